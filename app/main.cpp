@@ -1,0 +1,124 @@
+// The game executable: headless by default.
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "game/GameSetup.h"
+#include "game/data/MasterTables.h"
+#include "game/frame/SceneControl.h"
+
+#ifndef DEFAULT_RESOURCE_DIR
+#define DEFAULT_RESOURCE_DIR "res"
+#endif
+
+namespace {
+
+struct Options {
+  long frames = -1;
+  double seconds = 5.0;
+  bool realtime = false;
+  std::uint64_t seed = 0;
+  std::vector<std::string> overrides;
+  std::string data_dir;
+  std::string resource_dir = DEFAULT_RESOURCE_DIR;
+};
+
+void Usage() {
+  std::cerr << "usage: touchgame [--frames N] [--seconds S] [--realtime] [--seed N] [--set key=value]...\n"
+               "                 [--data-dir DIR] [--resources DIR]\n";
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&](const char* what) -> const char* {
+      if (i + 1 >= argc) {
+        std::cerr << a << " needs " << what << "\n";
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    try {
+      if (a == "--frames") {
+        const char* v = next("a frame count");
+        if (!v) return false;
+        o.frames = std::stol(v);
+      } else if (a == "--seconds") {
+        const char* v = next("seconds");
+        if (!v) return false;
+        o.seconds = std::stod(v);
+      } else if (a == "--realtime") {
+        o.realtime = true;
+      } else if (a == "--seed") {
+        const char* v = next("a seed");
+        if (!v) return false;
+        o.seed = std::stoull(v);
+      } else if (a == "--set") {
+        const char* v = next("key=value");
+        if (!v) return false;
+        o.overrides.emplace_back(v);
+      } else if (a == "--data-dir") {
+        const char* v = next("a directory");
+        if (!v) return false;
+        o.data_dir = v;
+      } else if (a == "--resources") {
+        const char* v = next("a directory");
+        if (!v) return false;
+        o.resource_dir = v;
+      } else if (a == "--help" || a == "-h") {
+        Usage();
+        std::exit(0);
+      } else {
+        std::cerr << "unknown flag " << a << "\n";
+        return false;
+      }
+    } catch (const std::exception&) {
+      std::cerr << "bad value for " << a << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (!Parse(argc, argv, opt)) {
+    Usage();
+    return 2;
+  }
+  engine::WorldConfig config;
+  config.resource_dir = opt.resource_dir;
+  config.seed = opt.seed;
+  if (!opt.data_dir.empty()) {
+    config.persistent_dir = std::filesystem::path(opt.data_dir) / "data";
+    config.cache_dir = std::filesystem::path(opt.data_dir) / "cache";
+  }
+  engine::World world(config);
+  game::SetupGameWorld(world, opt.overrides);
+  if (opt.realtime) world.time().max_fixed_steps_per_frame = 5;
+
+  world.LoadSceneAsync(std::string(game::SceneControl::sceneName[0]));
+  const long frames = opt.frames >= 0 ? opt.frames : static_cast<long>(opt.seconds * 60.0 + 0.5);
+  const auto frame_length = std::chrono::duration<double>(1.0 / 60.0);
+  auto last = std::chrono::steady_clock::now();
+  for (long i = 0; i < frames; ++i) {
+    if (opt.realtime) {
+      std::this_thread::sleep_until(last + frame_length);
+      const auto now = std::chrono::steady_clock::now();
+      world.Frame(std::chrono::duration<double>(now - last).count());
+      last = now;
+    } else {
+      world.Frame(1.0 / 60.0);
+    }
+  }
+  const int tables = world.State<game::MasterTables>().LoadedCount();
+  world.log().Info("run ended: frames " + std::to_string(frames) + ", scene " + world.CurrentSceneName() +
+                   ", master tables loaded " + std::to_string(tables));
+  return 0;
+}

@@ -1,0 +1,156 @@
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+Vec3 Rotate(Vec3 v, float degrees) {
+  if (degrees == 0.0f) return v;
+  const float r = degrees * kDegToRad;
+  const float c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+}  // namespace
+
+SceneObject::SceneObject(World* world, std::string name) : world_(world), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetParent(SceneObject* parent, bool keep_world_position) {
+  if (parent == parent_ || parent == this) return;
+  for (SceneObject* p = parent; p; p = p->parent_)
+    if (p == this) return;  // would make a cycle
+  const Vec3 world_pos = WorldPosition();
+  auto& roots = world_->roots_;
+  if (parent_)
+    std::erase(parent_->children_, this);
+  else
+    std::erase(roots, this);
+  parent_ = parent;
+  if (parent_)
+    parent_->children_.push_back(this);
+  else
+    roots.push_back(this);
+  if (keep_world_position) SetWorldPosition(world_pos);
+  const bool parent_active = parent_ ? parent_->active_in_hierarchy_ : true;
+  if (parent_active && active_self_) {
+    if (!active_in_hierarchy_) UpdateHierarchyActive(true);
+  } else if (active_in_hierarchy_) {
+    UpdateHierarchyActive(false);
+  }
+}
+
+SceneObject* SceneObject::root() {
+  SceneObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return o;
+}
+
+int SceneObject::SiblingIndex() const {
+  const auto& list = parent_ ? parent_->children_ : world_->roots_;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void SceneObject::SetSiblingIndex(int index) {
+  auto& list = parent_ ? parent_->children_ : world_->roots_;
+  std::erase(list, this);
+  index = std::clamp(index, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + index, this);
+}
+
+void SceneObject::SetActive(bool active) {
+  if (active == active_self_) return;
+  active_self_ = active;
+  const bool parent_active = parent_ ? parent_->active_in_hierarchy_ : true;
+  const bool now = parent_active && active_self_;
+  if (now != active_in_hierarchy_) UpdateHierarchyActive(parent_active);
+}
+
+// Recomputes the hierarchy flag below this object and runs the activation
+// hooks: parents before children on activation, children first on deactivation.
+void SceneObject::UpdateHierarchyActive(bool parent_active) {
+  const bool now = parent_active && active_self_;
+  if (now == active_in_hierarchy_) return;
+  if (now) {
+    active_in_hierarchy_ = true;
+    if (!world_->building_)
+      for (auto& c : components_) world_->ActivateComponent(c.get());
+    for (SceneObject* child : std::vector<SceneObject*>(children_)) child->UpdateHierarchyActive(true);
+  } else {
+    for (SceneObject* child : std::vector<SceneObject*>(children_)) child->UpdateHierarchyActive(false);
+    active_in_hierarchy_ = false;
+    for (auto& c : components_) world_->DeactivateComponent(c.get());
+  }
+}
+
+Vec3 SceneObject::WorldPosition() const {
+  if (!parent_) return local_position;
+  const Vec3 ps = parent_->WorldScale();
+  const Vec3 scaled{local_position.x * ps.x, local_position.y * ps.y, local_position.z * ps.z};
+  return parent_->WorldPosition() + Rotate(scaled, parent_->WorldRotation());
+}
+
+void SceneObject::SetWorldPosition(Vec3 p) {
+  if (!parent_) {
+    local_position = p;
+    return;
+  }
+  const Vec3 rel = Rotate(p - parent_->WorldPosition(), -parent_->WorldRotation());
+  const Vec3 ps = parent_->WorldScale();
+  local_position = {ps.x != 0 ? rel.x / ps.x : 0, ps.y != 0 ? rel.y / ps.y : 0, ps.z != 0 ? rel.z / ps.z : 0};
+}
+
+Vec3 SceneObject::WorldScale() const {
+  if (!parent_) return local_scale;
+  const Vec3 ps = parent_->WorldScale();
+  return {local_scale.x * ps.x, local_scale.y * ps.y, local_scale.z * ps.z};
+}
+
+float SceneObject::WorldRotation() const { return parent_ ? parent_->WorldRotation() + local_rotation : local_rotation; }
+
+Component* SceneObject::Attach(std::unique_ptr<Component> c, std::string type_name) {
+  Component* raw = c.get();
+  raw->object_ = this;
+  raw->world_ = world_;
+  raw->type_name_ = std::move(type_name);
+  components_.push_back(std::move(c));
+  world_->Register(raw);
+  if (active_in_hierarchy_ && !world_->building_) world_->ActivateComponent(raw);
+  return raw;
+}
+
+SceneObject* SceneObject::Find(std::string_view path) const {
+  const SceneObject* cur = this;
+  std::size_t start = 0;
+  while (cur && start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view seg = path.substr(start, end - start);
+    if (seg == "..") {
+      cur = cur->parent_;
+    } else if (!seg.empty() && seg != ".") {
+      const SceneObject* next = nullptr;
+      for (SceneObject* c : cur->children_)
+        if (!c->destroyed_ && c->name_ == seg) {
+          next = c;
+          break;
+        }
+      cur = next;
+    }
+    start = end + 1;
+  }
+  return const_cast<SceneObject*>(cur);
+}
+
+std::string SceneObject::Path() const {
+  if (!parent_) return name_;
+  return parent_->Path() + "/" + name_;
+}
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class World;
+
+// A node of the scene: name, parent and children, active flag, a 2D transform
+// (local position, scale, rotation in degrees about z) and its components.
+class SceneObject {
+ public:
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+  ~SceneObject();
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  World& world() const { return *world_; }
+  HandleTable::Id handle() const { return handle_; }
+
+  SceneObject* parent() const { return parent_; }
+  const std::vector<SceneObject*>& children() const { return children_; }
+  // Re-parents the object; with keep_world_position the world position stays.
+  void SetParent(SceneObject* parent, bool keep_world_position = false);
+  SceneObject* root();
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+
+  bool activeSelf() const { return active_self_; }
+  bool activeInHierarchy() const { return active_in_hierarchy_; }
+  void SetActive(bool active);
+
+  // Transform.
+  Vec3 local_position{};
+  Vec3 local_scale{1, 1, 1};
+  float local_rotation = 0;  // degrees, counter-clockwise
+  Vec3 WorldPosition() const;
+  void SetWorldPosition(Vec3 p);
+  Vec3 WorldScale() const;
+  float WorldRotation() const;
+
+  std::string tag;
+  int layer = 0;
+
+  // Components.
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c), "");
+    return raw;
+  }
+  Component* AddComponent(std::unique_ptr<Component> c, std::string type_name) { return Attach(std::move(c), std::move(type_name)); }
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
+  // Depth first, this object first; inactive objects only when include_inactive.
+  template <class T>
+  T* GetComponentInChildren(bool include_inactive = false) const {
+    if (!include_inactive && !active_in_hierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (SceneObject* c : children_)
+      if (T* t = c->GetComponentInChildren<T>(include_inactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool include_inactive = false) const {
+    if (!include_inactive && !active_in_hierarchy_) return;
+    GetComponents<T>(out);
+    for (SceneObject* c : children_) c->GetComponentsInChildren<T>(out, include_inactive);
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+      if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Finds a descendant by a name path such as "sound/ch3". ".." steps up.
+  SceneObject* Find(std::string_view path) const;
+  // Path from the root, names joined by "/".
+  std::string Path() const;
+  bool IsBeingDestroyed() const { return destroyed_; }
+
+ private:
+  friend class World;
+  SceneObject(World* world, std::string name);
+  Component* Attach(std::unique_ptr<Component> c, std::string type_name);
+  void UpdateHierarchyActive(bool parent_active);
+
+  World* world_;
+  std::string name_;
+  HandleTable::Id handle_{};
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool active_self_ = true;
+  bool active_in_hierarchy_ = true;
+  bool keep_across_scenes_ = false;
+  bool destroyed_ = false;
+  bool pending_destroy_ = false;
+  std::size_t object_index_ = 0;  // place in the World's object list
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/core/Settings.h"
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+void SetError(std::string* error, std::string text) {
+  if (error != nullptr) *error = std::move(text);
+}
+
+}  // namespace
+
+bool Settings::LoadFile(const std::filesystem::path& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return SetError(error, "settings file " + path.string() + ": cannot be opened"), false;
+  std::stringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return SetError(error, "settings file " + path.string() + ": cannot be read"), false;
+  nlohmann::json parsed;
+  try {
+    parsed = nlohmann::json::parse(text.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    // Only the position: the parser's own message quotes the text it read, which may be a secret.
+    return SetError(error,
+                    "settings file " + path.string() + ": malformed JSON at byte " + std::to_string(e.byte)),
+           false;
+  }
+  if (!parsed.is_object())
+    return SetError(error, "settings file " + path.string() + ": top level is not an object"), false;
+  return Merge(parsed);
+}
+
+bool Settings::Merge(const nlohmann::json& object) {
+  if (!object.is_object()) return false;
+  for (const auto& [key, value] : object.items()) values_[key] = value;
+  return true;
+}
+
+bool Settings::ApplyOverride(std::string_view key_equals_value, std::string* error) {
+  const std::size_t eq = key_equals_value.find('=');
+  if (eq == std::string_view::npos)
+    return SetError(error, "setting override has no '=': expected key=value"), false;
+  if (eq == 0) return SetError(error, "setting override has an empty key: expected key=value"), false;
+  const std::string_view key = key_equals_value.substr(0, eq);
+  const std::string_view text = key_equals_value.substr(eq + 1);
+  nlohmann::json value = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (value.is_discarded()) value = std::string(text);
+  Set(key, std::move(value));
+  return true;
+}
+
+const nlohmann::json* Settings::Find(std::string_view key) const {
+  const auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &*it;
+}
+
+bool Settings::Has(std::string_view key) const { return Find(key) != nullptr; }
+
+std::string Settings::GetString(std::string_view key, std::string_view def) const {
+  const nlohmann::json* v = Find(key);
+  return v != nullptr && v->is_string() ? v->get<std::string>() : std::string(def);
+}
+
+int Settings::GetInt(std::string_view key, int def) const {
+  const nlohmann::json* v = Find(key);
+  if (v == nullptr) return def;
+  if (v->is_number_unsigned()) {
+    const auto u = v->get<std::uint64_t>();
+    return u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u) : def;
+  }
+  if (v->is_number_integer()) {
+    const auto i = v->get<std::int64_t>();
+    return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max() ? static_cast<int>(i)
+                                                                                        : def;
+  }
+  return def;
+}
+
+double Settings::GetDouble(std::string_view key, double def) const {
+  const nlohmann::json* v = Find(key);
+  return v != nullptr && v->is_number() ? v->get<double>() : def;
+}
+
+bool Settings::GetBool(std::string_view key, bool def) const {
+  const nlohmann::json* v = Find(key);
+  return v != nullptr && v->is_boolean() ? v->get<bool>() : def;
+}
+
+void Settings::Set(std::string_view key, nlohmann::json value) {
+  values_[std::string(key)] = std::move(value);
+}
+
+}  // namespace engine

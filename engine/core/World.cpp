@@ -1,0 +1,478 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/resource/ResourcePath.h"
+
+namespace engine {
+
+World::World(WorldConfig config)
+    : random_(config.seed),
+      files_(config.persistent_dir, config.cache_dir),
+      resources_(config.resource_dir, log_) {
+  log_.SetEcho(config.echo_log);
+  if (config.manual_wall_clock) {
+    auto manual = std::make_unique<ManualWallClock>();
+    manual_clock_ = manual.get();
+    clock_ = std::move(manual);
+  } else {
+    clock_ = std::make_unique<SystemWallClock>();
+  }
+}
+
+World::~World() {
+  for (SceneObject* root : std::vector<SceneObject*>(roots_))
+    if (!root->destroyed_) DestroyTree(root);
+  routines_.clear();
+  // World-held state goes in the reverse order of its making.
+  for (auto it = state_order_.rbegin(); it != state_order_.rend(); ++it) state_.erase(*it);
+  objects_.clear();
+}
+
+// ---- Objects -----------------------------------------------------------------
+
+void World::Register(SceneObject* o) { o->handle_ = handles_.Acquire(o); }
+
+void World::Register(Component* c) {
+  c->handle_ = handles_.Acquire(c);
+  c->registry_index_ = components_.size();
+  components_.push_back(c);
+}
+
+void World::Unregister(Component* c) {
+  handles_.Release(c->handle_);
+  if (c->registry_index_ < components_.size() && components_[c->registry_index_] == c)
+    components_[c->registry_index_] = nullptr;
+  has_dead_entries_ = true;
+}
+
+SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
+  auto owned = std::unique_ptr<SceneObject>(new SceneObject(this, std::move(name)));
+  SceneObject* o = owned.get();
+  o->object_index_ = objects_.size();
+  objects_.push_back(std::move(owned));
+  Register(o);
+  o->parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(o);
+    o->active_in_hierarchy_ = parent->active_in_hierarchy_;
+  } else {
+    roots_.push_back(o);
+  }
+  return o;
+}
+
+void World::ActivateComponent(Component* c) {
+  if (c->destroyed_) return;
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+  }
+  if (c->enabled_ && !c->enable_called_ && !c->destroyed_ && c->object_->active_in_hierarchy_) {
+    c->enable_called_ = true;
+    c->OnEnable();
+  }
+}
+
+void World::DeactivateComponent(Component* c) {
+  if (!c->enable_called_) return;
+  c->enable_called_ = false;
+  c->OnDisable();
+  StopRoutines(c);
+}
+
+void World::WakeTree(SceneObject* o) {
+  if (!o->active_in_hierarchy_ || o->destroyed_) return;
+  for (std::size_t i = 0; i < o->components_.size(); ++i) ActivateComponent(o->components_[i].get());
+  for (SceneObject* child : std::vector<SceneObject*>(o->children_)) WakeTree(child);
+}
+
+SceneObject* ResolveObjectPath(SceneObject* from, SceneObject* clone_root, std::string_view path) {
+  if (path.empty() || from == nullptr) return nullptr;
+  if (path == ".") return from;
+  if (path.front() == '/') {
+    path.remove_prefix(1);
+    return path.empty() ? clone_root : clone_root->Find(path);
+  }
+  return from->Find(path);
+}
+
+SceneObject* World::BuildTree(const nlohmann::json& node, std::string_view source, SceneObject* parent,
+                              SceneObject* clone_root, std::vector<std::function<void()>>& deferred) {
+  const nlohmann::json* tree = &node;
+  TemplateRef nested;
+  if (auto it = node.find("template"); it != node.end() && it->is_string()) {
+    nested = resources_.LoadTemplate(it->get<std::string>());
+    if (!nested) {
+      log_.Error(std::string(source) + ": nested template '" + it->get<std::string>() + "' not found");
+      return nullptr;
+    }
+    tree = &nested->tree;
+  }
+  std::string name = node.value("name", tree->value("name", std::string("Object")));
+  SceneObject* o = CreateObject(name, parent);
+  if (clone_root == nullptr) clone_root = o;
+  const std::string where = std::string(source) + ": object '" + o->Path() + "'";
+
+  auto read_transform = [&](const nlohmann::json& t) {
+    std::string err;
+    if (auto p = t.find("position"); p != t.end() && !json::Read(*p, o->local_position, err))
+      log_.Error(where + ": position: " + err);
+    if (auto s = t.find("scale"); s != t.end() && !json::Read(*s, o->local_scale, err))
+      log_.Error(where + ": scale: " + err);
+    if (auto r = t.find("rotation"); r != t.end() && r->is_number()) o->local_rotation = r->get<float>();
+  };
+  if (auto t = tree->find("transform"); t != tree->end() && t->is_object()) read_transform(*t);
+  if (tree != &node)
+    if (auto t = node.find("transform"); t != node.end() && t->is_object()) read_transform(*t);
+  o->tag = node.value("tag", tree->value("tag", std::string()));
+  o->layer = node.value("layer", tree->value("layer", 0));
+  const bool active = node.value("active", tree->value("active", true));
+  o->active_self_ = active;
+  o->active_in_hierarchy_ = active && (parent ? parent->active_in_hierarchy_ : true);
+
+  if (auto comps = tree->find("components"); comps != tree->end() && comps->is_array()) {
+    for (const auto& cj : *comps) {
+      const std::string type_name = cj.value("type", std::string());
+      const ComponentType* type = types_.Find(type_name);
+      if (type == nullptr) {
+        log_.Error(where + ": unknown component type '" + type_name + "'");
+        continue;
+      }
+      Component* c = o->AddComponent(type->create(), type_name);
+      const std::string cwhere = where + ": component '" + type_name + "'";
+      BindContext ctx;
+      ctx.self = o;
+      ctx.clone_root = clone_root;
+      ctx.deferred = &deferred;
+      ctx.report = [this, cwhere](const std::string& msg) { log_.Error(cwhere + ": " + msg); };
+      for (auto it = cj.begin(); it != cj.end(); ++it) {
+        if (it.key() == "type") continue;
+        if (it.key() == "enabled") {
+          if (it->is_boolean()) c->enabled_ = it->get<bool>();
+          continue;
+        }
+        const FieldBinder* field = type->FindField(it.key());
+        if (field == nullptr) {
+          log_.Error(cwhere + ": unknown field '" + it.key() + "'");
+          continue;
+        }
+        std::string err;
+        if (!field->bind(*c, it.value(), ctx, err)) log_.Error(cwhere + ": field '" + it.key() + "': " + err);
+      }
+    }
+  }
+  if (auto kids = tree->find("children"); kids != tree->end() && kids->is_array())
+    for (const auto& child : *kids) BuildTree(child, source, o, clone_root, deferred);
+  return o;
+}
+
+SceneObject* World::Instantiate(const nlohmann::json& tree, std::string_view source, SceneObject* parent) {
+  if (!tree.is_object()) {
+    log_.Error(std::string(source) + ": template is not an object");
+    return nullptr;
+  }
+  const bool was_building = building_;
+  building_ = true;
+  std::vector<std::function<void()>> deferred;
+  SceneObject* root = BuildTree(tree, source, parent, nullptr, deferred);
+  for (auto& bind : deferred) bind();
+  building_ = was_building;
+  if (root && !building_) WakeTree(root);
+  return root;
+}
+
+SceneObject* World::Instantiate(const Template& tmpl, SceneObject* parent) { return Instantiate(tmpl.tree, tmpl.path, parent); }
+
+void World::Destroy(SceneObject* object) {
+  if (object == nullptr || object->destroyed_ || object->pending_destroy_) return;
+  object->pending_destroy_ = true;
+  destroy_queue_.push_back(object);
+}
+
+void World::Destroy(Component* component) {
+  if (component == nullptr || component->destroyed_) return;
+  component_destroy_queue_.push_back(component);
+}
+
+void World::DestroyNow(SceneObject* object) {
+  if (object == nullptr || object->destroyed_) return;
+  DestroyTree(object);
+}
+
+void World::DestroyTree(SceneObject* o) {
+  for (SceneObject* child : std::vector<SceneObject*>(o->children_))
+    if (!child->destroyed_) DestroyTree(child);
+  for (auto& c : o->components_) DeactivateComponent(c.get());
+  for (auto& c : o->components_) {
+    if (c->destroyed_) continue;
+    StopRoutines(c.get());
+    if (c->awoken_) c->OnDestroy();
+    c->destroyed_ = true;
+  }
+  o->destroyed_ = true;
+  for (auto& c : o->components_) Unregister(c.get());
+  handles_.Release(o->handle_);
+  if (o->parent_)
+    std::erase(o->parent_->children_, o);
+  else
+    std::erase(roots_, o);
+  o->parent_ = nullptr;
+  if (o->object_index_ < objects_.size() && objects_[o->object_index_].get() == o) objects_[o->object_index_].reset();
+  has_dead_entries_ = true;
+}
+
+void World::KeepAcrossScenes(SceneObject* object) {
+  if (object) object->root()->keep_across_scenes_ = true;
+}
+
+SceneObject* World::Find(std::string_view path) const {
+  if (path.empty()) return nullptr;
+  const std::size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (SceneObject* r : roots_) {
+    if (r->destroyed_ || r->name_ != first) continue;
+    if (slash == std::string_view::npos) return r;
+    if (SceneObject* found = r->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+std::size_t World::ObjectCount() const {
+  return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o != nullptr; }));
+}
+
+void World::FlushDestroys() {
+  while (!destroy_queue_.empty() || !component_destroy_queue_.empty()) {
+    auto comps = std::move(component_destroy_queue_);
+    component_destroy_queue_.clear();
+    for (Component* c : comps) {
+      if (c->destroyed_) continue;
+      DeactivateComponent(c);
+      StopRoutines(c);
+      if (c->awoken_) c->OnDestroy();
+      c->destroyed_ = true;
+      Unregister(c);
+      auto& list = c->object_->components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+    }
+    auto objects = std::move(destroy_queue_);
+    destroy_queue_.clear();
+    for (SceneObject* o : objects) {
+      // An object whose parent went first is already gone; the flag was set on
+      // the live object, so check it through the handle table.
+      if (handles_.Resolve(o->handle_) == o && !o->destroyed_) DestroyTree(o);
+    }
+  }
+}
+
+void World::Compact() {
+  if (has_dead_entries_) {
+    std::erase(components_, nullptr);
+    std::erase(objects_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registry_index_ = i;
+    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->object_index_ = i;
+    has_dead_entries_ = false;
+  }
+  std::erase_if(routines_, [](const RoutineEntry& e) { return e.stopped; });
+}
+
+// ---- Scenes ------------------------------------------------------------------
+
+void World::LoadSceneAsync(std::string name, std::function<void(bool)> done) {
+  pending_scene_ = std::move(name);
+  pending_scene_done_ = std::move(done);
+}
+
+void World::CompleteSceneLoad() {
+  if (pending_scene_.empty()) return;
+  const std::string name = std::move(pending_scene_);
+  pending_scene_.clear();
+  auto done = std::move(pending_scene_done_);
+  pending_scene_done_ = nullptr;
+  std::optional<std::string> text;
+  if (IsSafeName(name)) text = resources_.LoadText("scenes/" + name + ".json");
+  nlohmann::json scene = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+  if (!text || scene.is_discarded() || !scene.is_object()) {
+    log_.Error("scene '" + name + "' not found or not a scene file");
+    if (done) done(false);
+    return;
+  }
+  for (SceneObject* root : std::vector<SceneObject*>(roots_))
+    if (!root->destroyed_ && !root->keep_across_scenes_) DestroyTree(root);
+  current_scene_ = name;
+  if (auto objs = scene.find("objects"); objs != scene.end() && objs->is_array())
+    for (const auto& node : *objs) Instantiate(node, "scene " + name, nullptr);
+  if (done) done(true);
+}
+
+void World::ReleaseUnusedAssets() { resources_.ReleaseUnused(); }
+
+// ---- Frame loop --------------------------------------------------------------
+
+void World::RunPendingStarts() {
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && !c->started_ && c->IsActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void World::RunFixedStep() {
+  time_.fixed_step_count++;
+  time_.fixed_time += time_.fixed_delta;
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
+  }
+  TickRoutines(Routine::Phase::FixedStep);
+}
+
+void World::TickRoutines(Routine::Phase phase) {
+  const std::size_t n = routines_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (routines_[i].stopped) continue;
+    // Tick through a local handle copy: the list may grow (and move) while the routine runs.
+    Routine* r = &routines_[i].routine;
+    bool done = false;
+    {
+      Routine moved = std::move(*r);
+      done = moved.Tick(phase);
+      if (auto e = moved.Error()) {
+        try {
+          std::rethrow_exception(e);
+        } catch (const std::exception& ex) {
+          log_.Error(std::string("routine failed: ") + ex.what());
+        } catch (...) {
+          log_.Error("routine failed");
+        }
+        done = true;
+      }
+      routines_[i].routine = std::move(moved);
+    }
+    if (done) routines_[i].stopped = true;
+  }
+}
+
+void World::Frame(double real_seconds) {
+  if (real_seconds < 0 || std::isnan(real_seconds)) real_seconds = 0;
+  time_.frame_count++;
+  // 1. Pending loads.
+  resources_.CompletePending(time_.frame_count);
+  CompleteSceneLoad();
+  // 2. Time and fixed steps.
+  time_.unscaled_delta = real_seconds;
+  time_.unscaled_time += real_seconds;
+  time_.delta = real_seconds * time_.time_scale;
+  time_.time += time_.delta;
+  RunPendingStarts();
+  fixed_accumulator_ += time_.delta;
+  int steps = static_cast<int>(std::floor((fixed_accumulator_ + 1e-9) / time_.fixed_delta));
+  if (steps > 0) fixed_accumulator_ -= steps * time_.fixed_delta;
+  if (fixed_accumulator_ < 0) fixed_accumulator_ = 0;
+  if (time_.max_fixed_steps_per_frame > 0 && steps > time_.max_fixed_steps_per_frame) {
+    steps = time_.max_fixed_steps_per_frame;  // a long hitch is clamped
+    fixed_accumulator_ = 0;
+  }
+  for (int s = 0; s < steps; ++s) RunFixedStep();
+  // 3. Start, Update.
+  RunPendingStarts();
+  {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c && c->started_ && c->IsActiveAndEnabled()) c->Update();
+    }
+  }
+  // 4. Routines waiting for a frame, seconds or a condition.
+  TickRoutines(Routine::Phase::Frame);
+  // 5. LateUpdate, then tweens and animation.
+  {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
+    }
+  }
+  for (FrameStage stage : {FrameStage::Late, FrameStage::Poll, FrameStage::Draw}) {
+    const std::size_t n = frame_work_.size();
+    for (std::size_t i = 0; i < n; ++i)
+      if (frame_work_[i].stage == stage && frame_work_[i].work) frame_work_[i].work();
+  }
+  // 8. End-of-frame destroys.
+  FlushDestroys();
+  Compact();
+}
+
+void World::RunFrames(int n) {
+  for (int i = 0; i < n; ++i) Frame(time_.fixed_delta);
+}
+
+void World::RunFixedSteps(int n) {
+  if (time_.time_scale <= 0) {
+    log_.Error("RunFixedSteps under time scale 0 runs no fixed step");
+    return;
+  }
+  const std::int64_t target = time_.fixed_step_count + n;
+  const int max_frames = static_cast<int>(std::ceil(n / time_.time_scale)) + 2;
+  for (int i = 0; i < max_frames && time_.fixed_step_count < target; ++i) Frame(time_.fixed_delta);
+}
+
+bool World::RunUntil(const std::function<bool()>& pred, int max_frames) {
+  for (int i = 0; i < max_frames; ++i) {
+    if (pred()) return true;
+    Frame(time_.fixed_delta);
+  }
+  return pred();
+}
+
+void World::SetApplicationPaused(bool paused) {
+  for (std::size_t i = 0; i < pause_listeners_.size(); ++i)
+    if (pause_listeners_[i].owner) pause_listeners_[i].fn(paused);
+  std::erase_if(pause_listeners_, [](const PauseListener& l) { return !l.owner; });
+}
+
+void World::AddPauseListener(Component* c, std::function<void(bool)> fn) { pause_listeners_.push_back({Ref<Component>(c), std::move(fn)}); }
+
+int World::AddFrameWork(FrameStage stage, std::function<void()> work) {
+  const int id = next_frame_work_id_++;
+  frame_work_.push_back({id, stage, std::move(work)});
+  return id;
+}
+
+void World::RemoveFrameWork(int id) {
+  for (auto& w : frame_work_)
+    if (w.id == id) w.work = nullptr;
+  std::erase_if(frame_work_, [](const FrameWork& w) { return !w.work; });
+}
+
+// ---- Routines ----------------------------------------------------------------
+
+RoutineId World::StartRoutine(Component* owner, Routine routine) {
+  if (!routine.Valid() || routine.Done()) return 0;
+  if (owner && !owner->IsActiveAndEnabled()) {
+    log_.Warning("routine not started: its component '" + owner->TypeName() + "' is inactive");
+    return 0;
+  }
+  routine.AttachTime(&time_);
+  const RoutineId id = next_routine_id_++;
+  routines_.push_back({id, owner, std::move(routine)});
+  return id;
+}
+
+void World::StopRoutine(RoutineId id) {
+  for (auto& e : routines_)
+    if (e.id == id) e.stopped = true;
+}
+
+void World::StopRoutines(const Component* owner) {
+  for (auto& e : routines_)
+    if (e.owner == owner) e.stopped = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,218 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
+#include "engine/platform/Files.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/resource/Resources.h"
+
+namespace engine {
+
+struct WorldConfig {
+  std::filesystem::path resource_dir;  // the runtime resource tree
+  std::filesystem::path persistent_dir = Files::DefaultPersistentDir();
+  std::filesystem::path cache_dir = Files::DefaultCacheDir();
+  std::uint64_t seed = 0;
+  bool manual_wall_clock = false;  // tests: a wall clock that moves only when told
+  bool echo_log = true;
+};
+
+// Work run at a fixed place of every frame by engine modules (tweens,
+// animation players, HTTP polling, drawing).
+enum class FrameStage { Late, Poll, Draw };
+
+// Everything a running game has. There is no global state: two Worlds in one
+// process never see each other.
+class World {
+ public:
+  explicit World(WorldConfig config);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Log& log() { return log_; }
+  Settings& settings() { return settings_; }
+  Random& random() { return random_; }
+  WallClock& clock() { return *clock_; }
+  // The manual wall clock, or null when the World runs on the real clock.
+  ManualWallClock* manual_clock() { return manual_clock_; }
+  Files& files() { return files_; }
+  Resources& resources() { return resources_; }
+  TypeRegistry& types() { return types_; }
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  const HandleTable& handles() const { return handles_; }
+
+  // ---- Objects ----
+  // Creates an active, empty object (a root when parent is null).
+  SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+  // Builds an object tree from a template, binds its fields, then wakes it.
+  SceneObject* Instantiate(const Template& tmpl, SceneObject* parent = nullptr);
+  SceneObject* Instantiate(const nlohmann::json& tree, std::string_view source, SceneObject* parent = nullptr);
+  // Takes effect at the end of the frame: OnDisable, OnDestroy, children first.
+  void Destroy(SceneObject* object);
+  void Destroy(Component* component);
+  // Destroys at once. Never for an object whose code is running right now.
+  void DestroyNow(SceneObject* object);
+  // The object's root survives scene loads.
+  void KeepAcrossScenes(SceneObject* object);
+  // Finds an object by name path from the roots ("AppBase/sound/ch3").
+  SceneObject* Find(std::string_view path) const;
+  const std::vector<SceneObject*>& roots() const { return roots_; }
+  std::size_t ObjectCount() const;
+
+  // ---- Services and World-held state ----
+  // A component (or any object) registered as the World's service of its type.
+  template <class T>
+  T* Service() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  template <class T>
+  void SetService(T* service) {
+    services_[std::type_index(typeid(T))] = service;
+  }
+  // Removes the service only when it is still this one.
+  template <class T>
+  void ClearService(T* service) {
+    auto it = services_.find(std::type_index(typeid(T)));
+    if (it != services_.end() && it->second == service) services_.erase(it);
+  }
+  // State that lives as long as the World, made on first use (from the World
+  // when T can be made from one).
+  template <class T>
+  T& State() {
+    auto key = std::type_index(typeid(T));
+    auto it = state_.find(key);
+    if (it == state_.end()) {
+      std::shared_ptr<void> p;
+      if constexpr (std::is_constructible_v<T, World&>)
+        p = std::make_shared<T>(*this);
+      else
+        p = std::make_shared<T>();
+      it = state_.emplace(key, std::move(p)).first;
+      state_order_.push_back(key);
+    }
+    return *static_cast<T*>(it->second.get());
+  }
+  template <class T>
+  bool HasState() const {
+    return state_.count(std::type_index(typeid(T))) != 0;
+  }
+
+  // ---- Scenes ----
+  // Replaces the current scene on a later frame: objects not kept across
+  // scenes are destroyed and the scene file's objects created. done runs
+  // after the new scene's objects have woken (ok false when no such scene).
+  void LoadSceneAsync(std::string name, std::function<void(bool ok)> done = {});
+  const std::string& CurrentSceneName() const { return current_scene_; }
+  bool SceneLoadPending() const { return !pending_scene_.empty(); }
+  // Drops cached templates and clips that nobody holds any more.
+  void ReleaseUnusedAssets();
+
+  // ---- Frame loop ----
+  void Frame(double real_seconds);
+  // Manual clock for tests: frames of exactly one fixed step each.
+  void RunFrames(int n);
+  void RunFixedSteps(int n);
+  // Runs frames until pred() holds or max_frames have run; true when it held.
+  bool RunUntil(const std::function<bool()>& pred, int max_frames);
+  void SetTimeScale(float scale) { time_.time_scale = scale < 0 ? 0.0f : scale; }
+  void SetTargetFrameRate(int fps) { time_.target_frame_rate = fps; }
+  // Called when the application is paused (true) or resumed (false).
+  void SetApplicationPaused(bool paused);
+  void AddPauseListener(Component* c, std::function<void(bool)> fn);
+
+  int AddFrameWork(FrameStage stage, std::function<void()> work);
+  void RemoveFrameWork(int id);
+
+  // ---- Routines (used through Component) ----
+  RoutineId StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopRoutines(const Component* owner);
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  void Register(SceneObject* o);
+  void Register(Component* c);
+  void Unregister(Component* c);
+  void WakeTree(SceneObject* o);
+  void ActivateComponent(Component* c);
+  void DeactivateComponent(Component* c);
+  void DestroyTree(SceneObject* o);
+  void RunPendingStarts();
+  void RunFixedStep();
+  void TickRoutines(Routine::Phase phase);
+  void CompleteSceneLoad();
+  void FlushDestroys();
+  void Compact();
+  SceneObject* BuildTree(const nlohmann::json& node, std::string_view source, SceneObject* parent,
+                         SceneObject* clone_root, std::vector<std::function<void()>>& deferred);
+
+  Log log_;
+  Settings settings_;
+  Random random_;
+  std::unique_ptr<WallClock> clock_;
+  ManualWallClock* manual_clock_ = nullptr;
+  Files files_;
+  Resources resources_;
+  TypeRegistry types_;
+  Time time_;
+  HandleTable handles_;
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<SceneObject*> roots_;
+  std::vector<Component*> components_;  // creation order; null once destroyed
+  std::vector<SceneObject*> destroy_queue_;
+  std::vector<Component*> component_destroy_queue_;
+  bool has_dead_entries_ = false;
+  bool building_ = false;
+
+  struct RoutineEntry {
+    RoutineId id;
+    Component* owner;
+    Routine routine;
+    bool stopped = false;
+  };
+  std::vector<RoutineEntry> routines_;
+  RoutineId next_routine_id_ = 1;
+
+  struct FrameWork {
+    int id;
+    FrameStage stage;
+    std::function<void()> work;
+  };
+  std::vector<FrameWork> frame_work_;
+  int next_frame_work_id_ = 1;
+  struct PauseListener {
+    Ref<Component> owner;
+    std::function<void(bool)> fn;
+  };
+  std::vector<PauseListener> pause_listeners_;
+
+  std::unordered_map<std::type_index, void*> services_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> state_;
+  std::vector<std::type_index> state_order_;
+
+  std::string current_scene_;
+  std::string pending_scene_;
+  std::function<void(bool)> pending_scene_done_;
+  double fixed_accumulator_ = 0;
+};
+
+}  // namespace engine

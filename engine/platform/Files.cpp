@@ -1,0 +1,132 @@
+#include "engine/platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path XdgDir(const char* variable, const char* home_relative) {
+  const char* xdg = std::getenv(variable);
+  if (xdg != nullptr && xdg[0] == '/') return fs::path(xdg) / "touchgame";
+  const char* home = std::getenv("HOME");
+  const fs::path base = home != nullptr && home[0] != '\0' ? fs::path(home) / home_relative : fs::path(".");
+  return base / "touchgame";
+}
+
+std::string Fault(const fs::path& path, const char* what, int err) {
+  return path.string() + ": " + what + ": " + std::strerror(err);
+}
+
+bool WriteFully(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Makes a finished rename survive a power loss; a failure here does not undo the write.
+void SyncDirectory(const fs::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+Files::Files(fs::path persistent_dir, fs::path cache_dir)
+    : persistent_dir_(std::move(persistent_dir)), cache_dir_(std::move(cache_dir)) {}
+
+fs::path Files::DefaultPersistentDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
+
+fs::path Files::DefaultCacheDir() { return XdgDir("XDG_CACHE_HOME", ".cache"); }
+
+Files::WriteResult Files::WriteAtomic(const fs::path& path, std::string_view bytes) {
+  if (path.filename().empty()) return {false, path.string() + ": not a file name"};
+  const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) return {false, dir.string() + ": cannot create directory: " + ec.message()};
+
+  // O_EXCL: never write into a file that something else already holds.
+  fs::path temp;
+  int fd = -1;
+  do {
+    temp = dir / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                  std::to_string(++temp_counter_));
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EEXIST);
+  if (fd < 0) return {false, Fault(temp, "cannot create temporary file", errno)};
+
+  std::string error;
+  if (!WriteFully(fd, bytes))
+    error = Fault(temp, "write failed", errno);
+  else if (::fsync(fd) != 0)
+    error = Fault(temp, "sync failed", errno);
+  if (::close(fd) != 0 && error.empty()) error = Fault(temp, "close failed", errno);
+  if (error.empty() && fail_before_rename_) error = path.string() + ": interrupted before rename (test hook)";
+  if (error.empty() && std::rename(temp.c_str(), path.c_str()) != 0)
+    error = Fault(path, "rename failed", errno);
+  if (!error.empty()) {
+    ::unlink(temp.c_str());
+    return {false, std::move(error)};
+  }
+  SyncDirectory(dir);
+  return {true, {}};
+}
+
+std::optional<std::string> Files::ReadAll(const fs::path& path) const {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<std::string> out;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    out.emplace();
+    out->reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) out.reset();
+      if (n <= 0) break;
+      out->append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
+  return out;
+}
+
+std::optional<fs::path> Files::MoveAside(const fs::path& path, std::string_view tag) {
+  if (tag.empty() || tag.find('/') != std::string_view::npos || path.filename().empty()) return std::nullopt;
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(path, ec))) return std::nullopt;
+  const std::string prefix = path.filename().string() + "." + std::string(tag) + "-";
+  for (std::uint64_t n = 1;; ++n) {
+    fs::path target = path;
+    target.replace_filename(prefix + std::to_string(n));
+    // RENAME_NOREPLACE makes "is it free" and the rename one step, so a file
+    // that appears in between is never replaced.
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return target;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) return std::nullopt;
+    // The file system cannot rename without replacing: check first, then rename.
+    if (fs::exists(fs::symlink_status(target, ec))) continue;
+    if (std::rename(path.c_str(), target.c_str()) == 0) return target;
+    return std::nullopt;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#include "game/GameSetup.h"
+
+#include "engine/core/World.h"
+#include "game/frame/FrameTypes.h"
+
+namespace game {
+
+void RegisterGameTypes(engine::TypeRegistry& types) { RegisterFrameTypes(types); }
+
+bool SetupGameWorld(engine::World& world, const std::vector<std::string>& overrides) {
+  bool ok = true;
+  std::string error;
+  if (!world.settings().LoadFile(world.resources().Root() / "settings.json", &error)) {
+    world.log().Error("settings: " + error);
+    ok = false;
+  }
+  const auto user = world.files().PersistentDir() / "settings.json";
+  std::error_code ec;
+  if (std::filesystem::exists(user, ec) && !world.settings().LoadFile(user, &error)) {
+    world.log().Error("user settings: " + error);
+    ok = false;
+  }
+  for (const auto& o : overrides) {
+    if (!world.settings().ApplyOverride(o, &error)) {
+      world.log().Error("setting override refused: " + error);
+      ok = false;
+    }
+  }
+  RegisterGameTypes(world.types());
+  return ok;
+}
+
+}  // namespace game

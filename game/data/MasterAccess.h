@@ -1,0 +1,54 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+class MasterTables;
+
+// The master cipher and the loading of the built-in master tables.
+//
+// A master cipher text is the Base64 text of AES-256-CBC (PKCS7) cipher bytes;
+// the key is the SHA-256 digest of the key pass phrase, the initialisation
+// vector the first 16 bytes of the SHA-256 digest of the vector pass phrase.
+// Both phrases are settings ("master.key_phrase", "master.iv_phrase").
+class MasterAccess {
+ public:
+  static constexpr std::string_view kKeyPhraseSetting = "master.key_phrase";
+  static constexpr std::string_view kIvPhraseSetting = "master.iv_phrase";
+  static constexpr std::string_view kResourceDir = "MasterData/";
+
+  explicit MasterAccess(engine::World& world);
+
+  std::string EncryptMaster(std::string_view plain_text) const;
+  // The plain text, or nullopt when the text is not Base64 or does not decipher.
+  std::optional<std::string> DecryptMaster(std::string_view cipher_text) const;
+
+  // Loads the built-in copy of one table: deciphers "MasterData/<name>" and
+  // hands its JSON to the table of that name. Returns the resource text as
+  // stored (still enciphered), or the empty text when there is no resource.
+  // A text that does not decipher or parse is logged with the table's name
+  // and leaves that table as it was.
+  std::string DefaultMasterLoad(std::string_view data_name);
+
+  // Hands a table's JSON text to its table; "list" and unknown names do nothing.
+  bool SetMaster(std::string_view master_name, std::string_view json_text);
+
+  // The start-up load: the version list "list" first, then every table it
+  // names from its last row to its first. Returns the names in load order.
+  std::vector<std::string> LoadBuiltInTables();
+
+ private:
+  std::string Key() const;
+  std::string Iv() const;
+  engine::World& world_;
+  MasterTables& tables_;
+};
+
+}  // namespace game

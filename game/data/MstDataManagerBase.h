@@ -1,0 +1,118 @@
+#pragma once
+#include <charconv>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/codec/JsonRecord.h"
+#include "engine/core/Log.h"
+
+namespace game {
+
+// What every master-table manager offers to the dispatch by table name.
+class MstTableBase {
+ public:
+  virtual ~MstTableBase() = default;
+  virtual std::string_view Name() const = 0;
+  // Loads or reloads the table from its JSON array text. A text that does not
+  // parse leaves the table exactly as it was and returns false.
+  virtual bool Initialize(std::string_view json_text, engine::Log& log) = 0;
+  bool IsLoaded() const { return loaded_; }
+
+ protected:
+  bool loaded_ = false;
+};
+
+// Decimal text of a key, as the repeated-key message shows it.
+template <class K>
+std::string KeyText(const K& key) {
+  if constexpr (std::is_enum_v<K>) {
+    return std::to_string(static_cast<long long>(key));
+  } else if constexpr (std::is_floating_point_v<K>) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, key);
+    return std::string(buf, res.ptr);
+  } else {
+    return std::to_string(key);
+  }
+}
+
+// One master table: its rows in file order and a hash index by key.
+//
+// A record type R describes itself with:
+//   static constexpr std::string_view kTable = "MstArea";   table and resource name
+//   static constexpr bool kLogsRepeatedKey = true;          the table checks for repeated keys
+//   auto Key() const { return mst_id; }                     the key field
+//   static auto Fields() { ... }                            the stored fields (engine/reflect/Fields.h)
+//
+// A reload replaces the rows and the index whole. Earlier row sets are kept
+// alive for the rest of the run, so a row fetched before a reload is still
+// valid and unchanged afterwards (reloads are rare: one per table download).
+template <class R>
+class MstDataManagerBase : public MstTableBase {
+ public:
+  using Type = R;
+  using TIndex = decltype(std::declval<const R&>().Key());
+
+  std::string_view Name() const override { return R::kTable; }
+
+  // All rows in the order of the table's JSON array, repeated keys included.
+  const std::vector<R>& DataList() const { return current_->rows; }
+
+  // The row with this key, or null when the key is absent.
+  const R* Get(const TIndex& key) const {
+    auto it = current_->index.find(key);
+    return it == current_->index.end() ? nullptr : it->second;
+  }
+
+  bool Initialize(std::string_view json_text, engine::Log& log) override {
+    std::string error;
+    auto rows = engine::json::ReadList<R>(json_text, error, [&](std::size_t i, const std::string& why) {
+      log.Error(std::string(R::kTable) + ": row " + std::to_string(i) + " skipped: " + why);
+    });
+    if (!rows) {
+      log.Error(std::string(R::kTable) + ": table text not loaded: " + error);
+      return false;
+    }
+    auto gen = std::make_unique<Generation>();
+    gen->rows = std::move(*rows);
+    gen->index.reserve(gen->rows.size());
+    for (const R& row : gen->rows) {
+      auto [it, inserted] = gen->index.emplace(row.Key(), &row);
+      if (!inserted) {
+        // The first row with a key is the one look-ups return; every row stays in the list.
+        if (R::kLogsRepeatedKey)
+          log.Error("key contains : " + KeyText(row.Key()));
+        else
+          log.Warning(std::string(R::kTable) + ": repeated key " + KeyText(row.Key()) + ", first row kept");
+      }
+    }
+    generations_.push_back(std::move(gen));
+    current_ = generations_.back().get();
+    loaded_ = true;
+    return true;
+  }
+
+ private:
+  struct Generation {
+    std::vector<R> rows;
+    std::unordered_map<TIndex, const R*> index;
+  };
+  std::vector<std::unique_ptr<Generation>> generations_ = MakeEmpty();
+  const Generation* current_ = generations_.front().get();
+
+  static std::vector<std::unique_ptr<Generation>> MakeEmpty() {
+    std::vector<std::unique_ptr<Generation>> v;
+    v.push_back(std::make_unique<Generation>());
+    return v;
+  }
+};
+
+// The manager of each table is MstXxxManager = MstDataManager<MstXxx>.
+template <class R>
+class MstDataManager final : public MstDataManagerBase<R> {};
+
+}  // namespace game

@@ -1,0 +1,79 @@
+#include "game/frame/Fader.h"
+
+#include "engine/core/World.h"
+
+namespace game {
+
+namespace {
+bool Running(Fader::MODE m) { return m == Fader::MODE::FADEOUT || m == Fader::MODE::FADEIN; }
+}  // namespace
+
+void Fader::SetBands(float x, float y) {
+  for (auto& band : images)
+    if (band) band->local_scale = {x, y, x};
+}
+
+void Fader::Awake() {
+  world().KeepAcrossScenes(&object());
+  SetBands(0, 0);
+  State& s = world().State<State>();
+  s.cnt = 0;
+  s.scale = 0;
+  s.isOK = true;
+  s.instance.Reset(this);
+}
+
+void Fader::FadeOut(engine::World& world) {
+  State& s = world.State<State>();
+  Fader* f = s.instance.Get();
+  if (!s.isOK || f == nullptr || Running(s.mode)) return;
+  f->SetBands(0, 0);
+  s.scale = 0;
+  s.mode = MODE::FADEOUT;
+  s.cnt = 0;
+}
+
+void Fader::FadeIn(engine::World& world) {
+  State& s = world.State<State>();
+  Fader* f = s.instance.Get();
+  if (!s.isOK || f == nullptr || Running(s.mode)) return;
+  f->SetBands(1, 1);
+  s.scale = 1;
+  s.mode = MODE::FADEIN;
+  s.cnt = 0;
+}
+
+bool Fader::isEnd(engine::World& world) { return !Running(world.State<State>().mode); }
+
+bool Fader::isFadeOutEnd(engine::World& world) { return world.State<State>().mode == MODE::FADEOUT_COMPLETE; }
+
+Fader::MODE Fader::Mode(engine::World& world) { return world.State<State>().mode; }
+
+void Fader::FixedUpdate() {
+  State& s = world().State<State>();
+  constexpr float kStep = 1.0f / FADECOMP_FRAME;
+  if (s.mode == MODE::FADEOUT) {
+    if (s.cnt > FADECOMP_FRAME - 1) {
+      SetBands(1, 1);
+      s.mode = MODE::FADEOUT_COMPLETE;
+      s.cnt = 0;
+    } else {
+      s.scale += kStep;
+      SetBands(1, s.scale);
+      ++s.cnt;
+    }
+  } else if (s.mode == MODE::FADEIN) {
+    if (s.cnt > FADECOMP_FRAME - 1) {
+      SetBands(0, 0);
+      s.mode = MODE::FADEIN_COMPLETE;
+      s.cnt = 0;
+    } else {
+      s.scale -= kStep;
+      if (s.scale <= 0) s.scale = 0.01f;
+      SetBands(1, s.scale);
+      ++s.cnt;
+    }
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/codec/Base64.h"
+#include "engine/codec/Crypto.h"
+#include "engine/codec/Zlib.h"
+
+namespace engine::codec {
+namespace {
+
+std::string Hex(std::string_view hex) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+  return out;
+}
+
+// Made-up keys for tests only. The expected cipher texts were produced with
+//   printf '<plain>' | openssl enc -aes-<bits>-cbc -K <key> -iv <iv> | base64 -w0
+const std::string kKey128 = Hex("000102030405060708090a0b0c0d0e0f");
+const std::string kKey256 = Hex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
+const std::string kIv = Hex("f0e1d2c3b4a5968778695a4b3c2d1e0f");
+
+TEST(Base64, EncodesKnownAnswers) {
+  const struct {
+    const char* plain;
+    const char* encoded;
+  } kCases[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}};
+  for (const auto& c : kCases) {
+    EXPECT_EQ(Base64Encode(c.plain), c.encoded) << c.plain;
+    EXPECT_EQ(Base64Decode(c.encoded), std::string(c.plain)) << c.encoded;
+  }
+}
+
+TEST(Base64, LongInputIsOneLineAndRoundTripsEveryByte) {
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes.push_back(static_cast<char>(i % 256));
+  const std::string text = Base64Encode(bytes);
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+  EXPECT_EQ(text.size(), 4u * ((bytes.size() + 2) / 3));
+  EXPECT_EQ(Base64Decode(text), bytes);
+}
+
+TEST(Base64, DecodeKeepsTrailingZeroBytesButNotPadding) {
+  const std::string bytes("a\0\0", 3);
+  EXPECT_EQ(Base64Decode(Base64Encode(bytes)), bytes);
+  EXPECT_EQ(Base64Decode("AA==")->size(), 1u);
+}
+
+TEST(Base64, RejectsMalformedText) {
+  for (const char* bad :
+       {"Zg=", "Zm9", "Zm9v\n", "Zm 9v", "Zm9*", "Z===", "====", "Zg=a", "Z=g=", "Zm9vYg==Zm9v", "-_8="})
+    EXPECT_EQ(Base64Decode(bad), std::nullopt) << bad;
+}
+
+TEST(Crypto, Sha256KnownDigests) {
+  const auto abc = Sha256("abc");
+  EXPECT_EQ(std::string(abc.begin(), abc.end()),
+            Hex("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+  const auto empty = Sha256("");
+  EXPECT_EQ(std::string(empty.begin(), empty.end()),
+            Hex("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
+}
+
+TEST(Crypto, AesMatchesOpensslCommandLine) {
+  const struct {
+    const std::string& key;
+    const char* plain;
+    const char* cipher_base64;
+  } kCases[] = {
+      {kKey128, "hello", "zDSOJVGom/cvJPGSo49HEw=="},
+      {kKey256, "hello", "Ey6ljJhyezLwwptCglywbg=="},
+      {kKey256, "The quick brown fox jumps over!!",
+       "ldFzSpFLBmBDTOnqJp4LTWJgeQqP5kjFPKmUmWBo0gkUKblXASb4GmcGKN/3DXwj"},
+      {kKey128, "", "NXYFQPYUPW0TPBueOufM5A=="},
+  };
+  for (const auto& c : kCases) {
+    const auto cipher = AesCbcEncrypt(c.key, kIv, c.plain);
+    ASSERT_TRUE(cipher.has_value());
+    EXPECT_EQ(Base64Encode(*cipher), c.cipher_base64) << c.plain;
+    EXPECT_EQ(AesCbcDecrypt(c.key, kIv, *Base64Decode(c.cipher_base64)), std::string(c.plain));
+  }
+}
+
+TEST(Crypto, CipherIsWholeBlocksWithFullPaddingBlock) {
+  EXPECT_EQ(AesCbcEncrypt(kKey256, kIv, "")->size(), 16u);
+  EXPECT_EQ(AesCbcEncrypt(kKey256, kIv, std::string(15, 'x'))->size(), 16u);
+  EXPECT_EQ(AesCbcEncrypt(kKey256, kIv, std::string(16, 'x'))->size(), 32u);
+}
+
+TEST(Crypto, RoundTripsUtf8AndBinary) {
+  const std::string texts[] = {"ステージ１ — クリア ✓ 🎮", std::string("\0\xff\x80zero\0", 8),
+                               std::string(1000, 'q')};
+  for (const std::string& key : {kKey128, kKey256})
+    for (const std::string& text : texts)
+      EXPECT_EQ(AesCbcDecrypt(key, kIv, *AesCbcEncrypt(key, kIv, text)), text);
+}
+
+TEST(Crypto, RefusesWrongSizes) {
+  EXPECT_EQ(AesCbcEncrypt(std::string(24, 'k'), kIv, "x"), std::nullopt);
+  EXPECT_EQ(AesCbcEncrypt("", kIv, "x"), std::nullopt);
+  EXPECT_EQ(AesCbcEncrypt(kKey128, std::string(15, 'i'), "x"), std::nullopt);
+  const std::string cipher = *AesCbcEncrypt(kKey128, kIv, "some text that spans two blocks");
+  EXPECT_EQ(AesCbcDecrypt(std::string(31, 'k'), kIv, cipher), std::nullopt);
+  EXPECT_EQ(AesCbcDecrypt(kKey128, std::string(17, 'i'), cipher), std::nullopt);
+  EXPECT_EQ(AesCbcDecrypt(kKey128, kIv, ""), std::nullopt);
+  EXPECT_EQ(AesCbcDecrypt(kKey128, kIv, cipher.substr(0, cipher.size() - 1)), std::nullopt);
+  EXPECT_EQ(AesCbcDecrypt(kKey128, kIv, cipher.substr(0, 17)), std::nullopt);
+}
+
+TEST(Crypto, WrongKeyOrDamagedCipherNeverYieldsThePlainText) {
+  const std::string plain = "secret progress record";
+  const std::string cipher = *AesCbcEncrypt(kKey256, kIv, plain);
+  std::string other_key = kKey256;
+  other_key[0] ^= 1;
+  std::string damaged = cipher;
+  damaged.back() ^= 0x55;
+  for (const auto& result : {AesCbcDecrypt(other_key, kIv, cipher), AesCbcDecrypt(kKey256, kIv, damaged),
+                             AesCbcDecrypt(kKey128, kIv, cipher)}) {
+    EXPECT_NE(result.value_or(""), plain);
+  }
+}
+
+TEST(Zlib, ProducesZlibStreamWithAdlerTrailer) {
+  const std::string stream = ZlibCompress("hello");
+  ASSERT_GE(stream.size(), 6u);
+  EXPECT_EQ(static_cast<unsigned char>(stream[0]), 0x78);  // deflate, 32K window
+  EXPECT_EQ((static_cast<unsigned char>(stream[0]) * 256 + static_cast<unsigned char>(stream[1])) % 31, 0);
+  EXPECT_EQ(stream.substr(stream.size() - 4), Hex("062c0215"));  // Adler-32 of "hello"
+  // A stream from another zlib writer (Python's zlib.compress(b"hello")).
+  EXPECT_EQ(ZlibDecompress(Hex("789ccb48cdc9c90700062c0215")), std::string("hello"));
+}
+
+TEST(Zlib, RoundTripsAtEveryLevelAndLargeOutput) {
+  std::string big;
+  for (unsigned i = 0; i < 300000; ++i) big += static_cast<char>('a' + i * 7919u % 26u);
+  for (int level : {-1, 0, 1, 6, 9}) {
+    EXPECT_EQ(ZlibDecompress(ZlibCompress(big, level)), big) << level;
+    EXPECT_EQ(ZlibDecompress(ZlibCompress("", level)), std::string()) << level;
+  }
+  const std::string zeros(5 << 20, '\0');  // compresses far below any fixed buffer
+  EXPECT_EQ(ZlibDecompress(ZlibCompress(zeros)), zeros);
+}
+
+TEST(Zlib, RejectsDamagedCutOrPaddedStreams) {
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += std::to_string(i) + ",";
+  const std::string stream = ZlibCompress(text);
+  std::string bad_checksum = stream;
+  bad_checksum.back() ^= 1;
+  std::string bad_header = stream;
+  bad_header[0] = 0x00;
+  for (const std::string& bad : {std::string(), stream.substr(0, 1), stream.substr(0, stream.size() / 2),
+                                 stream.substr(0, stream.size() - 1), bad_checksum, bad_header, stream + "x",
+                                 std::string("not a zlib stream")})
+    EXPECT_EQ(ZlibDecompress(bad), std::nullopt) << bad.size();
+}
+
+}  // namespace
+}  // namespace engine::codec

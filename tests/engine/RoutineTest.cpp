@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "tests/support/TestWorld.h"
+
+using engine::Component;
+using engine::Routine;
+using testing_support::TestWorld;
+
+namespace {
+
+class Waiter : public Component {
+ public:
+  int scaled_done_frame = -1;
+  int real_done_frame = -1;
+  int steps_seen = 0;
+  bool inner_finished = false;
+  bool outer_finished = false;
+  int first_part = 0;
+
+  Routine WaitScaled(double s) {
+    first_part++;
+    co_await engine::Seconds(s);
+    scaled_done_frame = static_cast<int>(world().time().frame_count);
+  }
+  Routine WaitReal(double s) {
+    co_await engine::RealSeconds(s);
+    real_done_frame = static_cast<int>(world().time().frame_count);
+  }
+  Routine CountSteps() {
+    for (;;) {
+      co_await engine::NextFixedStep();
+      ++steps_seen;
+    }
+  }
+  Routine Inner() {
+    co_await engine::Seconds(10);
+    inner_finished = true;
+  }
+  Routine Outer() {
+    co_await Inner();
+    outer_finished = true;
+  }
+  Routine QuickInner() {
+    co_await engine::NextFrame();
+    inner_finished = true;
+  }
+  Routine QuickOuter() {
+    co_await QuickInner();
+    outer_finished = true;
+  }
+};
+
+// A free routine (not a component's member): it learns its clocks when started.
+Routine UntilThenWhile(bool& flag, int& resumed) {
+  co_await engine::Until([&] { return flag; });
+  ++resumed;
+  co_await engine::While([&] { return flag; });
+  ++resumed;
+}
+
+class RoutineTest : public ::testing::Test {
+ protected:
+  TestWorld world;
+  Waiter* waiter = world->CreateObject("W")->AddComponent<Waiter>();
+};
+
+TEST_F(RoutineTest, RunsFirstPartAtOnce) {
+  waiter->StartRoutine(waiter->WaitScaled(1));
+  EXPECT_EQ(waiter->first_part, 1);
+}
+
+TEST_F(RoutineTest, ScaledSecondsFollowTimeScaleRealSecondsDoNot) {
+  world->SetTimeScale(0.5f);
+  waiter->StartRoutine(waiter->WaitScaled(1.0));
+  waiter->StartRoutine(waiter->WaitReal(1.0));
+  world->RunFrames(200);
+  EXPECT_EQ(waiter->real_done_frame, 60);
+  EXPECT_EQ(waiter->scaled_done_frame, 120);
+}
+
+TEST_F(RoutineTest, FixedStepWaitsCountSteps) {
+  waiter->StartRoutine(waiter->CountSteps());
+  world->RunFixedSteps(7);
+  EXPECT_EQ(waiter->steps_seen, 7);
+}
+
+TEST_F(RoutineTest, StopsWithItsComponentNestedToo) {
+  waiter->StartRoutine(waiter->Outer());
+  world->RunFrames(30);
+  waiter->SetEnabled(false);
+  world->RunFrames(700);
+  EXPECT_FALSE(waiter->inner_finished);
+  EXPECT_FALSE(waiter->outer_finished);
+
+  waiter->SetEnabled(true);
+  waiter->StartRoutine(waiter->Outer());
+  world->Destroy(&waiter->object());
+  world->RunFrames(1);  // destroyed at the end of this frame
+  world->RunFrames(700);
+  EXPECT_EQ(world->Find("W"), nullptr);
+}
+
+TEST_F(RoutineTest, NestedRoutineResumesItsCaller) {
+  waiter->StartRoutine(waiter->QuickOuter());
+  EXPECT_FALSE(waiter->outer_finished);
+  world->RunFrames(1);
+  EXPECT_TRUE(waiter->inner_finished);
+  EXPECT_TRUE(waiter->outer_finished) << "the caller resumes in the same tick as the inner one returns";
+}
+
+TEST_F(RoutineTest, UntilAndWhileTestFromTheNextFrame) {
+  bool flag = false;
+  int resumed = 0;
+  Routine r = UntilThenWhile(flag, resumed);
+  r.AttachTime(&world->time());
+  waiter->StartRoutine(std::move(r));
+  world->RunFrames(3);
+  EXPECT_EQ(resumed, 0);
+  flag = true;
+  world->RunFrames(1);
+  EXPECT_EQ(resumed, 1);
+  world->RunFrames(2);
+  EXPECT_EQ(resumed, 1);
+  flag = false;
+  world->RunFrames(1);
+  EXPECT_EQ(resumed, 2);
+}
+
+}  // namespace

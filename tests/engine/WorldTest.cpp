@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/World.h"
+#include "tests/support/TestWorld.h"
+
+using engine::Component;
+using engine::SceneObject;
+using testing_support::TestWorld;
+
+namespace {
+
+// Records every hook it receives into a shared journal.
+struct Journal {
+  std::vector<std::string> lines;
+};
+
+class Recorder : public Component {
+ public:
+  Journal* journal = nullptr;
+  std::string tag;
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void FixedUpdate() override { Note("FixedUpdate"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+
+ private:
+  void Note(const char* hook) {
+    if (journal) journal->lines.push_back(tag + "." + hook);
+  }
+};
+
+void WriteFile(const std::filesystem::path& p, const std::string& text) {
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p) << text;
+}
+
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world->types().Register<Recorder>("Recorder").Field("tag", &Recorder::tag);
+  }
+  Recorder* Add(SceneObject* o, const std::string& tag) {
+    auto* r = o->AddComponent<Recorder>();
+    return r;
+  }
+  Journal journal;  // outlives the World, whose teardown still reports hooks
+  TestWorld world;
+};
+
+TEST_F(WorldTest, HooksRunInFixedOrderParentsFirst) {
+  // Build the tree in one go through a template so waking happens after binding.
+  nlohmann::json tree = {{"name", "Root"},
+                         {"components", {{{"type", "Recorder"}, {"tag", "root"}}}},
+                         {"children", {{{"name", "Child"}, {"components", {{{"type", "Recorder"}, {"tag", "child"}}}}}}}};
+  // The journal is attached after instantiation, so note wake-up through a second tree.
+  SceneObject* root = world->Instantiate(tree, "test");
+  ASSERT_NE(root, nullptr);
+  auto* r = root->GetComponent<Recorder>();
+  auto* c = root->Find("Child")->GetComponent<Recorder>();
+  r->journal = c->journal = &journal;
+  world->RunFrames(1);
+  std::vector<std::string> expected = {"root.Start", "child.Start", "root.FixedUpdate", "child.FixedUpdate",
+                                       "root.Update", "child.Update", "root.LateUpdate", "child.LateUpdate"};
+  EXPECT_EQ(journal.lines, expected);
+
+  journal.lines.clear();
+  world->Destroy(root);
+  EXPECT_TRUE(journal.lines.empty()) << "destroy waits for the end of the frame";
+  EXPECT_NE(root->GetComponent<Recorder>(), nullptr);
+  world->RunFrames(1);
+  // The frame still ran for the object, then children went first.
+  expected = {"root.FixedUpdate", "child.FixedUpdate", "root.Update",     "child.Update",   "root.LateUpdate",
+              "child.LateUpdate", "child.OnDisable",   "child.OnDestroy", "root.OnDisable", "root.OnDestroy"};
+  EXPECT_EQ(journal.lines, expected);
+  EXPECT_EQ(world->Find("Root"), nullptr);
+}
+
+TEST_F(WorldTest, AwakeAndEnableRunOnActivationOnly) {
+  SceneObject* o = world->CreateObject("Sleeper");
+  o->SetActive(false);
+  auto* r = o->AddComponent<Recorder>();
+  r->journal = &journal;
+  r->tag = "s";
+  world->RunFrames(1);
+  EXPECT_TRUE(journal.lines.empty());
+  o->SetActive(true);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"s.Awake", "s.OnEnable"}));
+  o->SetActive(false);
+  o->SetActive(true);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"s.Awake", "s.OnEnable", "s.OnDisable", "s.OnEnable"}));
+}
+
+TEST_F(WorldTest, RefReadsEmptyAfterDestroy) {
+  SceneObject* o = world->CreateObject("Target");
+  auto* r = o->AddComponent<Recorder>();
+  engine::Ref<SceneObject> obj_ref(o);
+  engine::Ref<Recorder> comp_ref(r);
+  EXPECT_EQ(obj_ref.Get(), o);
+  EXPECT_EQ(comp_ref.Get(), r);
+  world->Destroy(o);
+  EXPECT_TRUE(obj_ref) << "still alive until the end of the frame";
+  world->RunFrames(1);
+  EXPECT_FALSE(obj_ref);
+  EXPECT_FALSE(comp_ref);
+  // A new object reusing the slot does not revive the old handle.
+  world->CreateObject("Other")->AddComponent<Recorder>();
+  EXPECT_FALSE(obj_ref);
+  EXPECT_FALSE(comp_ref);
+}
+
+TEST_F(WorldTest, SceneLoadReplacesSceneButKeepsKeptObjects) {
+  const auto res = world->resources().Root();
+  WriteFile(res / "scenes" / "A.json", R"({"objects":[{"name":"InA"}]})");
+  WriteFile(res / "scenes" / "B.json", R"({"objects":[{"name":"InB"}]})");
+  bool done = false;
+  world->LoadSceneAsync("A", [&](bool ok) { done = ok; });
+  EXPECT_FALSE(done) << "a scene completes on a later frame";
+  world->RunFrames(1);
+  EXPECT_TRUE(done);
+  ASSERT_NE(world->Find("InA"), nullptr);
+  SceneObject* kept = world->CreateObject("Kept");
+  SceneObject* child = world->CreateObject("KeptChild", kept);
+  world->KeepAcrossScenes(child);
+  world->LoadSceneAsync("B");
+  world->RunFrames(1);
+  EXPECT_EQ(world->Find("InA"), nullptr);
+  EXPECT_NE(world->Find("InB"), nullptr);
+  EXPECT_EQ(world->Find("Kept/KeptChild"), child);
+  EXPECT_EQ(world->CurrentSceneName(), "B");
+
+  world->LoadSceneAsync("Missing");
+  world->RunFrames(1);
+  EXPECT_EQ(world->CurrentSceneName(), "B");
+  EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error, "scene 'Missing'"));
+}
+
+TEST_F(WorldTest, TimeScaleSetsFixedStepsAndZeroRunsNone) {
+  world->SetTimeScale(0.5f);
+  world->RunFrames(10);
+  EXPECT_EQ(world->time().fixed_step_count, 5);
+  world->SetTimeScale(0.0f);
+  world->RunFrames(10);
+  EXPECT_EQ(world->time().fixed_step_count, 5);
+  EXPECT_EQ(world->time().frame_count, 20);
+}
+
+TEST_F(WorldTest, ServicesAndStateBelongToOneWorld) {
+  TestWorld other;
+  auto* r = world->CreateObject("S")->AddComponent<Recorder>();
+  world->SetService<Recorder>(r);
+  EXPECT_EQ(world->Service<Recorder>(), r);
+  EXPECT_EQ(other->Service<Recorder>(), nullptr);
+  world->State<Journal>().lines.push_back("x");
+  EXPECT_TRUE(other->State<Journal>().lines.empty());
+  other->ClearService<Recorder>(r);
+  world->ClearService<Recorder>(nullptr);
+  EXPECT_EQ(world->Service<Recorder>(), r) << "only the registered service clears itself";
+}
+
+}  // namespace
