@@ -5,7 +5,20 @@
 
 namespace game {
 
-void RegisterGameTypes(engine::TypeRegistry& types) { RegisterFrameTypes(types); }
+void RegisterSoundTypes(engine::TypeRegistry& types);
+void RegisterUiTypes(engine::TypeRegistry& types);
+void RegisterDataTypes(engine::TypeRegistry& types);
+void RegisterBattleTypes(engine::TypeRegistry& types);
+void RegisterEnemyTypes(engine::TypeRegistry& types);
+
+void RegisterGameTypes(engine::TypeRegistry& types) {
+  RegisterFrameTypes(types);
+  RegisterSoundTypes(types);
+  RegisterUiTypes(types);
+  RegisterDataTypes(types);
+  RegisterBattleTypes(types);
+  RegisterEnemyTypes(types);
+}
 
 bool SetupGameWorld(engine::World& world, const std::vector<std::string>& overrides) {
   bool ok = true;
