@@ -38,10 +38,12 @@ void World::Register(Component* c) {
   c->handle_ = handles_.Acquire(c);
   c->registry_index_ = components_.size();
   components_.push_back(c);
+  unstarted_.push_back(c);
 }
 
 void World::Unregister(Component* c) {
   handles_.Release(c->handle_);
+  if (!c->started_) std::replace(unstarted_.begin(), unstarted_.end(), c, static_cast<Component*>(nullptr));
   if (c->registry_index_ < components_.size() && components_[c->registry_index_] == c)
     components_[c->registry_index_] = nullptr;
   has_dead_entries_ = true;
@@ -311,15 +313,19 @@ void World::ReleaseUnusedAssets() { resources_.ReleaseUnused(); }
 
 // ---- Frame loop --------------------------------------------------------------
 
+// Start runs for components that have not started yet, in creation order.
+// Only those are visited: components created inactive wait in the list.
 void World::RunPendingStarts() {
-  const std::size_t n = components_.size();
+  if (unstarted_.empty()) return;
+  const std::size_t n = unstarted_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && !c->started_ && c->IsActiveAndEnabled()) {
+    Component* c = unstarted_[i];
+    if (c && !c->destroyed_ && !c->started_ && c->IsActiveAndEnabled()) {
       c->started_ = true;
       c->Start();
     }
   }
+  std::erase_if(unstarted_, [](Component* c) { return c == nullptr || c->started_ || c->destroyed_; });
 }
 
 void World::RunFixedStep() {

@@ -178,6 +178,7 @@ class World {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;  // creation order; null once destroyed
+  std::vector<Component*> unstarted_;   // not yet started, creation order
   std::vector<SceneObject*> destroy_queue_;
   std::vector<Component*> component_destroy_queue_;
   bool has_dead_entries_ = false;
