@@ -10,6 +10,7 @@ void RegisterUiTypes(engine::TypeRegistry& types);
 void RegisterDataTypes(engine::TypeRegistry& types);
 void RegisterBattleTypes(engine::TypeRegistry& types);
 void RegisterEnemyTypes(engine::TypeRegistry& types);
+void RegisterBattleSceneTypes(engine::TypeRegistry& types);
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
   RegisterFrameTypes(types);
@@ -18,6 +19,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   RegisterDataTypes(types);
   RegisterBattleTypes(types);
   RegisterEnemyTypes(types);
+  RegisterBattleSceneTypes(types);
 }
 
 bool SetupGameWorld(engine::World& world, const std::vector<std::string>& overrides) {

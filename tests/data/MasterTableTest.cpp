@@ -60,6 +60,12 @@ TEST_F(MasterTableTest, RepeatedKeyLogsAndFirstRowWins) {
   EXPECT_EQ(t.Get(7)->name, "first");
   ASSERT_EQ(t.DataList().size(), 2u);
   EXPECT_EQ(t.DataList()[1].name, "second");
+
+  game::MasterTables tables(log);
+  ASSERT_TRUE(tables.SetMaster("MstArea", R"([{"mst_id":10105,"name":"A"},{"mst_id":10105,"name":"B"}])"));
+  EXPECT_TRUE(sink.Contains(engine::LogLevel::Error, "key contains : 10105"));
+  EXPECT_EQ(tables.Get<game::MstArea>(10105)->name, "A");
+  EXPECT_EQ(tables.Instance<game::MstArea>().DataList().size(), 2u);
 }
 
 TEST_F(MasterTableTest, ReloadReplacesRowsAndKeepsEarlierRowsIntact) {
