@@ -278,6 +278,7 @@ void World::Compact() {
     has_dead_entries_ = false;
   }
   std::erase_if(routines_, [](const RoutineEntry& e) { return e.stopped; });
+  std::erase_if(frame_work_, [](const FrameWork& w) { return !w.work; });
 }
 
 // ---- Scenes ------------------------------------------------------------------
@@ -328,14 +329,20 @@ void World::RunPendingStarts() {
   std::erase_if(unstarted_, [](Component* c) { return c == nullptr || c->started_ || c->destroyed_; });
 }
 
-void World::RunFixedStep() {
-  time_.fixed_step_count++;
-  time_.fixed_time += time_.fixed_delta;
+// One hook on every started, active and enabled component, in creation order.
+// Components created during the pass join the next one.
+void World::RunPass(void (Component::*hook)()) {
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
+    if (c && c->started_ && c->IsActiveAndEnabled()) (c->*hook)();
   }
+}
+
+void World::RunFixedStep() {
+  time_.fixed_step_count++;
+  time_.fixed_time += time_.fixed_delta;
+  RunPass(&Component::FixedUpdate);
   TickRoutines(Routine::Phase::FixedStep);
 }
 
@@ -388,23 +395,11 @@ void World::Frame(double real_seconds) {
   for (int s = 0; s < steps; ++s) RunFixedStep();
   // 3. Start, Update.
   RunPendingStarts();
-  {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && c->IsActiveAndEnabled()) c->Update();
-    }
-  }
+  RunPass(&Component::Update);
   // 4. Routines waiting for a frame, seconds or a condition.
   TickRoutines(Routine::Phase::Frame);
   // 5. LateUpdate, then tweens and animation.
-  {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
-    }
-  }
+  RunPass(&Component::LateUpdate);
   for (FrameStage stage : {FrameStage::Late, FrameStage::Poll, FrameStage::Draw}) {
     const std::size_t n = frame_work_.size();
     for (std::size_t i = 0; i < n; ++i)
@@ -451,10 +446,10 @@ int World::AddFrameWork(FrameStage stage, std::function<void()> work) {
   return id;
 }
 
+// Only clears the entry: the list may be being walked; it is compacted at the end of the frame.
 void World::RemoveFrameWork(int id) {
   for (auto& w : frame_work_)
     if (w.id == id) w.work = nullptr;
-  std::erase_if(frame_work_, [](const FrameWork& w) { return !w.work; });
 }
 
 // ---- Routines ----------------------------------------------------------------

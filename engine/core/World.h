@@ -157,6 +157,7 @@ class World {
   void DestroyTree(SceneObject* o);
   void RunPendingStarts();
   void RunFixedStep();
+  void RunPass(void (Component::*hook)());
   void TickRoutines(Routine::Phase phase);
   void CompleteSceneLoad();
   void FlushDestroys();

@@ -23,25 +23,21 @@ void Fader::Awake() {
   s.instance.Reset(this);
 }
 
-void Fader::FadeOut(engine::World& world) {
+// Starts a fade from its first picture (open for closing, closed for opening),
+// when the shutter has woken and no fade runs.
+void Fader::Begin(engine::World& world, MODE mode, float first_scale) {
   State& s = world.State<State>();
   Fader* f = s.instance.Get();
   if (!s.isOK || f == nullptr || Running(s.mode)) return;
-  f->SetBands(0, 0);
-  s.scale = 0;
-  s.mode = MODE::FADEOUT;
+  f->SetBands(first_scale, first_scale);
+  s.scale = first_scale;
+  s.mode = mode;
   s.cnt = 0;
 }
 
-void Fader::FadeIn(engine::World& world) {
-  State& s = world.State<State>();
-  Fader* f = s.instance.Get();
-  if (!s.isOK || f == nullptr || Running(s.mode)) return;
-  f->SetBands(1, 1);
-  s.scale = 1;
-  s.mode = MODE::FADEIN;
-  s.cnt = 0;
-}
+void Fader::FadeOut(engine::World& world) { Begin(world, MODE::FADEOUT, 0); }
+
+void Fader::FadeIn(engine::World& world) { Begin(world, MODE::FADEIN, 1); }
 
 bool Fader::isEnd(engine::World& world) { return !Running(world.State<State>().mode); }
 

@@ -37,6 +37,7 @@ class Fader : public engine::Component {
   std::vector<engine::Ref<engine::SceneObject>> images;
 
  private:
+  static void Begin(engine::World& world, MODE mode, float first_scale);
   void SetBands(float x, float y);
 };
 
