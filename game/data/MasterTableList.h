@@ -11,13 +11,14 @@ struct MstTypeList {};
 
 // Every master table, in the order of the dispatch map.
 using AllMasterTables =
-    MstTypeList<MstTsukaima, MstLvupExp, MstLvupSummoner, MstLvupMaterial, MstTsukaimaHP, MstTsukaimaSHP, MstAtkTable,
-                MstDefTable, MstTypeDamage, MstSpeciesDamage, MstEnemy, MstBattleEnemyTable, MstEnemyItemDrop,
-                MstEnemyChild, MstAttack, MstQuest, MstWorld, MstArea, MstItem, MstBattleItem, MstBasicMagic,
-                MstTsukaimaMagic, MstTsukaimaSkillParam, MstTsukaimaSkillBullet, MstTsukaimaTalk, MstCommonMessage,
-                MstAdsReward, MstSound, MstBuffDebuff, MstShopTalk, MstShopTalkGroup, MstReward, MstShopLineup,
-                MstShopItemPack, MstEnemyAction, MstEnemyActionLot, MstBattleTutorial, MstEventTalk,
-                MstEventTalkGroup, MstBattleTalk, MstBattleTalkGroup, MstBattleTsukaimaTalk, MstSpEnemyLot>;
+    MstTypeList<MstTsukaima, MstLvupExp, MstLvupSummoner, MstLvupMaterial, MstTsukaimaHP, MstTsukaimaSHP,
+                MstAtkTable, MstDefTable, MstTypeDamage, MstSpeciesDamage, MstEnemy, MstBattleEnemyTable,
+                MstEnemyItemDrop, MstEnemyChild, MstAttack, MstQuest, MstWorld, MstArea, MstItem,
+                MstBattleItem, MstBasicMagic, MstTsukaimaMagic, MstTsukaimaSkillParam, MstTsukaimaSkillBullet,
+                MstTsukaimaTalk, MstCommonMessage, MstAdsReward, MstSound, MstBuffDebuff, MstShopTalk,
+                MstShopTalkGroup, MstReward, MstShopLineup, MstShopItemPack, MstEnemyAction,
+                MstEnemyActionLot, MstBattleTutorial, MstEventTalk, MstEventTalkGroup, MstBattleTalk,
+                MstBattleTalkGroup, MstBattleTsukaimaTalk, MstSpEnemyLot>;
 
 using MstTsukaimaManager = MstDataManager<MstTsukaima>;
 using MstLvupExpManager = MstDataManager<MstLvupExp>;

@@ -35,9 +35,10 @@ struct MstTypeDamage {
   static auto Fields() {
     using T = MstTypeDamage;
     using engine::Field;
-    return std::make_tuple(Field("id", &T::id), Field("name", &T::name), Field("elementType", &T::elementType),
-                           Field("sword", &T::sword), Field("arrow", &T::arrow), Field("fire", &T::fire),
-                           Field("ice", &T::ice), Field("plant", &T::plant), Field("water", &T::water),
+    return std::make_tuple(Field("id", &T::id), Field("name", &T::name),
+                           Field("elementType", &T::elementType), Field("sword", &T::sword),
+                           Field("arrow", &T::arrow), Field("fire", &T::fire), Field("ice", &T::ice),
+                           Field("plant", &T::plant), Field("water", &T::water),
                            Field("thunder", &T::thunder), Field("ground", &T::ground));
   }
 };
@@ -100,8 +101,8 @@ struct MstEnemy {
   SpeciesType species2 = SpeciesType::None;
   float movespeed = 0;  // world units per step
   PassType passtype = PassType::None;
-  int find = 0;    // percent
-  int findup = 0;  // percent added per missed draw, up to 100
+  int find = 0;            // percent
+  int findup = 0;          // percent added per missed draw, up to 100
   int attackdistance = 0;  // tiles
   int attackcount = 0;
   int backframe = 0;  // steps
@@ -113,16 +114,16 @@ struct MstEnemy {
     using T = MstEnemy;
     using engine::Field;
     return std::make_tuple(
-        Field("id", &T::id), Field("mst_id", &T::mst_id), Field("name", &T::name), Field("defHigh", &T::defHigh),
-        Field("isObject", &T::isObject), Field("hplv0", &T::hplv0), Field("hplvmax", &T::hplvmax),
-        Field("splv0", &T::splv0), Field("splvmax", &T::splvmax), Field("patk0", &T::patk0),
-        Field("patkmax", &T::patkmax), Field("matk0", &T::matk0), Field("matkmax", &T::matkmax),
-        Field("pdef0", &T::pdef0), Field("pdefmax", &T::pdefmax), Field("mdef0", &T::mdef0),
-        Field("mdefmax", &T::mdefmax), Field("exp0", &T::exp0), Field("explvmax", &T::explvmax),
-        Field("jewel0", &T::jewel0), Field("jewellvmax", &T::jewellvmax), Field("type1", &T::type1),
-        Field("type2", &T::type2), Field("species1", &T::species1), Field("species2", &T::species2),
-        Field("movespeed", &T::movespeed), Field("passtype", &T::passtype), Field("find", &T::find),
-        Field("findup", &T::findup), Field("attackdistance", &T::attackdistance),
+        Field("id", &T::id), Field("mst_id", &T::mst_id), Field("name", &T::name),
+        Field("defHigh", &T::defHigh), Field("isObject", &T::isObject), Field("hplv0", &T::hplv0),
+        Field("hplvmax", &T::hplvmax), Field("splv0", &T::splv0), Field("splvmax", &T::splvmax),
+        Field("patk0", &T::patk0), Field("patkmax", &T::patkmax), Field("matk0", &T::matk0),
+        Field("matkmax", &T::matkmax), Field("pdef0", &T::pdef0), Field("pdefmax", &T::pdefmax),
+        Field("mdef0", &T::mdef0), Field("mdefmax", &T::mdefmax), Field("exp0", &T::exp0),
+        Field("explvmax", &T::explvmax), Field("jewel0", &T::jewel0), Field("jewellvmax", &T::jewellvmax),
+        Field("type1", &T::type1), Field("type2", &T::type2), Field("species1", &T::species1),
+        Field("species2", &T::species2), Field("movespeed", &T::movespeed), Field("passtype", &T::passtype),
+        Field("find", &T::find), Field("findup", &T::findup), Field("attackdistance", &T::attackdistance),
         Field("attackcount", &T::attackcount), Field("backframe", &T::backframe),
         Field("poisonTolerance", &T::poisonTolerance), Field("paralyzeTolerance", &T::paralyzeTolerance),
         Field("shadowtype", &T::shadowtype));
@@ -152,13 +153,12 @@ struct MstBattleEnemyTable {
   static auto Fields() {
     using T = MstBattleEnemyTable;
     using engine::Field;
-    return std::make_tuple(Field("id", &T::id), Field("mst_id", &T::mst_id), Field("area_id", &T::area_id),
-                           Field("timing", &T::timing), Field("enemy_id", &T::enemy_id),
-                           Field("bosstype", &T::bosstype), Field("lv_vital", &T::lv_vital),
-                           Field("lv_atk", &T::lv_atk), Field("lv_def", &T::lv_def),
-                           Field("create_length", &T::create_length), Field("interval", &T::interval),
-                           Field("pos_x", &T::pos_x), Field("pos_y", &T::pos_y), Field("bgm", &T::bgm),
-                           Field("condition", &T::condition));
+    return std::make_tuple(
+        Field("id", &T::id), Field("mst_id", &T::mst_id), Field("area_id", &T::area_id),
+        Field("timing", &T::timing), Field("enemy_id", &T::enemy_id), Field("bosstype", &T::bosstype),
+        Field("lv_vital", &T::lv_vital), Field("lv_atk", &T::lv_atk), Field("lv_def", &T::lv_def),
+        Field("create_length", &T::create_length), Field("interval", &T::interval), Field("pos_x", &T::pos_x),
+        Field("pos_y", &T::pos_y), Field("bgm", &T::bgm), Field("condition", &T::condition));
   }
 };
 
@@ -179,8 +179,9 @@ struct MstEnemyItemDrop {
     using T = MstEnemyItemDrop;
     using engine::Field;
     return std::make_tuple(Field("id", &T::id), Field("mst_id", &T::mst_id), Field("name", &T::name),
-                           Field("enemyMstId", &T::enemyMstId), Field("lvmin", &T::lvmin), Field("lvmax", &T::lvmax),
-                           Field("dropItemId", &T::dropItemId), Field("dropRate", &T::dropRate));
+                           Field("enemyMstId", &T::enemyMstId), Field("lvmin", &T::lvmin),
+                           Field("lvmax", &T::lvmax), Field("dropItemId", &T::dropItemId),
+                           Field("dropRate", &T::dropRate));
   }
 };
 
@@ -196,8 +197,8 @@ struct MstEnemyChild {
   static auto Fields() {
     using T = MstEnemyChild;
     using engine::Field;
-    return std::make_tuple(Field("id", &T::id), Field("mst_id", &T::mst_id), Field("parent_id", &T::parent_id),
-                           Field("child_id", &T::child_id));
+    return std::make_tuple(Field("id", &T::id), Field("mst_id", &T::mst_id),
+                           Field("parent_id", &T::parent_id), Field("child_id", &T::child_id));
   }
 };
 
@@ -234,20 +235,20 @@ struct MstAttack {
   bool targetSelf = false;
   bool targetTsukaima = false;
   bool targetEnemy = false;
-  bool targetBullet = false;  // carried in the data only
-  bool targetObj = false;     // carried in the data only
-  ElementType targetType = ElementType::None;      // None: any
+  bool targetBullet = false;                      // carried in the data only
+  bool targetObj = false;                         // carried in the data only
+  ElementType targetType = ElementType::None;     // None: any
   SpeciesType targetSpecies = SpeciesType::None;  // None: any
-  int targetMstId = 0;     // 0 or less: any
-  int activeFrame = 0;     // the bullet hits while its step count is at most this
-  int residualFrame = 0;   // steps before the bullet ends
-  float randomRatio = 0;   // width of the damage spread
-  float decayPerHit = 0;   // damage ratio lost per target passed through
-  int hitInterval = 0;     // steps before the same target can be hit again
-  int shadowtype = 0;      // negative: none
-  float stunRate = 0;      // damage multiplier against a stunned target
-  int pierce = 0;          // targets hit before the bullet ends
-  int destructJewel = 0;   // jewels left where it ends after its author died
+  int targetMstId = 0;                            // 0 or less: any
+  int activeFrame = 0;                            // the bullet hits while its step count is at most this
+  int residualFrame = 0;                          // steps before the bullet ends
+  float randomRatio = 0;                          // width of the damage spread
+  float decayPerHit = 0;                          // damage ratio lost per target passed through
+  int hitInterval = 0;                            // steps before the same target can be hit again
+  int shadowtype = 0;                             // negative: none
+  float stunRate = 0;                             // damage multiplier against a stunned target
+  int pierce = 0;                                 // targets hit before the bullet ends
+  int destructJewel = 0;                          // jewels left where it ends after its author died
   bool effectOnSelf = false;
   float radius = 0;  // 0: the bullet never hits
   int Key() const { return mst_id; }
@@ -263,15 +264,16 @@ struct MstAttack {
         Field("poison", &T::poison), Field("paralyze", &T::paralyze), Field("lost", &T::lost),
         Field("ignorephatk", &T::ignorephatk), Field("ignoremgatk", &T::ignoremgatk),
         Field("ignorephdef", &T::ignorephdef), Field("ignoremgdef", &T::ignoremgdef),
-        Field("force_knockdown", &T::force_knockdown), Field("forcestun", &T::forcestun), Field("type", &T::type),
-        Field("extype", &T::extype), Field("exval", &T::exval), Field("targetSelf", &T::targetSelf),
-        Field("targetTsukaima", &T::targetTsukaima), Field("targetEnemy", &T::targetEnemy),
-        Field("targetBullet", &T::targetBullet), Field("targetObj", &T::targetObj),
-        Field("targetType", &T::targetType), Field("targetSpecies", &T::targetSpecies),
-        Field("targetMstId", &T::targetMstId), Field("activeFrame", &T::activeFrame),
-        Field("residualFrame", &T::residualFrame), Field("randomRatio", &T::randomRatio),
-        Field("decayPerHit", &T::decayPerHit), Field("hitInterval", &T::hitInterval),
-        Field("shadowtype", &T::shadowtype), Field("stunRate", &T::stunRate), Field("pierce", &T::pierce),
+        Field("force_knockdown", &T::force_knockdown), Field("forcestun", &T::forcestun),
+        Field("type", &T::type), Field("extype", &T::extype), Field("exval", &T::exval),
+        Field("targetSelf", &T::targetSelf), Field("targetTsukaima", &T::targetTsukaima),
+        Field("targetEnemy", &T::targetEnemy), Field("targetBullet", &T::targetBullet),
+        Field("targetObj", &T::targetObj), Field("targetType", &T::targetType),
+        Field("targetSpecies", &T::targetSpecies), Field("targetMstId", &T::targetMstId),
+        Field("activeFrame", &T::activeFrame), Field("residualFrame", &T::residualFrame),
+        Field("randomRatio", &T::randomRatio), Field("decayPerHit", &T::decayPerHit),
+        Field("hitInterval", &T::hitInterval), Field("shadowtype", &T::shadowtype),
+        Field("stunRate", &T::stunRate), Field("pierce", &T::pierce),
         Field("destructJewel", &T::destructJewel), Field("effectOnSelf", &T::effectOnSelf),
         Field("radius", &T::radius));
   }
@@ -288,7 +290,7 @@ struct MstBuffDebuff {
   BuffType type = BuffType::None;
   BuffCalcType calcType = BuffCalcType::None;
   BuffParamType paramType = BuffParamType::None;
-  float efficient = 0;  // the value added or multiplied
+  float efficient = 0;    // the value added or multiplied
   int bullet_mst_id = 0;  // MstAttack created at the holder every bullet_interval steps; 0 none
   int bullet_interval = 0;
   int activeFrame = 0;  // steps; negative: for the rest of the battle
@@ -299,7 +301,8 @@ struct MstBuffDebuff {
     return std::make_tuple(Field("id", &T::id), Field("mst_id", &T::mst_id), Field("group_id", &T::group_id),
                            Field("name", &T::name), Field("type", &T::type), Field("calcType", &T::calcType),
                            Field("paramType", &T::paramType), Field("efficient", &T::efficient),
-                           Field("bullet_mst_id", &T::bullet_mst_id), Field("bullet_interval", &T::bullet_interval),
+                           Field("bullet_mst_id", &T::bullet_mst_id),
+                           Field("bullet_interval", &T::bullet_interval),
                            Field("activeFrame", &T::activeFrame));
   }
 };
@@ -342,14 +345,15 @@ struct MstEnemyAction {
   int mst_id = 0;
   int actionNo = 0;  // the enemy kind maps it to one of its own actions
   std::string name;
-  int groupID = 0;   // MstEnemyActionLot.mst_id
-  int lotRate = 0;   // weight in percent (drawn out of 10000 after × 100)
+  int groupID = 0;  // MstEnemyActionLot.mst_id
+  int lotRate = 0;  // weight in percent (drawn out of 10000 after × 100)
   int Key() const { return mst_id; }
   static auto Fields() {
     using T = MstEnemyAction;
     using engine::Field;
     return std::make_tuple(Field("id", &T::id), Field("mst_id", &T::mst_id), Field("actionNo", &T::actionNo),
-                           Field("name", &T::name), Field("groupID", &T::groupID), Field("lotRate", &T::lotRate));
+                           Field("name", &T::name), Field("groupID", &T::groupID),
+                           Field("lotRate", &T::lotRate));
   }
 };
 
@@ -384,7 +388,7 @@ struct MstBattleTutorial {
   int id = 0;
   int mst_id = 0;
   int wave = 0;
-  int disp_frame = 0;  // steps; 0 or less: wait for the wave instead
+  int disp_frame = 0;      // steps; 0 or less: wait for the wave instead
   bool sword_ban = false;  // the five bans are carried in the data only
   bool arrow_ban = false;
   bool magic_ban = false;

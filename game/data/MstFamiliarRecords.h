@@ -20,14 +20,14 @@ struct MstTsukaima {
   int mst_id = 0;  // also names the familiar's display objects (six digits)
   std::string secondname;
   std::string name;
-  int hprank = 0;    // MstTsukaimaHP.id
-  int gprank = 0;    // MstTsukaimaSHP.id
-  int patkrank = 0;  // MstAtkTable.id
-  int matkrank = 0;  // MstAtkTable.id
-  int pdefrank = 0;  // MstDefTable.id, looked up as a real number
-  int mdefrank = 0;  // MstDefTable.id, looked up as a real number
-  int exprank = 0;   // MstLvupExp.id
-  int default_magic = 0;  // MstTsukaimaMagic.mst_id brought when the familiar joins
+  int hprank = 0;            // MstTsukaimaHP.id
+  int gprank = 0;            // MstTsukaimaSHP.id
+  int patkrank = 0;          // MstAtkTable.id
+  int matkrank = 0;          // MstAtkTable.id
+  int pdefrank = 0;          // MstDefTable.id, looked up as a real number
+  int mdefrank = 0;          // MstDefTable.id, looked up as a real number
+  int exprank = 0;           // MstLvupExp.id
+  int default_magic = 0;     // MstTsukaimaMagic.mst_id brought when the familiar joins
   int material_normal1 = 0;  // item ids of the four level-up materials
   int material_normal2 = 0;
   int material_type1 = 0;
@@ -52,14 +52,15 @@ struct MstTsukaima {
     using T = MstTsukaima;
     using engine::Field;
     return std::make_tuple(
-        Field("id", &T::id), Field("mst_id", &T::mst_id), Field("secondname", &T::secondname), Field("name", &T::name),
-        Field("hprank", &T::hprank), Field("gprank", &T::gprank), Field("patkrank", &T::patkrank),
-        Field("matkrank", &T::matkrank), Field("pdefrank", &T::pdefrank), Field("mdefrank", &T::mdefrank),
-        Field("exprank", &T::exprank), Field("default_magic", &T::default_magic),
-        Field("material_normal1", &T::material_normal1), Field("material_normal2", &T::material_normal2),
-        Field("material_type1", &T::material_type1), Field("material_type2", &T::material_type2),
-        Field("magicID", &T::magicID), Field("skillID", &T::skillID), Field("type1", &T::type1),
-        Field("type2", &T::type2), Field("species1", &T::species1), Field("species2", &T::species2),
+        Field("id", &T::id), Field("mst_id", &T::mst_id), Field("secondname", &T::secondname),
+        Field("name", &T::name), Field("hprank", &T::hprank), Field("gprank", &T::gprank),
+        Field("patkrank", &T::patkrank), Field("matkrank", &T::matkrank), Field("pdefrank", &T::pdefrank),
+        Field("mdefrank", &T::mdefrank), Field("exprank", &T::exprank),
+        Field("default_magic", &T::default_magic), Field("material_normal1", &T::material_normal1),
+        Field("material_normal2", &T::material_normal2), Field("material_type1", &T::material_type1),
+        Field("material_type2", &T::material_type2), Field("magicID", &T::magicID),
+        Field("skillID", &T::skillID), Field("type1", &T::type1), Field("type2", &T::type2),
+        Field("species1", &T::species1), Field("species2", &T::species2),
         Field("poisonTolerance", &T::poisonTolerance), Field("paralyzeTolerance", &T::paralyzeTolerance),
         Field("find_rate", &T::find_rate), Field("original_item_id", &T::original_item_id),
         Field("friendup_win", &T::friendup_win), Field("friendup_lose", &T::friendup_lose),
@@ -76,7 +77,8 @@ struct MstIntCurveRow {
   int Key() const { return id; }
   static auto Fields() {
     using T = MstIntCurveRow;
-    return std::make_tuple(engine::Field("id", &T::id), engine::Field("min", &T::min), engine::Field("max", &T::max));
+    return std::make_tuple(engine::Field("id", &T::id), engine::Field("min", &T::min),
+                           engine::Field("max", &T::max));
   }
 };
 
@@ -115,7 +117,8 @@ struct MstDefTable {
   float Key() const { return id; }
   static auto Fields() {
     using T = MstDefTable;
-    return std::make_tuple(engine::Field("id", &T::id), engine::Field("min", &T::min), engine::Field("max", &T::max));
+    return std::make_tuple(engine::Field("id", &T::id), engine::Field("min", &T::min),
+                           engine::Field("max", &T::max));
   }
 };
 
@@ -167,17 +170,18 @@ struct MstBasicMagic {
   int id = 0;
   int mst_id = 0;
   BasicMagicType magic_type = BasicMagicType::None;
-  int item_id = 0;    // owning this item makes the magic selectable
-  int attack_id = 0;  // MstAttack of the slash, arrow or shield
+  int item_id = 0;                       // owning this item makes the magic selectable
+  int attack_id = 0;                     // MstAttack of the slash, arrow or shield
   ElementType type = ElementType::None;  // carried in the data; the attack row gives the element
-  int add_charge = 0;  // sword: arrow charge added per slash hit
+  int add_charge = 0;                    // sword: arrow charge added per slash hit
   int charge_max = 0;  // arrow: charge per arrow level; shield: recovery after a break, seconds
   int Key() const { return mst_id; }
   static auto Fields() {
     using T = MstBasicMagic;
     using engine::Field;
-    return std::make_tuple(Field("id", &T::id), Field("mst_id", &T::mst_id), Field("magic_type", &T::magic_type),
-                           Field("item_id", &T::item_id), Field("attack_id", &T::attack_id), Field("type", &T::type),
+    return std::make_tuple(Field("id", &T::id), Field("mst_id", &T::mst_id),
+                           Field("magic_type", &T::magic_type), Field("item_id", &T::item_id),
+                           Field("attack_id", &T::attack_id), Field("type", &T::type),
                            Field("add_charge", &T::add_charge), Field("charge_max", &T::charge_max));
   }
 };
@@ -205,7 +209,8 @@ struct MstTsukaimaMagic {
   static auto Fields() {
     using T = MstTsukaimaMagic;
     using engine::Field;
-    return std::make_tuple(Field("id", &T::id), Field("mst_id", &T::mst_id), Field("item_mst_id", &T::item_mst_id),
+    return std::make_tuple(Field("id", &T::id), Field("mst_id", &T::mst_id),
+                           Field("item_mst_id", &T::item_mst_id),
                            Field("tsukaima_mst_id", &T::tsukaima_mst_id), Field("category", &T::category),
                            Field("direction_type", &T::direction_type), Field("attack_id1", &T::attack_id1),
                            Field("attack_num1", &T::attack_num1), Field("attack_id2", &T::attack_id2),
@@ -232,10 +237,11 @@ struct MstTsukaimaSkillParam {
   static auto Fields() {
     using T = MstTsukaimaSkillParam;
     using engine::Field;
-    return std::make_tuple(Field("id", &T::id), Field("mst_id", &T::mst_id), Field("name", &T::name),
-                           Field("move_frame", &T::move_frame), Field("wait_before_attack", &T::wait_before_attack),
-                           Field("attack_frame", &T::attack_frame), Field("wait_after_attack", &T::wait_after_attack),
-                           Field("attack_num1", &T::attack_num1));
+    return std::make_tuple(
+        Field("id", &T::id), Field("mst_id", &T::mst_id), Field("name", &T::name),
+        Field("move_frame", &T::move_frame), Field("wait_before_attack", &T::wait_before_attack),
+        Field("attack_frame", &T::attack_frame), Field("wait_after_attack", &T::wait_after_attack),
+        Field("attack_num1", &T::attack_num1));
   }
 };
 

@@ -48,10 +48,10 @@ struct MstWorld {
   int keyId = 0;          // item that opens the world; 0: open from the start
   int Key() const { return mst_id; }
   static auto Fields() {
-    return std::make_tuple(Field("id", &MstWorld::id), Field("mst_id", &MstWorld::mst_id),
-                           Field("name", &MstWorld::name), Field("questId", &MstWorld::questId),
-                           Field("requireWorld1", &MstWorld::requireWorld1),
-                           Field("requireWorld2", &MstWorld::requireWorld2), Field("keyId", &MstWorld::keyId));
+    return std::make_tuple(
+        Field("id", &MstWorld::id), Field("mst_id", &MstWorld::mst_id), Field("name", &MstWorld::name),
+        Field("questId", &MstWorld::questId), Field("requireWorld1", &MstWorld::requireWorld1),
+        Field("requireWorld2", &MstWorld::requireWorld2), Field("keyId", &MstWorld::keyId));
   }
 };
 
@@ -81,16 +81,17 @@ struct MstArea {
   int addLevel = 0;
   int Key() const { return mst_id; }
   static auto Fields() {
-    return std::make_tuple(Field("id", &MstArea::id), Field("mst_id", &MstArea::mst_id), Field("name", &MstArea::name),
-                           Field("lotupWin", &MstArea::lotupWin), Field("lotupLose", &MstArea::lotupLose),
-                           Field("spEnemy", &MstArea::spEnemy), Field("areaIcon", &MstArea::areaIcon),
-                           Field("limitTime", &MstArea::limitTime), Field("rankBattle", &MstArea::rankBattle),
-                           Field("rankDamage", &MstArea::rankDamage), Field("rankTime", &MstArea::rankTime),
-                           Field("tutorial", &MstArea::tutorial), Field("levelCap", &MstArea::levelCap),
-                           Field("weather", &MstArea::weather), Field("worldId", &MstArea::worldId),
-                           Field("require_area", &MstArea::require_area), Field("bgm", &MstArea::bgm),
-                           Field("exp_percent", &MstArea::exp_percent), Field("jewel_percent", &MstArea::jewel_percent),
-                           Field("addLevel", &MstArea::addLevel));
+    return std::make_tuple(
+        Field("id", &MstArea::id), Field("mst_id", &MstArea::mst_id), Field("name", &MstArea::name),
+        Field("lotupWin", &MstArea::lotupWin), Field("lotupLose", &MstArea::lotupLose),
+        Field("spEnemy", &MstArea::spEnemy), Field("areaIcon", &MstArea::areaIcon),
+        Field("limitTime", &MstArea::limitTime), Field("rankBattle", &MstArea::rankBattle),
+        Field("rankDamage", &MstArea::rankDamage), Field("rankTime", &MstArea::rankTime),
+        Field("tutorial", &MstArea::tutorial), Field("levelCap", &MstArea::levelCap),
+        Field("weather", &MstArea::weather), Field("worldId", &MstArea::worldId),
+        Field("require_area", &MstArea::require_area), Field("bgm", &MstArea::bgm),
+        Field("exp_percent", &MstArea::exp_percent), Field("jewel_percent", &MstArea::jewel_percent),
+        Field("addLevel", &MstArea::addLevel));
   }
 };
 
@@ -108,9 +109,10 @@ struct MstItem {
   std::string flavortext;
   int Key() const { return mst_id; }
   static auto Fields() {
-    return std::make_tuple(Field("id", &MstItem::id), Field("mst_id", &MstItem::mst_id), Field("name", &MstItem::name),
-                           Field("type", &MstItem::type), Field("maxamount", &MstItem::maxamount),
-                           Field("rarity", &MstItem::rarity), Field("effecttext", &MstItem::effecttext),
+    return std::make_tuple(Field("id", &MstItem::id), Field("mst_id", &MstItem::mst_id),
+                           Field("name", &MstItem::name), Field("type", &MstItem::type),
+                           Field("maxamount", &MstItem::maxamount), Field("rarity", &MstItem::rarity),
+                           Field("effecttext", &MstItem::effecttext),
                            Field("flavortext", &MstItem::flavortext));
   }
 };
@@ -146,9 +148,9 @@ struct MstAdsReward {
   int Key() const { return mst_id; }
   static auto Fields() {
     return std::make_tuple(Field("id", &MstAdsReward::id), Field("mst_id", &MstAdsReward::mst_id),
-                           Field("level_min", &MstAdsReward::level_min), Field("level_max", &MstAdsReward::level_max),
-                           Field("rate", &MstAdsReward::rate), Field("item_id", &MstAdsReward::item_id),
-                           Field("amount", &MstAdsReward::amount));
+                           Field("level_min", &MstAdsReward::level_min),
+                           Field("level_max", &MstAdsReward::level_max), Field("rate", &MstAdsReward::rate),
+                           Field("item_id", &MstAdsReward::item_id), Field("amount", &MstAdsReward::amount));
   }
 };
 
@@ -184,11 +186,12 @@ struct MstCommonMessage {
   int Key() const { return mst_id; }
   static auto Fields() {
     using T = MstCommonMessage;
-    return std::make_tuple(Field("id", &T::id), Field("mst_id", &T::mst_id), Field("message", &T::message),
-                           Field("message_en", &T::message_en), Field("message_chi_symp", &T::message_chi_symp),
-                           Field("message_chi_trad", &T::message_chi_trad), Field("message_kor", &T::message_kor),
-                           Field("message_portug", &T::message_portug), Field("message_fra", &T::message_fra),
-                           Field("message_ita", &T::message_ita), Field("message_spa", &T::message_spa));
+    return std::make_tuple(
+        Field("id", &T::id), Field("mst_id", &T::mst_id), Field("message", &T::message),
+        Field("message_en", &T::message_en), Field("message_chi_symp", &T::message_chi_symp),
+        Field("message_chi_trad", &T::message_chi_trad), Field("message_kor", &T::message_kor),
+        Field("message_portug", &T::message_portug), Field("message_fra", &T::message_fra),
+        Field("message_ita", &T::message_ita), Field("message_spa", &T::message_spa));
   }
 };
 
@@ -213,9 +216,10 @@ struct MstShopLineup {
     using T = MstShopLineup;
     return std::make_tuple(Field("id", &T::id), Field("mst_id", &T::mst_id), Field("category", &T::category),
                            Field("tab", &T::tab), Field("payment_item_id", &T::payment_item_id),
-                           Field("item_id", &T::item_id), Field("price", &T::price), Field("condition", &T::condition),
-                           Field("conditionValue", &T::conditionValue), Field("stock", &T::stock),
-                           Field("limit", &T::limit), Field("platform", &T::platform));
+                           Field("item_id", &T::item_id), Field("price", &T::price),
+                           Field("condition", &T::condition), Field("conditionValue", &T::conditionValue),
+                           Field("stock", &T::stock), Field("limit", &T::limit),
+                           Field("platform", &T::platform));
   }
 };
 
@@ -231,7 +235,8 @@ struct MstShopItemPack {
   int Key() const { return mst_id; }
   static auto Fields() {
     return std::make_tuple(Field("id", &MstShopItemPack::id), Field("mst_id", &MstShopItemPack::mst_id),
-                           Field("pack_id", &MstShopItemPack::pack_id), Field("item_id", &MstShopItemPack::item_id),
+                           Field("pack_id", &MstShopItemPack::pack_id),
+                           Field("item_id", &MstShopItemPack::item_id),
                            Field("amount", &MstShopItemPack::amount));
   }
 };
@@ -258,9 +263,10 @@ struct MstShopTalkGroup {
     using T = MstShopTalkGroup;
     return std::make_tuple(Field("id", &T::id), Field("mst_id", &T::mst_id), Field("priority", &T::priority),
                            Field("playTiming", &T::playTiming), Field("lotcondition", &T::lotcondition),
-                           Field("lotparam", &T::lotparam), Field("onceonly", &T::onceonly), Field("force", &T::force),
-                           Field("month", &T::month), Field("day", &T::day), Field("time_start", &T::time_start),
-                           Field("time_end", &T::time_end), Field("reward_group_id", &T::reward_group_id));
+                           Field("lotparam", &T::lotparam), Field("onceonly", &T::onceonly),
+                           Field("force", &T::force), Field("month", &T::month), Field("day", &T::day),
+                           Field("time_start", &T::time_start), Field("time_end", &T::time_end),
+                           Field("reward_group_id", &T::reward_group_id));
   }
 };
 
@@ -299,11 +305,12 @@ struct MstEventTalkGroup {
   int Key() const { return mst_id; }
   static auto Fields() {
     using T = MstEventTalkGroup;
-    return std::make_tuple(Field("id", &T::id), Field("mst_id", &T::mst_id), Field("priority", &T::priority),
-                           Field("playTiming", &T::playTiming), Field("fireCondition", &T::fireCondition),
-                           Field("conditionParam", &T::conditionParam), Field("fireCondition2", &T::fireCondition2),
-                           Field("conditionParam2", &T::conditionParam2), Field("multiCondition", &T::multiCondition),
-                           Field("onceonly", &T::onceonly), Field("reward_group_id", &T::reward_group_id));
+    return std::make_tuple(
+        Field("id", &T::id), Field("mst_id", &T::mst_id), Field("priority", &T::priority),
+        Field("playTiming", &T::playTiming), Field("fireCondition", &T::fireCondition),
+        Field("conditionParam", &T::conditionParam), Field("fireCondition2", &T::fireCondition2),
+        Field("conditionParam2", &T::conditionParam2), Field("multiCondition", &T::multiCondition),
+        Field("onceonly", &T::onceonly), Field("reward_group_id", &T::reward_group_id));
   }
 };
 
@@ -319,14 +326,15 @@ struct MstEventTalk {
   int param2 = 0;
   int param3 = 0;
   int param4 = 0;
-  std::string text;  // spoken text of Talk, template name of the display commands
+  std::string text;    // spoken text of Talk, template name of the display commands
   int finishWait = 0;  // 1: a timed command runs beside the next rows
   int Key() const { return mst_id; }
   static auto Fields() {
     using T = MstEventTalk;
     return std::make_tuple(Field("id", &T::id), Field("mst_id", &T::mst_id), Field("group_id", &T::group_id),
-                           Field("command", &T::command), Field("param1", &T::param1), Field("param2", &T::param2),
-                           Field("param3", &T::param3), Field("param4", &T::param4), Field("text", &T::text),
+                           Field("command", &T::command), Field("param1", &T::param1),
+                           Field("param2", &T::param2), Field("param3", &T::param3),
+                           Field("param4", &T::param4), Field("text", &T::text),
                            Field("finishWait", &T::finishWait));
   }
 };
@@ -345,7 +353,8 @@ struct MstBattleTalkGroup {
   int Key() const { return mst_id; }
   static auto Fields() {
     using T = MstBattleTalkGroup;
-    return std::make_tuple(Field("id", &T::id), Field("mst_id", &T::mst_id), Field("playTiming", &T::playTiming),
+    return std::make_tuple(Field("id", &T::id), Field("mst_id", &T::mst_id),
+                           Field("playTiming", &T::playTiming),
                            Field("timingCustomParam", &T::timingCustomParam), Field("referID", &T::referID),
                            Field("enemyID", &T::enemyID), Field("tsukaimaID", &T::tsukaimaID));
   }
@@ -367,9 +376,10 @@ struct MstBattleTalk {
   int Key() const { return id; }
   static auto Fields() {
     using T = MstBattleTalk;
-    return std::make_tuple(Field("id", &T::id), Field("group_id", &T::group_id), Field("command", &T::command),
-                           Field("param1", &T::param1), Field("param2", &T::param2), Field("param3", &T::param3),
-                           Field("param4", &T::param4), Field("text", &T::text), Field("finishWait", &T::finishWait));
+    return std::make_tuple(
+        Field("id", &T::id), Field("group_id", &T::group_id), Field("command", &T::command),
+        Field("param1", &T::param1), Field("param2", &T::param2), Field("param3", &T::param3),
+        Field("param4", &T::param4), Field("text", &T::text), Field("finishWait", &T::finishWait));
   }
 };
 
@@ -384,9 +394,10 @@ struct MstBattleTsukaimaTalk {
   std::string talk;
   int Key() const { return mst_id; }
   static auto Fields() {
-    return std::make_tuple(Field("id", &MstBattleTsukaimaTalk::id), Field("mst_id", &MstBattleTsukaimaTalk::mst_id),
-                           Field("tsukaimaID", &MstBattleTsukaimaTalk::tsukaimaID),
-                           Field("areaID", &MstBattleTsukaimaTalk::areaID), Field("talk", &MstBattleTsukaimaTalk::talk));
+    return std::make_tuple(
+        Field("id", &MstBattleTsukaimaTalk::id), Field("mst_id", &MstBattleTsukaimaTalk::mst_id),
+        Field("tsukaimaID", &MstBattleTsukaimaTalk::tsukaimaID),
+        Field("areaID", &MstBattleTsukaimaTalk::areaID), Field("talk", &MstBattleTsukaimaTalk::talk));
   }
 };
 
