@@ -2,12 +2,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "game/GameSetup.h"
+#include "game/battle/Scene_BattleDirectStart.h"
 #include "game/data/MasterTables.h"
 #include "game/frame/SceneControl.h"
 
@@ -25,11 +29,14 @@ struct Options {
   std::vector<std::string> overrides;
   std::string data_dir;
   std::string resource_dir = DEFAULT_RESOURCE_DIR;
+  int battle_area = 0;  // --battle: start straight in this area's battle
+  std::string input_script;  // --input: touches by frame for a headless run
 };
 
 void Usage() {
   std::cerr << "usage: touchgame [--frames N] [--seconds S] [--realtime] [--seed N] [--set key=value]...\n"
-               "                 [--data-dir DIR] [--resources DIR]\n";
+               "                 [--data-dir DIR] [--resources DIR] [--battle AREA_ID]\n"
+               "                 [--input SCRIPT.json]\n";
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -69,6 +76,14 @@ bool Parse(int argc, char** argv, Options& o) {
         const char* v = next("a directory");
         if (!v) return false;
         o.resource_dir = v;
+      } else if (a == "--battle") {
+        const char* v = next("an area id");
+        if (!v) return false;
+        o.battle_area = std::stoi(v);
+      } else if (a == "--input") {
+        const char* v = next("an input script");
+        if (!v) return false;
+        o.input_script = v;
       } else if (a == "--help" || a == "-h") {
         Usage();
         std::exit(0);
@@ -103,11 +118,33 @@ int main(int argc, char** argv) {
   game::SetupGameWorld(world, opt.overrides);
   if (opt.realtime) world.time().max_fixed_steps_per_frame = 5;
 
-  world.LoadSceneAsync(std::string(game::SceneControl::sceneName[0]));
+  // Touches by frame: each frame's touches are injected before it runs.
+  std::optional<engine::InputScript> script;
+  if (!opt.input_script.empty()) {
+    std::string error;
+    script = engine::InputScript::Load(opt.input_script, error);
+    if (!script) {
+      std::cerr << "input script: " << error << "\n";
+      return 2;
+    }
+    script->ApplyScreen(engine::Input::Of(world));
+  }
+
+  long done_frames = 0;
+  if (opt.battle_area != 0) {
+    // The initial scene's first frame loads the master tables and brings up
+    // the persistent services; the battle is then requested in place of the
+    // title.
+    if (!game::Scene_BattleDirectStart::Begin(world, opt.battle_area)) return 2;
+    done_frames = 1;
+  } else {
+    world.LoadSceneAsync(std::string(game::SceneControl::sceneName[0]));
+  }
   const long frames = opt.frames >= 0 ? opt.frames : static_cast<long>(opt.seconds * 60.0 + 0.5);
   const auto frame_length = std::chrono::duration<double>(1.0 / 60.0);
   auto last = std::chrono::steady_clock::now();
-  for (long i = 0; i < frames; ++i) {
+  for (long i = done_frames; i < frames; ++i) {
+    if (script) script->Feed(engine::Input::Of(world), world.time().frame_count + 1);
     if (opt.realtime) {
       std::this_thread::sleep_until(last + frame_length);
       const auto now = std::chrono::steady_clock::now();

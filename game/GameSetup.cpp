@@ -1,6 +1,7 @@
 #include "game/GameSetup.h"
 
 #include "engine/core/World.h"
+#include "engine/draw/EngineTypes.h"
 #include "game/frame/FrameTypes.h"
 
 namespace game {
@@ -13,6 +14,7 @@ void RegisterEnemyTypes(engine::TypeRegistry& types);
 void RegisterBattleSceneTypes(engine::TypeRegistry& types);
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
+  engine::RegisterEngineTypes(types);
   RegisterFrameTypes(types);
   RegisterSoundTypes(types);
   RegisterUiTypes(types);

@@ -28,15 +28,8 @@ bool Read(const Json& j, V& out, std::string& error);
 
 namespace detail {
 
-template <class V>
-struct IsVector : std::false_type {};
-template <class V, class A>
-struct IsVector<std::vector<V, A>> : std::true_type {};
-
-template <class V>
-struct IsOptional : std::false_type {};
-template <class V>
-struct IsOptional<std::optional<V>> : std::true_type {};
+using field_traits::IsOptional;
+using field_traits::IsVector;
 
 template <class V>
 struct IsIntMap : std::false_type {};

@@ -22,6 +22,7 @@ World::World(WorldConfig config)
 }
 
 World::~World() {
+  asset_releasers_.clear();
   for (SceneObject* root : std::vector<SceneObject*>(roots_))
     if (!root->destroyed_) DestroyTree(root);
   routines_.clear();
@@ -310,7 +311,10 @@ void World::CompleteSceneLoad() {
   if (done) done(true);
 }
 
-void World::ReleaseUnusedAssets() { resources_.ReleaseUnused(); }
+void World::ReleaseUnusedAssets() {
+  resources_.ReleaseUnused();
+  for (auto& release : asset_releasers_) release();
+}
 
 // ---- Frame loop --------------------------------------------------------------
 

@@ -121,8 +121,11 @@ class World {
   void LoadSceneAsync(std::string name, std::function<void(bool ok)> done = {});
   const std::string& CurrentSceneName() const { return current_scene_; }
   bool SceneLoadPending() const { return !pending_scene_.empty(); }
-  // Drops cached templates and clips that nobody holds any more.
+  // Drops cached templates, and every other asset cache that registered
+  // itself (clips, atlases), of entries nobody holds any more.
   void ReleaseUnusedAssets();
+  // An asset cache's release of unheld entries; it must live as long as the World.
+  void AddAssetReleaser(std::function<int()> release) { asset_releasers_.push_back(std::move(release)); }
 
   // ---- Frame loop ----
   void Frame(double real_seconds);
@@ -200,6 +203,7 @@ class World {
     std::function<void()> work;
   };
   std::vector<FrameWork> frame_work_;
+  std::vector<std::function<int()>> asset_releasers_;
   int next_frame_work_id_ = 1;
   struct PauseListener {
     Ref<Component> owner;

@@ -1,7 +1,9 @@
 #pragma once
 #include <string_view>
+#include <optional>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -34,5 +36,18 @@ template <Described T>
 constexpr std::size_t FieldCount() {
   return std::tuple_size_v<decltype(T::Fields())>;
 }
+
+// Shapes of member types, shared by the record codecs.
+namespace field_traits {
+template <class V>
+struct IsVector : std::false_type {};
+template <class V, class A>
+struct IsVector<std::vector<V, A>> : std::true_type {};
+
+template <class V>
+struct IsOptional : std::false_type {};
+template <class V>
+struct IsOptional<std::optional<V>> : std::true_type {};
+}  // namespace field_traits
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/resource/AssetCache.h"
 #include "engine/resource/ResourcePath.h"
 
 namespace engine {
@@ -68,17 +69,6 @@ void Resources::CompletePending(std::int64_t frame) {
   }
 }
 
-int Resources::ReleaseUnused() {
-  int n = 0;
-  for (auto it = cache_.begin(); it != cache_.end();) {
-    if (it->second.use_count() == 1) {
-      it = cache_.erase(it);
-      ++n;
-    } else {
-      ++it;
-    }
-  }
-  return n;
-}
+int Resources::ReleaseUnused() { return EraseUnheld(cache_); }
 
 }  // namespace engine

@@ -147,6 +147,18 @@ inline WaitAwaiter MakeWait(RoutineWait::Kind kind, double duration = 0, std::fu
   w.pred = std::move(pred);
   return WaitAwaiter{std::move(w)};
 }
+// The compiler this project builds with (GCC 12) destroys a temporary of a
+// co_await expression twice when it has a destructor of its own: a condition
+// lambda that captures a shared_ptr or a std::function by value would drop
+// its count twice and free what the routine still uses. Such a condition
+// must be named before the co_await (`auto ready = [p] {...}; co_await
+// Until(ready);`); captures of this, references, pointers and numbers are fine.
+template <class F>
+constexpr void CheckConditionTemporary() {
+  static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                "name a condition that owns resources before awaiting it (see CheckConditionTemporary)");
+}
+
 }  // namespace detail
 
 // Resumes on the next rendered frame, after Update.
@@ -158,12 +170,16 @@ inline detail::WaitAwaiter Seconds(double s) { return detail::MakeWait(RoutineWa
 // Resumes on the first frame at least s seconds of real time later (not scaled).
 inline detail::WaitAwaiter RealSeconds(double s) { return detail::MakeWait(RoutineWait::Kind::RealSeconds, s); }
 // Resumes on the first frame on which pred() is true (tested from the next frame on).
-inline detail::WaitAwaiter Until(std::function<bool()> pred) {
-  return detail::MakeWait(RoutineWait::Kind::Until, 0, std::move(pred));
+template <class F>
+detail::WaitAwaiter Until(F&& pred) {
+  detail::CheckConditionTemporary<F>();
+  return detail::MakeWait(RoutineWait::Kind::Until, 0, std::function<bool()>(std::forward<F>(pred)));
 }
 // Resumes on the first frame on which pred() is false.
-inline detail::WaitAwaiter While(std::function<bool()> pred) {
-  return detail::MakeWait(RoutineWait::Kind::While, 0, std::move(pred));
+template <class F>
+detail::WaitAwaiter While(F&& pred) {
+  detail::CheckConditionTemporary<F>();
+  return detail::MakeWait(RoutineWait::Kind::While, 0, std::function<bool()>(std::forward<F>(pred)));
 }
 
 template <class H>

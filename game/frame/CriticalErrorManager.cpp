@@ -1,7 +1,9 @@
 #include "game/frame/CriticalErrorManager.h"
 
 #include "engine/core/World.h"
+#include "game/frame/DialogCreater.h"
 #include "game/frame/SceneControl.h"
+#include "game/frame/Snd.h"
 
 namespace game {
 
@@ -15,11 +17,28 @@ void CriticalErrorManager::Awake() {
 void CriticalErrorManager::OnDestroy() { world().ClearService<CriticalErrorManager>(this); }
 
 void CriticalErrorManager::ShowDataSaveError() {
-  // The notice opens through the dialog host once dialogs exist; until then
-  // the error is logged so it is never silent.
   world().log().Error("data error: a change could not be applied");
+  if (DialogCreater_OK* notice = data_save_error.Get())
+    notice->CreateDialog();
+  else
+    world().log().Error("CriticalErrorManager: the data-error notice has no opener");
 }
 
-void CriticalErrorManager::BackToTitle() { SceneControl::SetNowScene(world(), SceneControl::SCENE::TITLE); }
+void CriticalErrorManager::BackToTitle() {
+  Snd::Stop(world());
+  SceneControl::SetNowScene(world(), SceneControl::SCENE::TITLE);
+}
+
+bool CriticalErrorManager::InvokeAction(std::string_view method, std::string_view) {
+  if (method == "BackToTitle") {
+    BackToTitle();
+    return true;
+  }
+  if (method == "ShowDataSaveError") {
+    ShowDataSaveError();
+    return true;
+  }
+  return false;
+}
 
 }  // namespace game

@@ -1,25 +1,30 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/DesignerEvent.h"
 
 namespace game {
 
+class DialogCreater_OK;
+
 // Persistent holder of the data-error notice (opened when a familiar
 // level-up cannot be applied) and of the way back to the title.
-class CriticalErrorManager : public engine::Component {
+class CriticalErrorManager : public engine::Component, public engine::ActionTarget {
  public:
-  // Message ids of the data-error notice (designer): title, body, button.
-  int data_save_error_title = 0;
-  int data_save_error_message = 0;
-  int data_save_error_button = 0;
+  // The designer-configured OK dialog of the data-error notice.
+  engine::Ref<DialogCreater_OK> data_save_error;
 
   static CriticalErrorManager* Instance(engine::World& world);
 
-  // Opens the data-error notice.
+  // Opens the data-error notice; without its opener the error is logged.
   void ShowDataSaveError();
 
-  // Stops all sound and requests the title.
+  // Stops all sound and requests the title (bound to the notice's OK).
   void BackToTitle();
 
+  bool InvokeAction(std::string_view method, std::string_view arg) override;
   void Awake() override;
   void OnDestroy() override;
 };

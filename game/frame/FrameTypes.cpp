@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/frame/CriticalErrorManager.h"
+#include "game/frame/DialogCreater.h"
 #include "game/frame/Fader.h"
 #include "game/frame/ParamCurve.h"
 #include "game/frame/SceneControl.h"
@@ -24,9 +25,7 @@ void RegisterFrameTypes(engine::TypeRegistry& types) {
       .Field("curve_sound_volume", &ParamCurve::curve_sound_volume)
       .Field("curve_sp_enemy_lot", &ParamCurve::curve_sp_enemy_lot);
   types.Register<CriticalErrorManager>("CriticalErrorManager")
-      .Field("data_save_error_title", &CriticalErrorManager::data_save_error_title)
-      .Field("data_save_error_message", &CriticalErrorManager::data_save_error_message)
-      .Field("data_save_error_button", &CriticalErrorManager::data_save_error_button);
+      .Field("data_save_error", &CriticalErrorManager::data_save_error);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
 
@@ -57,6 +59,14 @@ Routine UntilThenWhile(bool& flag, int& resumed) {
   ++resumed;
   co_await engine::While([&] { return flag; });
   ++resumed;
+}
+
+// A condition that shares ownership of what it watches, named before the
+// await as the engine requires; the routine keeps using it afterwards.
+Routine AwaitSharedFlag(std::shared_ptr<bool> flag, long& count_after) {
+  auto ready = [flag] { return *flag; };
+  co_await engine::Until(ready);
+  count_after = flag.use_count();
 }
 
 class RoutineTest : public ::testing::Test {
@@ -125,6 +135,22 @@ TEST_F(RoutineTest, UntilAndWhileTestFromTheNextFrame) {
   flag = false;
   world->RunFrames(1);
   EXPECT_EQ(resumed, 2);
+}
+
+TEST_F(RoutineTest, NamedConditionOwningAResourceKeepsItsCount) {
+  auto flag = std::make_shared<bool>(false);
+  long count_after = 0;
+  Routine r = AwaitSharedFlag(flag, count_after);
+  r.AttachTime(&world->time());
+  waiter->StartRoutine(std::move(r));
+  world->RunFrames(2);
+  *flag = true;
+  world->RunFrames(2);
+  // Ours, the routine's parameter and its named condition (the met wait
+  // dropped its copy): none was released twice.
+  EXPECT_EQ(count_after, 3);
+  world->RunFrames(1);
+  EXPECT_EQ(flag.use_count(), 1) << "every copy went with the finished routine";
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include "engine/core/World.h"
 #include "game/data/MasterTables.h"
+#include "engine/ui/Graphic.h"
+#include "game/frame/CriticalErrorManager.h"
+#include "game/frame/DialogRoot.h"
+#include "game/frame/Dialog_OK.h"
 #include "game/frame/Fader.h"
 #include "game/frame/SceneControl.h"
 #include "tests/support/TestWorld.h"
@@ -31,6 +35,25 @@ TEST_F(SceneControlTest, InitialSceneRequestsTheTitleOnItsFirstFixedStep) {
   world->RunFrames(1);
   EXPECT_EQ(world->CurrentSceneName(), "Scene_Title");
   EXPECT_NE(world->Find("AppBase/sound/ch9"), nullptr) << "persistent services survive the switch";
+}
+
+TEST_F(SceneControlTest, DataErrorNoticeOpensWithItsTextsAndItsOkReturnsToTheTitle) {
+  world->RunFrames(2);
+  SceneControl::SetNowScene(*world, Scene::HOMEMENU);
+  world->RunFrames(2);
+  ASSERT_EQ(world->CurrentSceneName(), "Scene_HomeMenu");
+  auto* manager = game::CriticalErrorManager::Instance(*world);
+  ASSERT_NE(manager, nullptr);
+  manager->ShowDataSaveError();
+  auto* host = game::DialogRoot::Instance(*world);
+  ASSERT_EQ(host->OpenCount(), 1);
+  auto* notice = host->object().children().back()->GetComponent<game::Dialog_OK>();
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(world->RunUntil([&] { return notice->State() == game::DialogBase::STATE::WAIT; }, 60));
+  EXPECT_EQ(notice->title_label->text, "Data Error");
+  EXPECT_EQ(notice->button_label->text, "OK");
+  notice->OnButtonOK();
+  ASSERT_TRUE(world->RunUntil([&] { return world->CurrentSceneName() == "Scene_Title"; }, 180));
 }
 
 TEST_F(SceneControlTest, RequestIsTakenOnTheNextFixedStepAndOnlyTheLastCounts) {

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class SpriteRenderer;
+struct Material;
+class World;
+
+// One entry of the frame's draw list: what a view draws, copied from the
+// renderer when the list was built. The pointers and the sprite name stay
+// valid until the renderer changes or dies; read the list right after the frame.
+struct DrawItem {
+  const SpriteRenderer* renderer = nullptr;
+  std::string_view sprite;
+  Color color;
+  bool flip_x = false;
+  bool flip_y = false;
+  int sorting_layer = 0;
+  int sorting_order = 0;
+  Vec3 position;  // world position
+  Vec3 scale{1, 1, 1};
+  float rotation = 0;  // world rotation, degrees
+  const Material* material = nullptr;
+  std::uint64_t sequence = 0;
+};
+
+// The World's drawing state (world.State<Drawing>()): the sprite renderers
+// and the draw list, rebuilt in the Draw stage of every frame from the active,
+// enabled renderers that name a sprite, ordered by sorting layer, then sorting
+// order, then creation. Headless this list is the frame's picture.
+class Drawing {
+ public:
+  explicit Drawing(World& world);
+  ~Drawing();
+  Drawing(const Drawing&) = delete;
+  Drawing& operator=(const Drawing&) = delete;
+
+  // Called by renderers when they wake and die; returns the creation number.
+  std::uint64_t Add(SpriteRenderer* renderer);
+  void Remove(SpriteRenderer* renderer);
+
+  const std::vector<DrawItem>& DrawList() const { return list_; }
+  // Builds the list now (the Draw stage does this every frame).
+  void BuildDrawList();
+  std::int64_t BuiltFrame() const { return built_frame_; }
+
+ private:
+  World& world_;
+  int work_id_ = 0;
+  std::vector<Ref<SpriteRenderer>> renderers_;
+  std::vector<DrawItem> list_;
+  std::uint64_t next_sequence_ = 1;
+  std::int64_t built_frame_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/draw/Material.h"
+
+namespace engine {
+
+// A sprite drawn at its object's place. Plain drawing state: the frame's draw
+// step reads it into the ordered draw list. A destroyed renderer leaves the
+// drawing state when the next list is built, so a destroy costs no search.
+class SpriteRenderer : public Component {
+ public:
+  // Designer fields.
+  std::string sprite;  // sprite name ("atlas/image" or a plain name); empty draws nothing
+  Color color;         // tint, multiplied with the sprite; alpha 0 is still listed
+  bool flip_x = false;
+  bool flip_y = false;
+  int sorting_layer = 0;  // lower layers are drawn first; 0 is the default layer
+  int sorting_order = 0;  // order inside the layer, lower first
+  Material material;      // the sprite's own material (its float properties)
+
+  void Awake() override;
+
+  // Creation order of the renderer; breaks ties of layer and order.
+  std::uint64_t Sequence() const { return sequence_; }
+
+ private:
+  std::uint64_t sequence_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+// Touches by frame for headless runs and tests. The JSON text is either a
+// list of frame entries or an object with optional "screen" [w, h] and
+// "safe_area" [x, y, w, h] (pixels) and the list under "frames":
+//
+//   {"screen": [640, 960], "frames": [
+//     {"frame": 30, "touches": [{"id": 0, "phase": "began", "x": 320, "y": 400}]},
+//     {"frame": 33, "touches": [{"id": 0, "phase": "ended"}]}]}
+//
+// "frame" is the World's frame number of the frame that sees the touch (the
+// first frame of a run is 1). Phases: "began", "moved", "ended", "canceled";
+// an "ended" touch with a position moves there first.
+// A touch held between entries stays down, stationary.
+class InputScript {
+ public:
+  struct Event {
+    std::int64_t frame = 0;
+    int id = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position;
+    bool has_position = false;
+  };
+
+  // The script, or nullopt with the reason (entry and field named).
+  static std::optional<InputScript> Parse(std::string_view text, std::string& error);
+  static std::optional<InputScript> Load(const std::filesystem::path& file, std::string& error);
+
+  // Sets the screen size and safe area the script names, if any.
+  void ApplyScreen(Input& input) const;
+  // Injects the events of frames up to and including this one that have not
+  // been injected yet; call it before running that frame.
+  void Feed(Input& input, std::int64_t frame);
+
+  const std::vector<Event>& events() const { return events_; }
+  std::int64_t LastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+
+ private:
+  std::vector<Event> events_;  // in frame order, stable within a frame
+  std::size_t next_ = 0;
+  std::optional<std::pair<int, int>> screen_;
+  std::optional<Rect> safe_area_;
+};
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/ui/TweenAnimation.h"
+
+#include "engine/core/World.h"
+#include "engine/tween/TweenSystem.h"
+
+namespace engine {
+
+namespace {
+Component* ColorTargetOn(SceneObject& o) {
+  for (const auto& c : o.components())
+    if (!c->IsBeingDestroyed() && dynamic_cast<ColorTarget*>(c.get()) != nullptr) return c.get();
+  return nullptr;
+}
+}  // namespace
+
+void TweenAnimation::Start() {
+  if (!made_) Make(auto_play);
+}
+
+void TweenAnimation::OnDestroy() {
+  if (Tween* t = handle_.Get()) t->Kill();
+}
+
+void TweenAnimation::Make(bool play) {
+  made_ = true;
+  SceneObject* t = target ? target.Get() : &object();
+  TweenSystem& tweens = TweenSystem::Of(world());
+  Tween* tween = nullptr;
+  switch (kind) {
+    case Kind::Move: {
+      const Vec3 now = t->local_position;
+      auto& m = tweens.Move(t, is_from ? now : end_value, duration);
+      if (is_from) {
+        m.From(end_value);
+        t->local_position = end_value;
+      }
+      tween = &m;
+      break;
+    }
+    case Kind::Scale: {
+      const Vec3 now = t->local_scale;
+      auto& s = tweens.Scale(t, is_from ? now : end_value, duration);
+      if (is_from) {
+        s.From(end_value);
+        t->local_scale = end_value;
+      }
+      tween = &s;
+      break;
+    }
+    case Kind::Rotate: {
+      const float now = t->local_rotation;
+      auto& r = tweens.Rotate(t, is_from ? now : end_value.x, duration);
+      if (is_from) {
+        r.From(end_value.x);
+        t->local_rotation = end_value.x;
+      }
+      tween = &r;
+      break;
+    }
+    case Kind::Fade:
+    case Kind::Colour: {
+      Component* c = ColorTargetOn(*t);
+      auto* ct = c ? dynamic_cast<ColorTarget*>(c) : nullptr;
+      const Color now = ct ? ct->TweenColor() : Color{};
+      Color end = kind == Kind::Fade ? Color{now.r, now.g, now.b, end_alpha} : end_color;
+      auto& f = kind == Kind::Fade ? tweens.Fade(c, is_from ? now.a : end_alpha, duration)
+                                   : tweens.Colour(c, is_from ? now : end_color, duration);
+      if (is_from && ct) {
+        f.From(end);
+        ct->SetTweenColor(end);
+      }
+      tween = &f;
+      break;
+    }
+  }
+  const Ref<TweenAnimation> self(this);
+  tween->SetEase(ease)
+      .SetDelay(delay)
+      .SetLoops(loops, loop_type)
+      .SetId(id)
+      .SetUnscaled(unscaled)
+      .SetAutoKill(auto_kill)
+      .SetLink(&object())
+      .OnComplete([self] {
+        if (TweenAnimation* a = self.Get()) a->on_complete.Invoke(a->object());
+      })
+      .OnRewind([self] {
+        if (TweenAnimation* a = self.Get()) a->on_rewind.Invoke(a->object());
+      });
+  if (!play) tween->Pause();
+  handle_ = tween->handle();
+}
+
+Tween* TweenAnimation::tween() {
+  if (!made_) Make(false);
+  return handle_.Get();
+}
+
+void TweenAnimation::Play() {
+  if (!made_) return Make(true);
+  if (Tween* t = handle_.Get()) t->Play();
+}
+
+void TweenAnimation::PlayForward() {
+  if (!made_) return Make(true);
+  if (Tween* t = handle_.Get()) t->PlayForward();
+}
+
+void TweenAnimation::PlayBackwards() {
+  if (Tween* t = tween()) t->PlayBackwards();
+}
+
+void TweenAnimation::PlayBackwardsFromEnd() {
+  Tween* t = tween();
+  if (t == nullptr) return;
+  if (t->FullDuration() >= 0) t->Goto(t->FullDuration(), false);
+  t->PlayBackwards();
+}
+
+void TweenAnimation::Restart() {
+  if (Tween* t = tween()) t->Restart();
+}
+
+void TweenAnimation::Pause() {
+  if (Tween* t = handle_.Get()) t->Pause();
+}
+
+void TweenAnimation::Complete() {
+  if (Tween* t = tween()) t->Complete();
+}
+
+bool TweenAnimation::InvokeAction(std::string_view method, std::string_view) {
+  if (method == "Play") Play();
+  else if (method == "PlayForward") PlayForward();
+  else if (method == "PlayBackwards") PlayBackwards();
+  else if (method == "PlayBackwardsFromEnd") PlayBackwardsFromEnd();
+  else if (method == "Restart") Restart();
+  else if (method == "Pause") Pause();
+  else if (method == "Complete") Complete();
+  else return false;
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+struct MstAttack;
+class BattleCharObject;
+class BattleObject;
+class BulletObject;
+
+// The one place where hits are decided. Once per fixed step, in every battle
+// state, it tests every live bullet against the familiars and then against
+// the enemies, calls their damage, recovery and buff operations, and then
+// creates the bullets requested during the step. The battle scene's service
+// while its object lives.
+class BulletManager : public engine::Component {
+ public:
+  // Receives the created bullet, or null when nothing could be created.
+  using OnFinishCreateBullet = std::function<void(BulletObject*)>;
+  // Fills out with the current targets in their order (out is empty on entry).
+  using TargetSource = std::function<void(std::vector<BattleCharObject*>& out)>;
+
+  struct BulletCreateRequest {
+    int mst_id = 0;
+    float x = 0;
+    float y = 0;
+    float high = 0;
+    engine::Ref<BattleCharObject> author;
+    engine::Ref<BattleObject> parent;
+    std::int64_t forceUniqueID = 0;  // 0: none
+    OnFinishCreateBullet onFinish;
+  };
+
+  static BulletManager* Instance(engine::World& world);
+
+  void Awake() override;
+  void OnDestroy() override;
+  // The hit pass, then the queued requests.
+  void FixedUpdate() override;
+
+  // Queues a bullet; it is created right after the next hit pass (in the
+  // same step when asked during the pass or while requests are served).
+  void CreateForBullet(int mst_id, float x, float y, float high, BattleCharObject* author, BattleObject* parent,
+                       std::int64_t forced_id, OnFinishCreateBullet on_finish = {});
+  // Called only by a bullet's start and its return to the factory.
+  void AddBullet(BulletObject* bullet);
+  void RemoveBullet(BulletObject* bullet);
+
+  // Every live bullet in CONTROLABLE, within its active frames and with a
+  // radius, is tried against the familiars and then the enemies.
+  void HitPass();
+  // Creates every queued bullet, oldest first, including the ones queued
+  // while serving.
+  void ServeRequests();
+
+  const std::vector<engine::Ref<BulletObject>>& BulletList() const { return bullet_list_; }
+  std::size_t RequestCount() const { return requests_.size() - served_; }
+
+  // Where the pass finds its targets in order. Unset, the pass reads the
+  // familiars of BattleTsukaimaManager and the enemies of BattleEnemyManager
+  // (no targets of a side whose manager is missing); tools and tests may set
+  // their own.
+  TargetSource familiar_source;
+  TargetSource enemy_source;
+
+ private:
+  void FamiliarPass(BulletObject& bullet, const MstAttack& row);
+  void EnemyPass(BulletObject& bullet, const MstAttack& row);
+  bool PassesFilters(const BulletObject& bullet, const MstAttack& row, const BattleCharObject* author,
+                     const BattleCharObject& target) const;
+  // Runs the row's effect on the target; false when the row has none there.
+  static bool ApplyEffect(BulletObject& bullet, const MstAttack& row, BattleCharObject& target, bool familiar);
+  void AfterHit(BulletObject& bullet, const MstAttack& row);
+
+  std::vector<engine::Ref<BulletObject>> bullet_list_;
+  std::vector<BulletCreateRequest> requests_;
+  std::size_t served_ = 0;
+  bool in_pass_ = false;
+  bool has_holes_ = false;  // entries emptied during the pass, compacted after it
+  // The enemies' collision circles in world units, gathered once per pass and
+  // again after any effect has run (an effect is the only code that runs
+  // inside the pass, so only it can move an enemy or change its circles).
+  struct TargetCircle {
+    float x, y, r;
+  };
+  struct EnemyShape {
+    BattleCharObject* enemy;
+    std::uint32_t first;  // index into circles_
+    std::uint32_t count;
+  };
+  void RebuildShapes();
+
+  std::vector<BattleCharObject*> familiars_;  // reused each step
+  std::vector<BattleCharObject*> enemies_;
+  std::vector<TargetCircle> circles_;
+  std::vector<EnemyShape> enemy_shapes_;
+  bool shapes_dirty_ = true;
+};
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+// Sets a World up to enter one area's battle straight from the start (the
+// game executable's --battle flag). Begin does the whole of it; its two
+// halves are open so that a caller can change master rows in between.
+class Scene_BattleDirectStart {
+ public:
+  static constexpr int kStartTsukaimaId = 100;
+
+  // Loads the initial scene and runs its first frame, so that the master
+  // tables are loaded and the persistent services (scene control, shutter,
+  // tuning curves, sound, dialogs, display-object factory) are up; then its
+  // controller goes, so that it does not lead on to the title. False (logged)
+  // when the initial scene did not come up.
+  static bool StartUp(engine::World& world);
+
+  // The save is read (a new game when there is none), the menu selection
+  // becomes the area with its world and quest, and the familiar of the start
+  // loadout (with that loadout) is added when the save holds no loadout of
+  // its current familiar. Nothing is saved here. False (logged) when the area
+  // or its world has no master row.
+  static bool Prepare(engine::World& world, int area_id);
+
+  // Prepare, then the battle scene is requested from the scene control; it
+  // loads on the next fixed step.
+  static bool RequestBattle(engine::World& world, int area_id);
+
+  // StartUp, then RequestBattle.
+  static bool Begin(engine::World& world, int area_id);
+};
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+// The forced ids of the battle scene: every sword bullet carries sword, so one
+// target's hit log blocks all sword bullets together. The battle scene's
+// service while its object lives.
+class UniqueIDDefine : public engine::Component {
+ public:
+  static UniqueIDDefine* Instance(engine::World& world);
+  void Awake() override;
+  void OnDestroy() override;
+
+  // Designer: the sword bullets' forced id (negative, so it never meets a counted id).
+  std::int64_t sword = -1;
+};
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace game {
+
+// A control that needs the game server: when it starts in an offline run,
+// target is hidden. Going offline later changes nothing.
+class DisaableOnOffline : public engine::Component {
+ public:
+  engine::Ref<engine::SceneObject> target;
+
+  void Start() override;
+};
+
+}  // namespace game

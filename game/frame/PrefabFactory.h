@@ -1,0 +1,109 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+#include "engine/resource/Resources.h"
+
+namespace game {
+
+// The bundle loader's template source: asked for a template by the bundle's
+// file path ("Prefabs/" + a kind's directory) and the template's name. It
+// must call done exactly once, on this frame or a later one, with the
+// template or with null. While no source is set, the built-in resource tree
+// stands in for the bundles: it holds their display objects under the same
+// paths.
+struct PrefabBundleSource {
+  std::function<void(const std::string& file_path, const std::string& name,
+                     std::function<void(engine::TemplateRef)> done)>
+      load;
+};
+
+// Creates every display object of the game from its template: a caller names
+// a kind (which selects a directory) and a name, and receives the new object,
+// or null when the template is found nowhere, through a callback on a later
+// frame; from then on the caller owns it. Loads run as routines on the
+// persistent factory, so they outlive the scene that asked; a load can be
+// stopped through its handle and then delivers nothing. The World's service
+// while it lives.
+class PrefabFactory : public engine::Component {
+ public:
+  enum class PrefabType : int {
+    Dialog = 0,
+    QuestSelect = 1,
+    AreaIcon = 2,
+    Equipment = 3,
+    BattleMap = 4,
+    TsukaimaBattleChara = 5,
+    TsukaimaChara = 6,
+    Talk = 7,
+    BattleEnemy = 8,
+    BattleShadow = 9,
+    Bullet = 10,
+    BattleParticle = 11,
+    SkillTimeline = 12,
+    SkillBG = 13,
+    SkillCutin = 14,
+    BattleCard = 15,
+    ItemIcon = 16,
+    TsukaimaBattleThumbnail = 17,
+    TsukaimaIcon = 18,
+    Result = 19,
+    TsukaimaBanner = 20,
+    WorldBG = 21,
+    EventTalk = 22,
+    QuestBanner = 23,
+    WorldBanner = 24,
+    BattleTalk = 25,
+    MonsterIcon = 26
+  };
+  static constexpr int kTypeCount = 27;
+  // The directory of each kind, by the kind's value: its name and "/", except
+  // Dialog's "Dialogs/".
+  static constexpr std::array<std::string_view, kTypeCount> DirectoryPath = {
+      "Dialogs/",       "QuestSelect/", "AreaIcon/",
+      "Equipment/",     "BattleMap/",   "TsukaimaBattleChara/",
+      "TsukaimaChara/", "Talk/",        "BattleEnemy/",
+      "BattleShadow/",  "Bullet/",      "BattleParticle/",
+      "SkillTimeline/", "SkillBG/",     "SkillCutin/",
+      "BattleCard/",    "ItemIcon/",    "TsukaimaBattleThumbnail/",
+      "TsukaimaIcon/",  "Result/",      "TsukaimaBanner/",
+      "WorldBG/",       "EventTalk/",   "QuestBanner/",
+      "WorldBanner/",   "BattleTalk/",  "MonsterIcon/"};
+
+  // Receives the created object, or null when its template was found nowhere.
+  using LoadFinishEvent = std::function<void(engine::SceneObject*)>;
+
+  static PrefabFactory* Instance(engine::World& world);
+  // The kind's directory; "" for a value outside the 27 kinds.
+  static std::string_view Directory(PrefabType type);
+
+  // Loads the built-in template "Prefabs/" + directory + name, instantiates it
+  // at the scene's root and calls finish with it. A missing template logs
+  // "<color=red>アセット読み込み失敗</color>:" + name and calls finish with null.
+  // Returns the load's handle (0 when no factory exists: logged, no callback).
+  static engine::RoutineId CreateFromResource(engine::World& world, std::string_view name, PrefabType type,
+                                              LoadFinishEvent finish);
+  // Looks first among the built-in "AssetBundleResources/Prefabs/" +
+  // directory + name, then in the bundles ("Prefabs/" + directory, name).
+  // A template found nowhere logs one warning and calls finish with null.
+  static engine::RoutineId CreateFromAssetBundle(engine::World& world, std::string_view name, PrefabType type,
+                                                 LoadFinishEvent finish);
+  // Stops a load; it delivers nothing.
+  static void StopLoad(engine::World& world, engine::RoutineId handle);
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  struct Arrival;
+  engine::Routine LoadFromResource(std::string path, std::string name, bool report_error,
+                                   LoadFinishEvent finish);
+  engine::Routine LoadWithBundles(std::string name, PrefabType type, LoadFinishEvent finish);
+  engine::Routine AwaitTemplate(std::string path, std::shared_ptr<Arrival> arrival);
+};
+
+}  // namespace game

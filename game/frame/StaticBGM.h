@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace game {
+
+// A scene's own looping music, played outside the sound manager's channels:
+// from its start, at the sound-volume curve of the saved music setting, until
+// stopped or destroyed. The master volumes do not reach it. The last one that
+// woke is the World's service; once destroyed it counts as none.
+class StaticBGM : public engine::Component {
+ public:
+  std::string sound;  // music clip path; empty plays nothing
+
+  static StaticBGM* Instance(engine::World& world);
+  // The saved music volume setting (0..1) that the music starts at.
+  static float SavedMusicVolume(engine::World& world);
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void Stop();
+  // Moves the level linearly to volume over duration seconds of wall-clock time.
+  void FadeSound(float duration, float volume);
+  // Sets the level at once.
+  void SetSoundVolume(float volume);
+
+  engine::AudioSource* Source() const { return source_.Get(); }
+
+ private:
+  engine::Routine FadeRoutine(float duration, float volume);
+
+  engine::Ref<engine::AudioSource> source_;
+};
+
+}  // namespace game

@@ -1,0 +1,115 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "game/battle/BattleCharObject.h"
+#include "game/battle/BattleObjectStandIn.h"
+#include "game/battle/BulletFactory.h"
+#include "game/battle/BulletManager.h"
+#include "game/battle/BulletObject.h"
+#include "game/battle/BattleMasterLookup.h"
+#include "game/data/MasterAccess.h"
+#include "game/data/MstBattleRecords.h"
+#include "tests/support/TestWorld.h"
+
+namespace battle_test {
+
+// A fighter standing at (x, y) that runs the kinds' end-of-step duties.
+class TestFighter : public game::BattleCharObject {
+ public:
+  engine::Vec3 GetPosition() const override { return {x, y, 0}; }
+  engine::Vec3 GetGlobalPosition() const override { return {x, y, 0}; }
+  engine::Vec3 GetHighPosition() const override { return {0, high, 0}; }
+  engine::Vec3 GetShadowPosition() const override { return {x, y, 0}; }
+  bool IsActiveState() const override { return active; }
+  bool IsDamagable(const game::MstAttack&) const override { return damagable; }
+  void Damage(game::BulletObject* bullet) override {
+    ++hits;
+    if (on_damage) on_damage(bullet);
+  }
+  void RecoverHP(game::BulletObject*) override { ++heals; }
+  void PoisonDamage(float tolerance) override {
+    ++poison_ticks;
+    BattleCharObject::PoisonDamage(tolerance);
+  }
+  void FixedUpdate() override {
+    if (!run_step) return;
+    updateHitLog();
+    updateBuff();
+  }
+
+  bool active = true;
+  bool damagable = true;
+  bool run_step = true;
+  int hits = 0;
+  int heals = 0;
+  int poison_ticks = 0;
+  std::function<void(game::BulletObject*)> on_damage;
+};
+
+// A game World (types registered, the built resource tree) in the
+// CONTROLABLE battle state, with master tables set from JSON rows.
+class BattleWorld {
+ public:
+  BattleWorld() {
+    stand_in().has_state = true;
+    stand_in().state = game::Scene_Battle::STATE::CONTROLABLE;
+    for (const char* table : {"MstAttack", "MstBuffDebuff", "MstTypeDamage", "MstSpeciesDamage", "MstEnemy"})
+      SetTable(table, nlohmann::json::array());
+  }
+  engine::World& operator*() { return *w.world; }
+  engine::World* operator->() { return w.world.get(); }
+
+  game::BattleObjectStandIn& stand_in() { return w.world->State<game::BattleObjectStandIn>(); }
+  void SetState(game::Scene_Battle::STATE s) { stand_in().state = s; }
+
+  void SetTable(const std::string& name, const nlohmann::json& rows) {
+    ASSERT_TRUE(game::MasterAccess(*w.world).SetMaster(name, rows.dump())) << name;
+  }
+
+  template <class T>
+  T* Add(const std::string& name = "obj", engine::SceneObject* parent = nullptr) {
+    return w.world->CreateObject(name, parent)->AddComponent<T>();
+  }
+
+  // The bullet manager and factory, with one plain moving template for each id.
+  void AddBulletSystem(const std::vector<int>& ids) {
+    engine::SceneObject* o = w.world->CreateObject("Bullets");
+    manager = o->AddComponent<game::BulletManager>();
+    factory = o->AddComponent<game::BulletFactory>();
+    manager->familiar_source = [this](std::vector<game::BattleCharObject*>& out) {
+      for (auto* f : familiars) out.push_back(f);
+    };
+    manager->enemy_source = [this](std::vector<game::BattleCharObject*>& out) {
+      for (auto* e : enemies) out.push_back(e);
+    };
+    for (int id : ids) {
+      auto tmpl = std::make_shared<engine::Template>();
+      tmpl->path = "test/Bullet" + std::to_string(id);
+      tmpl->tree = {{"name", "Bullet" + std::to_string(id)}, {"components", {{{"type", "CommonBullet"}}}}};
+      ASSERT_TRUE(factory->AddTemplate(id, tmpl));
+    }
+  }
+
+  testing_support::GameWorld w;
+  game::BulletManager* manager = nullptr;
+  game::BulletFactory* factory = nullptr;
+  std::vector<game::BattleCharObject*> familiars;
+  std::vector<game::BattleCharObject*> enemies;
+};
+
+// An attack row with the fields most tests care about; the rest stay zero.
+inline nlohmann::json AttackRow(int id, nlohmann::json extra = nlohmann::json::object()) {
+  nlohmann::json row = {{"id", id}, {"mst_id", id}, {"attacktype", 1}, {"activeFrame", 100},
+                        {"residualFrame", 100}, {"radius", 10.0}, {"pierce", 99}, {"hitInterval", 10},
+                        {"targetEnemy", true}, {"spvalue", 1.0}};
+  for (auto& [k, v] : extra.items()) row[k] = v;
+  return row;
+}
+
+}  // namespace battle_test

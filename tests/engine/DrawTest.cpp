@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/draw/Drawing.h"
+#include "engine/draw/EngineTypes.h"
+#include "engine/draw/SpriteRenderer.h"
+#include "tests/support/TestWorld.h"
+
+using engine::Drawing;
+using engine::SpriteRenderer;
+using testing_support::TestWorld;
+
+namespace {
+
+class DrawTest : public ::testing::Test {
+ protected:
+  SpriteRenderer* Sprite(const std::string& name, int layer, int order,
+                         engine::SceneObject* parent = nullptr) {
+    auto* r = world->CreateObject(name, parent)->AddComponent<SpriteRenderer>();
+    r->sprite = "atlas/" + name;
+    r->sorting_layer = layer;
+    r->sorting_order = order;
+    return r;
+  }
+  std::vector<std::string> Order() {
+    std::vector<std::string> names;
+    for (const auto& item : world->State<Drawing>().DrawList()) names.emplace_back(item.sprite);
+    return names;
+  }
+  TestWorld world;
+};
+
+TEST_F(DrawTest, ListIsOrderedByLayerThenOrderThenCreation) {
+  Sprite("ui", 5, 0);
+  Sprite("front", 2, 10);
+  Sprite("back", 0, 99);
+  Sprite("tie_a", 2, 3);
+  Sprite("tie_b", 2, 3);
+  Sprite("behind", 2, -20);
+  world->RunFrames(1);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"atlas/back", "atlas/behind", "atlas/tie_a", "atlas/tie_b",
+                                               "atlas/front", "atlas/ui"}));
+  EXPECT_EQ(world->State<Drawing>().BuiltFrame(), world->time().frame_count);
+}
+
+TEST_F(DrawTest, HiddenDisabledUnnamedAndDestroyedRenderersAreLeftOut) {
+  Sprite("shown", 0, 0);
+  Sprite("hidden", 0, 1)->object().SetActive(false);
+  Sprite("disabled", 0, 2)->SetEnabled(false);
+  Sprite("blank", 0, 3)->sprite.clear();
+  world->Destroy(&Sprite("gone", 0, 4)->object());
+  world->RunFrames(2);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"atlas/shown"}));
+}
+
+TEST_F(DrawTest, ItemsCarryWorldPlacementColourFlipAndMaterial) {
+  engine::SceneObject* parent = world->CreateObject("Parent");
+  parent->local_position = {10, 20, 0};
+  parent->local_scale = {2, 2, 1};
+  SpriteRenderer* r = Sprite("child", 1, 0, parent);
+  r->object().local_position = {1, 0, 0};
+  r->color = {1, 0.5f, 0.25f, 0.75f};
+  r->flip_x = true;
+  r->material.SetFloat("_Fade", 0.3f);
+  world->RunFrames(1);
+  ASSERT_EQ(world->State<Drawing>().DrawList().size(), 1u);
+  const auto& item = world->State<Drawing>().DrawList()[0];
+  EXPECT_EQ(item.renderer, r);
+  EXPECT_FLOAT_EQ(item.position.x, 12);
+  EXPECT_FLOAT_EQ(item.position.y, 20);
+  EXPECT_FLOAT_EQ(item.scale.x, 2);
+  EXPECT_EQ(item.color, (engine::Color{1, 0.5f, 0.25f, 0.75f}));
+  EXPECT_TRUE(item.flip_x);
+  EXPECT_FALSE(item.flip_y);
+  ASSERT_NE(item.material, nullptr);
+  EXPECT_FLOAT_EQ(item.material->GetFloat("_Fade"), 0.3f);
+}
+
+TEST_F(DrawTest, MaterialFloatsAreSetAddedAndReadWithAFallback) {
+  engine::Material m;
+  EXPECT_FALSE(m.HasFloat("_Amount"));
+  EXPECT_FLOAT_EQ(m.GetFloat("_Amount", 7), 7);
+  m.SetFloat("_Amount", 0.5f);
+  m.SetFloat("_Amount", 0.75f);
+  EXPECT_EQ(m.floats.size(), 1u);
+  EXPECT_FLOAT_EQ(m.GetFloat("_Amount"), 0.75f);
+}
+
+TEST_F(DrawTest, TemplateBindsEveryRendererField) {
+  engine::RegisterEngineTypes(world->types());
+  auto tree = nlohmann::json::parse(R"({"name":"Fx","components":[{"type":"SpriteRenderer","sprite":"fx/glow",
+      "color":[1,1,1,0.5],"flip_x":false,"flip_y":true,"sorting_layer":3,"sorting_order":-4,
+      "material":{"shader":"Sprites/Fade","floats":[{"name":"_Fade","value":0.25}]}}]})");
+  auto* r = world->Instantiate(tree, "test")->GetComponent<SpriteRenderer>();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(world.log.Errors(), 0);
+  EXPECT_EQ(r->sprite, "fx/glow");
+  EXPECT_FLOAT_EQ(r->color.a, 0.5f);
+  EXPECT_TRUE(r->flip_y);
+  EXPECT_EQ(r->sorting_layer, 3);
+  EXPECT_EQ(r->sorting_order, -4);
+  EXPECT_EQ(r->material.shader, "Sprites/Fade");
+  EXPECT_FLOAT_EQ(r->material.GetFloat("_Fade"), 0.25f);
+}
+
+}  // namespace

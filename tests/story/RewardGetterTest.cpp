@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/ui/Graphic.h"
+#include "game/data/MstQuestRecords.h"
+#include "game/data/PlayerItemManager.h"
+#include "game/frame/DialogRoot.h"
+#include "game/frame/RewardDialog.h"
+#include "game/story/RewardGetter.h"
+#include "tests/support/TestWorld.h"
+
+using engine::SceneObject;
+using game::RewardDialog;
+using game::RewardGetter;
+using testing_support::GameWorld;
+
+namespace {
+
+// The persistent services of the initial scene that the queue needs: the
+// display-object factory and the dialog host (which holds the queue).
+class RewardGetterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* path : {"System/Services", "System/Dialogs"}) {
+      auto tmpl = world->resources().LoadTemplate(path);
+      ASSERT_TRUE(tmpl) << path;
+      world->Instantiate(*tmpl);
+    }
+    getter = RewardGetter::Instance(*world);
+    ASSERT_NE(getter, nullptr);
+  }
+  // The reward popups under the dialog host that have not ended.
+  std::vector<RewardDialog*> Shown() {
+    std::vector<RewardDialog*> out;
+    for (SceneObject* child : game::DialogRoot::Instance(*world)->object().children())
+      if (auto* d = child->GetComponent<RewardDialog>(); d && !d->IsFinished()) out.push_back(d);
+    return out;
+  }
+  GameWorld world;
+  RewardGetter* getter = nullptr;
+};
+
+TEST_F(RewardGetterTest, ShowsThreeRewardsOneAfterAnotherEachAfterThePreviousClosed) {
+  getter->GetReward(1001, 1);
+  getter->GetReward(1003, 2);
+  getter->GetReward(1004, 3);
+  EXPECT_TRUE(getter->IsShowing());
+  std::vector<std::string> amounts;
+  for (int shown = 0; shown < 3; ++shown) {
+    ASSERT_TRUE(world->RunUntil([&] { return Shown().size() == 1 && Shown()[0]->State() == RewardDialog::STATE::WAIT; }, 120))
+        << "popup " << shown;
+    RewardDialog* d = Shown()[0];
+    amounts.push_back(d->amount_text->text);
+    const engine::Ref<SceneObject> obj(&d->object());
+    d->OnButtonOK();
+    for (int f = 0; f < 40 && obj && !d->IsFinished(); ++f) {
+      world->RunFrames(1);
+      ASSERT_LE(Shown().size(), 1u) << "never two at once";
+    }
+    ASSERT_TRUE(!obj || d->IsFinished());
+  }
+  EXPECT_EQ(amounts, (std::vector<std::string>{"x1", "x2", "x3"}));
+  ASSERT_TRUE(world->RunUntil([&] { return !getter->IsShowing(); }, 60));
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(getter->QueuedCount(), 0u);
+  EXPECT_EQ(game::PlayerItemManager::GetItemAmount(*world, 1003), 0) << "the queue adds nothing";
+  EXPECT_FALSE(game::DialogRoot::Instance(*world)->BGBlurCamera()->activeSelf());
+}
+
+TEST_F(RewardGetterTest, RowsJoinTheQueueInListOrderBehindWhatWaits) {
+  game::MstReward a, b;
+  a.item_id = 1001, a.amount = 10;
+  b.item_id = 1004, b.amount = 20;
+  getter->GetReward(1003, 1);
+  getter->GetReward(std::vector<const game::MstReward*>{&a, &b});
+  std::vector<std::string> amounts;
+  for (int shown = 0; shown < 3; ++shown) {
+    ASSERT_TRUE(world->RunUntil([&] { return Shown().size() == 1 && Shown()[0]->State() == RewardDialog::STATE::WAIT; }, 120));
+    amounts.push_back(Shown()[0]->amount_text->text);
+    Shown()[0]->OnButtonOK();
+    ASSERT_TRUE(world->RunUntil([&] { return Shown().empty(); }, 60));
+  }
+  EXPECT_EQ(amounts, (std::vector<std::string>{"x1", "x10", "x20"}));
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// save_tool: looks inside a player's save file, or writes a new game's save.
+//
+//   save_tool dump FILE [--resources DIR | --settings FILE] [--set key=value]...
+//       Deciphers FILE and prints its records as JSON on stdout, as the game
+//       reads them (before the version migrations). The file is never changed.
+//   save_tool new FILE [--resources DIR | --settings FILE] [--set key=value]... [--force]
+//       Writes a new game's save to FILE; an existing FILE is replaced only
+//       with --force.
+//
+// The pass phrases come from the same settings as the game's: the resource
+// tree's settings.json (--resources, which also gives the master tables for
+// the item maxima; by default the game's built tree) with the user settings
+// beside the save file, or one settings file (--settings), then each --set.
+// They are never printed.
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "game/GameSetup.h"
+#include "game/data/MasterAccess.h"
+#include "game/data/SaveCipher.h"
+#include "game/data/SaveData.h"
+#include "game/data/SaveJson.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kFailed = 1;
+
+struct Options {
+  std::string command;
+  fs::path file;
+  std::optional<fs::path> resources;
+  std::optional<fs::path> settings;
+  std::vector<std::string> overrides;
+  bool force = false;
+};
+
+int Usage(const std::string& why) {
+  if (!why.empty()) std::cerr << "save_tool: " << why << "\n";
+  std::cerr
+      << "usage: save_tool dump FILE [--resources DIR | --settings FILE] [--set key=value]...\n"
+         "       save_tool new FILE [--resources DIR | --settings FILE] [--set key=value]... [--force]\n";
+  return kUsageError;
+}
+
+std::optional<Options> Parse(int argc, char** argv, std::string& error) {
+  Options o;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() < 2) return error = "a command and a file are needed", std::nullopt;
+  o.command = args[0];
+  if (o.command != "dump" && o.command != "new")
+    return error = "unknown command \"" + o.command + "\"", std::nullopt;
+  o.file = fs::absolute(args[1]);
+  for (std::size_t i = 2; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool has_value = i + 1 < args.size();
+    if (a == "--resources" && has_value) {
+      o.resources = args[++i];
+    } else if (a == "--settings" && has_value) {
+      o.settings = args[++i];
+    } else if (a == "--set" && has_value) {
+      o.overrides.push_back(args[++i]);
+    } else if (a == "--force" && o.command == "new") {
+      o.force = true;
+    } else {
+      return error = "unexpected argument \"" + a + "\"", std::nullopt;
+    }
+  }
+  if (o.resources.has_value() && o.settings.has_value())
+    return error = "give at most one of --resources DIR and --settings FILE", std::nullopt;
+  // Neither: the game's own built resource tree.
+  if (!o.resources && !o.settings) o.resources = fs::path(DEFAULT_RESOURCE_DIR);
+  return o;
+}
+
+// A World whose persistent directory is the save file's, with the game's settings.
+std::unique_ptr<engine::World> MakeWorld(const Options& o) {
+  engine::WorldConfig config;
+  config.resource_dir = o.resources ? *o.resources : o.settings->parent_path();
+  config.persistent_dir = o.file.parent_path();
+  config.cache_dir = fs::temp_directory_path() / "save_tool-cache";
+  config.echo_log = true;
+  auto world = std::make_unique<engine::World>(config);
+  bool ok = true;
+  if (o.resources) {
+    ok = game::SetupGameWorld(*world, o.overrides);
+  } else {
+    std::string error;
+    if (!world->settings().LoadFile(*o.settings, &error)) {
+      std::cerr << "save_tool: settings: " << error << "\n";
+      ok = false;
+    }
+    for (const auto& s : o.overrides) {
+      if (!world->settings().ApplyOverride(s, &error)) {
+        std::cerr << "save_tool: --set refused: " << error << "\n";
+        ok = false;
+      }
+    }
+  }
+  if (!ok) return nullptr;
+  return world;
+}
+
+int Dump(engine::World& world, const Options& o) {
+  const auto bytes = world.files().ReadAll(o.file);
+  if (!bytes) {
+    std::cerr << "save_tool: " << o.file.string() << ": cannot be read\n";
+    return kFailed;
+  }
+  std::string error;
+  const auto cipher = game::SaveCipher::FromSettings(world.settings(), error);
+  if (!cipher) {
+    std::cerr << "save_tool: " << error << "\n";
+    return kFailed;
+  }
+  const auto plain = cipher->Decrypt(*bytes);
+  if (!plain) {
+    std::cerr << "save_tool: " << o.file.string() << " (" << bytes->size()
+              << " bytes) does not decipher: a damaged file, or other pass phrases\n";
+    return kFailed;
+  }
+  game::SaveData save(world);
+  if (!save.Deserialize(*plain, error)) {
+    std::cerr << "save_tool: " << o.file.string() << " does not decode: " << error << "\n";
+    return kFailed;
+  }
+  std::cout << game::SaveToJson(save).dump(2) << "\n";
+  return 0;
+}
+
+int New(engine::World& world, const Options& o) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(o.file, ec)) && !o.force) {
+    std::cerr << "save_tool: " << o.file.string() << " exists; give --force to replace it\n";
+    return kFailed;
+  }
+  if (o.resources) game::MasterAccess(world).LoadBuiltInTables();
+  game::SaveData save(world);
+  save.SetFilePath(o.file);
+  if (!save.InitializeData()) return kFailed;  // the reason is logged
+  std::cerr << "save_tool: wrote a new game to " << o.file.string() << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = Parse(argc, argv, error);
+  if (!options) return Usage(error);
+  auto world = MakeWorld(*options);
+  if (!world) return kFailed;
+  return options->command == "dump" ? Dump(*world, *options) : New(*world, *options);
+}
