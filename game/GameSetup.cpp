@@ -12,6 +12,7 @@ void RegisterDataTypes(engine::TypeRegistry& types);
 void RegisterBattleTypes(engine::TypeRegistry& types);
 void RegisterEnemyTypes(engine::TypeRegistry& types);
 void RegisterBattleSceneTypes(engine::TypeRegistry& types);
+void RegisterProgressTypes(engine::TypeRegistry& types);
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
   engine::RegisterEngineTypes(types);
@@ -22,6 +23,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   RegisterBattleTypes(types);
   RegisterEnemyTypes(types);
   RegisterBattleSceneTypes(types);
+  RegisterProgressTypes(types);
 }
 
 bool SetupGameWorld(engine::World& world, const std::vector<std::string>& overrides) {
