@@ -12,23 +12,14 @@
 #include "game/frame/DialogRoot.h"
 #include "game/frame/RewardDialog.h"
 #include "game/story/RewardGetter.h"
+#include "tests/support/RecordingAnalytics.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {
 namespace {
 
-using Events = std::vector<std::pair<std::string, engine::EventPairs>>;
-
-class RecordingAnalytics : public engine::Analytics {
- public:
-  explicit RecordingAnalytics(Events& out) : out_(out) {}
-  void CustomEvent(std::string_view name, const engine::EventPairs& pairs) override {
-    out_.emplace_back(std::string(name), pairs);
-  }
-
- private:
-  Events& out_;
-};
+using Events = testing_support::AnalyticsEvents;
+using testing_support::RecordingAnalytics;
 
 class PlayerItemManagerTest : public ::testing::Test {
  protected:

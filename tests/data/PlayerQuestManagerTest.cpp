@@ -10,23 +10,14 @@
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/PlayerQuestManager.h"
+#include "tests/support/RecordingAnalytics.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {
 namespace {
 
-using Events = std::vector<std::pair<std::string, engine::EventPairs>>;
-
-class RecordingAnalytics : public engine::Analytics {
- public:
-  explicit RecordingAnalytics(Events& out) : out_(out) {}
-  void CustomEvent(std::string_view name, const engine::EventPairs& pairs) override {
-    out_.emplace_back(std::string(name), pairs);
-  }
-
- private:
-  Events& out_;
-};
+using Events = testing_support::AnalyticsEvents;
+using testing_support::RecordingAnalytics;
 
 // Quest 10 holds world 100 (areas 1001..1003, open from the start) and world
 // 200 (area 2001, key 6001); quest 20 holds world 300 (area 3001); quest 30

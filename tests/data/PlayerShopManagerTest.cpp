@@ -9,24 +9,15 @@
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/PlayerShopManager.h"
+#include "tests/support/RecordingAnalytics.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {
 namespace {
 
 using Event = std::pair<std::string, engine::EventPairs>;
-using Events = std::vector<Event>;
-
-class RecordingAnalytics : public engine::Analytics {
- public:
-  explicit RecordingAnalytics(Events& out) : out_(out) {}
-  void CustomEvent(std::string_view name, const engine::EventPairs& pairs) override {
-    out_.emplace_back(std::string(name), pairs);
-  }
-
- private:
-  Events& out_;
-};
+using Events = testing_support::AnalyticsEvents;
+using testing_support::RecordingAnalytics;
 
 // Line-ups: 1 plain, 2 stock 3, 3 iOS only, 4 Android, 5 released at total
 // level 30, 6 a pack (90001), 7 special tab Tsukaima, 8 released when area

@@ -13,23 +13,14 @@
 #include "game/data/PlayerItemManager.h"
 #include "game/data/TsukaimaManager.h"
 #include "game/frame/ParamCurve.h"
+#include "tests/support/RecordingAnalytics.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {
 namespace {
 
-using Events = std::vector<std::pair<std::string, engine::EventPairs>>;
-
-class RecordingAnalytics : public engine::Analytics {
- public:
-  explicit RecordingAnalytics(Events& out) : out_(out) {}
-  void CustomEvent(std::string_view name, const engine::EventPairs& pairs) override {
-    out_.emplace_back(std::string(name), pairs);
-  }
-
- private:
-  Events& out_;
-};
+using Events = testing_support::AnalyticsEvents;
+using testing_support::RecordingAnalytics;
 
 // A curve that is this value everywhere.
 engine::Curve Flat(float v) { return engine::Curve({{0.0f, v, 0.0f, 0.0f}}); }

@@ -12,6 +12,7 @@
 #include "game/data/GlobalData.h"
 #include "game/frame/AttributionInitializer.h"
 #include "game/frame/PlayerTelemetryManager.h"
+#include "tests/support/RecordingAnalytics.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {
@@ -19,16 +20,8 @@ namespace {
 
 using engine::EventPairs;
 using Event = std::pair<std::string, EventPairs>;
-using Events = std::vector<Event>;
-
-class RecordingAnalytics : public engine::Analytics {
- public:
-  explicit RecordingAnalytics(Events& out) : out_(out) {}
-  void CustomEvent(std::string_view name, const EventPairs& pairs) override { out_.emplace_back(std::string(name), pairs); }
-
- private:
-  Events& out_;
-};
+using Events = testing_support::AnalyticsEvents;
+using testing_support::RecordingAnalytics;
 
 class RecordingAttribution : public engine::Attribution {
  public:
