@@ -1,8 +1,27 @@
 #include "game/data/MasterTables.h"
 
 #include "engine/core/World.h"
+#include "game/data/MstDataManagerLoad.h"
 
 namespace game {
+
+namespace {
+// Makes every table's manager, in list order; the managers' table reading is
+// compiled here, once.
+template <class... R>
+void MakeTables(MstTypeList<R...>, std::array<std::unique_ptr<MstTableBase>, sizeof...(R)>& out) {
+  std::size_t i = 0;
+  ((out[i++] = std::make_unique<MstDataManager<R>>()), ...);
+}
+}  // namespace
+
+MasterTables::MasterTables(engine::Log& log) : log_(log) {
+  MakeTables(AllMasterTables{}, tables_);
+  by_name_.reserve(tables_.size());
+  for (const auto& table : tables_) by_name_.emplace(table->Name(), table.get());
+}
+
+MasterTables::~MasterTables() = default;
 
 MasterTables::MasterTables(engine::World& world) : MasterTables(world.log()) {}
 

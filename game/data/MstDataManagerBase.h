@@ -7,7 +7,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/codec/JsonRecord.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -68,33 +67,10 @@ class MstDataManagerBase : public MstTableBase {
     return it == current_->index.end() ? nullptr : it->second;
   }
 
-  bool Initialize(std::string_view json_text, engine::Log& log) override {
-    std::string error;
-    auto rows = engine::json::ReadList<R>(json_text, error, [&](std::size_t i, const std::string& why) {
-      log.Error(std::string(R::kTable) + ": row " + std::to_string(i) + " skipped: " + why);
-    });
-    if (!rows) {
-      log.Error(std::string(R::kTable) + ": table text not loaded: " + error);
-      return false;
-    }
-    auto gen = std::make_unique<Generation>();
-    gen->rows = std::move(*rows);
-    gen->index.reserve(gen->rows.size());
-    for (const R& row : gen->rows) {
-      auto [it, inserted] = gen->index.emplace(row.Key(), &row);
-      if (!inserted) {
-        // The first row with a key is the one look-ups return; every row stays in the list.
-        if (R::kLogsRepeatedKey)
-          log.Error("key contains : " + KeyText(row.Key()));
-        else
-          log.Warning(std::string(R::kTable) + ": repeated key " + KeyText(row.Key()) + ", first row kept");
-      }
-    }
-    generations_.push_back(std::move(gen));
-    current_ = generations_.back().get();
-    loaded_ = true;
-    return true;
-  }
+  // Defined in MstDataManagerLoad.h: the JSON reading of a record type is
+  // heavy to compile, so it is compiled once for the game's tables (in
+  // MasterTables.cpp) rather than in every file that reads a table.
+  bool Initialize(std::string_view json_text, engine::Log& log) override;
 
  private:
   struct Generation {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstDataManagerLoad.h"
 
 namespace {
 
