@@ -20,8 +20,6 @@ void SkillBGFactory::Awake() { world().SetService<SkillBGFactory>(this); }
 void SkillBGFactory::OnDestroy() { world().ClearService<SkillBGFactory>(this); }
 
 void SkillBGFactory::PoolSkillBG() {
-  is_pooled_ = false;
-  arrived_ = 0;
   std::vector<int> ids;
   const bool tutorial = MenuGameData::Instance(world()).IsTutorial;
   if (tutorial) {
@@ -30,56 +28,12 @@ void SkillBGFactory::PoolSkillBG() {
     for (const MstTsukaimaMagic& row : world().State<MasterTables>().Instance<MstTsukaimaMagic>().DataList())
       if (row.direction_type == DirectionType::Cutin) ids.push_back(row.mst_id);
   }
-  pool_max_ = static_cast<int>(ids.size());
-  if (pool_max_ == 0) is_pooled_ = true;
-  for (int id : ids) Request(id, tutorial);
+  pool_.Fill(*this, ids, tutorial);
 }
 
-void SkillBGFactory::Request(int mst_id, bool built_in) {
-  engine::Ref<SkillBGFactory> self(this);
-  auto arrived = [self, mst_id](engine::SceneObject* o) {
-    if (SkillBGFactory* f = self.Get())
-      f->Arrived(mst_id, o);
-    else if (o)
-      o->world().Destroy(o);
-  };
-  const std::string name = PrefabName::SkillBG(mst_id);
-  const engine::RoutineId handle =
-      built_in ? PrefabFactory::CreateFromResource(world(), name, PrefabFactory::PrefabType::SkillBG, arrived)
-               : PrefabFactory::CreateFromAssetBundle(world(), name, PrefabFactory::PrefabType::SkillBG, arrived);
-  if (handle == 0) {
-    world().log().Warning("SkillBG生成失敗 :" + name);
-    CountArrival();
-  }
-}
+void SkillBGFactory::SetDisactivePoolSkillBG() { pool_.HideAll(); }
 
-void SkillBGFactory::Arrived(int mst_id, engine::SceneObject* o) {
-  SkillBGObject* backdrop = o ? o->GetComponent<SkillBGObject>() : nullptr;
-  if (backdrop == nullptr) {
-    world().log().Warning("SkillBG生成失敗 :" + PrefabName::SkillBG(mst_id));
-    if (o) world().Destroy(o);
-  } else {
-    o->SetParent(&object());
-    backdrop->mst_id = mst_id;
-    pooled_list_.emplace_back(backdrop);
-  }
-  CountArrival();
-}
-
-void SkillBGFactory::CountArrival() {
-  if (++arrived_ >= pool_max_) is_pooled_ = true;
-}
-
-void SkillBGFactory::SetDisactivePoolSkillBG() {
-  for (const auto& c : pooled_list_)
-    if (SkillBGObject* backdrop = c.Get()) backdrop->object().SetActive(false);
-}
-
-SkillBGObject* SkillBGFactory::GetPooled(int mst_id) const {
-  for (const auto& c : pooled_list_)
-    if (SkillBGObject* backdrop = c.Get(); backdrop && backdrop->mst_id == mst_id) return backdrop;
-  return nullptr;
-}
+SkillBGObject* SkillBGFactory::GetPooled(int mst_id) const { return pool_.GetPooled(mst_id); }
 
 void SkillBGFactory::AddRecycle(SkillBGObject* backdrop) {
   if (backdrop == nullptr) return;

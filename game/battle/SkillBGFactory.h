@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "game/battle/SkillPool.h"
+#include "game/frame/PrefabName.h"
 
 namespace game {
 
@@ -21,7 +23,7 @@ class SkillBGFactory : public engine::Component {
   engine::Ref<engine::SceneObject> root;
 
   void PoolSkillBG();
-  bool IsPooled() const { return is_pooled_; }
+  bool IsPooled() const { return pool_.IsPooled(); }
   // Hides every pooled template.
   void SetDisactivePoolSkillBG();
   // The pooled template of this magic id, or null.
@@ -29,21 +31,14 @@ class SkillBGFactory : public engine::Component {
   // A finished backdrop waits here until its magic plays again.
   void AddRecycle(SkillBGObject* backdrop);
   const std::vector<engine::Ref<SkillBGObject>>& RecycleObjects() const { return recycle_objects_; }
-  int PoolMax() const { return pool_max_; }
-  const std::vector<engine::Ref<SkillBGObject>>& PooledList() const { return pooled_list_; }
+  int PoolMax() const { return pool_.PoolMax(); }
+  const std::vector<engine::Ref<SkillBGObject>>& PooledList() const { return pool_.PooledList(); }
 
   void Awake() override;
   void OnDestroy() override;
 
  private:
-  void Request(int mst_id, bool built_in);
-  void Arrived(int mst_id, engine::SceneObject* object);
-  void CountArrival();
-
-  bool is_pooled_ = false;
-  int pool_max_ = 0;
-  int arrived_ = 0;
-  std::vector<engine::Ref<SkillBGObject>> pooled_list_;
+  SkillPool<SkillBGObject> pool_{PrefabFactory::PrefabType::SkillBG, &PrefabName::SkillBG, "SkillBG生成失敗 :"};
   std::vector<engine::Ref<SkillBGObject>> recycle_objects_;
 };
 

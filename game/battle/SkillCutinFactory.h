@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "game/battle/SkillPool.h"
+#include "game/frame/PrefabName.h"
 
 namespace game {
 
@@ -22,26 +24,19 @@ class SkillCutinFactory : public engine::Component {
   engine::Ref<engine::SceneObject> root;
 
   void PoolSkillCutin();
-  bool IsPooled() const { return is_pooled_; }
+  bool IsPooled() const { return pool_.IsPooled(); }
   // Hides every pooled template.
   void SetDisactivePoolSkillCutin();
   // The pooled template of this familiar id, or null.
   SkillCutinObject* GetPooled(int mst_id) const;
-  int PoolMax() const { return pool_max_; }
-  const std::vector<engine::Ref<SkillCutinObject>>& PooledList() const { return pooled_list_; }
+  int PoolMax() const { return pool_.PoolMax(); }
+  const std::vector<engine::Ref<SkillCutinObject>>& PooledList() const { return pool_.PooledList(); }
 
   void Awake() override;
   void OnDestroy() override;
 
  private:
-  void Request(int mst_id, bool built_in);
-  void Arrived(int mst_id, engine::SceneObject* object);
-  void CountArrival();
-
-  bool is_pooled_ = false;
-  int pool_max_ = 0;
-  int arrived_ = 0;
-  std::vector<engine::Ref<SkillCutinObject>> pooled_list_;
+  SkillPool<SkillCutinObject> pool_{PrefabFactory::PrefabType::SkillCutin, &PrefabName::SkillCutin, "SkillCutin生成失敗 :"};
 };
 
 }  // namespace game
