@@ -79,13 +79,18 @@ void SceneObject::UpdateHierarchyActive(bool parent_active) {
   if (now == active_in_hierarchy_) return;
   if (now) {
     active_in_hierarchy_ = true;
-    if (!world_->building_)
-      for (auto& c : components_) world_->ActivateComponent(c.get());
+    // By index over the components present now: an Awake or OnEnable may add
+    // components (which Attach activates itself), moving the list.
+    if (!world_->building_) {
+      const std::size_t n = components_.size();
+      for (std::size_t i = 0; i < n && i < components_.size(); ++i) world_->ActivateComponent(components_[i].get());
+    }
     for (SceneObject* child : std::vector<SceneObject*>(children_)) child->UpdateHierarchyActive(true);
   } else {
     for (SceneObject* child : std::vector<SceneObject*>(children_)) child->UpdateHierarchyActive(false);
     active_in_hierarchy_ = false;
-    for (auto& c : components_) world_->DeactivateComponent(c.get());
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n && i < components_.size(); ++i) world_->DeactivateComponent(components_[i].get());
   }
 }
 

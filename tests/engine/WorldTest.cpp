@@ -35,6 +35,20 @@ class Recorder : public Component {
   }
 };
 
+// On waking, adds recorders of its own (as components that build their
+// parts do), which moves the object's component list.
+class Builder : public Component {
+ public:
+  Journal* journal = nullptr;
+  void Awake() override {
+    for (int i = 0; i < 8; ++i) {
+      auto* r = object().AddComponent<Recorder>();
+      r->journal = journal;
+      r->tag = "part" + std::to_string(i);
+    }
+  }
+};
+
 void WriteFile(const std::filesystem::path& p, const std::string& text) {
   std::filesystem::create_directories(p.parent_path());
   std::ofstream(p) << text;
@@ -94,6 +108,24 @@ TEST_F(WorldTest, AwakeAndEnableRunOnActivationOnly) {
   o->SetActive(false);
   o->SetActive(true);
   EXPECT_EQ(journal.lines, (std::vector<std::string>{"s.Awake", "s.OnEnable", "s.OnDisable", "s.OnEnable"}));
+}
+
+TEST_F(WorldTest, ComponentsAddedWhileWakingWakeOnceAndTheRestOfTheObjectStillWakes) {
+  SceneObject* o = world->CreateObject("Assembly");
+  o->SetActive(false);
+  o->AddComponent<Builder>()->journal = &journal;
+  auto* after = o->AddComponent<Recorder>();
+  after->journal = &journal;
+  after->tag = "after";
+  o->SetActive(true);
+  world->RunFrames(1);  // the parts learn their journal after waking; Start shows they are live
+  int starts = 0, after_awakes = 0;
+  for (const auto& line : journal.lines) {
+    starts += line.ends_with(".Start") ? 1 : 0;
+    after_awakes += line == "after.Awake" ? 1 : 0;
+  }
+  EXPECT_EQ(starts, 9) << "the eight parts and the recorder already there, once each";
+  EXPECT_EQ(after_awakes, 1);
 }
 
 TEST_F(WorldTest, RefReadsEmptyAfterDestroy) {
