@@ -27,24 +27,18 @@ void TweenAnimation::Make(bool play) {
   TweenSystem& tweens = TweenSystem::Of(world());
   Tween* tween = nullptr;
   switch (kind) {
-    case Kind::Move: {
-      const Vec3 now = t->local_position;
-      auto& m = tweens.Move(t, is_from ? now : end_value, duration);
-      if (is_from) {
-        m.From(end_value);
-        t->local_position = end_value;
-      }
-      tween = &m;
-      break;
-    }
+    case Kind::Move:
     case Kind::Scale: {
-      const Vec3 now = t->local_scale;
-      auto& s = tweens.Scale(t, is_from ? now : end_value, duration);
+      // A "from" animation starts at end_value and plays back to where the object is.
+      const bool move = kind == Kind::Move;
+      Vec3& property = move ? t->local_position : t->local_scale;
+      const Vec3 to = is_from ? property : end_value;
+      auto& v = move ? tweens.Move(t, to, duration) : tweens.Scale(t, to, duration);
       if (is_from) {
-        s.From(end_value);
-        t->local_scale = end_value;
+        v.From(end_value);
+        property = end_value;
       }
-      tween = &s;
+      tween = &v;
       break;
     }
     case Kind::Rotate: {
