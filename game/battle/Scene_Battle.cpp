@@ -486,21 +486,26 @@ void Scene_Battle::DoRetire() { StartRoutine(GameOver()); }
 // ---- Pause ----
 
 void Scene_Battle::OnButtonPause() {
-  if (state_ != STATE::CONTROLABLE) return;
-  state_ = STATE::PAUSE;
-  if (PauseDialog* p = pause.Get()) p->object().SetActive(true);
-  world().SetTimeScale(0);
-  for (const auto& p : players)
-    if (p) p->Pause();
+  if (state_ == STATE::CONTROLABLE) SetPaused(true);
 }
 
 void Scene_Battle::OnBackFromPause() {
-  if (state_ != STATE::PAUSE) return;
-  state_ = STATE::CONTROLABLE;
-  if (PauseDialog* p = pause.Get()) p->object().SetActive(false);
-  world().SetTimeScale(1);
-  for (const auto& p : players)
-    if (p) p->Resume();
+  if (state_ == STATE::PAUSE) SetPaused(false);
+}
+
+// Pausing stops the clock of the whole battle (time scale 0) and every
+// player's controls; the pause panel shows while paused.
+void Scene_Battle::SetPaused(bool paused) {
+  state_ = paused ? STATE::PAUSE : STATE::CONTROLABLE;
+  if (PauseDialog* p = pause.Get()) p->object().SetActive(paused);
+  world().SetTimeScale(paused ? 0 : 1);
+  for (const auto& p : players) {
+    if (!p) continue;
+    if (paused)
+      p->Pause();
+    else
+      p->Resume();
+  }
 }
 
 void Scene_Battle::OnRetire() {

@@ -150,6 +150,7 @@ class Scene_Battle : public AppScene, public engine::ActionTarget {
   engine::Ref<BattleGauge> skill_gauge;
 
  private:
+  void SetPaused(bool paused);
   engine::Routine InitializeBattle();
   engine::Routine CoTimeup();
   engine::Routine GameOver();
