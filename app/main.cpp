@@ -11,7 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "game/GameSetup.h"
-#include "game/battle/Scene_BattleDirectStart.h"
+#include "game/battle/scene/Scene_BattleDirectStart.h"
 #include "game/data/MasterTables.h"
 #include "game/frame/SceneControl.h"
 

@@ -5,7 +5,7 @@
 #include "engine/codec/MessagePack.h"
 #include "engine/core/World.h"
 #include "game/data/SaveCipher.h"
-#include "game/frame/Snd.h"
+#include "game/frame/sound/Snd.h"
 
 namespace game {
 

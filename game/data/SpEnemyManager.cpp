@@ -13,7 +13,7 @@
 #include "game/data/TsukaimaManager.h"
 #include "game/frame/ParamCurve.h"
 #include "game/frame/PrefabFactory.h"
-#include "game/frame/WantedDialog.h"
+#include "game/frame/dialogs/WantedDialog.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
-#include "game/battle/BulletObject.h"
-#include "game/battle/BattleMasterLookup.h"
+#include "game/battle/bullets/BulletObject.h"
+#include "game/battle/fighters/BattleMasterLookup.h"
 #include "game/data/MstBattleRecords.h"
-#include "game/frame/Snd.h"
+#include "game/frame/sound/Snd.h"
 
 namespace game {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/battle/BattleCharObject.h"
+#include "game/battle/fighters/BattleCharObject.h"
 
 namespace game {
 

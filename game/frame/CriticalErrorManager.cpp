@@ -1,9 +1,9 @@
 #include "game/frame/CriticalErrorManager.h"
 
 #include "engine/core/World.h"
-#include "game/frame/DialogCreater.h"
+#include "game/frame/dialogs/DialogCreater.h"
 #include "game/frame/SceneControl.h"
-#include "game/frame/Snd.h"
+#include "game/frame/sound/Snd.h"
 
 namespace game {
 

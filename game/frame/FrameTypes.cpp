@@ -2,7 +2,7 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/frame/CriticalErrorManager.h"
-#include "game/frame/DialogCreater.h"
+#include "game/frame/dialogs/DialogCreater.h"
 #include "game/frame/Fader.h"
 #include "game/frame/ParamCurve.h"
 #include "game/frame/SceneControl.h"

@@ -3,9 +3,9 @@
 
 #include "engine/core/World.h"
 #include "game/data/MstQuestRecords.h"
-#include "game/frame/DialogRoot.h"
+#include "game/frame/dialogs/DialogRoot.h"
 #include "game/frame/PrefabFactory.h"
-#include "game/frame/RewardDialog.h"
+#include "game/frame/dialogs/RewardDialog.h"
 
 namespace game {
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "game/battle/BattleCharObject.h"
-#include "game/battle/BattleObjectStandIn.h"
-#include "game/battle/BulletFactory.h"
-#include "game/battle/BulletManager.h"
-#include "game/battle/BulletObject.h"
-#include "game/battle/BattleMasterLookup.h"
+#include "game/battle/fighters/BattleCharObject.h"
+#include "game/battle/fighters/BattleObjectStandIn.h"
+#include "game/battle/bullets/BulletFactory.h"
+#include "game/battle/bullets/BulletManager.h"
+#include "game/battle/bullets/BulletObject.h"
+#include "game/battle/fighters/BattleMasterLookup.h"
 #include "game/data/MasterAccess.h"
 #include "game/data/MstBattleRecords.h"
 #include "tests/support/TestWorld.h"

@@ -15,7 +15,7 @@
 #include "game/data/SaveCipher.h"
 #include "game/data/SaveData.h"
 #include "game/frame/ParamCurve.h"
-#include "game/frame/Snd.h"
+#include "game/frame/sound/Snd.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/Bytes.h"
 

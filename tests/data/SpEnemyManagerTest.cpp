@@ -8,7 +8,7 @@
 #include "game/data/MasterTables.h"
 #include "game/data/SpEnemyManager.h"
 #include "game/frame/ParamCurve.h"
-#include "game/frame/WantedDialog.h"
+#include "game/frame/dialogs/WantedDialog.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {

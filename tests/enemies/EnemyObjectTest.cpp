@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/battle/BattleCharBuffDebuffFactory.h"
+#include "game/battle/fighters/BattleCharBuffDebuffFactory.h"
 #include "game/enemies/EnemyObject.h"
 #include "tests/battle/BattleTestWorld.h"
 

@@ -7,8 +7,8 @@
 #include "engine/ui/Graphic.h"
 #include "game/data/MstQuestRecords.h"
 #include "game/data/PlayerItemManager.h"
-#include "game/frame/DialogRoot.h"
-#include "game/frame/RewardDialog.h"
+#include "game/frame/dialogs/DialogRoot.h"
+#include "game/frame/dialogs/RewardDialog.h"
 #include "game/story/RewardGetter.h"
 #include "tests/support/TestWorld.h"
 

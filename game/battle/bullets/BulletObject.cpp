@@ -1,0 +1,118 @@
+#include "game/battle/bullets/BulletObject.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "game/battle/fighters/BattleCharObject.h"
+#include "game/battle/bullets/BulletFactory.h"
+#include "game/battle/bullets/BulletManager.h"
+#include "game/battle/fighters/BattleMasterLookup.h"
+#include "game/data/MstBattleRecords.h"
+
+namespace game {
+
+engine::Vec3 BulletObject::GetPosition() const { return {x, y + high, 0}; }
+
+engine::Vec3 BulletObject::GetScale() const {
+  if (const auto* s = scale.Get()) return s->local_scale;
+  return {scaleX, scaleY, 1};
+}
+
+engine::Vec3 BulletObject::GetGlobalPosition() const { return {x, y, 0}; }
+engine::Vec3 BulletObject::GetHighPosition() const { return {0, high, 0}; }
+engine::Vec3 BulletObject::GetShadowPosition() const { return {x, y, 0}; }
+
+BattleCharObject* BulletObject::Author() const { return battle_char_.Get(); }
+
+void BulletObject::Init(float px, float py, float phigh, int attack_id, BattleCharObject* author,
+                        BattleObject* follow, std::int64_t forced_id) {
+  uniqueID = forced_id != 0 ? forced_id : GetUniqueID(world());
+  x = px;
+  y = py;
+  high = phigh;
+  scaleX = 1;
+  scaleY = 1;
+  rot = 0;
+  WriteNodes();
+  parent.Reset(follow);
+  damage_ratio = 1;
+  pierceCount = 0;
+  mst_bullet_ = BattleMasterLookup::Attack(world(), attack_id);
+  if (mst_bullet_ == nullptr)
+    world().log().Error("BulletObject: no MstAttack row " + std::to_string(attack_id) + " for '" + object().name() +
+                        "'; the bullet cannot hit");
+  initialized_ = true;
+  state = BulletObjectState::APPEAR;
+  battle_char_.Reset(author);
+  if (BulletManager* manager = BulletManager::Instance(world())) manager->AddBullet(this);
+  frame_cnt_ = 0;
+}
+
+void BulletObject::update() {}
+
+bool BulletObject::IsHit(float, float, float) const { return false; }
+
+void BulletObject::Dispose() { state = BulletObjectState::END; }
+
+void BulletObject::Pierce() {
+  ++pierceCount;
+  const float decay = mst_bullet_ != nullptr ? mst_bullet_->decayPerHit : 0.0f;
+  damage_ratio = std::max(0.0f, damage_ratio - decay);
+}
+
+void BulletObject::Dead() {
+  // The jewels worth the row's destructJewel drop at (x, y) through the
+  // battle's jewel factory when one is wired in; the bullet ends either way.
+  state = BulletObjectState::END;
+}
+
+bool BulletObject::IsActiveFrame() const { return mst_bullet_ != nullptr && frame_cnt_ <= mst_bullet_->activeFrame; }
+
+void BulletObject::WriteNodes() {
+  if (auto* g = global_position.Get()) g->local_position = {x, y, 0};
+  if (auto* h = higher_position.Get()) h->local_position = {0, high, 0};
+  if (auto* s = scale.Get()) s->local_scale = {scaleX, scaleY, 1};
+  if (auto* r = rotate.Get()) r->local_rotation = rot;
+}
+
+void BulletObject::FixedUpdate() {
+  if (!initialized_ || !IsBattleControlable(world())) return;
+  switch (state) {
+    case BulletObjectState::END:
+      Recycle();
+      return;
+    case BulletObjectState::APPEAR:
+      update();
+      return;
+    case BulletObjectState::CONTROLABLE:
+      break;
+    default:
+      return;
+  }
+  update();
+  if (const BattleObject* p = parent.Get()) {
+    const engine::Vec3 pos = p->GetPosition() + p->GetHighPosition();
+    x = pos.x;
+    y = pos.y;
+  }
+  WriteNodes();
+  ++frame_cnt_;
+  // A bullet that leaves jewels behind lives only as long as its author fights.
+  if (mst_bullet_ == nullptr || mst_bullet_->destructJewel <= 0) return;
+  const BattleCharObject* author = battle_char_.Get();
+  if (author == nullptr) return;
+  if (author->IsDeadState() || author->IsStunState())
+    Dead();
+  else if (!author->IsActiveState() && !author->IsAppearState())
+    Dispose();
+}
+
+void BulletObject::Recycle() {
+  state = BulletObjectState::NONE;
+  initialized_ = false;
+  if (BulletManager* manager = BulletManager::Instance(world())) manager->RemoveBullet(this);
+  if (BulletFactory* factory = BulletFactory::Instance(world())) factory->Recycle(this);
+  object().SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,134 @@
+#pragma once
+#include <functional>
+#include <optional>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "game/battle/fighters/BattleCharObject.h"
+#include "game/data/SaveRecords.h"
+
+namespace game {
+
+struct MstTsukaima;
+class BattlePlayerController;
+
+// The player's familiar on the field: a fighter that stands on its start tile,
+// takes every enemy hit, blocks hits with the raised shield, and ends the
+// battle when its HP reaches 0. It advances only while the battle is
+// CONTROLABLE: INIT becomes CONTROLABLE at its first such step; APPEAR is the
+// 180 steps of invincibility after a continue or an all-recovery bullet; STUN
+// the 120 steps of a broken shield.
+class BattleTsukaimaObject : public BattleCharObject {
+ public:
+  enum class STATE : int { INIT = 0, APPEAR = 1, CONTROLABLE = 2, STUN = 3, MAGIC = 4, SKILL = 5, DEAD = 6 };
+  using LoadFinish = std::function<void()>;
+  using OnFinishSkill = std::function<void()>;
+
+  static constexpr float StunSecond = 2.0f;
+  static constexpr int kStunFrames = 120;
+  static constexpr int kTutorialTsukaimaId = 100;
+  static constexpr float kHitLift = 25.0f;  // hits and effects are placed this far above the ground point
+  // Sounds of a blocked hit, a broken shield, a hit taken.
+  static constexpr int kSoundShieldBlock = 1059;
+  static constexpr int kSoundShieldBreak = 1060;
+  static constexpr int kSoundDamage = 1005;
+
+  // ---- Designer fields ----
+  engine::Ref<engine::SceneObject> global_position;  // ground node: (x, y, 0)
+  engine::Ref<engine::SceneObject> higher_position;  // height offset node
+  engine::Ref<engine::SceneObject> adjust_position;  // kept for the template
+  engine::Ref<engine::SceneObject> stun_position;    // moved by the stun shake
+  engine::Ref<engine::SceneObject> skill_position;   // moved by the skill
+  engine::Ref<engine::SceneObject> scale;            // its object is the collision marker
+  engine::Ref<engine::SceneObject> rotate;           // kept for the template
+  engine::Ref<engine::SceneObject> anime_root;       // parent of the model
+  int buff_fade = 90;
+  int debuff_fade = 90;
+  int muteki_frame = 180;
+  int muteki_lamp_frame = 4;
+  int after_magic_skill_muteki_frame = 60;
+
+  STATE State() const { return state_; }
+  const MstTsukaima* MstTsukaimaRow() const { return mst_tsukaima_; }
+  const std::optional<UserTsukaima>& Tsukaima() const { return tsukaima_; }
+
+  // ---- Position slots ----
+  engine::Vec3 GetPosition() const override;
+  engine::Vec3 GetScale() const override { return {1, 1, 1}; }
+  engine::Vec3 GetGlobalPosition() const override;
+  engine::Vec3 GetHighPosition() const override;
+  engine::Vec3 GetShadowPosition() const override;
+  bool IsActiveState() const override;
+
+  // ---- Loading ----
+  // Takes the master row of the id and the saved familiar, places the model
+  // under anime_root and makes the collision marker, then calls finish.
+  void Load(int mst_id, engine::SceneObject* model, LoadFinish finish);
+  // The saved familiar (in the tutorial battle a fixed level-20 one), the
+  // start tile and the stats. Without a saved familiar nothing more happens.
+  void Init(int init_tile_x, int init_tile_y);
+  // The stats of a saved familiar, applied at full HP and SP.
+  void ApplyStats(int hp_max, int sp_max, int phys_attack, int mag_attack, float phys_def, float mag_def);
+
+  // ---- Contact ----
+  bool IsDamagable(const MstAttack& row) const override;
+  int GetMstId() const override;
+  void Damage(BulletObject* bullet) override;
+  void RecoverHP(BulletObject* bullet) override;
+  void RecoverSP(BulletObject* bullet) override;
+  void RecoverBadStatus(BulletObject* bullet) override;
+  void RecoverALL(BulletObject* bullet) override;
+  void RecoverByDrain(BulletObject* bullet) override;
+  // The battle's continue: invincibility, full HP and SP, no bad status.
+  void ContinueRecoverALL();
+  void PoisonDamage(float poison_tolerance) override;
+  void OnPoisonDead() override { Dead(); }
+
+  // ---- State changes ----
+  // DEAD, then the battle's defeat.
+  void Dead();
+  void ShieldBreak();
+  void Stun();
+  void StartMuteki();
+  void EndMuteki();
+  void StartMagic();
+  void EndMagic();
+  // Runs a skill card's skill; with no skill runner it ends at once.
+  void StartSkill(int skill_battleitem_id, OnFinishSkill on_finish);
+  void EndSkill();
+  bool IsMyPlayerChara() const;
+  static int GetValueFromBeforeAfterRatio(int now_value, int before_value, int after_value);
+
+  void FixedUpdate() override;
+
+  // ---- State read by the battle ----
+  int shieldUseCount = 0;
+  int totalDamage = 0;
+  float skillX = 0;
+  float skillY = 0;
+  int StunCount() const { return stun_count_; }
+  int MutekiCnt() const { return muteki_cnt_; }
+  int AfterMagicSkillCnt() const { return after_magic_skill_cnt_; }
+  bool MutekiStartFlag() const { return muteki_start_flag_; }
+
+ private:
+  void SetGroundPosition();
+  void PlaceNode(const engine::Ref<engine::SceneObject>& node, engine::Vec3 p);
+  engine::Vec3 LocalOf(const engine::Ref<engine::SceneObject>& node) const;
+  BattlePlayerController* Player() const;
+  void DamageEnding();
+
+  STATE state_ = STATE::INIT;
+  const MstTsukaima* mst_tsukaima_ = nullptr;
+  std::optional<UserTsukaima> tsukaima_;
+  int stun_count_ = 0;
+  OnFinishSkill on_finish_skill_;
+  int buff_cnt_ = 0;
+  int debuff_cnt_ = 0;
+  int muteki_cnt_ = 0;
+  int sp_max_now_ = 0;
+  int after_magic_skill_cnt_ = 0;
+  bool muteki_start_flag_ = false;
+};
+
+}  // namespace game

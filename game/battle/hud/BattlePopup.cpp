@@ -1,0 +1,35 @@
+#include "game/battle/hud/BattlePopup.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "game/battle/scene/Scene_Battle.h"
+
+namespace game {
+
+void BattlePopup::Awake() { object().SetActive(false); }
+
+void BattlePopup::Play(const std::string& text) {
+  message_text_ = text;
+  object().local_position = default_pos_y;
+  alpha_ = alpha_curve.Evaluate(0);
+  cnt_ = 0;
+  state_ = State::Playing;
+  object().SetActive(true);
+}
+
+void BattlePopup::FixedUpdate() {
+  if (!Scene_Battle::IsControlable(world()) || state_ != State::Playing) return;
+  // A length of 0 or less ends the showing on its first step.
+  const float t = animation_frame > 0 ? static_cast<float>(cnt_) / static_cast<float>(animation_frame) : 1.0f;
+  alpha_ = alpha_curve.Evaluate(t);
+  const float p = position_curve.Evaluate(t);
+  object().local_position = default_pos_y + (finish_pos_y - default_pos_y) * p;
+  if (cnt_ >= animation_frame) {
+    state_ = State::None;
+    object().SetActive(false);
+  }
+  ++cnt_;
+}
+
+}  // namespace game

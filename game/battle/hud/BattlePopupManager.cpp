@@ -1,0 +1,24 @@
+#include "game/battle/hud/BattlePopupManager.h"
+
+#include "engine/core/World.h"
+#include "game/battle/hud/BattlePopup.h"
+
+namespace game {
+
+BattlePopupManager* BattlePopupManager::Instance(engine::World& world) { return world.Service<BattlePopupManager>(); }
+
+void BattlePopupManager::Awake() { world().SetService<BattlePopupManager>(this); }
+
+void BattlePopupManager::OnDestroy() { world().ClearService<BattlePopupManager>(this); }
+
+void BattlePopupManager::QueueMessage(const std::string& text) { message_queue_.push_back(text); }
+
+void BattlePopupManager::Update() {
+  BattlePopup* popup = battle_popup.Get();
+  if (message_queue_.empty() || popup == nullptr || !popup->IsReady()) return;
+  std::string text = std::move(message_queue_.front());
+  message_queue_.pop_front();
+  popup->Play(text);
+}
+
+}  // namespace game

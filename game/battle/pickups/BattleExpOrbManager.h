@@ -1,0 +1,10 @@
+#pragma once
+#include "game/battle/pickups/PickupRegistry.h"
+
+namespace game {
+
+// Keeps the experience orbs in flight on the battle field; a battle is not won while any
+// is listed. The World's service while it lives.
+class BattleExpOrbManager : public PickupRegistry<BattleExpOrbManager> {};
+
+}  // namespace game

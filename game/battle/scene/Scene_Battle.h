@@ -1,0 +1,177 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/routine/Routine.h"
+#include "engine/ui/DesignerEvent.h"
+#include "game/battle/result/BattleResultController.h"
+#include "game/data/MstTypes.h"
+#include "game/frame/AppScene.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+struct MstArea;
+struct MstBattleTalkGroup;
+struct MstTsukaimaMagic;
+class BattlePlayerController;
+class BattleTsukaimaObject;
+class PauseDialog;
+class BattleAreaInfoView;
+class BattleShakeController;
+class ShieldBreakController;
+class BattleGauge;
+
+// The controller of the battle scene and the hub of every battle: it loads the
+// battle, opens the screen, shows the start banner, runs the battle state
+// machine with the battle clock, decides the time-up and the clear, plays the
+// defeat and victory sequences, hands over to the result and finally chooses
+// the next scene. The World's service while it lives; every battle component
+// reads it through Scene_Battle::Instance(world) and its State().
+class Scene_Battle : public AppScene, public engine::ActionTarget {
+ public:
+  enum class STATE : int {
+    INIT = 0,
+    LOADING = 1,
+    GAMESTART = 2,
+    CONTROLABLE = 3,
+    PAUSE = 4,
+    SHIELDBREAK = 5,
+    CUTIN = 6,
+    TIMEUP = 7,
+    CONTINUE = 8,
+    STORY = 9,
+    GAMEOVER = 10,
+    RESULT = 11,
+    TOEND = 12,
+    END = 13
+  };
+  enum class CameraState : int { Normal = 0, Magic = 1, Dead = 2 };
+  using OnBattleTalkFinish = std::function<void()>;
+
+  // Area whose victory leads to the ending relay, and the ending battle's area.
+  static constexpr int kEndingRelayArea = 10510;
+  static constexpr int kEndingArea = 2001;
+  static constexpr int kContinueItemId = 1003;
+  static constexpr int kWeatherBulletId = 4000;
+  static constexpr int kTutorialTsukaimaId = 100;
+
+  // ---- Queries used throughout the battle ----
+  // The battle scene, or null outside a battle.
+  static Scene_Battle* Instance(engine::World& world);
+  static bool IsActive(engine::World& world) { return Instance(world) != nullptr; }
+  // True only while a battle scene exists and its state is CONTROLABLE: the
+  // gate of every actor's fixed step.
+  static bool IsControlable(engine::World& world);
+
+  STATE State() const { return state_; }
+  BattlePlayerController* GetCurrentPlayer() const;
+  BattlePlayerController* GetPlayerFromTsukaima(const BattleTsukaimaObject* tsukaima) const;
+  const game::MstArea* MstArea() const { return mst_area_; }
+  int ContinueCount() const { return continue_count_; }
+  BattleResultController::Mode ResultMode() const { return result_mode_; }
+  // The battle clock: fixed steps counted in CONTROLABLE since the start or
+  // the last continue.
+  int ControllableCnt() const { return controllable_cnt_; }
+  // Every wave row has appeared, no portal is open and no enemy is registered.
+  bool IsCountStop() const;
+  bool IsClear() const;
+  bool IsAbleToTimeup() const;
+  // The wave number shown by the info view.
+  int GetWave() const;
+  // The three goals of the result (all false unless mode is Win).
+  bool GetRankBattleSuccess(BattleResultController::Mode mode) const;
+  bool GetRankDamageSuccess(BattleResultController::Mode mode) const;
+  bool GetRankTimeSuccess(BattleResultController::Mode mode) const;
+
+  // ---- Transitions requested by other parts ----
+  // The familiar died or the time-up banner ended.
+  void OnGameOver();
+  void DoContinue();
+  void DoRetire();
+  void OnButtonPause();
+  void OnBackFromPause();
+  void OnRetire();
+  void OnFinishResult();
+  void Timeup();
+  void updateCamera(CameraState state);
+
+  // ---- Services for enemies, bosses, the familiar and the controls ----
+  void Shake(float magnitude, int duration, bool horizontal, bool vertical);
+  void PlayBossCaution(bool is_loop);
+  void FireBattleTalk(BattleTalkTiming timing, int enemy_id, OnBattleTalkFinish on_finish, int custom_param);
+  static bool MatchCustom(const MstBattleTalkGroup& row, BattleTalkTiming timing, int custom_param);
+  void SkillCutin(BattleTsukaimaObject* tsukaima, const MstTsukaimaMagic* magic);
+  void EndSkillCutin();
+  void StartSkill();
+  void EndSkill();
+  void ShieldBreak();
+  void WarpTsukaima(BattleTsukaimaObject* tsukaima, int tile_x, int tile_y);
+
+  // The familiar's skill keeps its length and progress here for the gauge.
+  int TsukaimaSkillDuration() const { return tsukaima_skill_duration_; }
+  void SetTsukaimaSkillDuration(int steps) { tsukaima_skill_duration_ = steps; }
+  int TsukaimaSkillCnt() const { return tsukaima_skill_cnt_; }
+  void SetTsukaimaSkillCnt(int steps) { tsukaima_skill_cnt_ = steps; }
+  engine::SceneObject* SkillInfoObject() const { return skill_info_object.Get(); }
+
+  // ---- Engine hooks ----
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+  // The pause button, the pause panel's back event and the retire
+  // confirmation reach the battle through designer events.
+  bool InvokeAction(std::string_view method, std::string_view arg) override;
+
+  // ---- Designer fields ----
+  std::vector<engine::Ref<BattlePlayerController>> players;
+  engine::Ref<PauseDialog> pause;
+  engine::Ref<engine::SceneObject> game_start;
+  engine::Ref<engine::SceneObject> game_finish;
+  engine::Ref<engine::SceneObject> timeup;
+  engine::Ref<engine::SceneObject> boss_caution;
+  engine::Ref<engine::Camera> normal_camera_battle;
+  engine::Ref<engine::Camera> magic_camera_battle;
+  engine::Ref<engine::Camera> game_over_camera_battle;
+  std::vector<engine::Ref<engine::Camera>> camera_ui_disactive_on_game_over;
+  engine::Ref<engine::SceneObject> ui_canvas;
+  engine::Ref<BattleAreaInfoView> area_info_view;
+  engine::Ref<BattleShakeController> screen_shaker;
+  engine::Ref<ShieldBreakController> shield_break_controller;
+  engine::Ref<engine::SceneObject> skill_info_object;
+  engine::Ref<BattleGauge> skill_gauge;
+
+ private:
+  void SetPaused(bool paused);
+  engine::Routine InitializeBattle();
+  engine::Routine CoTimeup();
+  engine::Routine GameOver();
+  engine::Routine GameClear();
+  engine::Routine CoBossCaution(bool is_loop);
+  engine::Routine CoShieldBreak();
+  // A battle that cannot be fought: logged, a notice, and the area map.
+  void LeaveForAreaMap(const std::string& why);
+  void ChooseNextScene();
+  void WireBulletTargets();
+  BattleTsukaimaObject* CurrentTsukaima() const;
+
+  STATE state_ = STATE::INIT;
+  BattleResultController::Mode result_mode_ = BattleResultController::Mode::None;
+  int current_player_index_ = 0;
+  const game::MstArea* mst_area_ = nullptr;
+  int continue_count_ = 0;
+  int controllable_cnt_ = 0;
+  int tsukaima_skill_duration_ = 1;
+  int tsukaima_skill_cnt_ = 0;
+  bool leaving_ = false;  // a failed load sends the battle to the area map
+};
+
+}  // namespace game

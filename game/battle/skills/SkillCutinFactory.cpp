@@ -1,0 +1,38 @@
+#include "game/battle/skills/SkillCutinFactory.h"
+
+#include "engine/core/World.h"
+#include "game/battle/skills/SkillCutinObject.h"
+#include "game/data/MasterTables.h"
+#include "game/data/MenuGameData.h"
+#include "game/frame/PrefabFactory.h"
+#include "game/frame/PrefabName.h"
+
+namespace game {
+
+namespace {
+constexpr int kTutorialTsukaima = 100;
+}
+
+SkillCutinFactory* SkillCutinFactory::Instance(engine::World& world) { return world.Service<SkillCutinFactory>(); }
+
+void SkillCutinFactory::Awake() { world().SetService<SkillCutinFactory>(this); }
+
+void SkillCutinFactory::OnDestroy() { world().ClearService<SkillCutinFactory>(this); }
+
+void SkillCutinFactory::PoolSkillCutin() {
+  std::vector<int> ids;
+  const bool tutorial = MenuGameData::Instance(world()).IsTutorial;
+  if (tutorial) {
+    ids.push_back(kTutorialTsukaima);
+  } else {
+    for (const MstTsukaima& row : world().State<MasterTables>().Instance<MstTsukaima>().DataList())
+      ids.push_back(row.mst_id);
+  }
+  pool_.Fill(*this, ids, tutorial);
+}
+
+void SkillCutinFactory::SetDisactivePoolSkillCutin() { pool_.HideAll(); }
+
+SkillCutinObject* SkillCutinFactory::GetPooled(int mst_id) const { return pool_.GetPooled(mst_id); }
+
+}  // namespace game

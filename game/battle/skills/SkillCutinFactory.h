@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "game/battle/skills/SkillPool.h"
+#include "game/frame/PrefabName.h"
+
+namespace game {
+
+class SkillCutinObject;
+
+// Loads the cut-ins of the familiars' magic while the battle loads and makes them when a magic
+// plays. A template that fails to load or lacks its component is logged and
+// counted as arrived, so the pool becomes ready without it. The World's
+// service while it lives.
+class SkillCutinFactory : public engine::Component {
+ public:
+  static SkillCutinFactory* Instance(engine::World& world);
+
+  // Designer field: parent of the shown pieces.
+  engine::Ref<engine::SceneObject> root;
+
+  void PoolSkillCutin();
+  bool IsPooled() const { return pool_.IsPooled(); }
+  // Hides every pooled template.
+  void SetDisactivePoolSkillCutin();
+  // The pooled template of this familiar id, or null.
+  SkillCutinObject* GetPooled(int mst_id) const;
+  int PoolMax() const { return pool_.PoolMax(); }
+  const std::vector<engine::Ref<SkillCutinObject>>& PooledList() const { return pool_.PooledList(); }
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  SkillPool<SkillCutinObject> pool_{PrefabFactory::PrefabType::SkillCutin, &PrefabName::SkillCutin, "SkillCutin生成失敗 :"};
+};
+
+}  // namespace game

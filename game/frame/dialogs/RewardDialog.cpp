@@ -1,0 +1,39 @@
+#include "game/frame/dialogs/RewardDialog.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/Graphic.h"
+#include "game/data/MasterTables.h"
+#include "game/data/MstQuestRecords.h"
+#include "game/frame/icons/ItemIcon.h"
+
+namespace game {
+
+void RewardDialog::SetData(int item_id, int amount, DialogRoot::DialogCallBack on_close) {
+  callback = std::move(on_close);
+  SetText(amount_text, "x" + std::to_string(amount));
+  if (ItemIcon* icon = item_icon.Get()) icon->SetIconWithoutFrame(item_id);
+  if (const MstItem* row = world().State<MasterTables>().Get<MstItem>(item_id)) {
+    SetText(item_name, row->name);
+    SetText(item_description, row->effecttext);
+  }
+}
+
+void RewardDialog::OnButtonOK() {
+  if (state_ != STATE::WAIT) return;
+  state_ = STATE::CLOSE;
+  StartClosingScale(/*unscaled=*/false);
+}
+
+bool RewardDialog::InvokeAction(std::string_view method, std::string_view arg) {
+  if (method == "OnButtonOK") {
+    OnButtonOK();
+    return true;
+  }
+  return DialogBase::InvokeAction(method, arg);
+}
+
+void RewardDialog::RunCompletion() {
+  if (callback) callback();
+}
+
+}  // namespace game

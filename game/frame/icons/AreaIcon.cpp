@@ -1,0 +1,16 @@
+#include "game/frame/icons/AreaIcon.h"
+
+#include "engine/core/SceneObject.h"
+#include "game/frame/PrefabName.h"
+
+namespace game {
+
+void AreaIcon::SetIcon(int id) {
+  mst_id_ = id;
+  LoadIcon(PrefabName::Area(id), PrefabFactory::PrefabType::AreaIcon, [this] {
+    if (engine::SceneObject* shown = LoadedObj())
+      area_image_.Reset(shown->GetComponent<engine::SpriteRenderer>());
+  });
+}
+
+}  // namespace game

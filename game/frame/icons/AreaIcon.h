@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/core/Ref.h"
+#include "engine/draw/SpriteRenderer.h"
+#include "game/frame/icons/IconBase.h"
+
+namespace game {
+
+// An area's picture by area-icon id: "AreaIcon" and the id in six digits.
+// AreaImage is the picture of the arrived object (the area map tints it);
+// empty until one has arrived.
+class AreaIcon : public IconBase {
+ public:
+  void SetIcon(int id);
+  engine::SpriteRenderer* AreaImage() const { return area_image_.Get(); }
+
+ private:
+  engine::Ref<engine::SpriteRenderer> area_image_;
+};
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#include "game/frame/icons/TypeIcon.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace game {
+
+void TypeIcon::SetType(ElementType type) {
+  engine::Ref<engine::SceneObject>* badges[] = {&type_icon_none,   &type_icon_sword, &type_icon_arrow,
+                                                &type_icon_fire,   &type_icon_water, &type_icon_thunder,
+                                                &type_icon_ground, &type_icon_plant, &type_icon_ice};
+  for (auto* b : badges)
+    if (auto* o = b->Get()) o->SetActive(false);
+  const int n = static_cast<int>(type);
+  if (n < 0 || n > 8) return;
+  if (auto* o = badges[n]->Get()) o->SetActive(true);
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#include "game/frame/screen/DisaableOnOffline.h"
+
+#include "engine/core/World.h"
+#include "game/data/GlobalData.h"
+
+namespace game {
+
+void DisaableOnOffline::Start() {
+  if (!world().State<GlobalData>().IsOffline) return;
+  if (engine::SceneObject* t = target.Get()) t->SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#include "game/frame/sound/BGMFader.h"
+
+#include "engine/core/World.h"
+#include "game/frame/sound/Snd.h"
+#include "game/frame/sound/StaticBGM.h"
+
+namespace game {
+
+void BGMFader::Start() {
+  if (is_static_bgm) {
+    StaticBGM* music = StaticBGM::Instance(world());
+    if (music == nullptr) return;
+    static_bgm_.Reset(music);
+    to_static_ = true;
+  }
+  StartRoutine(Fade());
+}
+
+void BGMFader::SetLevel(float level) {
+  if (!to_static_) {
+    Snd::SetVolume(world(), Snd::CH::BGM, level);
+  } else if (auto* music = static_bgm_.Get()) {
+    music->SetSoundVolume(level);
+  }
+}
+
+engine::Routine BGMFader::Fade() {
+  const double start = world().time().time;
+  const double end = start + bgm_fade_duration;
+  while (true) {
+    const double now = world().time().time;
+    if (now >= end) {
+      SetLevel(fade_curve.Evaluate(1.0f));
+      co_return;
+    }
+    SetLevel(fade_curve.Evaluate(static_cast<float>((now - start) / (end - start))));
+    co_await engine::NextFrame();
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#include "game/frame/widgets/HoldableButton.h"
+
+namespace game {
+
+void HoldableButton::OnPointerDown(const engine::PointerEventData& e) {
+  is_pushed_ = true;
+  engine::Button::OnPointerDown(e);
+}
+
+void HoldableButton::OnPointerUp(const engine::PointerEventData& e) {
+  is_pushed_ = false;
+  engine::Button::OnPointerUp(e);
+}
+
+void HoldableButton::OnPointerExit(const engine::PointerEventData& e) {
+  is_pushed_ = false;
+  engine::Button::OnPointerExit(e);
+}
+
+}  // namespace game

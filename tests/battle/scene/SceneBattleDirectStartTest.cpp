@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "game/battle/result/BattleResultController.h"
+#include "game/battle/scene/Scene_Battle.h"
+#include "game/battle/scene/Scene_BattleDirectStart.h"
+#include "game/data/MasterTables.h"
+#include "game/data/MenuGameData.h"
+#include "tests/support/TestWorld.h"
+
+using game::Scene_Battle;
+using State = game::Scene_Battle::STATE;
+
+namespace {
+
+// What a headless run of the game executable with --battle AREA saw.
+struct RunTrace {
+  std::set<State> states;
+  game::BattleResultController::Mode last_mode = game::BattleResultController::Mode::None;
+  std::string final_scene;
+};
+
+// Runs the World as the executable does: the start-up frame, then one frame
+// of 1/60 s at a time, for the given seconds in all.
+RunTrace RunHeadless(testing_support::GameWorld& world, int area_id, int seconds) {
+  RunTrace trace;
+  EXPECT_TRUE(game::Scene_BattleDirectStart::Begin(*world, area_id));
+  for (int frame = 1; frame < seconds * 60; ++frame) {
+    world->Frame(1.0 / 60.0);
+    if (const Scene_Battle* scene = Scene_Battle::Instance(*world)) {
+      trace.states.insert(scene->State());
+      trace.last_mode = scene->ResultMode();
+    }
+  }
+  trace.final_scene = world->CurrentSceneName();
+  return trace;
+}
+
+// Every demo area: with no input and a run past the area's time limit the
+// battle becomes controllable, times up, is lost and hands over to the area
+// map, with no error logged on the way.
+TEST(SceneBattleDirectStart, HeadlessRunTimesUpAndReturnsToTheAreaMap) {
+  std::vector<std::pair<int, int>> areas;  // id, time limit in seconds
+  {
+    testing_support::GameWorld probe;
+    ASSERT_TRUE(game::Scene_BattleDirectStart::StartUp(*probe));
+    for (const game::MstArea& row : probe->State<game::MasterTables>().Instance<game::MstArea>().DataList())
+      areas.emplace_back(row.mst_id, row.limitTime);
+  }
+  ASSERT_FALSE(areas.empty());
+  for (const auto& [area_id, limit] : areas) {
+    SCOPED_TRACE("area " + std::to_string(area_id));
+    testing_support::GameWorld world;
+    // The limit, the second past it, the banners, the result and the shutter.
+    const RunTrace trace = RunHeadless(world, area_id, limit + 30);
+    EXPECT_TRUE(trace.states.count(State::CONTROLABLE));
+    EXPECT_TRUE(trace.states.count(State::TIMEUP));
+    EXPECT_TRUE(trace.states.count(State::RESULT));
+    EXPECT_EQ(trace.last_mode, game::BattleResultController::Mode::Lose);
+    EXPECT_EQ(trace.final_scene, "Scene_SelectArea");
+    for (const auto& e : world.log.Entries())
+      if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.line;
+  }
+}
+
+// A run too short for the limit is still fighting when it ends.
+TEST(SceneBattleDirectStart, ShortRunIsStillFighting) {
+  testing_support::GameWorld world;
+  const RunTrace trace = RunHeadless(world, 1001, 30);
+  EXPECT_EQ(trace.final_scene, "Scene_Battle");
+  EXPECT_FALSE(trace.states.count(State::TIMEUP));
+  ASSERT_NE(Scene_Battle::Instance(*world), nullptr);
+  EXPECT_EQ(Scene_Battle::Instance(*world)->State(), State::CONTROLABLE);
+}
+
+TEST(SceneBattleDirectStart, AreaWithoutARowIsRefused) {
+  testing_support::GameWorld world;
+  ASSERT_TRUE(game::Scene_BattleDirectStart::StartUp(*world));
+  EXPECT_FALSE(game::Scene_BattleDirectStart::RequestBattle(*world, 424242));
+  EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error, "424242 has no MstArea row"));
+}
+
+}  // namespace

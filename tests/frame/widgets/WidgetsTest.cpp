@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameSetup.h"
+#include "game/data/GlobalData.h"
+#include "game/data/PlayerItemManager.h"
+#include "game/frame/widgets/AutoDestroy.h"
+#include "game/frame/widgets/CommonHeader.h"
+#include "game/frame/widgets/HoldableButton.h"
+#include "game/frame/widgets/LongPushButton.h"
+#include "game/frame/widgets/OutGameButton.h"
+#include "game/frame/widgets/SyncButtonPressedColorBehaviour.h"
+#include "game/frame/widgets/TabButton.h"
+#include "game/frame/widgets/UserIDText.h"
+#include "tests/support/TestWorld.h"
+
+using engine::Input;
+using engine::SceneObject;
+using engine::Vec2;
+using testing_support::GameWorld;
+using testing_support::TestWorld;
+
+namespace {
+
+// Widgets on a 640x960 canvas over a 640x960 screen: canvas units are pixels, centred.
+class WidgetsTest : public ::testing::Test {
+ protected:
+  SceneObject* Make(const std::string& json) {
+    SceneObject* o = world->Instantiate(nlohmann::json::parse(json), "widgets test");
+    EXPECT_EQ(world.log.Errors(), 0);
+    return o;
+  }
+  SceneObject* Canvas(const std::string& children) {
+    return Make(R"({"name":"Canvas","components":[{"type":"Canvas"},{"type":"CanvasScaler"}],"children":[)" + children + "]}");
+  }
+  static std::string ButtonJson(const std::string& name, Vec2 pos, const std::string& components,
+                                const std::string& children = "") {
+    return R"({"name":")" + name + R"(","components":[{"type":"RectTransform","anchored_position":[)" +
+           std::to_string(pos.x) + "," + std::to_string(pos.y) + R"(],"size_delta":[200,80]},{"type":"Image"})" +
+           components + "]" + (children.empty() ? "" : R"(,"children":[)" + children + "]") + "}";
+  }
+  Input& input() { return Input::Of(*world); }
+  void Press(Vec2 canvas) { input().Press(0, {canvas.x + 320, canvas.y + 480}); }
+  void Tap(Vec2 canvas) {
+    Press(canvas);
+    input().Release(0);
+    world->RunFrames(2);
+  }
+  game::GlobalData& global() { return world->State<game::GlobalData>(); }
+  GameWorld world;
+};
+
+TEST_F(WidgetsTest, OutGameButtonRunsItsHandlersOnceInsideTheLock) {
+  SceneObject* canvas = Canvas(ButtonJson("Start", {0, 0}, R"(,{"type":"Button"},{"type":"OutGameButton"})"));
+  SceneObject* button = canvas->Find("Start");
+  int clicks = 0;
+  button->GetComponent<engine::Button>()->on_click.AddListener([&] { ++clicks; });
+  world->RunFrames(1);  // takes the handlers over
+  auto* out = button->GetComponent<game::OutGameButton>();
+  EXPECT_EQ(out->on_click_event.ListenerCount(), 1u);
+  Tap({0, 0});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(world.log.Contains(engine::LogLevel::Info, "OnClick:Start"));
+  EXPECT_TRUE(out->IsPushed());
+  EXPECT_FALSE(button->GetComponent<engine::Image>()->raycast_target);
+  world->RunFrames(5);
+  EXPECT_GT(button->local_scale.x, 1.0f) << "the press bounce grows";
+  Tap({0, 0});  // about 0.1 s after the first
+  EXPECT_EQ(clicks, 1);
+  out->OnClick();
+  EXPECT_EQ(clicks, 1) << "even a click from code waits for the lock";
+  world->RunFrames(30);
+  EXPECT_FALSE(out->IsPushed());
+  EXPECT_FLOAT_EQ(button->local_scale.x, 1.0f);
+  Tap({0, 0});
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(WidgetsTest, OutGameButtonWithoutLockKeepsTakingTouchesAndPlaysItsSound) {
+  global().SaveData.configData.volumeSE = 0.5f;
+  SceneObject* canvas = Canvas(ButtonJson(
+      "Free", {0, 0}, R"(,{"type":"Button"},{"type":"OutGameButton","next_pushable_time":0,"sound":"Sounds/se_1004_refused"})"));
+  SceneObject* button = canvas->Find("Free");
+  int clicks = 0;
+  button->GetComponent<engine::Button>()->on_click.AddListener([&] { ++clicks; });
+  world->RunFrames(1);
+  Tap({0, 0});
+  Tap({0, 0});
+  EXPECT_EQ(clicks, 2);
+  EXPECT_TRUE(button->GetComponent<engine::Image>()->raycast_target);
+  engine::AudioSource* source = button->GetComponent<game::OutGameButton>()->Source();
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->PlayCount(), 2);
+  EXPECT_FLOAT_EQ(source->Volume(), 0.5f) << "no tuning curves here: the setting as it is";
+}
+
+TEST_F(WidgetsTest, LongPushFiresAfterItsHoldTimeAndNeverOnAShortTap) {
+  SceneObject* canvas = Canvas(ButtonJson(
+      "Plus", {0, 0}, R"(,{"type":"LongPushButton","response_curve":[[0,1,-1,-1],[1,0,-1,-1]]})"));
+  auto* button = canvas->Find("Plus")->GetComponent<game::LongPushButton>();
+  std::vector<std::int64_t> fired;
+  button->on_long_press.AddListener([&] { fired.push_back(world->time().frame_count); });
+  Tap({0, 0});
+  world->RunFrames(120);
+  EXPECT_TRUE(fired.empty()) << "a short tap";
+
+  Press({0, 0});
+  const std::int64_t down = world->time().frame_count + 1;
+  world->RunFrames(54);  // 0.9 s held
+  EXPECT_TRUE(fired.empty());
+  EXPECT_FALSE(button->IsHold());
+  world->RunFrames(6 + 180);  // to 4 s held
+  ASSERT_GE(fired.size(), 10u);
+  const double first = static_cast<double>(fired[0] - down) / 60.0;
+  EXPECT_GT(first, 1.0);
+  EXPECT_LE(first, 1.0 + 0.7 + 1.0 / 60) << "one interval after the hold time at most";
+  for (std::size_t i = 1; i < fired.size(); ++i) {
+    const double gap = static_cast<double>(fired[i] - fired[i - 1]) / 60.0;
+    EXPECT_LE(gap, 0.7 + 1.0 / 60);
+    EXPECT_GE(gap, 1.0 / 60) << "at most once a frame";
+    if (i >= 2) {
+      EXPECT_LE(fired[i] - fired[i - 1], fired[i - 1] - fired[i - 2] + 1) << "the repeats speed up";
+    }
+  }
+  EXPECT_LE(fired.back() - fired[fired.size() - 2], 4) << "near the curve's end the interval is near 0.05 s";
+  input().Release(0);
+  world->RunFrames(1);
+  const std::size_t count = fired.size();
+  world->RunFrames(60);
+  EXPECT_EQ(fired.size(), count);
+  EXPECT_FALSE(button->IsPressing());
+}
+
+TEST_F(WidgetsTest, HoldableButtonKnowsWhileItIsHeld) {
+  SceneObject* canvas = Canvas(ButtonJson("Shield", {0, 0}, R"(,{"type":"HoldableButton"})"));
+  auto* button = canvas->Find("Shield")->GetComponent<game::HoldableButton>();
+  Press({0, 0});
+  world->RunFrames(1);
+  EXPECT_TRUE(button->IsPushed());
+  input().Move(0, {320 + 300, 480});
+  world->RunFrames(1);
+  EXPECT_FALSE(button->IsPushed()) << "left the button";
+  input().Release(0);
+  world->RunFrames(1);
+  EXPECT_FALSE(button->IsPushed());
+}
+
+TEST_F(WidgetsTest, PressedColourDarkensTheChildrenAndEachButtonRestoresItsOwn) {
+  const std::string sync = R"(,{"type":"Button","pressed_color":[0.5,0.5,0.5,1]},{"type":"SyncButtonPressedColorBehaviour"})";
+  const std::string label = R"({"name":"Label","components":[{"type":"Text","color":[1,1,1,1]}]})";
+  SceneObject* canvas = Canvas(ButtonJson("A", {-150, 0}, sync, label) + "," + ButtonJson("B", {150, 0}, sync, label));
+  auto* a_label = canvas->Find("A/Label")->GetComponent<engine::Text>();
+  auto* b_label = canvas->Find("B/Label")->GetComponent<engine::Text>();
+  Press({-150, 0});
+  world->RunFrames(14);
+  EXPECT_NEAR(a_label->color.r, 0.5f, 1e-4f);
+  EXPECT_EQ(canvas->Find("A")->GetComponent<engine::Image>()->color.r, 1.0f) << "the button's own image is not synced";
+  input().Release(0);
+  world->RunFrames(1);
+  EXPECT_GT(a_label->color.r, 0.5f);
+  EXPECT_LT(a_label->color.r, 1.0f);
+  Tap({150, 0});  // B pressed and released while A is still returning
+  world->RunFrames(10);
+  EXPECT_FLOAT_EQ(a_label->color.r, 1.0f) << "B's release does not stop A's return";
+  EXPECT_FLOAT_EQ(b_label->color.r, 1.0f);
+}
+
+TEST_F(WidgetsTest, TabGroupIndexOutsideTheArrayChangesNothing) {
+  SceneObject* root = Make(R"({"name":"Tabs","components":[{"type":"TabButtonGroup","tabs":["T0","T1"]}],"children":[
+      {"name":"T0","components":[{"type":"TabButton","object_on":"On","object_off":"Off"}],"children":[{"name":"On"},{"name":"Off"}]},
+      {"name":"T1","components":[{"type":"TabButton","object_on":"On","object_off":"Off"}],"children":[{"name":"On"},{"name":"Off"}]}]})");
+  auto* group = root->GetComponent<game::TabButtonGroup>();
+  group->SetIndex(1);
+  EXPECT_TRUE(root->Find("T1/On")->activeSelf());
+  EXPECT_FALSE(root->Find("T1/Off")->activeSelf());
+  EXPECT_FALSE(root->Find("T0/On")->activeSelf());
+  EXPECT_TRUE(root->Find("T0/Off")->activeSelf());
+  for (int bad : {-1, 2}) {
+    group->SetIndex(bad);
+    EXPECT_TRUE(root->Find("T1")->GetComponent<game::TabButton>()->IsActive()) << bad;
+    EXPECT_FALSE(root->Find("T0")->GetComponent<game::TabButton>()->IsActive()) << bad;
+  }
+}
+
+TEST_F(WidgetsTest, HeaderWritesEveryAmountFirstThenOnlyWhatChanged) {
+  SceneObject* header = Make(R"({"name":"Header","components":[{"type":"CommonHeader","jewel_amount":"J","exp_amount":"E",
+      "coin_amount":"C","fruit_amount":"F"}],"children":[
+      {"name":"J","components":[{"type":"Text","text":"-"}]},{"name":"E","components":[{"type":"Text","text":"-"}]},
+      {"name":"C","components":[{"type":"Text","text":"-"}]},{"name":"F","components":[{"type":"Text","text":"-"}]}]})");
+  auto text = [&](const char* n) { return header->Find(n)->GetComponent<engine::Text>()->text; };
+  game::CommonHeader* h = game::CommonHeader::Instance(*world);
+  ASSERT_NE(h, nullptr);
+  EXPECT_FALSE(header->activeSelf()) << "hidden when it wakes";
+  global().Coin = 5;
+  global().FreeCoin = 7;
+  h->Active();
+  world->RunFrames(1);
+  EXPECT_EQ(text("J"), "0");
+  EXPECT_EQ(text("E"), "0");
+  EXPECT_EQ(text("C"), "12");
+  EXPECT_EQ(text("F"), "0");
+  game::PlayerItemManager::AddItem(*world, game::PlayerItemManager::kContinueId, 2);
+  header->Find("J")->GetComponent<engine::Text>()->text = "untouched";
+  world->RunFrames(1);
+  EXPECT_EQ(text("F"), "2");
+  EXPECT_EQ(text("J"), "untouched") << "an unchanged amount is not written again";
+  h->DisActive();
+  EXPECT_FALSE(header->activeSelf());
+}
+
+TEST_F(WidgetsTest, UserIdTextAndAutoDestroy) {
+  global().SaveData.userData.userID = std::string("1234567");
+  SceneObject* o = Make(R"({"name":"Id","components":[{"type":"Text"},{"type":"UserIDText"}]})");
+  world->RunFrames(1);
+  EXPECT_EQ(o->GetComponent<engine::Text>()->text, "User ID : 1234567");
+  SceneObject* gone = Make(R"({"name":"Flash","components":[{"type":"AutoDestroy","delay":0.5}]})");
+  const engine::Ref<SceneObject> ref(gone);
+  world->RunFrames(29);
+  EXPECT_TRUE(ref);
+  world->RunFrames(2);
+  EXPECT_FALSE(ref);
+}
+
+// ---- Screen fitting ---------------------------------------------------------------
+
+struct ScreenCase {
+  int width, height;
+  bool switches;   // the canvas goes to 640x960 matched by height
+  float scale;     // corrected objects' scale
+};
+
+TEST_F(WidgetsTest, WideScreensSwitchTheCanvasAndScaleCorrectedObjects) {
+  const ScreenCase cases[] = {
+      {1080, 1920, false, 1.0f},  // 9:16
+      {640, 960, false, 1.0f},    // 2:3 exactly
+      {1536, 2048, true, 0.8888889f},  // 3:4
+  };
+  for (const ScreenCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    input().SetScreenSize(c.width, c.height);
+    SceneObject* canvas = Make(R"({"name":"Screen","components":[{"type":"Canvas"},{"type":"CanvasScaler",
+        "reference_resolution":[750,1334]},{"type":"CanvasScalerManager"}],
+        "children":[{"name":"Art","components":[{"type":"ObjectScaleCorrector"}]}]})");
+    world->RunFrames(1);
+    auto* scaler = canvas->GetComponent<engine::CanvasScaler>();
+    EXPECT_EQ(scaler->reference_resolution, (c.switches ? Vec2{640, 960} : Vec2{750, 1334}));
+    EXPECT_EQ(scaler->match_width_or_height, c.switches ? 1.0f : 0.0f);
+    EXPECT_NEAR(canvas->Find("Art")->local_scale.x, c.scale, 1e-6f);
+    EXPECT_EQ(canvas->Find("Art")->local_scale.x, canvas->Find("Art")->local_scale.z);
+    world->DestroyNow(canvas);
+  }
+}
+
+TEST_F(WidgetsTest, TallScreenWithANotchKeepsThePanelInsideTheSafeArea) {
+  input().SetScreenSize(1125, 2436);
+  input().SetSafeArea({0, 102, 1125, 2202});
+  SceneObject* canvas = Make(R"({"name":"Screen","components":[{"type":"Canvas"},{"type":"CanvasScaler"},
+      {"type":"CanvasScalerManager"}],"children":[
+      {"name":"Safe","components":[{"type":"RectTransform","anchor_min":[0,0],"anchor_max":[1,1],"size_delta":[0,0]},
+        {"type":"SafeAreaCorrector"}],"children":[{"name":"Top","components":[{"type":"RectTransform",
+        "anchor_min":[0.5,1],"anchor_max":[0.5,1],"pivot":[0.5,1],"size_delta":[640,80]}]}]},
+      {"name":"Inner","components":[{"type":"RectTransform","anchor_min":[0.1,0.2],"anchor_max":[0.9,0.8]},
+        {"type":"SafeAreaCorrector"}]},
+      {"name":"Notch","components":[{"type":"IPhoneXNotch"}]}]})");
+  world->RunFrames(1);
+  auto* canvas_c = canvas->GetComponent<engine::Canvas>();
+  EXPECT_FLOAT_EQ(canvas_c->ScaleFactor(), 1125.0f / 640.0f) << "a tall screen keeps the width match";
+  EXPECT_NEAR(canvas_c->Size().y, 2436.0f * 640.0f / 1125.0f, 1e-3f);
+  auto* safe = canvas->Find("Safe")->GetComponent<engine::RectTransform>();
+  EXPECT_NEAR(safe->anchor_min.y, 102.0f / 2436.0f, 1e-6f);
+  EXPECT_NEAR(safe->anchor_max.y, 2304.0f / 2436.0f, 1e-6f);
+  EXPECT_EQ(safe->anchor_min.x, 0.0f);
+  EXPECT_EQ(safe->anchor_max.x, 1.0f);
+  auto& ui = engine::UiSystem::Of(*world);
+  const engine::Rect on_screen = *ui.ScreenRect(*safe);
+  EXPECT_NEAR(on_screen.y, 102, 0.01f);
+  EXPECT_NEAR(on_screen.height, 2202, 0.01f);
+  EXPECT_NEAR(on_screen.width, 1125, 0.01f);
+  const engine::Rect top = *ui.ScreenRect(*canvas->Find("Safe/Top")->GetComponent<engine::RectTransform>());
+  EXPECT_NEAR(top.yMax(), 2304, 0.01f) << "the header sits under the notch";
+  auto* inner = canvas->Find("Inner")->GetComponent<engine::RectTransform>();
+  EXPECT_EQ(inner->anchor_min, (Vec2{0.1f, 0.2f})) << "anchors inside the safe area stay";
+  EXPECT_EQ(inner->anchor_max, (Vec2{0.9f, 0.8f}));
+  EXPECT_FALSE(canvas->Find("Notch")->activeSelf());
+}
+
+TEST_F(WidgetsTest, SafeAreaOfTheWholeScreenChangesNoAnchor) {
+  input().SetScreenSize(1125, 2436);
+  SceneObject* canvas = Make(R"({"name":"Screen","components":[{"type":"Canvas"},{"type":"CanvasScaler"}],"children":[
+      {"name":"Safe","components":[{"type":"RectTransform","anchor_min":[0,0],"anchor_max":[1,1],"size_delta":[0,0]},
+        {"type":"SafeAreaCorrector"}]}]})");
+  auto* safe = canvas->Find("Safe")->GetComponent<engine::RectTransform>();
+  EXPECT_EQ(safe->anchor_min, (Vec2{0, 0}));
+  EXPECT_EQ(safe->anchor_max, (Vec2{1, 1}));
+}
+
+TEST_F(WidgetsTest, OfflineAndTutorialRulesHideOnlyWhenTheyStart) {
+  global().IsOffline = true;
+  SceneObject* shop = Make(R"({"name":"Shop","components":[{"type":"DisaableOnOffline","target":"Buy"}],"children":[{"name":"Buy"}]})");
+  global().SaveData.userData.tutorialState = game::TutorialState::TowerGet;
+  SceneObject* menu = Make(R"({"name":"Menu","components":[{"type":"DisactiveOnTutorial"}]})");
+  world->RunFrames(1);
+  EXPECT_FALSE(shop->Find("Buy")->activeSelf());
+  EXPECT_FALSE(menu->activeSelf());
+
+  global().IsOffline = false;
+  global().SaveData.userData.tutorialState = game::TutorialState::Finished;
+  SceneObject* shop2 = Make(R"({"name":"Shop2","components":[{"type":"DisaableOnOffline","target":"Buy"}],"children":[{"name":"Buy"}]})");
+  SceneObject* menu2 = Make(R"({"name":"Menu2","components":[{"type":"DisactiveOnTutorial"}]})");
+  world->RunFrames(1);
+  global().IsOffline = true;
+  world->RunFrames(2);
+  EXPECT_TRUE(shop2->Find("Buy")->activeSelf()) << "going offline later changes nothing";
+  EXPECT_TRUE(menu2->activeSelf());
+}
+
+// ---- A headless run driven by an input script ----------------------------------------
+
+TEST(HeadlessRun, InputScriptTapsTheButtonOfATestScene) {
+  TestWorld world(std::filesystem::path(TEST_FIXTURE_DIR) / "ui");
+  game::SetupGameWorld(*world, {});
+  std::string error;
+  auto script = engine::InputScript::Load(std::filesystem::path(TEST_FIXTURE_DIR) / "ui" / "tap_start.json", error);
+  ASSERT_TRUE(script) << error;
+  auto& input = Input::Of(*world);
+  script->ApplyScreen(input);
+  world->LoadSceneAsync("Scene_Initialize");
+  // What the game executable does with --input: feed each frame's touches, then run it.
+  for (int i = 0; i < 30; ++i) {
+    script->Feed(input, world->time().frame_count + 1);
+    world->Frame(1.0 / 60.0);
+  }
+  EXPECT_TRUE(world.log.Contains(engine::LogLevel::Info, "OnClick:StartButton"));
+  ASSERT_NE(world->Find("Canvas/Started"), nullptr);
+  EXPECT_TRUE(world->Find("Canvas/Started")->activeSelf());
+  EXPECT_EQ(world.log.Errors(), 0);
+}
+
+}  // namespace
