@@ -3,12 +3,12 @@
 #include "engine/core/World.h"
 #include "engine/draw/EngineTypes.h"
 #include "game/frame/FrameTypes.h"
+#include "game/menus/MenusTypes.h"
 
 namespace game {
 
 void RegisterSoundTypes(engine::TypeRegistry& types);
 void RegisterUiTypes(engine::TypeRegistry& types);
-void RegisterDataTypes(engine::TypeRegistry& types);
 void RegisterBattleTypes(engine::TypeRegistry& types);
 void RegisterEnemyTypes(engine::TypeRegistry& types);
 void RegisterBattleSceneTypes(engine::TypeRegistry& types);
@@ -19,11 +19,11 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   RegisterFrameTypes(types);
   RegisterSoundTypes(types);
   RegisterUiTypes(types);
-  RegisterDataTypes(types);
   RegisterBattleTypes(types);
   RegisterEnemyTypes(types);
   RegisterBattleSceneTypes(types);
   RegisterProgressTypes(types);
+  RegisterMenusTypes(types);
 }
 
 bool SetupGameWorld(engine::World& world, const std::vector<std::string>& overrides) {
