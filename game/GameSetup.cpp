@@ -1,28 +1,21 @@
 #include "game/GameSetup.h"
 
 #include "engine/core/World.h"
-#include "engine/draw/EngineTypes.h"
+#include "engine/EngineTypes.h"
+#include "game/battle/BattleTypes.h"
+#include "game/enemies/EnemyTypes.h"
 #include "game/frame/FrameTypes.h"
+#include "game/story/StoryTypes.h"
 #include "game/menus/MenusTypes.h"
 
 namespace game {
 
-void RegisterSoundTypes(engine::TypeRegistry& types);
-void RegisterUiTypes(engine::TypeRegistry& types);
-void RegisterBattleTypes(engine::TypeRegistry& types);
-void RegisterEnemyTypes(engine::TypeRegistry& types);
-void RegisterBattleSceneTypes(engine::TypeRegistry& types);
-void RegisterProgressTypes(engine::TypeRegistry& types);
-
 void RegisterGameTypes(engine::TypeRegistry& types) {
   engine::RegisterEngineTypes(types);
   RegisterFrameTypes(types);
-  RegisterSoundTypes(types);
-  RegisterUiTypes(types);
   RegisterBattleTypes(types);
   RegisterEnemyTypes(types);
-  RegisterBattleSceneTypes(types);
-  RegisterProgressTypes(types);
+  RegisterStoryTypes(types);
   RegisterMenusTypes(types);
 }
 

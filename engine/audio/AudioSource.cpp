@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -114,6 +116,14 @@ void AudioMixer::Advance() {
       dead = true;
   }
   if (dead) std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
+}
+
+void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
+  t.Field("clip", &AudioSource::clip)
+      .Field("loop", &AudioSource::loop)
+      .Field("volume", &AudioSource::volume)
+      .Field("play_on_awake", &AudioSource::play_on_awake)
+      .Field("scaled_time", &AudioSource::scaled_time);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ namespace engine {
 // source leaves the mixer on its next pass.
 class AudioSource : public Component {
  public:
+  static void Describe(TypeBuilder<AudioSource>& t);
   struct Voice {
     AudioClipRef clip;
     double position = 0;  // seconds into the clip

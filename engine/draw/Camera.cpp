@@ -1,5 +1,7 @@
 #include "engine/draw/Camera.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
@@ -28,6 +30,12 @@ std::vector<Camera*> Cameras::OnCameras() const {
     if (Camera* c = r.Get(); c && c->IsOn()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return out;
+}
+
+void Camera::Describe(TypeBuilder<Camera>& t) {
+  t.Field("size", &Camera::size)
+      .Field("depth", &Camera::depth)
+      .Field("background", &Camera::background);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ class World;
 // listed for drawing, lower depth first.
 class Camera : public Component {
  public:
+  static void Describe(TypeBuilder<Camera>& t);
   // Designer fields.
   float size = 480;  // half the view height, world units
   int depth = 0;     // drawing order among cameras, lower first

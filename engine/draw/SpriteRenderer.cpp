@@ -1,10 +1,22 @@
 #include "engine/draw/SpriteRenderer.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 #include "engine/draw/Drawing.h"
 
 namespace engine {
 
 void SpriteRenderer::Awake() { sequence_ = world().State<Drawing>().Add(this); }
+
+void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {
+  t.Field("sprite", &SpriteRenderer::sprite)
+      .Field("color", &SpriteRenderer::color)
+      .Field("flip_x", &SpriteRenderer::flip_x)
+      .Field("flip_y", &SpriteRenderer::flip_y)
+      .Field("sorting_layer", &SpriteRenderer::sorting_layer)
+      .Field("sorting_order", &SpriteRenderer::sorting_order)
+      .Field("material", &SpriteRenderer::material);
+}
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/draw/Material.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ namespace engine {
 // drawing state when the next list is built, so a destroy costs no search.
 class SpriteRenderer : public Component {
  public:
+  static void Describe(TypeBuilder<SpriteRenderer>& t);
   // Designer fields.
   std::string sprite;  // sprite name ("atlas/image" or a plain name); empty draws nothing
   Color color;         // tint, multiplied with the sprite; alpha 0 is still listed

@@ -1,5 +1,7 @@
 #include "engine/draw/TileMap.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -117,6 +119,13 @@ void TileMap::ClearAllTiles() {
   EnsureBuilt();
   bounds_ = CellBounds{};
   cells_.clear();
+}
+
+void TileMap::Describe(TypeBuilder<TileMap>& t) {
+  t.Field("origin_x", &TileMap::origin_x)
+      .Field("origin_y", &TileMap::origin_y)
+      .Field("palette", &TileMap::palette)
+      .Field("rows", &TileMap::rows);
 }
 
 }  // namespace engine

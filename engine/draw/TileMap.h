@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace engine {
 
@@ -33,6 +34,7 @@ struct CellBounds {
 // rows and its longest row), grown by any tile set later.
 class TileMap : public Component {
  public:
+  static void Describe(TypeBuilder<TileMap>& t);
   // Designer fields.
   int origin_x = 0;
   int origin_y = 0;

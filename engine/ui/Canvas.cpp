@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -68,6 +70,23 @@ void CanvasScaler::SetReferenceResolution(Vec2 reference) {
 void CanvasScaler::SetMatchWidthOrHeight(float match) {
   match_width_or_height = match;
   if (auto* r = object().GetComponent<RectTransform>()) r->Relayout();
+}
+
+void Canvas::Describe(TypeBuilder<Canvas>& t) {
+  t.Field("sort_order", &Canvas::sort_order);
+}
+
+void CanvasScaler::Describe(TypeBuilder<CanvasScaler>& t) {
+  t.Field("ui_scale_mode", &CanvasScaler::ui_scale_mode)
+      .Field("reference_resolution", &CanvasScaler::reference_resolution)
+      .Field("match_width_or_height", &CanvasScaler::match_width_or_height)
+      .Field("scale_factor", &CanvasScaler::scale_factor);
+}
+
+void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t) {
+  t.Field("alpha", &CanvasGroup::alpha)
+      .Field("interactable", &CanvasGroup::interactable)
+      .Field("blocks_raycasts", &CanvasGroup::blocks_raycasts);
 }
 
 }  // namespace engine

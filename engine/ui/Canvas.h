@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ namespace engine {
 // canvas's tree is a canvas of its own.
 class Canvas : public Component {
  public:
+  static void Describe(TypeBuilder<Canvas>& t);
   int sort_order = 0;
 
   void Awake() override;
@@ -31,6 +33,7 @@ class Canvas : public Component {
 // width (match 0), by height (match 1) or a blend of the two in log space.
 class CanvasScaler : public Component {
  public:
+  static void Describe(TypeBuilder<CanvasScaler>& t);
   enum class ScaleMode : int { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
   ScaleMode ui_scale_mode = ScaleMode::ScaleWithScreenSize;
   Vec2 reference_resolution{640, 960};
@@ -48,6 +51,7 @@ class CanvasScaler : public Component {
 // Fades a whole tree and switches its touch reception and interaction.
 class CanvasGroup : public Component, public ColorTarget {
  public:
+  static void Describe(TypeBuilder<CanvasGroup>& t);
   float alpha = 1;
   bool interactable = true;
   bool blocks_raycasts = true;

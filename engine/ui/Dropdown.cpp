@@ -1,5 +1,6 @@
 #include "engine/ui/Dropdown.h"
 
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -95,6 +96,15 @@ void Dropdown::OnPointerClick(const PointerEventData&) {
     Hide();
   else
     Show();
+}
+
+void Dropdown::Describe(TypeBuilder<Dropdown>& t) {
+  t.Base<Selectable>()
+      .Field("options", &Dropdown::options)
+      .Field("value", &Dropdown::value)
+      .Field("caption_text", &Dropdown::caption_text)
+      .Field("item_height", &Dropdown::item_height)
+      .Field("on_value_changed", &Dropdown::on_value_changed);
 }
 
 }  // namespace engine

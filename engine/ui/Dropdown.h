@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ui/Selectable.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ namespace engine {
 // a second click on the dropdown closes it too.
 class Dropdown : public Selectable {
  public:
+  static void Describe(TypeBuilder<Dropdown>& t);
   std::vector<std::string> options;
   int value = 0;
   Ref<Text> caption_text;

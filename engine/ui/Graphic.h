@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ class RectTransform;
 // A drawable widget: a colour and whether touches hit its rectangle.
 class Graphic : public Component, public ColorTarget {
  public:
+  static void Describe(TypeBuilder<Graphic>& t);
   Color color{1, 1, 1, 1};
   bool raycast_target = true;
   // Set by the selectable that uses this graphic (pressed or disabled look);
@@ -30,6 +32,7 @@ class Graphic : public Component, public ColorTarget {
 // part shown, from the side fill_origin names.
 class Image : public Graphic {
  public:
+  static void Describe(TypeBuilder<Image>& t);
   enum class Type : int { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
   enum class FillMethod : int { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
   std::string sprite;
@@ -45,6 +48,7 @@ class Image : public Graphic {
 // A line or block of text.
 class Text : public Graphic {
  public:
+  static void Describe(TypeBuilder<Text>& t);
   enum class Alignment : int { UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
   std::string text;
   int font_size = 24;

@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
@@ -85,6 +87,14 @@ void RectTransform::Relayout() {
   }
   for (SceneObject* child : object().children())
     if (auto* r = child->GetComponent<RectTransform>(); r && r->laid_out_) r->Relayout();
+}
+
+void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
+  t.Field("anchor_min", &RectTransform::anchor_min)
+      .Field("anchor_max", &RectTransform::anchor_max)
+      .Field("pivot", &RectTransform::pivot)
+      .Field("anchored_position", &RectTransform::anchored_position)
+      .Field("size_delta", &RectTransform::size_delta);
 }
 
 }  // namespace engine

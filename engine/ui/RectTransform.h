@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ namespace engine {
 // (the screen at the 640x960 reference, matched by width), centred.
 class RectTransform : public Component {
  public:
+  static void Describe(TypeBuilder<RectTransform>& t);
   Vec2 anchor_min{0.5f, 0.5f};
   Vec2 anchor_max{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};

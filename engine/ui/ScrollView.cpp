@@ -1,5 +1,7 @@
 #include "engine/ui/ScrollView.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -219,6 +221,19 @@ void RecyclingList::Layout(bool rebind_all) {
       if (binder_) binder_(*item, index);
     }
   }
+}
+
+void ScrollView::Describe(TypeBuilder<ScrollView>& t) {
+  t.Field("content", &ScrollView::content)
+      .Field("viewport", &ScrollView::viewport)
+      .Field("horizontal", &ScrollView::horizontal)
+      .Field("vertical", &ScrollView::vertical);
+}
+
+void RecyclingList::Describe(TypeBuilder<RecyclingList>& t) {
+  t.Field("item_template", &RecyclingList::item_template)
+      .Field("item_height", &RecyclingList::item_height)
+      .Field("spacing", &RecyclingList::spacing);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/input/Input.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ class RectTransform;
 // horizontal 0 at the left, 1 at the right.
 class ScrollView : public Component, public PointerHandler {
  public:
+  static void Describe(TypeBuilder<ScrollView>& t);
   Ref<RectTransform> content;
   Ref<RectTransform> viewport;  // default: the scroll view's own rectangle
   bool horizontal = false;
@@ -60,6 +62,7 @@ class ScrollView : public Component, public PointerHandler {
 // item_height tall with spacing between them.
 class RecyclingList : public Component {
  public:
+  static void Describe(TypeBuilder<RecyclingList>& t);
   std::string item_template;
   float item_height = 100;
   float spacing = 0;

@@ -1,5 +1,7 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -90,11 +92,6 @@ void Button::OnPointerExit(const PointerEventData& e) {
   if (IsInteractable()) on_pointer_exit.Invoke(object());
 }
 
-bool Button::InvokeAction(std::string_view method, std::string_view) {
-  if (method != "Click") return false;
-  Click();
-  return true;
-}
 
 // ---- Toggle ------------------------------------------------------------------
 
@@ -153,11 +150,6 @@ void Toggle::OnPointerClick(const PointerEventData&) {
   SetIsOn(!is_on);
 }
 
-bool Toggle::InvokeAction(std::string_view method, std::string_view arg) {
-  if (method != "SetIsOn") return false;
-  SetIsOn(arg != "false" && arg != "0");
-  return true;
-}
 
 // ---- Slider ------------------------------------------------------------------
 
@@ -225,6 +217,49 @@ void Slider::OnPointerDown(const PointerEventData& e) {
 
 void Slider::OnDrag(const PointerEventData& e) {
   if (IsInteractable()) SetFromScreen(e.position);
+}
+
+void ToggleGroup::Describe(TypeBuilder<ToggleGroup>& t) {
+  t.Field("allow_switch_off", &ToggleGroup::allow_switch_off);
+}
+
+void Selectable::Describe(TypeBuilder<Selectable>& t) {
+  t.Field("interactable", &Selectable::interactable)
+      .Field("target_graphic", &Selectable::target_graphic)
+      .Field("normal_color", &Selectable::normal_color)
+      .Field("pressed_color", &Selectable::pressed_color)
+      .Field("disabled_color", &Selectable::disabled_color);
+}
+
+void Button::Describe(TypeBuilder<Button>& t) {
+  t.Base<Selectable>()
+      .Field("on_click", &Button::on_click)
+      .Field("on_pointer_down", &Button::on_pointer_down)
+      .Field("on_pointer_up", &Button::on_pointer_up)
+      .Field("on_pointer_enter", &Button::on_pointer_enter)
+      .Field("on_pointer_exit", &Button::on_pointer_exit)
+      .Action("Click", &Button::Click);
+}
+
+void Toggle::Describe(TypeBuilder<Toggle>& t) {
+  t.Base<Selectable>()
+      .Field("is_on", &Toggle::is_on)
+      .Field("graphic", &Toggle::graphic)
+      .Field("group", &Toggle::group)
+      .Field("on_value_changed", &Toggle::on_value_changed)
+      .Action("SetIsOn", [](Toggle& toggle, bool on) { toggle.SetIsOn(on); });
+}
+
+void Slider::Describe(TypeBuilder<Slider>& t) {
+  t.Base<Selectable>()
+      .Field("direction", &Slider::direction)
+      .Field("min_value", &Slider::min_value)
+      .Field("max_value", &Slider::max_value)
+      .Field("whole_numbers", &Slider::whole_numbers)
+      .Field("value", &Slider::value)
+      .Field("fill_rect", &Slider::fill_rect)
+      .Field("handle_rect", &Slider::handle_rect)
+      .Field("on_value_changed", &Slider::on_value_changed);
 }
 
 }  // namespace engine

@@ -6,8 +6,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/DesignerEvent.h"
+#include "engine/reflect/DesignerEvent.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ class Text;
 // switches interaction off.
 class Selectable : public Component, public PointerHandler {
  public:
+  static void Describe(TypeBuilder<Selectable>& t);
   bool interactable = true;
   Ref<Graphic> target_graphic;
   Color normal_color{1, 1, 1, 1};
@@ -51,8 +53,9 @@ class Selectable : public Component, public PointerHandler {
 
 // A button: designer events for click and for the pointer's down, up, enter
 // and exit. None of them runs while it is not interactable.
-class Button : public Selectable, public ActionTarget {
+class Button : public Selectable {
  public:
+  static void Describe(TypeBuilder<Button>& t);
   DesignerEvent on_click;
   DesignerEvent on_pointer_down;
   DesignerEvent on_pointer_up;
@@ -67,7 +70,6 @@ class Button : public Selectable, public ActionTarget {
   void OnPointerClick(const PointerEventData& e) override;
   void OnPointerEnter(const PointerEventData& e) override;
   void OnPointerExit(const PointerEventData& e) override;
-  bool InvokeAction(std::string_view method, std::string_view arg) override;
 };
 
 class Toggle;
@@ -75,6 +77,7 @@ class Toggle;
 // At most one toggle of the group is on (exactly one unless switching off is allowed).
 class ToggleGroup : public Component {
  public:
+  static void Describe(TypeBuilder<ToggleGroup>& t);
   bool allow_switch_off = false;
   void Register(Toggle* t);
   void Unregister(Toggle* t);
@@ -86,8 +89,9 @@ class ToggleGroup : public Component {
 };
 
 // An on/off switch; a click flips it. graphic is shown while on.
-class Toggle : public Selectable, public ActionTarget {
+class Toggle : public Selectable {
  public:
+  static void Describe(TypeBuilder<Toggle>& t);
   bool is_on = false;
   Ref<SceneObject> graphic;
   Ref<ToggleGroup> group;
@@ -100,7 +104,6 @@ class Toggle : public Selectable, public ActionTarget {
   void AddValueListener(std::function<void(bool)> fn) { value_listeners_.push_back(std::move(fn)); }
 
   void OnPointerClick(const PointerEventData& e) override;
-  bool InvokeAction(std::string_view method, std::string_view arg) override;
 
  private:
   void Show();
@@ -112,6 +115,7 @@ class Toggle : public Selectable, public ActionTarget {
 // their anchors.
 class Slider : public Selectable {
  public:
+  static void Describe(TypeBuilder<Slider>& t);
   enum class Direction : int { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
   Direction direction = Direction::LeftToRight;
   float min_value = 0;

@@ -1,5 +1,7 @@
 #include "engine/ui/TabGroup.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -44,16 +46,14 @@ void TabGroup::Select(int i) {
   }
 }
 
-bool TabGroup::InvokeAction(std::string_view method, std::string_view arg) {
-  if (method != "Select") return false;
-  int i = -1;
-  auto [p, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), i);
-  if (ec != std::errc() || p != arg.data() + arg.size()) {
-    world().log().Error("TabGroup on '" + object().Path() + "': Select needs an index, got '" + std::string(arg) + "'");
-    return true;
-  }
-  Select(i);
-  return true;
+
+void TabGroup::Describe(TypeBuilder<TabGroup>& t) {
+  t.Field("tabs", &TabGroup::tabs)
+      .Field("pages", &TabGroup::pages)
+      .Field("selected_marks", &TabGroup::selected_marks)
+      .Field("index", &TabGroup::index)
+      .Field("on_changed", &TabGroup::on_changed)
+      .Action("Select", &TabGroup::Select);
 }
 
 }  // namespace engine

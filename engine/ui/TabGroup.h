@@ -5,7 +5,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/DesignerEvent.h"
+#include "engine/reflect/DesignerEvent.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace engine {
 
@@ -13,8 +14,9 @@ class Button;
 
 // Tabs over pages: clicking tab i shows page i and hides every other page;
 // selected_marks[i] (optional) is shown on the selected tab only.
-class TabGroup : public Component, public ActionTarget {
+class TabGroup : public Component {
  public:
+  static void Describe(TypeBuilder<TabGroup>& t);
   std::vector<Ref<Button>> tabs;
   std::vector<Ref<SceneObject>> pages;
   std::vector<Ref<SceneObject>> selected_marks;
@@ -26,7 +28,6 @@ class TabGroup : public Component, public ActionTarget {
   void Select(int i);
   int Selected() const { return index; }
   void AddChangeListener(std::function<void(int)> fn) { listeners_.push_back(std::move(fn)); }
-  bool InvokeAction(std::string_view method, std::string_view arg) override;
 
  private:
   void Show();

@@ -1,5 +1,7 @@
 #include "engine/ui/TweenAnimation.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
 
@@ -123,16 +125,32 @@ void TweenAnimation::Complete() {
   if (Tween* t = tween()) t->Complete();
 }
 
-bool TweenAnimation::InvokeAction(std::string_view method, std::string_view) {
-  if (method == "Play") Play();
-  else if (method == "PlayForward") PlayForward();
-  else if (method == "PlayBackwards") PlayBackwards();
-  else if (method == "PlayBackwardsFromEnd") PlayBackwardsFromEnd();
-  else if (method == "Restart") Restart();
-  else if (method == "Pause") Pause();
-  else if (method == "Complete") Complete();
-  else return false;
-  return true;
+
+void TweenAnimation::Describe(TypeBuilder<TweenAnimation>& t) {
+  t.Field("kind", &TweenAnimation::kind)
+      .Field("target", &TweenAnimation::target)
+      .Field("duration", &TweenAnimation::duration)
+      .Field("delay", &TweenAnimation::delay)
+      .Field("ease", &TweenAnimation::ease)
+      .Field("loops", &TweenAnimation::loops)
+      .Field("loop_type", &TweenAnimation::loop_type)
+      .Field("end_value", &TweenAnimation::end_value)
+      .Field("end_alpha", &TweenAnimation::end_alpha)
+      .Field("end_color", &TweenAnimation::end_color)
+      .Field("is_from", &TweenAnimation::is_from)
+      .Field("auto_play", &TweenAnimation::auto_play)
+      .Field("auto_kill", &TweenAnimation::auto_kill)
+      .Field("unscaled", &TweenAnimation::unscaled)
+      .Field("id", &TweenAnimation::id)
+      .Field("on_complete", &TweenAnimation::on_complete)
+      .Field("on_rewind", &TweenAnimation::on_rewind)
+      .Action("Play", &TweenAnimation::Play)
+      .Action("PlayForward", &TweenAnimation::PlayForward)
+      .Action("PlayBackwards", &TweenAnimation::PlayBackwards)
+      .Action("PlayBackwardsFromEnd", &TweenAnimation::PlayBackwardsFromEnd)
+      .Action("Restart", &TweenAnimation::Restart)
+      .Action("Pause", &TweenAnimation::Pause)
+      .Action("Complete", &TweenAnimation::Complete);
 }
 
 }  // namespace engine

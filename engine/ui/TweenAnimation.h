@@ -6,7 +6,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/DesignerEvent.h"
+#include "engine/reflect/DesignerEvent.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace engine {
 
@@ -19,8 +20,9 @@ namespace engine {
 // is where it ends. on_complete runs when it reaches its end playing forward,
 // on_rewind when it reaches its start playing backwards. The tween dies with
 // this component and runs no event after it.
-class TweenAnimation : public Component, public ActionTarget {
+class TweenAnimation : public Component {
  public:
+  static void Describe(TypeBuilder<TweenAnimation>& t);
   enum class Kind : int { Move = 0, Scale = 1, Rotate = 2, Fade = 3, Colour = 4 };
   Kind kind = Kind::Scale;
   Ref<SceneObject> target;  // default: own object
@@ -54,7 +56,6 @@ class TweenAnimation : public Component, public ActionTarget {
   // The tween, made now if it was not yet; null when it was killed.
   Tween* tween();
 
-  bool InvokeAction(std::string_view method, std::string_view arg) override;
 
  private:
   void Make(bool play);

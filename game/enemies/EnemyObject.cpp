@@ -1,5 +1,6 @@
 #include "game/enemies/EnemyObject.h"
 
+#include "engine/reflect/TypeRegistry.h"
 #include <algorithm>
 
 #include "engine/core/World.h"
@@ -134,5 +135,7 @@ void EnemyObject::FixedUpdate() {
   updateHitLog();
   updateBuff();
 }
+
+void EnemyObject::Describe(engine::TypeBuilder<EnemyObject>& t) { t.Base<BattleObject>(); }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/battle/fighters/BattleCharObject.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ struct MstEnemy;
 // the bad-status operations and SetBuff.
 class EnemyObject : public BattleCharObject {
  public:
+  static void Describe(engine::TypeBuilder<EnemyObject>& t);
   enum class EnemyObjectState : int { NONE = 0, APPEAR = 1, CONTROLABLE = 2, STUN = 3, DEAD = 4, END = 5 };
   // Sound of an enemy taking an attack.
   static constexpr int kSoundDamage = 1020;

@@ -1,5 +1,7 @@
 #include "game/enemies/EnemyTableManager.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include <algorithm>
 
 #include "engine/core/World.h"
@@ -165,6 +167,10 @@ bool EnemyTableManager::IsEnd() const {
   for (const auto& row : table_)
     if (!IsAlreadyCreate(row.mst_id)) return false;
   return true;
+}
+
+void EnemyTableManager::Describe(engine::TypeBuilder<EnemyTableManager>& t) {
+  t.Field("sp_enemy_ban_time", &EnemyTableManager::sp_enemy_ban_time);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/data/MstBattleRecords.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ class EnemyObject;
 // World's service while it lives.
 class EnemyTableManager : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<EnemyTableManager>& t);
   static EnemyTableManager* Instance(engine::World& world);
 
   // The enemies of the tutorial battle, from the built-in resources.

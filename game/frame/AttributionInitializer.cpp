@@ -1,5 +1,7 @@
 #include "game/frame/AttributionInitializer.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 #include "engine/platform/Attribution.h"
 
@@ -16,6 +18,10 @@ void AttributionInitializer::Start() {
   engine::Attribution& attribution = engine::Attribution::Of(w);
   attribution.Init(developer_key, app_id);
   attribution.Start(developer_key, callback);
+}
+
+void AttributionInitializer::Describe(engine::TypeBuilder<AttributionInitializer>& t) {
+  t.Field("callback_object_name", &AttributionInitializer::callback_object_name);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ namespace game {
 // store id are settings; the developer key is a secret and never logged.
 class AttributionInitializer : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<AttributionInitializer>& t);
   static constexpr std::string_view kDeveloperKeySetting = "attribution.developer_key";
   static constexpr std::string_view kAppIdSetting = "attribution.app_id";
 

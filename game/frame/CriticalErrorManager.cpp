@@ -1,5 +1,7 @@
 #include "game/frame/CriticalErrorManager.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 #include "game/frame/dialogs/DialogCreater.h"
 #include "game/frame/SceneControl.h"
@@ -29,16 +31,11 @@ void CriticalErrorManager::BackToTitle() {
   SceneControl::SetNowScene(world(), SceneControl::SCENE::TITLE);
 }
 
-bool CriticalErrorManager::InvokeAction(std::string_view method, std::string_view) {
-  if (method == "BackToTitle") {
-    BackToTitle();
-    return true;
-  }
-  if (method == "ShowDataSaveError") {
-    ShowDataSaveError();
-    return true;
-  }
-  return false;
+
+void CriticalErrorManager::Describe(engine::TypeBuilder<CriticalErrorManager>& t) {
+  t.Field("data_save_error", &CriticalErrorManager::data_save_error)
+      .Action("BackToTitle", &CriticalErrorManager::BackToTitle)
+      .Action("ShowDataSaveError", &CriticalErrorManager::ShowDataSaveError);
 }
 
 }  // namespace game

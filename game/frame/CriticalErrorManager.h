@@ -3,7 +3,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/DesignerEvent.h"
+#include "engine/reflect/DesignerEvent.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -11,8 +12,9 @@ class DialogCreater_OK;
 
 // Persistent holder of the data-error notice (opened when a familiar
 // level-up cannot be applied) and of the way back to the title.
-class CriticalErrorManager : public engine::Component, public engine::ActionTarget {
+class CriticalErrorManager : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<CriticalErrorManager>& t);
   // The designer-configured OK dialog of the data-error notice.
   engine::Ref<DialogCreater_OK> data_save_error;
 
@@ -24,7 +26,6 @@ class CriticalErrorManager : public engine::Component, public engine::ActionTarg
   // Stops all sound and requests the title (bound to the notice's OK).
   void BackToTitle();
 
-  bool InvokeAction(std::string_view method, std::string_view arg) override;
   void Awake() override;
   void OnDestroy() override;
 };

@@ -1,5 +1,7 @@
 #include "game/frame/Fader.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 
 namespace game {
@@ -70,6 +72,10 @@ void Fader::FixedUpdate() {
       ++s.cnt;
     }
   }
+}
+
+void Fader::Describe(engine::TypeBuilder<Fader>& t) {
+  t.Field("images", &Fader::images);
 }
 
 }  // namespace game

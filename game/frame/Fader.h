@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ namespace game {
 // the World's, so a shutter closed by one scene stays closed for the next.
 class Fader : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<Fader>& t);
   enum class MODE : int { STANDBY = 0, FADEOUT = 1, FADEOUT_COMPLETE = 2, FADEIN = 3, FADEIN_COMPLETE = 4 };
   static constexpr int FADECOMP_FRAME = 15;
 

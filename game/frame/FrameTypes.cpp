@@ -1,31 +1,111 @@
 #include "game/frame/FrameTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "game/frame/AttributionInitializer.h"
 #include "game/frame/CriticalErrorManager.h"
-#include "game/frame/dialogs/DialogCreater.h"
 #include "game/frame/Fader.h"
 #include "game/frame/ParamCurve.h"
+#include "game/frame/PrefabFactory.h"
 #include "game/frame/SceneControl.h"
 #include "game/frame/Scene_Init.h"
+#include "game/frame/dialogs/DialogCreater.h"
+#include "game/frame/dialogs/DialogRoot.h"
+#include "game/frame/dialogs/Dialog_Mini.h"
+#include "game/frame/dialogs/Dialog_OK.h"
+#include "game/frame/dialogs/Dialog_YesNo.h"
+#include "game/frame/dialogs/LicenseDialog.h"
+#include "game/frame/dialogs/RewardDialog.h"
+#include "game/frame/dialogs/WantedDialog.h"
+#include "game/frame/icons/AreaIcon.h"
+#include "game/frame/icons/BattleCardIcon.h"
+#include "game/frame/icons/ItemIcon.h"
+#include "game/frame/icons/ItemIconCommonBase.h"
+#include "game/frame/icons/MonsterIcon.h"
+#include "game/frame/icons/QuestBannerIcon.h"
+#include "game/frame/icons/TsukaimaBannerIcon.h"
+#include "game/frame/icons/TsukaimaBattleIcon.h"
+#include "game/frame/icons/TsukaimaIcon.h"
+#include "game/frame/icons/TypeIcon.h"
+#include "game/frame/icons/WorldBGIcon.h"
+#include "game/frame/icons/WorldBannerIcon.h"
+#include "game/frame/screen/CanvasScalerManager.h"
+#include "game/frame/screen/DisaableOnOffline.h"
+#include "game/frame/screen/DisactiveOnTutorial.h"
+#include "game/frame/screen/IPhoneXNotch.h"
+#include "game/frame/screen/ObjectScaleCorrector.h"
+#include "game/frame/screen/SafeAreaCorrector.h"
+#include "game/frame/sound/ActiveSound.h"
+#include "game/frame/sound/ActiveSoundGame.h"
+#include "game/frame/sound/BGMFader.h"
+#include "game/frame/sound/MainGameSE.h"
+#include "game/frame/sound/SEPlayer.h"
+#include "game/frame/sound/Snd.h"
+#include "game/frame/sound/StaticBGM.h"
+#include "game/frame/widgets/AutoDestroy.h"
+#include "game/frame/widgets/CommonHeader.h"
+#include "game/frame/widgets/HoldableButton.h"
+#include "game/frame/widgets/LongPushButton.h"
+#include "game/frame/widgets/OutGameButton.h"
+#include "game/frame/widgets/SyncButtonPressedColorBehaviour.h"
+#include "game/frame/widgets/TabButton.h"
+#include "game/frame/widgets/TapEffect.h"
+#include "game/frame/widgets/UserIDText.h"
 
 namespace game {
 
 void RegisterFrameTypes(engine::TypeRegistry& types) {
-  types.Register<SceneControl>("SceneControl");
-  types.Register<Scene_Init>("Scene_Init");
-  types.Register<Fader>("Fader").Field("images", &Fader::images);
-  types.Register<ParamCurve>("ParamCurve")
-      .Field("curve_param_hp", &ParamCurve::curve_param_hp)
-      .Field("curve_param_sp", &ParamCurve::curve_param_sp)
-      .Field("curve_param_attack", &ParamCurve::curve_param_attack)
-      .Field("curve_param_def", &ParamCurve::curve_param_def)
-      .Field("curve_exp", &ParamCurve::curve_exp)
-      .Field("curve_drop_jewel", &ParamCurve::curve_drop_jewel)
-      .Field("curve_drop_exp", &ParamCurve::curve_drop_exp)
-      .Field("curve_sound_volume", &ParamCurve::curve_sound_volume)
-      .Field("curve_sp_enemy_lot", &ParamCurve::curve_sp_enemy_lot);
-  types.Register<CriticalErrorManager>("CriticalErrorManager")
-      .Field("data_save_error", &CriticalErrorManager::data_save_error);
+  types.Add<SceneControl>("SceneControl");
+  types.Add<Scene_Init>("Scene_Init");
+  types.Add<Fader>("Fader");
+  types.Add<ParamCurve>("ParamCurve");
+  types.Add<CriticalErrorManager>("CriticalErrorManager");
+  types.Add<Snd>("Snd");
+  types.Add<MainGameSE>("MainGameSE");
+  types.Add<SEPlayer>("SEPlayer");
+  types.Add<BGMFader>("BGMFader");
+  types.Add<StaticBGM>("StaticBGM");
+  types.Add<ActiveSound>("ActiveSound");
+  types.Add<ActiveSoundGame>("ActiveSoundGame");
+  types.Add<PrefabFactory>("PrefabFactory");
+  types.Add<ItemIcon>("ItemIcon");
+  types.Add<ItemIconCommonBase>("ItemIconCommonBase");
+  types.Add<MonsterIcon>("MonsterIcon");
+  types.Add<TsukaimaIcon>("TsukaimaIcon");
+  types.Add<TsukaimaBannerIcon>("TsukaimaBannerIcon");
+  types.Add<TsukaimaBattleIcon>("TsukaimaBattleIcon");
+  types.Add<BattleCardIcon>("BattleCardIcon");
+  types.Add<AreaIcon>("AreaIcon");
+  types.Add<QuestBannerIcon>("QuestBannerIcon");
+  types.Add<WorldBannerIcon>("WorldBannerIcon");
+  types.Add<WorldBGIcon>("WorldBGIcon");
+  types.Add<TypeIcon>("TypeIcon");
+  types.Add<DialogRoot>("DialogRoot");
+  types.Add<Dialog_Mini>("Dialog_Mini");
+  types.Add<Dialog_OK>("Dialog_OK");
+  types.Add<Dialog_YesNo>("Dialog_YesNo");
+  types.Add<RewardDialog>("RewardDialog");
+  types.Add<LicenseDialog>("LicenseDialog");
+  types.Add<WantedDialog>("WantedDialog");
+  types.Add<DialogCreater_Mini>("DialogCreater_Mini");
+  types.Add<DialogCreater_OK>("DialogCreater_OK");
+  types.Add<DialogCreater_YesNo>("DialogCreater_YesNo");
+  types.Add<OutGameButton>("OutGameButton");
+  types.Add<SyncButtonPressedColorBehaviour>("SyncButtonPressedColorBehaviour");
+  types.Add<LongPushButton>("LongPushButton");
+  types.Add<HoldableButton>("HoldableButton");
+  types.Add<TabButton>("TabButton");
+  types.Add<TabButtonGroup>("TabButtonGroup");
+  types.Add<TapEffect>("TapEffect");
+  types.Add<CommonHeader>("CommonHeader");
+  types.Add<UserIDText>("UserIDText");
+  types.Add<AutoDestroy>("AutoDestroy");
+  types.Add<SafeAreaCorrector>("SafeAreaCorrector");
+  types.Add<ObjectScaleCorrector>("ObjectScaleCorrector");
+  types.Add<CanvasScalerManager>("CanvasScalerManager");
+  types.Add<IPhoneXNotch>("IPhoneXNotch");
+  types.Add<DisaableOnOffline>("DisaableOnOffline");
+  types.Add<DisactiveOnTutorial>("DisactiveOnTutorial");
+  types.Add<AttributionInitializer>("AttributionInitializer");
 }
 
 }  // namespace game

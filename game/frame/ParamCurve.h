@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Curve.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -8,6 +9,7 @@ namespace game {
 // Persistent; the World's service while it lives.
 class ParamCurve : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<ParamCurve>& t);
   engine::Curve curve_param_hp;      // familiar hit points, input level / 100
   engine::Curve curve_param_sp;      // familiar skill points, input level / 100
   engine::Curve curve_param_attack;  // familiar attack and enemy stats, input level / 100

@@ -16,11 +16,11 @@
 #include "game/data/SaveData.h"
 #include "game/frame/ParamCurve.h"
 #include "game/frame/sound/Snd.h"
+#include "game/GameSetup.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/Bytes.h"
 
 namespace game {
-void RegisterSoundTypes(engine::TypeRegistry& types);
 namespace {
 
 namespace fs = std::filesystem;
@@ -150,7 +150,7 @@ TEST_F(SaveFileTest, NewGameIsSavedAndReadsBackEqual) {
 
 TEST_F(SaveFileTest, LoadedVolumesBecomeTheMasterVolumesAndANewGameLeavesThem) {
   // The sound manager of the initial scene with a straight volume curve.
-  RegisterSoundTypes(w->types());
+  RegisterGameTypes(w->types());
   w->CreateObject("ParamCurve")->AddComponent<ParamCurve>()->curve_sound_volume =
       engine::Curve({{0, 0, 1, 1}, {1, 1, 1, 1}});
   std::ifstream in(fs::path(TEST_CONTENT_DIR) / "System/Sound.json");

@@ -5,7 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
-#include "engine/draw/EngineTypes.h"
+#include "engine/EngineTypes.h"
 #include "tests/support/TestWorld.h"
 
 using engine::AudioClips;

@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/draw/Drawing.h"
-#include "engine/draw/EngineTypes.h"
+#include "engine/EngineTypes.h"
 #include "engine/draw/SpriteRenderer.h"
 #include "tests/support/TestWorld.h"
 

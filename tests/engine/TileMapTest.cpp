@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/EngineTypes.h"
 #include "engine/core/World.h"
 #include "engine/draw/Camera.h"
 #include "engine/draw/TileMap.h"
 #include "tests/support/TestWorld.h"
-
-namespace engine {
-void RegisterMapEngineTypes(TypeRegistry& types);
-}
 
 namespace {
 
@@ -79,7 +76,7 @@ TEST(TileMap, HiddenLayerStaysReadable) {
 
 TEST(TileMap, TemplateFieldsBind) {
   testing_support::TestWorld w;
-  engine::RegisterMapEngineTypes(w->types());
+  engine::RegisterEngineTypes(w->types());
   const auto tree = nlohmann::json::parse(R"({"name":"M","components":[
       {"type":"TileMap","origin_x":-1,"origin_y":0,"palette":["map_pass_2"],"rows":["1.1"]}]})");
   auto* o = w->Instantiate(tree, "test");

@@ -12,7 +12,9 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TabGroup.h"
 #include "engine/ui/TweenAnimation.h"
-#include "engine/ui/UiEngineTypes.h"
+#include "engine/EngineTypes.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/TestWorld.h"
 
@@ -28,7 +30,7 @@ namespace {
 // A 640x960 screen on the 640x960 reference: canvas units are pixels, centred.
 class UiTest : public ::testing::Test {
  protected:
-  void SetUp() override { engine::RegisterUiEngineTypes(world->types()); }
+  void SetUp() override { engine::RegisterEngineTypes(world->types()); }
   SceneObject* Make(const std::string& json) {
     SceneObject* o = world->Instantiate(nlohmann::json::parse(json), "ui test");
     EXPECT_EQ(world.log.Errors(), 0);

@@ -9,11 +9,8 @@
 #include "game/data/MasterTables.h"
 #include "game/frame/PrefabFactory.h"
 #include "game/frame/PrefabName.h"
+#include "game/GameSetup.h"
 #include "tests/support/TestWorld.h"
-
-namespace game {
-void RegisterSoundTypes(engine::TypeRegistry& types);
-}
 
 using game::PrefabFactory;
 using game::PrefabName;
@@ -82,7 +79,7 @@ TEST(PrefabFactoryKinds, EveryKindHasItsDirectory) {
 class PrefabFactoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    game::RegisterSoundTypes(world->types());
+    game::RegisterGameTypes(world->types());
     world->CreateObject("Services")->AddComponent<PrefabFactory>();
   }
   void Write(const std::string& rel, const std::string& object_name) {

@@ -1,5 +1,7 @@
 #include "game/battle/bullets/BulletFactory.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include <memory>
 
 #include "engine/core/World.h"
@@ -132,6 +134,10 @@ std::size_t BulletFactory::RecycleCount() const {
 const std::vector<engine::Ref<BulletObject>>* BulletFactory::RecycleObjects(int attack_id) const {
   auto it = recycle_.find(attack_id);
   return it == recycle_.end() ? nullptr : &it->second;
+}
+
+void BulletFactory::Describe(engine::TypeBuilder<BulletFactory>& t) {
+  t.Field("root", &BulletFactory::root);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/resource/Resources.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace engine {
 class World;
@@ -26,6 +27,7 @@ class BulletObject;
 // while its object lives.
 class BulletFactory : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<BulletFactory>& t);
   // The bullets of the tutorial battle, loaded from the built-in resources.
   static constexpr std::array<int, 7> kTutorialBullets = {1000, 2000, 3000, 23001, 111010, 111020, 200100};
 

@@ -1,5 +1,6 @@
 #include "game/battle/bullets/BulletObject.h"
 
+#include "engine/reflect/TypeRegistry.h"
 #include <algorithm>
 
 #include "engine/core/World.h"
@@ -113,6 +114,15 @@ void BulletObject::Recycle() {
   if (BulletManager* manager = BulletManager::Instance(world())) manager->RemoveBullet(this);
   if (BulletFactory* factory = BulletFactory::Instance(world())) factory->Recycle(this);
   object().SetActive(false);
+}
+
+void BulletObject::Describe(engine::TypeBuilder<BulletObject>& t) {
+  t.Base<BattleObject>()
+      .Field("mst_id", &BulletObject::mst_id)
+      .Field("global_position", &BulletObject::global_position)
+      .Field("higher_position", &BulletObject::higher_position)
+      .Field("scale", &BulletObject::scale)
+      .Field("rotate", &BulletObject::rotate);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/battle/fighters/BattleObject.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ class BattleCharObject;
 // next step. Hits are decided only by the bullet manager.
 class BulletObject : public BattleObject {
  public:
+  static void Describe(engine::TypeBuilder<BulletObject>& t);
   enum class BulletObjectState : int { NONE = 0, APPEAR = 1, CONTROLABLE = 2, END = 3 };
 
   // ---- Position slots ----

@@ -1,5 +1,6 @@
 #include "game/battle/bullets/CommonBullet.h"
 
+#include "engine/reflect/TypeRegistry.h"
 #include <cmath>
 #include <numbers>
 
@@ -107,6 +108,13 @@ void CommonBullet::initializeCommonBullet() {
 
 bool CommonBullet::IsOutOfScene() const {
   return x >= kSceneLimit || x <= -kSceneLimit || y >= kSceneLimit || y <= -kSceneLimit;
+}
+
+void CommonBullet::Describe(engine::TypeBuilder<CommonBullet>& t) {
+  t.Base<BulletObject>()
+      .Field("first_speed", &CommonBullet::first_speed)
+      .Field("first_degree", &CommonBullet::first_degree)
+      .Field("rotate_as_degree", &CommonBullet::rotate_as_degree);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/battle/bullets/BulletObject.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -16,6 +17,7 @@ namespace game {
 // the row's radius plus the target's.
 class CommonBullet : public BulletObject {
  public:
+  static void Describe(engine::TypeBuilder<CommonBullet>& t);
   enum class State : int { INIT = 0, APPEAR = 1, CONTROLLABLE = 2, DEAD = 3, END = 4 };
   static constexpr float kSceneLimit = 1000.0f;
   // Sorting order per world unit of y: lower bullets draw in front.

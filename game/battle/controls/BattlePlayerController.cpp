@@ -1,5 +1,7 @@
 #include "game/battle/controls/BattlePlayerController.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "game/battle/familiar/BattleTsukaimaObject.h"
 
 namespace game {
@@ -58,5 +60,9 @@ void BattlePlayerController::Resume() { paused_ = false; }
 BattleTsukaimaObject* BattlePlayerController::TsukaimaObject() const { return tsukaima_object_.Get(); }
 
 void BattlePlayerController::SetTsukaimaObject(BattleTsukaimaObject* tsukaima) { tsukaima_object_.Reset(tsukaima); }
+
+void BattlePlayerController::Describe(engine::TypeBuilder<BattlePlayerController>& t) {
+  t.Field("drop_item_rank_count", &BattlePlayerController::drop_item_rank_count);
+}
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/data/SaveRecords.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ class BattleTsukaimaObject;
 // The battle scene initialises it during loading and pauses and resumes it.
 class BattlePlayerController : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<BattlePlayerController>& t);
   // Designer fields.
   int drop_item_rank_count = 3;  // item-box ranks shown (rank 1 first)
 

@@ -1,5 +1,7 @@
 #include "game/battle/controls/ShieldBreakController.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include <algorithm>
 
 #include "engine/core/World.h"
@@ -33,6 +35,15 @@ engine::Routine ShieldBreakController::CoFadeOut() {
   }
   amount_ = 0;
   playing_ = false;
+}
+
+void ShieldBreakController::Describe(engine::TypeBuilder<ShieldBreakController>& t) {
+  t.Field("break_seconds", &ShieldBreakController::break_seconds)
+      .Field("fade_out_seconds", &ShieldBreakController::fade_out_seconds);
+}
+
+void BattleGauge::Describe(engine::TypeBuilder<BattleGauge>& t) {
+  t.Field("fill_amount", &BattleGauge::fill_amount);
 }
 
 }  // namespace game

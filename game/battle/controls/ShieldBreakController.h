@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -9,6 +10,7 @@ namespace game {
 // designer length of wall-clock time. IsPlaying tells whether a half runs.
 class ShieldBreakController : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<ShieldBreakController>& t);
   // Designer fields, real seconds.
   float break_seconds = 1.0f;
   float fade_out_seconds = 0.5f;
@@ -30,6 +32,7 @@ class ShieldBreakController : public engine::Component {
 // A gauge drawn as an image with a fill amount of 0 to 1.
 class BattleGauge : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<BattleGauge>& t);
   float fill_amount = 1.0f;
 };
 

@@ -1,5 +1,7 @@
 #include "game/battle/effects/DamageNumericFactory.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 #include "game/battle/effects/DamageNumericObject.h"
 
@@ -68,5 +70,23 @@ engine::Color DamageNumericFactory::GetColor(DamageType type) const {
 }
 
 void DamageNumericFactory::Recycle(DamageNumericObject* number) { recycle_objects_.emplace_back(number); }
+
+void DamageNumericFactory::Describe(engine::TypeBuilder<DamageNumericFactory>& t) {
+  t.Field("root", &DamageNumericFactory::root)
+      .Field("sprites", &DamageNumericFactory::sprites)
+      .Field("color_normal", &DamageNumericFactory::color_normal)
+      .Field("color_weak", &DamageNumericFactory::color_weak)
+      .Field("color_resist", &DamageNumericFactory::color_resist)
+      .Field("color_recover", &DamageNumericFactory::color_recover)
+      .Field("color_shield", &DamageNumericFactory::color_shield)
+      .Field("scale_normal", &DamageNumericFactory::scale_normal)
+      .Field("scale_weak", &DamageNumericFactory::scale_weak)
+      .Field("scale_resist", &DamageNumericFactory::scale_resist)
+      .Field("scale_recover", &DamageNumericFactory::scale_recover)
+      .Field("scale_shield", &DamageNumericFactory::scale_shield)
+      .Field("scale_jump", &DamageNumericFactory::scale_jump)
+      .Field("total_frame", &DamageNumericFactory::total_frame)
+      .Field("source", &DamageNumericFactory::source);
+}
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/resource/Resources.h"
 #include "game/battle/fighters/BattleCharObject.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace engine {
 class World;
@@ -23,6 +24,7 @@ class DamageNumericObject;
 // the per-tag colours and curves, the number template and a recycle list.
 class DamageNumericFactory : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<DamageNumericFactory>& t);
   static DamageNumericFactory* Instance(engine::World& world);
 
   // Registers the service and loads the number template.

@@ -1,5 +1,7 @@
 #include "game/battle/effects/DamageNumericObject.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -99,6 +101,19 @@ void DamageNumericObject::FixedUpdate() {
   }
   ++cnt_;
   if (cnt_ >= total) End();
+}
+
+void DamageNumericObject::Describe(engine::TypeBuilder<DamageNumericObject>& t) {
+  t.Field("global_position", &DamageNumericObject::global_position)
+      .Field("higher_position", &DamageNumericObject::higher_position)
+      .Field("obj_00000", &DamageNumericObject::obj_00000)
+      .Field("obj_0000", &DamageNumericObject::obj_0000)
+      .Field("obj_000", &DamageNumericObject::obj_000)
+      .Field("obj_00", &DamageNumericObject::obj_00)
+      .Field("obj_0", &DamageNumericObject::obj_0)
+      .Field("scale", &DamageNumericObject::scale)
+      .Field("speed", &DamageNumericObject::speed)
+      .Field("max_high", &DamageNumericObject::max_high);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/draw/SpriteRenderer.h"
 #include "game/battle/fighters/BattleCharObject.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ class DamageNumericFactory;
 // then ends and waits in the factory's recycle list.
 class DamageNumericObject : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<DamageNumericObject>& t);
   static constexpr int kMaxShown = 99999;
   static constexpr float kDigitPitch = 16.0f;  // units between neighbouring digits
 

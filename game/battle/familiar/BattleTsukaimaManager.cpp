@@ -1,5 +1,7 @@
 #include "game/battle/familiar/BattleTsukaimaManager.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 #include "game/battle/controls/BattlePlayerController.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
@@ -107,6 +109,10 @@ BattleTsukaimaObject* BattleTsukaimaManager::GetRandomTsukaima() {
     if (picked != nullptr && picked->State() != BattleTsukaimaObject::STATE::DEAD) break;
   }
   return picked;
+}
+
+void BattleTsukaimaManager::Describe(engine::TypeBuilder<BattleTsukaimaManager>& t) {
+  t.Field("root", &BattleTsukaimaManager::root);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ class BattleTsukaimaObject;
 // one as an enemy's target. The World's service while it lives.
 class BattleTsukaimaManager : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<BattleTsukaimaManager>& t);
   static BattleTsukaimaManager* Instance(engine::World& world);
 
   // Designer field: parent of the familiars.

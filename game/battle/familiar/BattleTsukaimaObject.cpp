@@ -1,5 +1,6 @@
 #include "game/battle/familiar/BattleTsukaimaObject.h"
 
+#include "engine/reflect/TypeRegistry.h"
 #include <algorithm>
 #include <cmath>
 
@@ -383,6 +384,24 @@ void BattleTsukaimaObject::FixedUpdate() {
   if (debuff_cnt_ > 0) --debuff_cnt_;
   updateHitLog();
   updateBuff();
+}
+
+void BattleTsukaimaObject::Describe(engine::TypeBuilder<BattleTsukaimaObject>& t) {
+  using T = BattleTsukaimaObject;
+  t.Base<BattleObject>()
+      .Field("global_position", &T::global_position)
+      .Field("higher_position", &T::higher_position)
+      .Field("adjust_position", &T::adjust_position)
+      .Field("stun_position", &T::stun_position)
+      .Field("skill_position", &T::skill_position)
+      .Field("scale", &T::scale)
+      .Field("rotate", &T::rotate)
+      .Field("anime_root", &T::anime_root)
+      .Field("buff_fade", &T::buff_fade)
+      .Field("debuff_fade", &T::debuff_fade)
+      .Field("muteki_frame", &T::muteki_frame)
+      .Field("muteki_lamp_frame", &T::muteki_lamp_frame)
+      .Field("after_magic_skill_muteki_frame", &T::after_magic_skill_muteki_frame);
 }
 
 }  // namespace game

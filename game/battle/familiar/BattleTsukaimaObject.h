@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/battle/fighters/BattleCharObject.h"
 #include "game/data/SaveRecords.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ class BattlePlayerController;
 // the 120 steps of a broken shield.
 class BattleTsukaimaObject : public BattleCharObject {
  public:
+  static void Describe(engine::TypeBuilder<BattleTsukaimaObject>& t);
   enum class STATE : int { INIT = 0, APPEAR = 1, CONTROLABLE = 2, STUN = 3, MAGIC = 4, SKILL = 5, DEAD = 6 };
   using LoadFinish = std::function<void()>;
   using OnFinishSkill = std::function<void()>;

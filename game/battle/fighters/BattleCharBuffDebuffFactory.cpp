@@ -1,5 +1,7 @@
 #include "game/battle/fighters/BattleCharBuffDebuffFactory.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 #include "game/battle/fighters/BattleCharBuffDebuff.h"
 #include "game/battle/fighters/BattleCharObject.h"
@@ -62,5 +64,9 @@ BattleCharBuffDebuff* BattleCharBuffDebuffFactory::CreateCore(const MstBuffDebuf
 }
 
 void BattleCharBuffDebuffFactory::Recycle(BattleCharBuffDebuff* buf) { recycle_objects_.emplace_back(buf); }
+
+void BattleCharBuffDebuffFactory::Describe(engine::TypeBuilder<BattleCharBuffDebuffFactory>& t) {
+  t.Field("root", &BattleCharBuffDebuffFactory::root);
+}
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace engine {
 class World;
@@ -22,6 +23,7 @@ class BattleCharBuffDebuff;
 // root.
 class BattleCharBuffDebuffFactory : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<BattleCharBuffDebuffFactory>& t);
   static BattleCharBuffDebuffFactory* Instance(engine::World& world);
 
   void Awake() override;

@@ -1,5 +1,6 @@
 #include "game/battle/fighters/BattleObject.h"
 
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/battle/fighters/BattleObjectStandIn.h"
 #include "game/battle/scene/Scene_Battle.h"
@@ -36,6 +37,13 @@ void BattleObject::PlayBattleSE(engine::World& world, int sound_id) {
     return;
   }
   if (world.HasState<BattleObjectStandIn>()) world.State<BattleObjectStandIn>().sounds.push_back(sound_id);
+}
+
+void BattleObject::Describe(engine::TypeBuilder<BattleObject>& t) {
+  t.Field("height", &BattleObject::height)
+      .Field("collision_objects", &BattleObject::collision_objects)
+      .Field("collision_radius", &BattleObject::collision_radius)
+      .Field("collision_type", &BattleObject::collision_type);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace engine {
 class World;
@@ -26,6 +27,7 @@ struct BattleObjectIdCounter {
 // drawn as an upward offset; angles in degrees, 0 along +x, counter-clockwise.
 class BattleObject : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<BattleObject>& t);
   enum class CollisionType : int { None = 0, Tsukaima = 1, Enemy = 2, Bullet = 3, MapObject = 4 };
 
   // Ids run 0, 1, ..., 9,999,999,998 and then wrap to 0; a counter of

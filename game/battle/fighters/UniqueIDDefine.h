@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace engine {
 class World;
@@ -14,6 +15,7 @@ namespace game {
 // service while its object lives.
 class UniqueIDDefine : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<UniqueIDDefine>& t);
   static UniqueIDDefine* Instance(engine::World& world);
   void Awake() override;
   void OnDestroy() override;

@@ -1,5 +1,7 @@
 #include "game/battle/hud/BattlePopup.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
@@ -30,6 +32,14 @@ void BattlePopup::FixedUpdate() {
     object().SetActive(false);
   }
   ++cnt_;
+}
+
+void BattlePopup::Describe(engine::TypeBuilder<BattlePopup>& t) {
+  t.Field("default_pos_y", &BattlePopup::default_pos_y)
+      .Field("finish_pos_y", &BattlePopup::finish_pos_y)
+      .Field("animation_frame", &BattlePopup::animation_frame)
+      .Field("alpha_curve", &BattlePopup::alpha_curve)
+      .Field("position_curve", &BattlePopup::position_curve);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Math.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ namespace game {
 // outside CONTROLABLE.
 class BattlePopup : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<BattlePopup>& t);
   enum class State : int { None = 0, Playing = 1 };
 
   // Designer fields.

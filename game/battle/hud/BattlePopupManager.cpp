@@ -1,5 +1,7 @@
 #include "game/battle/hud/BattlePopupManager.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 #include "game/battle/hud/BattlePopup.h"
 
@@ -19,6 +21,10 @@ void BattlePopupManager::Update() {
   std::string text = std::move(message_queue_.front());
   message_queue_.pop_front();
   popup->Play(text);
+}
+
+void BattlePopupManager::Describe(engine::TypeBuilder<BattlePopupManager>& t) {
+  t.Field("battle_popup", &BattlePopupManager::battle_popup);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ class BattlePopup;
 // idle, the oldest queued line is played. The World's service while it lives.
 class BattlePopupManager : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<BattlePopupManager>& t);
   static BattlePopupManager* Instance(engine::World& world);
 
   // Designer field: the scene's popup.

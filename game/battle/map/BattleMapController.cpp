@@ -1,5 +1,7 @@
 #include "game/battle/map/BattleMapController.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 #include "engine/draw/Camera.h"
 #include "engine/draw/TileMap.h"
@@ -73,6 +75,13 @@ BattleMapController::TileType BattleMapController::GetCollisionFromPos(float x, 
 
 void BattleMapController::SetShake(engine::Vec3 offset) {
   if (engine::SceneObject* node = camera_shake_root.Get()) node->local_position = offset;
+}
+
+void BattleMapController::Describe(engine::TypeBuilder<BattleMapController>& t) {
+  t.Field("tsukaima_first_position", &BattleMapController::tsukaima_first_position)
+      .Field("collision_tilemap", &BattleMapController::collision_tilemap)
+      .Field("camera_shake_root", &BattleMapController::camera_shake_root)
+      .Field("camera", &BattleMapController::camera);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace engine {
 class Camera;
@@ -20,6 +21,7 @@ namespace game {
 // the centre (rows likewise). The World's service while it lives.
 class BattleMapController : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<BattleMapController>& t);
   enum class TileType : int { None = 0, Ground = 1, High = 2, Water = 3 };
   static constexpr float kTileSize = 50.0f;
 

@@ -1,5 +1,7 @@
 #include "game/battle/map/BattleMapManager.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 #include "game/battle/map/BattleMapController.h"
 #include "game/data/MenuGameData.h"
@@ -62,6 +64,11 @@ void BattleMapManager::OnMapArrived(engine::SceneObject* map) {
   battle_map_controller_.Reset(controller);
   map->SetParent(root.Get());
   is_load_finish_map_ = true;
+}
+
+void BattleMapManager::Describe(engine::TypeBuilder<BattleMapManager>& t) {
+  t.Field("root", &BattleMapManager::root)
+      .Field("rain_effect", &BattleMapManager::rain_effect);
 }
 
 }  // namespace game

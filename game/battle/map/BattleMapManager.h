@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ class BattleMapController;
 // The World's service while it lives.
 class BattleMapManager : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<BattleMapManager>& t);
   static BattleMapManager* Instance(engine::World& world);
 
   // Designer fields.

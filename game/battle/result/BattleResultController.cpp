@@ -1,5 +1,7 @@
 #include "game/battle/result/BattleResultController.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 #include "game/battle/controls/BattlePlayerController.h"
 #include "game/battle/scene/Scene_Battle.h"
@@ -128,6 +130,12 @@ void BattleResultController::FinishResult2() {
     on_finish_ = nullptr;
     finish();
   }
+}
+
+void BattleResultController::Describe(engine::TypeBuilder<BattleResultController>& t) {
+  t.Field("result_window1", &BattleResultController::result_window1)
+      .Field("result_window2", &BattleResultController::result_window2)
+      .Field("tsukaima_scale", &BattleResultController::tsukaima_scale);
 }
 
 }  // namespace game

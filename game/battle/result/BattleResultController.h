@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ namespace game {
 // World's service while it lives.
 class BattleResultController : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<BattleResultController>& t);
   enum class Mode : int { None = 0, Win = 1, Lose = 2 };
   enum class State : int { None = 0, Result1 = 1, Result1to2 = 2, Result2 = 3, Result2toEnd = 4, End = 5 };
   using OnFinish = std::function<void()>;

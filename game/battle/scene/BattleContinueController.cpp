@@ -1,5 +1,7 @@
 #include "game/battle/scene/BattleContinueController.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -169,18 +171,27 @@ void BattleContinueController::OnFinishContinue() {
   world().Destroy(&object());
 }
 
-bool BattleContinueController::InvokeAction(std::string_view method, std::string_view) {
-  if (method == "OnButtonContinue") return OnButtonContinue(), true;
-  if (method == "OnButtonRetire") return OnButtonRetire(), true;
-  if (method == "OnCancelRetire") return OnCancelRetire(), true;
-  if (method == "OnDecideRetire") return OnDecideRetire(), true;
-  if (method == "WindowOpenFinish") return WindowOpenFinish(), true;
-  return false;
-}
 
 void BattleContinueController::OnFinishRetire() {
   if (Scene_Battle* scene = Scene_Battle::Instance(world())) scene->DoRetire();
   world().Destroy(&object());
+}
+
+void BattleContinueController::Describe(engine::TypeBuilder<BattleContinueController>& t) {
+  t.Field("arrow_root", &BattleContinueController::arrow_root)
+      .Field("fruit_root_before", &BattleContinueController::fruit_root_before)
+      .Field("fruit_root_after", &BattleContinueController::fruit_root_after)
+      .Field("text_fruit_amount_before", &BattleContinueController::text_fruit_amount_before)
+      .Field("input_jammer", &BattleContinueController::input_jammer)
+      .Field("jump_curve", &BattleContinueController::jump_curve)
+      .Field("dialog_cancel_confirm", &BattleContinueController::dialog_cancel_confirm)
+      .Field("open_seconds", &BattleContinueController::open_seconds)
+      .Field("close_seconds", &BattleContinueController::close_seconds)
+      .Action("OnButtonContinue", &BattleContinueController::OnButtonContinue)
+      .Action("OnButtonRetire", &BattleContinueController::OnButtonRetire)
+      .Action("OnCancelRetire", &BattleContinueController::OnCancelRetire)
+      .Action("OnDecideRetire", &BattleContinueController::OnDecideRetire)
+      .Action("WindowOpenFinish", &BattleContinueController::WindowOpenFinish);
 }
 
 }  // namespace game

@@ -6,7 +6,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/routine/Routine.h"
-#include "engine/ui/DesignerEvent.h"
+#include "engine/reflect/DesignerEvent.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -17,8 +18,9 @@ class DialogCreater_YesNo;
 // in memory, restores the familiar and restarts the clock; retire, after a
 // confirmation, runs the ordinary defeat. The buttons act only in
 // Controllable. The World's service while it lives.
-class BattleContinueController : public engine::Component, public engine::ActionTarget {
+class BattleContinueController : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<BattleContinueController>& t);
   enum class State : int { None = 0, Controllable = 1, Continueing = 2, ContinueFinish = 3, Retire = 4, RetireFinish = 5 };
   static constexpr int kContinueItemId = 1003;
   static constexpr int kSoundFruit = 1100;
@@ -48,7 +50,6 @@ class BattleContinueController : public engine::Component, public engine::Action
   void OnDecideRetire();
   void OnFinishContinue();
   void OnFinishRetire();
-  bool InvokeAction(std::string_view method, std::string_view arg) override;
 
   State state() const { return state_; }
   const std::string& TextFruitAmountBefore() const { return text_before_; }

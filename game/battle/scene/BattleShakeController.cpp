@@ -1,5 +1,7 @@
 #include "game/battle/scene/BattleShakeController.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 #include "game/battle/map/BattleMapController.h"
 
@@ -36,6 +38,11 @@ void BattleShakeController::FixedUpdate() {
   const float y = vertical_ ? d * second * 0.01f * magnitude_ : 0.0f;
   updatePosition(x, y);
   ++shake_cnt_;
+}
+
+void BattleShakeController::Describe(engine::TypeBuilder<BattleShakeController>& t) {
+  t.Field("shake_target", &BattleShakeController::shake_target)
+      .Field("shake_decay", &BattleShakeController::shake_decay);
 }
 
 }  // namespace game

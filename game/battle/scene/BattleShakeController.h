@@ -3,6 +3,7 @@
 #include "engine/core/Curve.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ namespace game {
 // while the game is paused). The map's camera-shake node takes the same offset.
 class BattleShakeController : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<BattleShakeController>& t);
   // Designer fields.
   engine::Ref<engine::SceneObject> shake_target;
   engine::Curve shake_decay;  // on 0..1 over the shake's length

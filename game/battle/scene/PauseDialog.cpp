@@ -1,5 +1,7 @@
 #include "game/battle/scene/PauseDialog.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "game/frame/dialogs/DialogCreater.h"
@@ -18,10 +20,12 @@ void PauseDialog::OnButtonRetire() {
     world().log().Error("PauseDialog '" + object().Path() + "': no retire confirmation is set; the battle stays paused");
 }
 
-bool PauseDialog::InvokeAction(std::string_view method, std::string_view) {
-  if (method == "OnButtonBack") return OnButtonBack(), true;
-  if (method == "OnButtonRetire") return OnButtonRetire(), true;
-  return false;
+
+void PauseDialog::Describe(engine::TypeBuilder<PauseDialog>& t) {
+  t.Field("on_back_battle", &PauseDialog::on_back_battle)
+      .Field("dialog_retire", &PauseDialog::dialog_retire)
+      .Action("OnButtonBack", &PauseDialog::OnButtonBack)
+      .Action("OnButtonRetire", &PauseDialog::OnButtonRetire);
 }
 
 }  // namespace game

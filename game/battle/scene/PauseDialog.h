@@ -3,7 +3,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/DesignerEvent.h"
+#include "engine/reflect/DesignerEvent.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -14,8 +15,9 @@ class DialogCreater_YesNo;
 // OnBackFromPause); retire opens the yes/no confirmation, whose events are
 // set in the scene (yes reaches Scene_Battle's OnRetire, no leaves the battle
 // paused). Its buttons reach it through designer events.
-class PauseDialog : public engine::Component, public engine::ActionTarget {
+class PauseDialog : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<PauseDialog>& t);
   // Designer fields.
   engine::DesignerEvent on_back_battle;           // run when the player goes back to the battle
   engine::Ref<DialogCreater_YesNo> dialog_retire;  // the retire confirmation
@@ -23,7 +25,6 @@ class PauseDialog : public engine::Component, public engine::ActionTarget {
   void OnButtonBack();
   void OnButtonRetire();
 
-  bool InvokeAction(std::string_view method, std::string_view arg) override;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/battle/scene/Scene_Battle.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include <algorithm>
 
 #include "engine/core/World.h"
@@ -166,12 +168,6 @@ void Scene_Battle::Awake() {
 
 void Scene_Battle::Start() { StartRoutine(InitializeBattle()); }
 
-bool Scene_Battle::InvokeAction(std::string_view method, std::string_view) {
-  if (method == "OnButtonPause") return OnButtonPause(), true;
-  if (method == "OnBackFromPause") return OnBackFromPause(), true;
-  if (method == "OnRetire") return OnRetire(), true;
-  return false;
-}
 
 void Scene_Battle::OnDestroy() { world().ClearService<Scene_Battle>(this); }
 
@@ -622,6 +618,28 @@ void Scene_Battle::WarpTsukaima(BattleTsukaimaObject* tsukaima, int tile_x, int 
   tsukaima->y = static_cast<float>(tile_y) * 50.0f;
   if (engine::SceneObject* ground = tsukaima->global_position.Get())
     ground->local_position = {tsukaima->x, tsukaima->y, 0};
+}
+
+void Scene_Battle::Describe(engine::TypeBuilder<Scene_Battle>& t) {
+  t.Field("players", &Scene_Battle::players)
+      .Field("pause", &Scene_Battle::pause)
+      .Field("game_start", &Scene_Battle::game_start)
+      .Field("game_finish", &Scene_Battle::game_finish)
+      .Field("timeup", &Scene_Battle::timeup)
+      .Field("boss_caution", &Scene_Battle::boss_caution)
+      .Field("normal_camera_battle", &Scene_Battle::normal_camera_battle)
+      .Field("magic_camera_battle", &Scene_Battle::magic_camera_battle)
+      .Field("game_over_camera_battle", &Scene_Battle::game_over_camera_battle)
+      .Field("camera_ui_disactive_on_game_over", &Scene_Battle::camera_ui_disactive_on_game_over)
+      .Field("ui_canvas", &Scene_Battle::ui_canvas)
+      .Field("area_info_view", &Scene_Battle::area_info_view)
+      .Field("screen_shaker", &Scene_Battle::screen_shaker)
+      .Field("shield_break_controller", &Scene_Battle::shield_break_controller)
+      .Field("skill_info_object", &Scene_Battle::skill_info_object)
+      .Field("skill_gauge", &Scene_Battle::skill_gauge)
+      .Action("OnButtonPause", &Scene_Battle::OnButtonPause)
+      .Action("OnBackFromPause", &Scene_Battle::OnBackFromPause)
+      .Action("OnRetire", &Scene_Battle::OnRetire);
 }
 
 }  // namespace game

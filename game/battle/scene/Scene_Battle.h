@@ -6,10 +6,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/routine/Routine.h"
-#include "engine/ui/DesignerEvent.h"
+#include "engine/reflect/DesignerEvent.h"
 #include "game/battle/result/BattleResultController.h"
 #include "game/data/MstTypes.h"
 #include "game/frame/AppScene.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace engine {
 class Camera;
@@ -34,8 +35,9 @@ class BattleGauge;
 // defeat and victory sequences, hands over to the result and finally chooses
 // the next scene. The World's service while it lives; every battle component
 // reads it through Scene_Battle::Instance(world) and its State().
-class Scene_Battle : public AppScene, public engine::ActionTarget {
+class Scene_Battle : public AppScene {
  public:
+  static void Describe(engine::TypeBuilder<Scene_Battle>& t);
   enum class STATE : int {
     INIT = 0,
     LOADING = 1,
@@ -127,9 +129,6 @@ class Scene_Battle : public AppScene, public engine::ActionTarget {
   void Update() override;
   void FixedUpdate() override;
   void OnDestroy() override;
-  // The pause button, the pause panel's back event and the retire
-  // confirmation reach the battle through designer events.
-  bool InvokeAction(std::string_view method, std::string_view arg) override;
 
   // ---- Designer fields ----
   std::vector<engine::Ref<BattlePlayerController>> players;

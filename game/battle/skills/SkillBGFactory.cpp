@@ -1,5 +1,7 @@
 #include "game/battle/skills/SkillBGFactory.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 #include "game/battle/skills/SkillCutinObject.h"
 #include "game/data/MasterTables.h"
@@ -40,6 +42,10 @@ void SkillBGFactory::AddRecycle(SkillBGObject* backdrop) {
   for (const auto& r : recycle_objects_)
     if (r.Get() == backdrop) return;
   recycle_objects_.emplace_back(backdrop);
+}
+
+void SkillBGFactory::Describe(engine::TypeBuilder<SkillBGFactory>& t) {
+  t.Field("root", &SkillBGFactory::root);
 }
 
 }  // namespace game

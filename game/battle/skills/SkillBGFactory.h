@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/battle/skills/SkillPool.h"
 #include "game/frame/PrefabName.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ class SkillBGObject;
 // service while it lives.
 class SkillBGFactory : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<SkillBGFactory>& t);
   static SkillBGFactory* Instance(engine::World& world);
 
   // Designer field: parent of the shown pieces.

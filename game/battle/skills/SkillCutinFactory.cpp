@@ -1,5 +1,7 @@
 #include "game/battle/skills/SkillCutinFactory.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 #include "game/battle/skills/SkillCutinObject.h"
 #include "game/data/MasterTables.h"
@@ -34,5 +36,9 @@ void SkillCutinFactory::PoolSkillCutin() {
 void SkillCutinFactory::SetDisactivePoolSkillCutin() { pool_.HideAll(); }
 
 SkillCutinObject* SkillCutinFactory::GetPooled(int mst_id) const { return pool_.GetPooled(mst_id); }
+
+void SkillCutinFactory::Describe(engine::TypeBuilder<SkillCutinFactory>& t) {
+  t.Field("root", &SkillCutinFactory::root);
+}
 
 }  // namespace game

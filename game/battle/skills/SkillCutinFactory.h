@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/battle/skills/SkillPool.h"
 #include "game/frame/PrefabName.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ class SkillCutinObject;
 // service while it lives.
 class SkillCutinFactory : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<SkillCutinFactory>& t);
   static SkillCutinFactory* Instance(engine::World& world);
 
   // Designer field: parent of the shown pieces.

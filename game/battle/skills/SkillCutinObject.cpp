@@ -1,5 +1,7 @@
 #include "game/battle/skills/SkillCutinObject.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/SceneObject.h"
 #include "game/battle/skills/SkillBGFactory.h"
 
@@ -13,6 +15,14 @@ void SkillCutinObject::Init(const std::string& magic_name) {
 void SkillBGObject::Finish() {
   if (SkillBGFactory* factory = SkillBGFactory::Instance(world())) factory->AddRecycle(this);
   object().SetActive(false);
+}
+
+void SkillCutinObject::Describe(engine::TypeBuilder<SkillCutinObject>& t) {
+  t.Field("mst_id", &SkillCutinObject::mst_id);
+}
+
+void SkillBGObject::Describe(engine::TypeBuilder<SkillBGObject>& t) {
+  t.Field("mst_id", &SkillBGObject::mst_id);
 }
 
 }  // namespace game

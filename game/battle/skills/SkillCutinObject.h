@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -9,6 +10,7 @@ namespace game {
 // and the magic's name. Its own animation reports when it has played.
 class SkillCutinObject : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<SkillCutinObject>& t);
   int mst_id = 0;  // the familiar whose cut-in this is
 
   void Init(const std::string& magic_name);
@@ -25,6 +27,7 @@ class SkillCutinObject : public engine::Component {
 // The backdrop shown behind the field while a cut-in magic runs.
 class SkillBGObject : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<SkillBGObject>& t);
   int mst_id = 0;  // the magic whose backdrop this is
   // The magic ended: the backdrop hides and waits in its factory's recycle list.
   void Finish();

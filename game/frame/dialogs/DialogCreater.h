@@ -3,8 +3,9 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/ui/DesignerEvent.h"
+#include "engine/reflect/DesignerEvent.h"
 #include "game/frame/dialogs/CommonMessage.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -13,19 +14,20 @@ namespace game {
 // dialog. The events run from the creator's object paths. comment is a
 // designer note with no effect.
 
-class DialogCreater_Mini : public engine::Component, public engine::ActionTarget {
+class DialogCreater_Mini : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<DialogCreater_Mini>& t);
   std::string comment;
   int title_id = 0;
   int message_id = 0;
   engine::DesignerEvent event_finish;
 
   void CreateDialog();
-  bool InvokeAction(std::string_view method, std::string_view arg) override;
 };
 
-class DialogCreater_OK : public engine::Component, public engine::ActionTarget {
+class DialogCreater_OK : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<DialogCreater_OK>& t);
   std::string comment;
   int title_id = 0;
   int message_id = 0;
@@ -35,11 +37,11 @@ class DialogCreater_OK : public engine::Component, public engine::ActionTarget {
   // Replacements for the title, the message and the button text (each may be empty).
   void CreateDialog(const CommonMessage::Replacements& title = {}, const CommonMessage::Replacements& message = {},
                     const CommonMessage::Replacements& button = {});
-  bool InvokeAction(std::string_view method, std::string_view arg) override;
 };
 
-class DialogCreater_YesNo : public engine::Component, public engine::ActionTarget {
+class DialogCreater_YesNo : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<DialogCreater_YesNo>& t);
   std::string comment;
   int title_id = 0;
   int message_id = 0;
@@ -49,7 +51,6 @@ class DialogCreater_YesNo : public engine::Component, public engine::ActionTarge
   engine::DesignerEvent event_no;
 
   void CreateDialog();
-  bool InvokeAction(std::string_view method, std::string_view arg) override;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/frame/dialogs/DialogRoot.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Graphic.h"
@@ -54,11 +56,6 @@ void DialogBase::SetText(const engine::Ref<engine::Text>& widget, const std::str
   if (engine::Text* t = widget.Get()) t->text = text;
 }
 
-bool DialogBase::InvokeAction(std::string_view method, std::string_view) {
-  if (method != "OnFinishTween") return false;
-  OnFinishTween();
-  return true;
-}
 
 // ---- DialogRoot ----------------------------------------------------------------
 
@@ -236,6 +233,19 @@ Dialog_YesNo* DialogRoot::OpenDialog_YesNo(engine::World& world, const std::stri
   d->callback_yes = std::move(callback_yes);
   d->callback_no = std::move(callback_no);
   return d;
+}
+
+void DialogRoot::Describe(engine::TypeBuilder<DialogRoot>& t) {
+  t.Field("root_panel", &DialogRoot::root_panel)
+      .Field("prefab_dialog_mini", &DialogRoot::prefab_dialog_mini)
+      .Field("prefab_dialog_ok", &DialogRoot::prefab_dialog_ok)
+      .Field("prefab_dialog_yes_no", &DialogRoot::prefab_dialog_yes_no)
+      .Field("bg_blur_camera", &DialogRoot::bg_blur_camera);
+}
+
+void DialogBase::Describe(engine::TypeBuilder<DialogBase>& t) {
+  t.Field("tween", &DialogBase::tween)
+      .Action("OnFinishTween", &DialogBase::OnFinishTween);
 }
 
 }  // namespace game

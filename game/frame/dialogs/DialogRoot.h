@@ -7,8 +7,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/DesignerEvent.h"
+#include "engine/reflect/DesignerEvent.h"
 #include "engine/ui/Graphic.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -22,8 +23,9 @@ class Dialog_YesNo;
 // completion handlers run, and the dialog object is destroyed at the end of
 // the frame. Buttons act only in WAIT, so a press during an animation (a
 // second press among them) is ignored.
-class DialogBase : public engine::Component, public engine::ActionTarget {
+class DialogBase : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<DialogBase>& t);
   enum class STATE : int { OPEN = 0, WAIT = 1, CLOSE = 2 };
 
   engine::Ref<engine::SceneObject> tween;  // the animated root
@@ -33,7 +35,6 @@ class DialogBase : public engine::Component, public engine::ActionTarget {
   void OnFinishTween();
   bool IsFinished() const { return finished_; }
 
-  bool InvokeAction(std::string_view method, std::string_view arg) override;
 
  protected:
   // The object the closing scale and animations act on: tween, else the dialog.
@@ -65,6 +66,7 @@ class DialogBase : public engine::Component, public engine::ActionTarget {
 // goes off with the last one. The World's service while it lives.
 class DialogRoot : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<DialogRoot>& t);
   using DialogCallBack = std::function<void()>;
 
   engine::Ref<engine::SceneObject> root_panel;

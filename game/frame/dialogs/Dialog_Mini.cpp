@@ -1,5 +1,7 @@
 #include "game/frame/dialogs/Dialog_Mini.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include <vector>
 
 #include "engine/core/World.h"
@@ -36,6 +38,13 @@ void Dialog_Mini::RunCompletion() {
   const engine::Ref<Dialog_Mini> self(this);
   RunEvents(events);
   if (self && callback) callback();
+}
+
+void Dialog_Mini::Describe(engine::TypeBuilder<Dialog_Mini>& t) {
+  t.Base<DialogBase>()
+      .Field("close_time", &Dialog_Mini::close_time)
+      .Field("title_label", &Dialog_Mini::title_label)
+      .Field("message_label", &Dialog_Mini::message_label);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/frame/dialogs/DialogRoot.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ namespace game {
 // designer events and the callback run. It has no buttons.
 class Dialog_Mini : public DialogBase {
  public:
+  static void Describe(engine::TypeBuilder<Dialog_Mini>& t);
   float close_time = 6;  // seconds, wall clock
   engine::Ref<engine::Text> title_label;
   engine::Ref<engine::Text> message_label;

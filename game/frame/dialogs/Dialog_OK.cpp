@@ -1,5 +1,7 @@
 #include "game/frame/dialogs/Dialog_OK.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 namespace game {
 
 void Dialog_OK::Start() { Refresh(); }
@@ -16,18 +18,19 @@ void Dialog_OK::OnButtonOK() {
   StartClosingScale(/*unscaled=*/true);
 }
 
-bool Dialog_OK::InvokeAction(std::string_view method, std::string_view arg) {
-  if (method == "OnButtonOK") {
-    OnButtonOK();
-    return true;
-  }
-  return DialogBase::InvokeAction(method, arg);
-}
 
 void Dialog_OK::RunCompletion() {
   const engine::Ref<Dialog_OK> self(this);
   RunEvents(events);
   if (self && callback) callback();
+}
+
+void Dialog_OK::Describe(engine::TypeBuilder<Dialog_OK>& t) {
+  t.Base<DialogBase>()
+      .Field("title_label", &Dialog_OK::title_label)
+      .Field("message_label", &Dialog_OK::message_label)
+      .Field("button_label", &Dialog_OK::button_label)
+      .Action("OnButtonOK", &Dialog_OK::OnButtonOK);
 }
 
 }  // namespace game

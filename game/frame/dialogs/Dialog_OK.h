@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "game/frame/dialogs/DialogRoot.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ namespace game {
 // after the closing animation.
 class Dialog_OK : public DialogBase {
  public:
+  static void Describe(engine::TypeBuilder<Dialog_OK>& t);
   engine::Ref<engine::Text> title_label;
   engine::Ref<engine::Text> message_label;
   engine::Ref<engine::Text> button_label;
@@ -24,7 +26,6 @@ class Dialog_OK : public DialogBase {
   void Refresh();
   // Ignored outside WAIT.
   void OnButtonOK();
-  bool InvokeAction(std::string_view method, std::string_view arg) override;
 
  protected:
   void RunCompletion() override;

@@ -1,5 +1,7 @@
 #include "game/frame/dialogs/Dialog_YesNo.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 namespace game {
 
 void Dialog_YesNo::Start() { Refresh(); }
@@ -18,13 +20,6 @@ void Dialog_YesNo::OnButtonResult(bool flag) {
   StartClosingScale(/*unscaled=*/true);
 }
 
-bool Dialog_YesNo::InvokeAction(std::string_view method, std::string_view arg) {
-  if (method == "OnButtonResult") {
-    OnButtonResult(arg == "true" || arg == "1");
-    return true;
-  }
-  return DialogBase::InvokeAction(method, arg);
-}
 
 void Dialog_YesNo::RunCompletion() {
   const engine::Ref<Dialog_YesNo> self(this);
@@ -32,6 +27,15 @@ void Dialog_YesNo::RunCompletion() {
   if (!self) return;
   const auto& cb = flag_ ? callback_yes : callback_no;
   if (cb) cb();
+}
+
+void Dialog_YesNo::Describe(engine::TypeBuilder<Dialog_YesNo>& t) {
+  t.Base<DialogBase>()
+      .Field("title_label", &Dialog_YesNo::title_label)
+      .Field("message_label", &Dialog_YesNo::message_label)
+      .Field("button_yes_label", &Dialog_YesNo::button_yes_label)
+      .Field("button_no_label", &Dialog_YesNo::button_no_label)
+      .Action("OnButtonResult", &Dialog_YesNo::OnButtonResult);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "game/frame/dialogs/DialogRoot.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ namespace game {
 // the closing animation, never both.
 class Dialog_YesNo : public DialogBase {
  public:
+  static void Describe(engine::TypeBuilder<Dialog_YesNo>& t);
   engine::Ref<engine::Text> title_label;
   engine::Ref<engine::Text> message_label;
   engine::Ref<engine::Text> button_yes_label;
@@ -29,7 +31,6 @@ class Dialog_YesNo : public DialogBase {
   // Ignored outside WAIT.
   void OnButtonResult(bool flag);
   bool Flag() const { return flag_; }
-  bool InvokeAction(std::string_view method, std::string_view arg) override;
 
  protected:
   void RunCompletion() override;

@@ -1,5 +1,7 @@
 #include "game/frame/dialogs/LicenseDialog.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 
 namespace game {
@@ -16,10 +18,10 @@ engine::Routine LicenseDialog::Closing() {
   world().Destroy(&object());
 }
 
-bool LicenseDialog::InvokeAction(std::string_view method, std::string_view) {
-  if (method != "OnButtonOK") return false;
-  OnButtonOK();
-  return true;
+
+void LicenseDialog::Describe(engine::TypeBuilder<LicenseDialog>& t) {
+  t.Field("tween", &LicenseDialog::tween)
+      .Action("OnButtonOK", &LicenseDialog::OnButtonOK);
 }
 
 }  // namespace game

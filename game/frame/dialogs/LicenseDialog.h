@@ -3,21 +3,22 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/DesignerEvent.h"
+#include "engine/reflect/DesignerEvent.h"
 #include "engine/ui/TweenAnimation.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
 // The information panel opened from the settings: OK plays its animation
 // backwards, waits half a second (scaled time) and destroys the panel;
 // presses once closing are ignored.
-class LicenseDialog : public engine::Component, public engine::ActionTarget {
+class LicenseDialog : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<LicenseDialog>& t);
   engine::Ref<engine::TweenAnimation> tween;
 
   void OnButtonOK();
   bool IsClose() const { return is_close_; }
-  bool InvokeAction(std::string_view method, std::string_view arg) override;
 
  private:
   engine::Routine Closing();

@@ -1,5 +1,7 @@
 #include "game/frame/dialogs/RewardDialog.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/MasterTables.h"
@@ -24,16 +26,18 @@ void RewardDialog::OnButtonOK() {
   StartClosingScale(/*unscaled=*/false);
 }
 
-bool RewardDialog::InvokeAction(std::string_view method, std::string_view arg) {
-  if (method == "OnButtonOK") {
-    OnButtonOK();
-    return true;
-  }
-  return DialogBase::InvokeAction(method, arg);
-}
 
 void RewardDialog::RunCompletion() {
   if (callback) callback();
+}
+
+void RewardDialog::Describe(engine::TypeBuilder<RewardDialog>& t) {
+  t.Base<DialogBase>()
+      .Field("item_icon", &RewardDialog::item_icon)
+      .Field("amount_text", &RewardDialog::amount_text)
+      .Field("item_name", &RewardDialog::item_name)
+      .Field("item_description", &RewardDialog::item_description)
+      .Action("OnButtonOK", &RewardDialog::OnButtonOK);
 }
 
 }  // namespace game

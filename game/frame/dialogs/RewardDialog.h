@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "game/frame/dialogs/DialogRoot.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ class ItemIcon;
 // time; the callback runs after the closing animation.
 class RewardDialog : public DialogBase {
  public:
+  static void Describe(engine::TypeBuilder<RewardDialog>& t);
   engine::Ref<ItemIcon> item_icon;
   engine::Ref<engine::Text> amount_text;
   engine::Ref<engine::Text> item_name;
@@ -21,7 +23,6 @@ class RewardDialog : public DialogBase {
   void SetData(int item_id, int amount, DialogRoot::DialogCallBack on_close);
   // Ignored outside WAIT.
   void OnButtonOK();
-  bool InvokeAction(std::string_view method, std::string_view arg) override;
 
  protected:
   void RunCompletion() override;

@@ -1,5 +1,7 @@
 #include "game/frame/dialogs/WantedDialog.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/GlobalData.h"
@@ -50,11 +52,15 @@ engine::Routine WantedDialog::Closing() {
   world().Destroy(&object());
 }
 
-bool WantedDialog::InvokeAction(std::string_view method, std::string_view) {
-  if (method == "OnButtonClose") OnButtonClose();
-  else if (method == "OnButtonGo") OnButtonGo();
-  else return false;
-  return true;
+
+void WantedDialog::Describe(engine::TypeBuilder<WantedDialog>& t) {
+  t.Field("text_world", &WantedDialog::text_world)
+      .Field("text_area", &WantedDialog::text_area)
+      .Field("monster_icon", &WantedDialog::monster_icon)
+      .Field("text_enemy", &WantedDialog::text_enemy)
+      .Field("tween", &WantedDialog::tween)
+      .Action("OnButtonClose", &WantedDialog::OnButtonClose)
+      .Action("OnButtonGo", &WantedDialog::OnButtonGo);
 }
 
 }  // namespace game

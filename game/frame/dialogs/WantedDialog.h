@@ -4,9 +4,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/DesignerEvent.h"
+#include "engine/reflect/DesignerEvent.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TweenAnimation.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -16,8 +17,9 @@ class MonsterIcon;
 // run (GlobalData::IsInfoSpEnemy), plays its animation backwards, waits half
 // a second (scaled time), runs the matching callback and destroys itself;
 // presses once closing are ignored.
-class WantedDialog : public engine::Component, public engine::ActionTarget {
+class WantedDialog : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<WantedDialog>& t);
   using OnFinish = std::function<void()>;
   enum class CloseMode : int { None = 0, Close = 1, Go = 2 };
 
@@ -35,7 +37,6 @@ class WantedDialog : public engine::Component, public engine::ActionTarget {
   void OnButtonGo();
   bool IsClose() const { return is_close_; }
   CloseMode Mode() const { return close_mode_; }
-  bool InvokeAction(std::string_view method, std::string_view arg) override;
 
  private:
   void Close(CloseMode mode);

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -9,6 +10,7 @@ namespace game {
 // picture, shown or hidden together.
 class ItemIconCommonBase : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<ItemIconCommonBase>& t);
   engine::Ref<engine::SceneObject> back;
   engine::Ref<engine::SceneObject> frame;
 

@@ -1,5 +1,7 @@
 #include "game/frame/icons/TypeIcon.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/SceneObject.h"
 
 namespace game {
@@ -13,6 +15,18 @@ void TypeIcon::SetType(ElementType type) {
   const int n = static_cast<int>(type);
   if (n < 0 || n > 8) return;
   if (auto* o = badges[n]->Get()) o->SetActive(true);
+}
+
+void TypeIcon::Describe(engine::TypeBuilder<TypeIcon>& t) {
+  t.Field("type_icon_none", &TypeIcon::type_icon_none)
+      .Field("type_icon_sword", &TypeIcon::type_icon_sword)
+      .Field("type_icon_arrow", &TypeIcon::type_icon_arrow)
+      .Field("type_icon_fire", &TypeIcon::type_icon_fire)
+      .Field("type_icon_water", &TypeIcon::type_icon_water)
+      .Field("type_icon_thunder", &TypeIcon::type_icon_thunder)
+      .Field("type_icon_ground", &TypeIcon::type_icon_ground)
+      .Field("type_icon_plant", &TypeIcon::type_icon_plant)
+      .Field("type_icon_ice", &TypeIcon::type_icon_ice);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "game/data/MstTypes.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ namespace game {
 // to an element and hides the others. Any badge may be left unset.
 class TypeIcon : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<TypeIcon>& t);
   engine::Ref<engine::SceneObject> type_icon_none;
   engine::Ref<engine::SceneObject> type_icon_sword;
   engine::Ref<engine::SceneObject> type_icon_arrow;

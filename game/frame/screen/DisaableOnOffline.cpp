@@ -1,5 +1,7 @@
 #include "game/frame/screen/DisaableOnOffline.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 #include "game/data/GlobalData.h"
 
@@ -8,6 +10,10 @@ namespace game {
 void DisaableOnOffline::Start() {
   if (!world().State<GlobalData>().IsOffline) return;
   if (engine::SceneObject* t = target.Get()) t->SetActive(false);
+}
+
+void DisaableOnOffline::Describe(engine::TypeBuilder<DisaableOnOffline>& t) {
+  t.Field("target", &DisaableOnOffline::target);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -8,6 +9,7 @@ namespace game {
 // target is hidden. Going offline later changes nothing.
 class DisaableOnOffline : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<DisaableOnOffline>& t);
   engine::Ref<engine::SceneObject> target;
 
   void Start() override;

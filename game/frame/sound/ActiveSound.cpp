@@ -1,5 +1,7 @@
 #include "game/frame/sound/ActiveSound.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 
@@ -20,6 +22,10 @@ void ActiveSound::Awake() {
 
 void ActiveSound::OnEnable() {
   if (auto* s = source_.Get()) s->Play();
+}
+
+void ActiveSound::Describe(engine::TypeBuilder<ActiveSound>& t) {
+  t.Field("sound", &ActiveSound::sound);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ namespace game {
 // at the source's own level (the master volumes do not apply).
 class ActiveSound : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<ActiveSound>& t);
   std::string sound;  // clip path; empty plays nothing
 
   void Awake() override;

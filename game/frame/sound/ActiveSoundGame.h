@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "game/frame/sound/Snd.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ struct BattleControlGate {
 // being played (checked at the enabling, not waited for).
 class ActiveSoundGame : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<ActiveSoundGame>& t);
   int sound_id = 0;                // MstSound id; 0 or less plays nothing
   Snd::CH channel = Snd::CH::BGM;  // the channel to play on
   float delay = 0;                 // seconds of game time; 0 or less plays at once

@@ -1,5 +1,7 @@
 #include "game/frame/sound/BGMFader.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 #include "game/frame/sound/Snd.h"
 #include "game/frame/sound/StaticBGM.h"
@@ -36,6 +38,12 @@ engine::Routine BGMFader::Fade() {
     SetLevel(fade_curve.Evaluate(static_cast<float>((now - start) / (end - start))));
     co_await engine::NextFrame();
   }
+}
+
+void BGMFader::Describe(engine::TypeBuilder<BGMFader>& t) {
+  t.Field("bgm_fade_duration", &BGMFader::bgm_fade_duration)
+      .Field("fade_curve", &BGMFader::fade_curve)
+      .Field("is_static_bgm", &BGMFader::is_static_bgm);
 }
 
 }  // namespace game

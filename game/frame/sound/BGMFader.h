@@ -3,6 +3,7 @@
 #include "engine/core/Curve.h"
 #include "engine/core/Ref.h"
 #include "game/frame/sound/StaticBGM.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ namespace game {
 // drives the sound manager's BGM channel volume, or the scene's StaticBGM.
 class BGMFader : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<BGMFader>& t);
   float bgm_fade_duration = 1;  // seconds of game time
   engine::Curve fade_curve;     // level over 0..1
   bool is_static_bgm = false;   // false: channel BGM; true: the scene's StaticBGM

@@ -1,5 +1,7 @@
 #include "game/frame/sound/SEPlayer.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 
@@ -31,6 +33,10 @@ engine::Routine SEPlayer::PlayDelayed() {
 
 void SEPlayer::Stop() {
   if (auto* s = source_.Get()) s->Stop();
+}
+
+void SEPlayer::Describe(engine::TypeBuilder<SEPlayer>& t) {
+  t.Field("sound", &SEPlayer::sound).Field("delay", &SEPlayer::delay);
 }
 
 }  // namespace game

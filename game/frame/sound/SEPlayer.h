@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ namespace game {
 // game time, outside the sound manager's channels (no master volume).
 class SEPlayer : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<SEPlayer>& t);
   std::string sound;  // clip path ("Sounds/se_open"); empty plays nothing
   float delay = 0;    // seconds of game time after each enabling; stands still under time scale 0
 

@@ -1,5 +1,7 @@
 #include "game/frame/sound/StaticBGM.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -69,6 +71,10 @@ engine::Routine StaticBGM::FadeRoutine(float duration, float volume) {
     SetSoundVolume(from + (volume - from) * static_cast<float>(t));
     co_await engine::NextFrame();
   }
+}
+
+void StaticBGM::Describe(engine::TypeBuilder<StaticBGM>& t) {
+  t.Field("sound", &StaticBGM::sound);
 }
 
 }  // namespace game

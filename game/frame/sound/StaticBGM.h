@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ namespace game {
 // woke is the World's service; once destroyed it counts as none.
 class StaticBGM : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<StaticBGM>& t);
   std::string sound;  // music clip path; empty plays nothing
 
   static StaticBGM* Instance(engine::World& world);

@@ -1,5 +1,7 @@
 #include "game/frame/widgets/AutoDestroy.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 
 namespace game {
@@ -9,6 +11,10 @@ void AutoDestroy::OnEnable() { StartRoutine(DestroyLater()); }
 engine::Routine AutoDestroy::DestroyLater() {
   co_await engine::Seconds(delay);
   world().Destroy(&object());
+}
+
+void AutoDestroy::Describe(engine::TypeBuilder<AutoDestroy>& t) {
+  t.Field("delay", &AutoDestroy::delay);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/frame/widgets/CommonHeader.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include <string>
 
 #include "engine/core/World.h"
@@ -39,11 +41,14 @@ void CommonHeader::Update() {
   Show(PlayerItemManager::GetItemAmount(w, PlayerItemManager::kContinueId), fruit_, fruit_amount);
 }
 
-bool CommonHeader::InvokeAction(std::string_view method, std::string_view) {
-  if (method == "Active") Active();
-  else if (method == "DisActive") DisActive();
-  else return false;
-  return true;
+
+void CommonHeader::Describe(engine::TypeBuilder<CommonHeader>& t) {
+  t.Field("jewel_amount", &CommonHeader::jewel_amount)
+      .Field("exp_amount", &CommonHeader::exp_amount)
+      .Field("coin_amount", &CommonHeader::coin_amount)
+      .Field("fruit_amount", &CommonHeader::fruit_amount)
+      .Action("Active", &CommonHeader::Active)
+      .Action("DisActive", &CommonHeader::DisActive);
 }
 
 }  // namespace game

@@ -3,8 +3,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/DesignerEvent.h"
+#include "engine/reflect/DesignerEvent.h"
 #include "engine/ui/Graphic.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -13,8 +14,9 @@ namespace game {
 // items (1003). It hides itself when it wakes; while shown it rewrites, each
 // frame, the texts whose amount changed (all four on its first frame). The
 // World's service while it lives.
-class CommonHeader : public engine::Component, public engine::ActionTarget {
+class CommonHeader : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<CommonHeader>& t);
   static constexpr int kUnshown = 99999999;
 
   engine::Ref<engine::Text> jewel_amount;
@@ -29,7 +31,6 @@ class CommonHeader : public engine::Component, public engine::ActionTarget {
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
-  bool InvokeAction(std::string_view method, std::string_view arg) override;
 
  private:
   // The amounts last written.

@@ -1,5 +1,6 @@
 #include "game/frame/widgets/HoldableButton.h"
 
+#include "engine/reflect/TypeRegistry.h"
 namespace game {
 
 void HoldableButton::OnPointerDown(const engine::PointerEventData& e) {
@@ -16,5 +17,7 @@ void HoldableButton::OnPointerExit(const engine::PointerEventData& e) {
   is_pushed_ = false;
   engine::Button::OnPointerExit(e);
 }
+
+void HoldableButton::Describe(engine::TypeBuilder<HoldableButton>& t) { t.Base<engine::Button>(); }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/ui/Selectable.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -7,6 +8,7 @@ namespace game {
 // pointer's down on it until its up or its leaving the button.
 class HoldableButton : public engine::Button {
  public:
+  static void Describe(engine::TypeBuilder<HoldableButton>& t);
   bool IsPushed() const { return is_pushed_; }
 
   void OnPointerDown(const engine::PointerEventData& e) override;

@@ -1,5 +1,6 @@
 #include "game/frame/widgets/LongPushButton.h"
 
+#include "engine/reflect/TypeRegistry.h"
 #include <algorithm>
 
 #include "engine/core/World.h"
@@ -43,6 +44,16 @@ void LongPushButton::OnPointerDown(const engine::PointerEventData& e) {
 void LongPushButton::OnPointerUp(const engine::PointerEventData& e) {
   engine::Button::OnPointerUp(e);
   Reset();
+}
+
+void LongPushButton::Describe(engine::TypeBuilder<LongPushButton>& t) {
+  t.Base<engine::Button>()
+      .Field("on_long_press", &LongPushButton::on_long_press)
+      .Field("long_press_start_seconds", &LongPushButton::long_press_start_seconds)
+      .Field("long_press_max_time", &LongPushButton::long_press_max_time)
+      .Field("long_press_interval_min", &LongPushButton::long_press_interval_min)
+      .Field("long_press_interval_max", &LongPushButton::long_press_interval_max)
+      .Field("response_curve", &LongPushButton::response_curve);
 }
 
 }  // namespace game

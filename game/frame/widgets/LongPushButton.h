@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Curve.h"
 #include "engine/ui/Selectable.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ namespace game {
 // resets it; leaving the button while pressed does not stop the repeats.
 class LongPushButton : public engine::Button {
  public:
+  static void Describe(engine::TypeBuilder<LongPushButton>& t);
   engine::DesignerEvent on_long_press;
   float long_press_start_seconds = 1;
   float long_press_max_time = 3;

@@ -1,5 +1,7 @@
 #include "game/frame/widgets/OutGameButton.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
@@ -86,5 +88,11 @@ void OutGameButton::SetLocked(bool locked) {
 }
 
 void OutGameButton::OnDisable() { SetLocked(false); }
+
+void OutGameButton::Describe(engine::TypeBuilder<OutGameButton>& t) {
+  t.Field("sound", &OutGameButton::sound)
+      .Field("scale", &OutGameButton::scale)
+      .Field("next_pushable_time", &OutGameButton::next_pushable_time);
+}
 
 }  // namespace game

@@ -4,8 +4,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/DesignerEvent.h"
+#include "engine/reflect/DesignerEvent.h"
 #include "engine/ui/Graphic.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ namespace game {
 // lock. Clicks are ignored while the lock is on; long presses are not.
 class OutGameButton : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<OutGameButton>& t);
   std::string sound;               // clip resource path ("Sounds/se_click"); empty: silent
   float scale = 1.1f;               // the press bounce's scale
   float next_pushable_time = 0.5f;  // seconds of scaled time; 0: no lock

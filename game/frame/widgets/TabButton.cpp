@@ -1,5 +1,7 @@
 #include "game/frame/widgets/TabButton.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include <charconv>
 #include <string>
 
@@ -19,15 +21,14 @@ void TabButtonGroup::SetIndex(int index) {
     if (TabButton* tab = tabs[i].Get()) tab->SetIsActive(static_cast<int>(i) == index);
 }
 
-bool TabButtonGroup::InvokeAction(std::string_view method, std::string_view arg) {
-  if (method != "SetIndex") return false;
-  int index = -1;
-  auto [p, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), index);
-  if (ec != std::errc() || p != arg.data() + arg.size())
-    world().log().Error("TabButtonGroup on '" + object().Path() + "': SetIndex needs an index, got '" + std::string(arg) + "'");
-  else
-    SetIndex(index);
-  return true;
+
+void TabButton::Describe(engine::TypeBuilder<TabButton>& t) {
+  t.Field("object_on", &TabButton::object_on).Field("object_off", &TabButton::object_off);
+}
+
+void TabButtonGroup::Describe(engine::TypeBuilder<TabButtonGroup>& t) {
+  t.Field("tabs", &TabButtonGroup::tabs)
+      .Action("SetIndex", &TabButtonGroup::SetIndex);
 }
 
 }  // namespace game

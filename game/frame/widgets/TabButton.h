@@ -4,13 +4,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/DesignerEvent.h"
+#include "engine/reflect/DesignerEvent.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
 // A tab with two looks: object_on is shown while it is active, object_off while not.
 class TabButton : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<TabButton>& t);
   engine::Ref<engine::SceneObject> object_on;
   engine::Ref<engine::SceneObject> object_off;
 
@@ -22,13 +24,13 @@ class TabButton : public engine::Component {
 };
 
 // Exclusive tabs: SetIndex turns one tab on and every other off.
-class TabButtonGroup : public engine::Component, public engine::ActionTarget {
+class TabButtonGroup : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<TabButtonGroup>& t);
   std::vector<engine::Ref<TabButton>> tabs;
 
   // An index outside the array is ignored.
   void SetIndex(int index);
-  bool InvokeAction(std::string_view method, std::string_view arg) override;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/frame/widgets/TapEffect.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/core/World.h"
 #include "engine/draw/Camera.h"
 #include "engine/input/Input.h"
@@ -38,6 +40,12 @@ void TapEffect::Update() {
     for (const auto& ref : hold_effects)
       if (engine::SceneObject* o = ref.Get()) o->SetWorldPosition(point);
   }
+}
+
+void TapEffect::Describe(engine::TypeBuilder<TapEffect>& t) {
+  t.Field("tap_effects", &TapEffect::tap_effects)
+      .Field("hold_effects", &TapEffect::hold_effects)
+      .Field("camera", &TapEffect::camera);
 }
 
 }  // namespace game

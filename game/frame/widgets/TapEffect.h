@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/draw/Camera.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ namespace game {
 // at one world unit per pixel.
 class TapEffect : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<TapEffect>& t);
   std::vector<engine::Ref<engine::SceneObject>> tap_effects;
   std::vector<engine::Ref<engine::SceneObject>> hold_effects;
   engine::Ref<engine::Camera> camera;

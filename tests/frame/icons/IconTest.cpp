@@ -12,11 +12,8 @@
 #include "game/frame/icons/QuestBannerIcon.h"
 #include "game/frame/icons/TsukaimaBannerIcon.h"
 #include "game/frame/icons/TypeIcon.h"
+#include "game/GameSetup.h"
 #include "tests/support/TestWorld.h"
-
-namespace game {
-void RegisterSoundTypes(engine::TypeRegistry& types);
-}
 
 using Kind = game::PrefabFactory::PrefabType;
 using testing_support::TestWorld;
@@ -31,7 +28,7 @@ constexpr const char* kItemWithFrame = R"({"components":[{"type":"SpriteRenderer
 class IconTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    game::RegisterSoundTypes(world->types());
+    game::RegisterGameTypes(world->types());
     world->CreateObject("Services")->AddComponent<game::PrefabFactory>();
     Write("Prefabs/ItemIcon/ItemIcon000005", kItemWithFrame);
     Write("Prefabs/ItemIcon/ItemIcon000007", kItemWithFrame);

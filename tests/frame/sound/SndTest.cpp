@@ -15,11 +15,8 @@
 #include "game/frame/sound/SEPlayer.h"
 #include "game/frame/sound/Snd.h"
 #include "game/frame/sound/StaticBGM.h"
+#include "game/GameSetup.h"
 #include "tests/support/TestWorld.h"
-
-namespace game {
-void RegisterSoundTypes(engine::TypeRegistry& types);
-}
 
 using engine::AudioSource;
 using game::Snd;
@@ -39,7 +36,7 @@ std::string ReadContent(const std::string& rel) {
 // clip descriptions and the designer's volume curve.
 struct SoundRig {
   SoundRig() {
-    game::RegisterSoundTypes(world->types());
+    game::RegisterGameTypes(world->types());
     Write("Sounds/bgm_test.json", R"({"length": 60})");
     Write("Sounds/se_a.json", R"({"length": 0.5})");
     Write("Sounds/se_b.json", R"({"length": 2})");

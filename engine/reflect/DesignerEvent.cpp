@@ -1,6 +1,7 @@
-#include "engine/ui/DesignerEvent.h"
+#include "engine/reflect/DesignerEvent.h"
 
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -34,8 +35,11 @@ bool InvokeEventCall(World& world, SceneObject* owner, const EventCall& call) {
   for (std::size_t i = 0; i < target->components().size(); ++i) {
     Component* c = target->components()[i].get();
     if (c->IsBeingDestroyed()) continue;
-    if (auto* a = dynamic_cast<ActionTarget*>(c))
-      if (a->InvokeAction(call.method, call.arg)) return true;
+    if (const ComponentType* type = world.types().Find(*c))
+      if (const ActionBinder* action = type->FindAction(call.method)) {
+        action->run(*c, call.arg);
+        return true;
+      }
   }
   world.log().Error("event call from '" + from + "': no action '" + call.method + "' on '" + target->Path() + "'");
   return false;

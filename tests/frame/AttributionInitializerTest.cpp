@@ -4,16 +4,15 @@
 
 #include "engine/platform/Attribution.h"
 #include "game/frame/AttributionInitializer.h"
+#include "game/GameSetup.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {
-void RegisterProgressTypes(engine::TypeRegistry& types);
-
 namespace {
 
-TEST(ProgressTypes, AttributionStarterIsBuiltFromAnObjectTreeAndStartsTheService) {
+TEST(AttributionInitializer, AttributionStarterIsBuiltFromAnObjectTreeAndStartsTheService) {
   testing_support::TestWorld w;
-  RegisterProgressTypes(w->types());
+  RegisterGameTypes(w->types());
   const nlohmann::json tree = nlohmann::json::parse(
       R"({"name": "AppBase", "components": [{"type": "AttributionInitializer", "callback_object_name": "AppBase"}]})");
   engine::SceneObject* o = w->Instantiate(tree, "Scene_Initialize");

@@ -12,20 +12,13 @@ namespace engine {
 class SceneObject;
 class World;
 
-// A component whose named actions designer events can call.
-class ActionTarget {
- public:
-  virtual ~ActionTarget() = default;
-  // Runs the action; false when this component has no action of that name.
-  virtual bool InvokeAction(std::string_view method, std::string_view arg) = 0;
-};
-
 // One call of a designer event. target is an object path from the event's
 // owner object: "" or "." the owner, ".." its parent, "A/B" a descendant; a
 // leading "/" is a path from the scene roots ("/AppBase/DialogRoot"). The
 // object actions "SetActive" (arg "true" or "false") and "Destroy" work on
-// any object; every other method is offered to the target's ActionTarget
-// components in their order, and the first that knows it runs it.
+// any object; every other method is a designer action registered with a
+// component type (TypeBuilder::Action): the target's components are asked in
+// their order, and the first whose type has it runs it.
 struct EventCall {
   std::string target;
   std::string method;
