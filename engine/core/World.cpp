@@ -12,6 +12,7 @@ World::World(WorldConfig config)
       files_(config.persistent_dir, config.cache_dir),
       resources_(config.resource_dir, log_) {
   log_.SetEcho(config.echo_log);
+  types_.SetLog(&log_);
   if (config.manual_wall_clock) {
     auto manual = std::make_unique<ManualWallClock>();
     manual_clock_ = manual.get();
