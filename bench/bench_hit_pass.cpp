@@ -13,10 +13,10 @@
 
 #include "engine/core/World.h"
 #include "game/GameSetup.h"
-#include "game/battle/fighters/BattleObjectStandIn.h"
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/bullets/BulletManager.h"
 #include "game/battle/bullets/BulletObject.h"
+#include "game/battle/scene/BattleState.h"
 #include "game/data/MasterAccess.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/enemies/EnemyObject.h"
@@ -53,9 +53,7 @@ class BenchFamiliar : public game::BattleCharObject {
 struct Field {
   Field() : world(QuietConfig()) {
     game::SetupGameWorld(world, {});
-    auto& stand_in = world.State<game::BattleObjectStandIn>();
-    stand_in.has_state = true;
-    stand_in.state = game::Scene_Battle::STATE::CONTROLABLE;
+    world.State<game::BattleState>().state = game::BattleState::STATE::CONTROLABLE;
     auto row = [](int id, bool at_enemy) {
       return nlohmann::json{{"mst_id", id},          {"attacktype", 0},  {"activeFrame", 1000000},
                             {"residualFrame", 1000000}, {"radius", 12.0}, {"pierce", 1000000000},

@@ -71,8 +71,8 @@ class InsertionMap {
 //  - std::optional without a value is nil, so an absent list is told apart
 //    from an empty one.
 // Reading is tolerant: a record's keys may come in any order, a key that names
-// no field is skipped with its whole value, a repeated key's last value wins,
-// and a missing key or a nil gives the field its type's zero value (0, 0.0,
+// no field is skipped with its whole value, a repeated key's last value wins
+// (a last nil too), and a missing key or a nil gives the field its type's zero value (0, 0.0,
 // false, empty, nullopt for optionals; records with every field so) - not the
 // start value of a newly made record. A value of the wrong kind, an integer out
 // of the field's range, or bytes that are not MessagePack are errors naming the
@@ -301,20 +301,36 @@ bool Read(Node n, V& out, std::string& error);
 
 // Reads a record's map over an existing record: fields whose key is missing,
 // or whose value is nil, keep their present values. (Read starts from the
-// zero record instead.)
+// zero record instead.) A key that appears more than once is read from its
+// last entry only, so a last nil wins over an earlier value: the field reads
+// as absent. Earlier entries of that key are not looked at.
 template <Described V>
 bool ReadOver(Node n, V& record, std::string& error) {
   if (!detail::ExpectKind(n, Kind::Map, error)) return false;
   constexpr const auto& keys = detail::kKeyBytes<V>;
   constexpr std::size_t kCount = FieldCount<V>();
-  std::size_t hint = 0;
+  constexpr std::uint32_t kNone = 0xffffffffu;
   const std::uint32_t size = n.Size();
+  // First pass: each field's entry (its key's last one) and each entry's field.
+  std::array<std::uint32_t, kCount> last;
+  last.fill(kNone);
+  std::size_t hint = 0;
   for (std::uint32_t e = 0; e < size; ++e) {
     const Node key = n.Key(e);
     if (key.kind() != Kind::Str) continue;  // no field has such a key
+    const std::size_t field = detail::FindKey(keys.names.data(), kCount, hint, key.GetStr());
+    if (field == kCount) continue;  // unknown key: its value is skipped whole
+    hint = field + 1;
+    last[field] = e;
+  }
+  // Second pass, in the map's order: read each field from its entry.
+  hint = 0;
+  for (std::uint32_t e = 0; e < size; ++e) {
+    const Node key = n.Key(e);
+    if (key.kind() != Kind::Str) continue;
     const std::string_view name = key.GetStr();
     const std::size_t field = detail::FindKey(keys.names.data(), kCount, hint, name);
-    if (field == kCount) continue;  // unknown key: its value is skipped whole
+    if (field == kCount || last[field] != e) continue;  // unknown, or repeated later
     hint = field + 1;
     const Node value = n.Value(e);
     if (value.IsNil()) continue;

@@ -35,7 +35,6 @@ inline void ExpectFailed(Log& log, std::string_view message, const char* file, i
 #define ENGINE_EXPECT_STOPS true
 #endif
 
-#define ENGINE_EXPECT(log, cond, message)                                                         \
-  (static_cast<bool>(cond) ||                                                                     \
-   (::engine::detail::ExpectFailed((log), (message), __FILE__, __LINE__, ENGINE_EXPECT_STOPS), \
-    false))
+#define ENGINE_EXPECT(log, cond, message) \
+  (static_cast<bool>(cond) ||             \
+   (::engine::detail::ExpectFailed((log), (message), __FILE__, __LINE__, ENGINE_EXPECT_STOPS), false))

@@ -68,7 +68,9 @@ class Component {
   bool started_ = false;
   bool enable_called_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyed_ = false;
-  std::size_t registry_index_ = 0;  // place in the World's update list
+  bool pending_destroy_ = false;     // queued by World::Destroy for the end of the frame
+  std::uint16_t service_count_ = 0;  // World service entries that point at this component
+  std::size_t registry_index_ = 0;   // place in the World's update list
 };
 
 }  // namespace engine

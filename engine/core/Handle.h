@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class Log;
+
 // Slots for weak handles: each live object or component owns one slot; a
 // handle is (index, generation) and reads as empty once the slot's generation
 // has moved on, so a stale handle never touches freed memory.
@@ -34,6 +36,10 @@ class HandleTable {
     free_.push_back(id.index);
   }
 
+  // Where faults with this table's handles (an empty one dereferenced) are reported.
+  void SetLog(Log* log) { log_ = log; }
+  Log* log() const { return log_; }
+
   void* Resolve(Id id) const {
     if (id.index >= slots_.size()) return nullptr;
     const Slot& s = slots_[id.index];
@@ -47,6 +53,7 @@ class HandleTable {
   };
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
+  Log* log_ = nullptr;
 };
 
 }  // namespace engine

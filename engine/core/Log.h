@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,8 +9,8 @@ namespace engine {
 
 enum class LogLevel : std::uint8_t { Info = 0, Warning = 1, Error = 2 };
 
-// Receives every line the log accepts. Sinks are owned by their creator and
-// must be removed before they die.
+// Receives every line the log accepts, exactly as logged (colour markup
+// included). Sinks are owned by their creator and must be removed before they die.
 class LogSink {
  public:
   virtual ~LogSink() = default;
@@ -36,23 +37,63 @@ class MemoryLogSink : public LogSink {
   std::vector<Entry> entries_;
 };
 
-// The engine's log: information, warning and error lines to stderr (from a
-// minimum level) and to every attached sink. Never shown to the player.
+// Colour markup in log texts: `<color=NAME>text</color>` with NAME a colour
+// name (red, yellow, green, blue, cyan, magenta, white, black, grey, orange,
+// ...; case does not matter) or a hex colour (#RGB, #RRGGBB, with or without
+// alpha), optionally in double quotes. Tags nest. An opening tag left open
+// colours to the end of the text; a closing tag with nothing open is dropped;
+// text that only looks like a tag ("<color=red" with no '>', "a < b") is
+// kept as written. An unknown colour name is still markup: removed, no colour.
+enum class ColorMarkup : std::uint8_t {
+  Strip,  // tags removed, the text kept
+  Ansi,   // tags become 24-bit ANSI colour sequences; the text ends uncoloured
+};
+std::string RenderColorMarkup(std::string_view text, ColorMarkup mode);
+
+// Writes "[level] text" lines to a stdio stream (stderr by default). Colour
+// markup becomes ANSI colours when the stream is a terminal and is stripped
+// otherwise, so a redirected log file reads clean.
+class ConsoleLogSink : public LogSink {
+ public:
+  explicit ConsoleLogSink(std::FILE* out = stderr);
+  void Write(LogLevel level, std::string_view line) override;
+  bool terminal() const { return terminal_; }
+  // Overrides the terminal detection (true: ANSI colours, false: stripped).
+  void SetTerminal(bool on) { terminal_ = on; }
+
+ private:
+  std::FILE* out_;
+  bool terminal_;
+};
+
+// The engine's log: information, warning and error lines to the console
+// (from a minimum level) and to every attached sink. Never shown to the player.
+// A line may name its source ("Snd", "scene Title"): it is written as
+// "source: text".
 class Log {
  public:
   void Info(std::string_view line) { Write(LogLevel::Info, line); }
   void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
   void Error(std::string_view line) { Write(LogLevel::Error, line); }
+  void Info(std::string_view source, std::string_view text) { Write(LogLevel::Info, source, text); }
+  void Warning(std::string_view source, std::string_view text) { Write(LogLevel::Warning, source, text); }
+  void Error(std::string_view source, std::string_view text) { Write(LogLevel::Error, source, text); }
   void Write(LogLevel level, std::string_view line);
+  // An empty source writes the text alone.
+  void Write(LogLevel level, std::string_view source, std::string_view text);
 
   void AddSink(LogSink* sink);
   void RemoveSink(LogSink* sink);
-  // Lines below this level are not echoed to stderr (sinks still get them).
+  // Lines below this level are not echoed to the console (sinks still get them).
   void SetEchoLevel(LogLevel level) { echo_level_ = level; }
   void SetEcho(bool on) { echo_ = on; }
+  // True when a line of this level reaches the console.
+  bool Echoes(LogLevel level) const { return echo_ && level >= echo_level_; }
+  ConsoleLogSink& console() { return console_; }
 
  private:
   std::vector<LogSink*> sinks_;
+  ConsoleLogSink console_;
   LogLevel echo_level_ = LogLevel::Info;
   bool echo_ = true;
 };

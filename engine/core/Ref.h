@@ -1,6 +1,7 @@
 #pragma once
 #include <type_traits>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Handle.h"
 
 namespace engine {
@@ -12,6 +13,9 @@ const HandleTable& HandleTableOf(const Component& c);
 
 // A weak handle to a scene object or a component. After the target is
 // destroyed it reads as empty. Code that keeps a pointer across frames keeps a Ref.
+// Get() and the bool test are the quiet way to ask; `->` and `*` on an empty
+// Ref are a programming error (ENGINE_EXPECT: a stop in Debug; in Release a
+// logged error, then null as Get() gives).
 template <class T>
 class Ref {
  public:
@@ -37,13 +41,20 @@ class Ref {
     else
       return static_cast<T*>(static_cast<SceneObject*>(p));
   }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Ref& o) const { return Get() == o.Get(); }
   bool operator==(const T* p) const { return Get() == p; }
 
  private:
+  T* Checked() const {
+    T* p = Get();
+    ENGINE_EXPECT(
+        table_ ? table_->log() : nullptr, p != nullptr,
+        table_ ? "dereferenced an empty Ref: its target is gone" : "dereferenced a Ref that was never set");
+    return p;
+  }
   const HandleTable* table_ = nullptr;
   HandleTable::Id id_{};
 };

@@ -1,8 +1,14 @@
 #include "engine/core/World.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <exception>
 
+#include "engine/core/Assert.h"
+#include "engine/core/JsonRead.h"
 #include "engine/resource/ResourcePath.h"
 
 namespace engine {
@@ -12,6 +18,7 @@ World::World(WorldConfig config)
       files_(config.persistent_dir, config.cache_dir),
       resources_(config.resource_dir, log_) {
   log_.SetEcho(config.echo_log);
+  handles_.SetLog(&log_);
   types_.SetLog(&log_);
   if (config.manual_wall_clock) {
     auto manual = std::make_unique<ManualWallClock>();
@@ -44,6 +51,7 @@ void World::Register(Component* c) {
 }
 
 void World::Unregister(Component* c) {
+  if (c->service_count_ > 0) DropServicesOf(c);
   handles_.Release(c->handle_);
   if (!c->started_) std::replace(unstarted_.begin(), unstarted_.end(), c, static_cast<Component*>(nullptr));
   if (c->registry_index_ < components_.size() && components_[c->registry_index_] == c)
@@ -102,43 +110,94 @@ SceneObject* ResolveObjectPath(SceneObject* from, SceneObject* clone_root, std::
   return from->Find(path);
 }
 
+namespace {
+
+std::string EntryName(std::string_view list, std::size_t index) {
+  return std::string(list) + "[" + std::to_string(index) + "]";
+}
+
+}  // namespace
+
+// Every key is read for its JSON kind: a key of the wrong kind is logged with
+// the source, the object's path and the key, and its default is used; a
+// component or child entry that is not an object is logged and skipped. A
+// node with "template" takes the named template's tree and overrides its
+// name, tag, layer, active flag and transform with its own keys.
 SceneObject* World::BuildTree(const nlohmann::json& node, std::string_view source, SceneObject* parent,
                               SceneObject* clone_root, std::vector<std::function<void()>>& deferred) {
   const nlohmann::json* tree = &node;
   TemplateRef nested;
-  if (auto it = node.find("template"); it != node.end() && it->is_string()) {
-    nested = resources_.LoadTemplate(it->get<std::string>());
-    if (!nested) {
-      log_.Error(std::string(source) + ": nested template '" + it->get<std::string>() + "' not found");
-      return nullptr;
+  const nlohmann::json* bad_template = nullptr;
+  if (auto it = node.find("template"); it != node.end()) {
+    if (!it->is_string()) {
+      bad_template = &*it;
+    } else {
+      nested = resources_.LoadTemplate(it->get<std::string>());
+      if (!nested) {
+        log_.Error(std::string(source) + ": nested template '" + it->get<std::string>() + "' not found");
+        return nullptr;
+      }
+      tree = &nested->tree;
     }
-    tree = &nested->tree;
   }
-  std::string name = node.value("name", tree->value("name", std::string("Object")));
+  // The name is checked once the object exists, so that a fault names the
+  // path the object ends up with.
+  std::string name = "Object";
+  const nlohmann::json* bad_name = nullptr;
+  auto take_name = [&](const nlohmann::json& j) {
+    if (!j.is_object()) return;
+    auto it = j.find("name");
+    if (it == j.end()) return;
+    if (it->is_string())
+      name = it->get<std::string>();
+    else
+      bad_name = &*it;
+  };
+  if (tree != &node) take_name(*tree);
+  take_name(node);
   SceneObject* o = CreateObject(name, parent);
   if (clone_root == nullptr) clone_root = o;
   const std::string where = std::string(source) + ": object '" + o->Path() + "'";
+  if (bad_template) CheckJsonKind(*bad_template, JsonKind::String, log_, where, "template");
+  if (bad_name) CheckJsonKind(*bad_name, JsonKind::String, log_, where, "name");
 
+  // A key of the nested template's tree, then the node's own over it.
+  auto read = [&]<class T>(std::string_view key, T fallback) {
+    if (tree != &node) fallback = ReadJson<T>(*tree, key, std::move(fallback), log_, where);
+    return ReadJson<T>(node, key, std::move(fallback), log_, where);
+  };
   auto read_transform = [&](const nlohmann::json& t) {
     std::string err;
     if (auto p = t.find("position"); p != t.end() && !json::Read(*p, o->local_position, err))
       log_.Error(where + ": position: " + err);
     if (auto s = t.find("scale"); s != t.end() && !json::Read(*s, o->local_scale, err))
       log_.Error(where + ": scale: " + err);
-    if (auto r = t.find("rotation"); r != t.end() && r->is_number()) o->local_rotation = r->get<float>();
+    o->local_rotation = ReadJson<float>(t, "rotation", o->local_rotation, log_, where, "transform.rotation");
   };
-  if (auto t = tree->find("transform"); t != tree->end() && t->is_object()) read_transform(*t);
   if (tree != &node)
-    if (auto t = node.find("transform"); t != node.end() && t->is_object()) read_transform(*t);
-  o->tag = node.value("tag", tree->value("tag", std::string()));
-  o->layer = node.value("layer", tree->value("layer", 0));
-  const bool active = node.value("active", tree->value("active", true));
+    if (const auto* t = FindJson(*tree, "transform", JsonKind::Object, log_, where)) read_transform(*t);
+  if (const auto* t = FindJson(node, "transform", JsonKind::Object, log_, where)) read_transform(*t);
+  o->tag = read("tag", std::string());
+  o->layer = read("layer", 0);
+  const bool active = read("active", true);
   o->active_self_ = active;
   o->active_in_hierarchy_ = active && (parent ? parent->active_in_hierarchy_ : true);
 
-  if (auto comps = tree->find("components"); comps != tree->end() && comps->is_array()) {
-    for (const auto& cj : *comps) {
-      const std::string type_name = cj.value("type", std::string());
+  if (const auto* comps = FindJson(*tree, "components", JsonKind::List, log_, where)) {
+    for (std::size_t i = 0; i < comps->size(); ++i) {
+      const nlohmann::json& cj = (*comps)[i];
+      if (!cj.is_object()) {
+        CheckJsonKind(cj, JsonKind::Object, log_, where, EntryName("components", i));
+        continue;
+      }
+      std::string type_name;
+      if (auto t = cj.find("type"); t != cj.end()) {
+        if (!t->is_string()) {
+          CheckJsonKind(*t, JsonKind::String, log_, where, EntryName("components", i) + ".type");
+          continue;
+        }
+        type_name = t->get<std::string>();
+      }
       const ComponentType* type = types_.Find(type_name);
       if (type == nullptr) {
         log_.Error(where + ": unknown component type '" + type_name + "'");
@@ -154,7 +213,7 @@ SceneObject* World::BuildTree(const nlohmann::json& node, std::string_view sourc
       for (auto it = cj.begin(); it != cj.end(); ++it) {
         if (it.key() == "type") continue;
         if (it.key() == "enabled") {
-          if (it->is_boolean()) c->enabled_ = it->get<bool>();
+          if (CheckJsonKind(*it, JsonKind::Boolean, log_, cwhere, "enabled")) c->enabled_ = it->get<bool>();
           continue;
         }
         const FieldBinder* field = type->FindField(it.key());
@@ -167,8 +226,16 @@ SceneObject* World::BuildTree(const nlohmann::json& node, std::string_view sourc
       }
     }
   }
-  if (auto kids = tree->find("children"); kids != tree->end() && kids->is_array())
-    for (const auto& child : *kids) BuildTree(child, source, o, clone_root, deferred);
+  if (const auto* kids = FindJson(*tree, "children", JsonKind::List, log_, where)) {
+    for (std::size_t i = 0; i < kids->size(); ++i) {
+      const nlohmann::json& child = (*kids)[i];
+      if (!child.is_object()) {
+        CheckJsonKind(child, JsonKind::Object, log_, where, EntryName("children", i));
+        continue;
+      }
+      BuildTree(child, source, o, clone_root, deferred);
+    }
+  }
   return o;
 }
 
@@ -192,12 +259,13 @@ SceneObject* World::Instantiate(const Template& tmpl, SceneObject* parent) { ret
 void World::Destroy(SceneObject* object) {
   if (object == nullptr || object->destroyed_ || object->pending_destroy_) return;
   object->pending_destroy_ = true;
-  destroy_queue_.push_back(object);
+  destroy_queue_.push_back(object->handle_);
 }
 
 void World::Destroy(Component* component) {
-  if (component == nullptr || component->destroyed_) return;
-  component_destroy_queue_.push_back(component);
+  if (component == nullptr || component->destroyed_ || component->pending_destroy_) return;
+  component->pending_destroy_ = true;
+  component_destroy_queue_.push_back(component->handle_);
 }
 
 void World::DestroyNow(SceneObject* object) {
@@ -251,8 +319,9 @@ void World::FlushDestroys() {
   while (!destroy_queue_.empty() || !component_destroy_queue_.empty()) {
     auto comps = std::move(component_destroy_queue_);
     component_destroy_queue_.clear();
-    for (Component* c : comps) {
-      if (c->destroyed_) continue;
+    for (HandleTable::Id id : comps) {
+      auto* c = static_cast<Component*>(handles_.Resolve(id));
+      if (c == nullptr || c->destroyed_) continue;
       DeactivateComponent(c);
       StopRoutines(c);
       if (c->awoken_) c->OnDestroy();
@@ -263,10 +332,10 @@ void World::FlushDestroys() {
     }
     auto objects = std::move(destroy_queue_);
     destroy_queue_.clear();
-    for (SceneObject* o : objects) {
-      // An object whose parent went first is already gone; the flag was set on
-      // the live object, so check it through the handle table.
-      if (handles_.Resolve(o->handle_) == o && !o->destroyed_) DestroyTree(o);
+    for (HandleTable::Id id : objects) {
+      // An object whose parent went first is already gone and resolves empty.
+      auto* o = static_cast<SceneObject*>(handles_.Resolve(id));
+      if (o != nullptr && !o->destroyed_) DestroyTree(o);
     }
   }
 }
@@ -281,6 +350,70 @@ void World::Compact() {
   }
   std::erase_if(routines_, [](const RoutineEntry& e) { return e.stopped; });
   std::erase_if(frame_work_, [](const FrameWork& w) { return !w.work; });
+}
+
+// ---- Services ----------------------------------------------------------------
+
+namespace {
+
+// The readable name of a type, for log lines.
+std::string TypeLabel(std::type_index type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string label = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  return label;
+}
+
+}  // namespace
+
+// Queued for the end of the frame, itself or through its object or an ancestor.
+bool World::IsBeingDestroyed(const Component* c) const {
+  if (c->destroyed_ || c->pending_destroy_) return true;
+  for (const SceneObject* o = c->object_; o; o = o->parent_)
+    if (o->pending_destroy_ || o->destroyed_) return true;
+  return false;
+}
+
+void World::PutService(std::type_index key, void* service, Component* owner) {
+  if (service == nullptr) {
+    if (auto it = services_.find(key); it != services_.end()) RemoveService(key, it->second.service);
+    return;
+  }
+  if (owner && owner->destroyed_) return;  // a dead component is no service
+  auto it = services_.find(key);
+  if (it != services_.end()) {
+    ServiceEntry& present = it->second;
+    if (present.service == service) return;
+    const bool handing_over = present.owner && IsBeingDestroyed(present.owner);
+    if (!handing_over) {
+      ENGINE_EXPECT(
+          log_, false,
+          "service " + TypeLabel(key) + " set twice" +
+              (owner ? " by '" + owner->object().Path() + "'" : std::string()) + " while " +
+              (present.owner ? "'" + present.owner->object().Path() + "'" : std::string("another")) +
+              " lives; the first one stays");
+      return;
+    }
+    if (present.owner) --present.owner->service_count_;
+    present = {service, owner};
+  } else {
+    services_.emplace(key, ServiceEntry{service, owner});
+  }
+  if (owner) ++owner->service_count_;
+}
+
+void World::RemoveService(std::type_index key, const void* service) {
+  auto it = services_.find(key);
+  if (it == services_.end() || it->second.service != service) return;
+  if (Component* owner = it->second.owner) --owner->service_count_;
+  services_.erase(it);
+}
+
+// Only components that are services come here (service_count_ > 0).
+void World::DropServicesOf(Component* c) {
+  std::erase_if(services_, [c](const auto& entry) { return entry.second.owner == c; });
+  c->service_count_ = 0;
 }
 
 // ---- Scenes ------------------------------------------------------------------
@@ -351,28 +484,43 @@ void World::RunFixedStep() {
   TickRoutines(Routine::Phase::FixedStep);
 }
 
+// A routine that throws (from its body, or from a condition it waits on)
+// is logged with its owner and stopped; the World runs on.
+void World::ReportRoutineFailure(const Component* owner, std::exception_ptr error) {
+  std::string line = "routine";
+  if (owner) {
+    line += " of object '" + owner->object().Path() + "'";
+    if (!owner->TypeName().empty()) line += " (component '" + owner->TypeName() + "')";
+  }
+  line += " failed";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& ex) {
+    line += std::string(": ") + ex.what();
+  } catch (...) {
+  }
+  log_.Error(line + "; it is stopped");
+}
+
 void World::TickRoutines(Routine::Phase phase) {
   const std::size_t n = routines_.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (routines_[i].stopped) continue;
     // Tick through a local handle copy: the list may grow (and move) while the routine runs.
-    Routine* r = &routines_[i].routine;
+    Routine moved = std::move(routines_[i].routine);
     bool done = false;
-    {
-      Routine moved = std::move(*r);
+    std::exception_ptr error;
+    try {
       done = moved.Tick(phase);
-      if (auto e = moved.Error()) {
-        try {
-          std::rethrow_exception(e);
-        } catch (const std::exception& ex) {
-          log_.Error(std::string("routine failed: ") + ex.what());
-        } catch (...) {
-          log_.Error("routine failed");
-        }
-        done = true;
-      }
-      routines_[i].routine = std::move(moved);
+      error = moved.Error();
+    } catch (...) {
+      error = std::current_exception();
     }
+    if (error) {
+      ReportRoutineFailure(routines_[i].owner, error);
+      done = true;
+    }
+    routines_[i].routine = std::move(moved);
     if (done) routines_[i].stopped = true;
   }
 }
@@ -460,6 +608,11 @@ void World::RemoveFrameWork(int id) {
 // ---- Routines ----------------------------------------------------------------
 
 RoutineId World::StartRoutine(Component* owner, Routine routine) {
+  // The first part has run already; a throw there ended the routine.
+  if (auto e = routine.Error()) {
+    ReportRoutineFailure(owner, e);
+    return 0;
+  }
   if (!routine.Valid() || routine.Done()) return 0;
   if (owner && !owner->IsActiveAndEnabled()) {
     log_.Warning("routine not started: its component '" + owner->TypeName() + "' is inactive");

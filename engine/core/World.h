@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -76,21 +77,32 @@ class World {
   std::size_t ObjectCount() const;
 
   // ---- Services and World-held state ----
-  // A component (or any object) registered as the World's service of its type.
+  // One object per type registered as the World's service of that type
+  // (engine/core/WorldService.h is the usual way for a component).
+  //  - A component service lives as long as its component: the World drops
+  //    the entry when the component is destroyed, so no one clears it by hand.
+  //  - Setting the same object again is a no-op. Setting a different object
+  //    while the present one lives is a programming error (ENGINE_EXPECT):
+  //    the present one stays, so everything that already reached it keeps
+  //    talking to the one that answers. A present component that is queued
+  //    for destruction (itself or its object) is replaced quietly: that is a
+  //    controller handing over to its successor within one frame.
+  //  - Setting null removes the entry, as ClearService does.
   template <class T>
   T* Service() const {
     auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.service);
   }
   template <class T>
   void SetService(T* service) {
-    services_[std::type_index(typeid(T))] = service;
+    Component* owner = nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) owner = service;
+    PutService(std::type_index(typeid(T)), service, owner);
   }
   // Removes the service only when it is still this one.
   template <class T>
   void ClearService(T* service) {
-    auto it = services_.find(std::type_index(typeid(T)));
-    if (it != services_.end() && it->second == service) services_.erase(it);
+    RemoveService(std::type_index(typeid(T)), service);
   }
   // State that lives as long as the World, made on first use (from the World
   // when T can be made from one).
@@ -154,6 +166,10 @@ class World {
   void Register(SceneObject* o);
   void Register(Component* c);
   void Unregister(Component* c);
+  void PutService(std::type_index key, void* service, Component* owner);
+  void RemoveService(std::type_index key, const void* service);
+  void DropServicesOf(Component* c);
+  bool IsBeingDestroyed(const Component* c) const;
   void WakeTree(SceneObject* o);
   void ActivateComponent(Component* c);
   void DeactivateComponent(Component* c);
@@ -162,6 +178,7 @@ class World {
   void RunFixedStep();
   void RunPass(void (Component::*hook)());
   void TickRoutines(Routine::Phase phase);
+  void ReportRoutineFailure(const Component* owner, std::exception_ptr error);
   void CompleteSceneLoad();
   void FlushDestroys();
   void Compact();
@@ -183,8 +200,10 @@ class World {
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;  // creation order; null once destroyed
   std::vector<Component*> unstarted_;   // not yet started, creation order
-  std::vector<SceneObject*> destroy_queue_;
-  std::vector<Component*> component_destroy_queue_;
+  // Queued by handle: an entry may die before its turn (a child of an object
+  // queued first, a component of a destroyed object) and then resolves empty.
+  std::vector<HandleTable::Id> destroy_queue_;
+  std::vector<HandleTable::Id> component_destroy_queue_;
   bool has_dead_entries_ = false;
   bool building_ = false;
 
@@ -211,7 +230,11 @@ class World {
   };
   std::vector<PauseListener> pause_listeners_;
 
-  std::unordered_map<std::type_index, void*> services_;
+  struct ServiceEntry {
+    void* service;
+    Component* owner;  // the component the service is, or null for another object
+  };
+  std::unordered_map<std::type_index, ServiceEntry> services_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> state_;
   std::vector<std::type_index> state_order_;
 

@@ -22,6 +22,12 @@ namespace engine {
 // first frame of a run is 1). Phases: "began", "moved", "ended", "canceled";
 // an "ended" touch with a position moves there first.
 // A touch held between entries stays down, stationary.
+//
+// Ranges: a frame is an integer from 1 to 2^31-1, an id an int, a screen side
+// from 1 to 32768 pixels, a coordinate (touch or safe area) within 10^6 pixels
+// of the origin. A value out of its range or of the wrong JSON kind refuses
+// the whole script, with the place named ("screen[0]: 1e+10 is out of range
+// (1 to 32768)", "frame entry 2, touch 0: 'x' must be a number, not a string").
 class InputScript {
  public:
   struct Event {
@@ -32,8 +38,11 @@ class InputScript {
     bool has_position = false;
   };
 
-  // The script, or nullopt with the reason (entry and field named).
+  // The script, or nullopt with the reason (entry and field named). A script
+  // with no entries is a script; nullopt is always a refusal. Never throws.
   static std::optional<InputScript> Parse(std::string_view text, std::string& error);
+  // As Parse, the error starting with the file's path ("script.json: ...");
+  // a file that cannot be read is refused the same way.
   static std::optional<InputScript> Load(const std::filesystem::path& file, std::string& error);
 
   // Sets the screen size and safe area the script names, if any.
@@ -46,6 +55,8 @@ class InputScript {
   std::int64_t LastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
 
  private:
+  static std::optional<InputScript> ParseChecked(std::string_view text, std::string& error);
+
   std::vector<Event> events_;  // in frame order, stable within a frame
   std::size_t next_ = 0;
   std::optional<std::pair<int, int>> screen_;

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace engine {
 
@@ -45,6 +47,22 @@ void SyncDirectory(const fs::path& dir) {
   ::close(fd);
 }
 
+// WriteAtomic's temporary of a file is this prefix, the process id, "-" and a counter.
+std::string TemporaryPrefix(const fs::path& path) { return "." + path.filename().string() + ".tmp-"; }
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "<prefix><digits>-<digits>", nothing before or after.
+bool IsTemporaryName(std::string_view name, std::string_view prefix) {
+  if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return false;
+  const std::string_view rest = name.substr(prefix.size());
+  const std::size_t dash = rest.find('-');
+  return dash != std::string_view::npos && AllDigits(rest.substr(0, dash)) &&
+         AllDigits(rest.substr(dash + 1));
+}
+
 }  // namespace
 
 Files::Files(fs::path persistent_dir, fs::path cache_dir)
@@ -65,8 +83,7 @@ Files::WriteResult Files::WriteAtomic(const fs::path& path, std::string_view byt
   fs::path temp;
   int fd = -1;
   do {
-    temp = dir / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                  std::to_string(++temp_counter_));
+    temp = dir / (TemporaryPrefix(path) + std::to_string(::getpid()) + "-" + std::to_string(++temp_counter_));
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EEXIST);
   if (fd < 0) return {false, Fault(temp, "cannot create temporary file", errno)};
@@ -86,6 +103,39 @@ Files::WriteResult Files::WriteAtomic(const fs::path& path, std::string_view byt
   }
   SyncDirectory(dir);
   return {true, {}};
+}
+
+Files::CleanResult Files::RemoveLeftoverTemporaries(const fs::path& path) {
+  CleanResult result;
+  if (path.filename().empty()) return result;
+  const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  const std::string prefix = TemporaryPrefix(path);
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) {
+    // No directory yet: nothing was ever written there.
+    if (ec != std::errc::no_such_file_or_directory)
+      result.error = dir.string() + ": cannot list: " + ec.message();
+    return result;
+  }
+  // Collected first: removing entries while the directory is read may skip some.
+  std::vector<fs::path> leftovers;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (!IsTemporaryName(it->path().filename().string(), prefix)) continue;
+    std::error_code type_ec;
+    if (it->is_regular_file(type_ec) && !it->is_symlink(type_ec)) leftovers.push_back(it->path());
+  }
+  if (ec && result.error.empty()) result.error = dir.string() + ": cannot list: " + ec.message();
+  for (const fs::path& p : leftovers) {
+    // unlink never removes a directory, should one take the name in between.
+    if (::unlink(p.c_str()) == 0) {
+      ++result.removed;
+    } else if (errno != ENOENT) {
+      ++result.failed;
+      if (result.error.empty()) result.error = Fault(p, "cannot remove", errno);
+    }
+  }
+  return result;
 }
 
 std::optional<std::string> Files::ReadAll(const fs::path& path) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -29,9 +30,11 @@ class Files {
   static std::filesystem::path DefaultCacheDir();
 
   // Replaces the file with exactly these bytes, or leaves the previous file as
-  // it was: writes a temporary file in the same directory (created if missing),
-  // syncs it, renames it over the target and syncs the directory. On failure the
-  // temporary is removed and the error names the path and the cause.
+  // it was: writes a temporary file "." + name + ".tmp-<pid>-<n>" in the same
+  // directory (created if missing), syncs it, renames it over the target and
+  // syncs the directory. On failure the temporary is removed and the error
+  // names the path and the cause; a process killed before the rename leaves
+  // the temporary behind (see RemoveLeftoverTemporaries).
   WriteResult WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
 
   // The whole content of a regular file; nullopt when it is missing or unreadable.
@@ -42,6 +45,20 @@ class Files {
   // Returns the new path, or nullopt when the file is missing, the tag is empty
   // or holds a "/", or the rename fails.
   std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view tag);
+
+  struct CleanResult {
+    std::size_t removed = 0;
+    std::size_t failed = 0;  // matched but could not be removed
+    std::string error;       // the first failure, naming the path and the cause
+  };
+
+  // Removes what interrupted WriteAtomic calls of this file left behind: the
+  // regular files in its directory named exactly "." + file name +
+  // ".tmp-<digits>-<digits>" (WriteAtomic's temporaries). Nothing else is
+  // touched: not the file itself, another file's temporaries, a directory, a
+  // symbolic link or a name that only looks alike. Call it when no other
+  // process writes the same file (at start, once the file in place is read).
+  CleanResult RemoveLeftoverTemporaries(const std::filesystem::path& path);
 
   // Test hook: makes WriteAtomic fail after the temporary file is written and
   // synced, just before the rename, as an interrupted save would.

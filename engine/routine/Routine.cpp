@@ -59,10 +59,11 @@ bool Routine::TickHandle(Handle h, Phase phase) {
       ready = phase == Phase::FixedStep && t->fixed_step_count > p.wait.mark;
       break;
     case RoutineWait::Kind::ScaledSeconds:
-      ready = phase == Phase::Frame && t->time + kEps >= p.wait.deadline;
+      ready = phase == Phase::Frame && t->frame_count > p.wait.mark && t->time + kEps >= p.wait.deadline;
       break;
     case RoutineWait::Kind::RealSeconds:
-      ready = phase == Phase::Frame && t->unscaled_time + kEps >= p.wait.deadline;
+      ready =
+          phase == Phase::Frame && t->frame_count > p.wait.mark && t->unscaled_time + kEps >= p.wait.deadline;
       break;
     case RoutineWait::Kind::Until:
       ready = phase == Phase::Frame && t->frame_count > p.wait.mark && p.wait.pred && p.wait.pred();

@@ -22,6 +22,8 @@ struct RoutineWait {
   bool armed = false;
   double duration = 0;
   double deadline = 0;
+  // The frame (fixed step for NextFixedStep) the wait was armed in: every
+  // wait but Nested ends on a later one, never in the one it began.
   std::int64_t mark = 0;
   std::function<bool()> pred;
   std::coroutine_handle<> nested;
@@ -161,13 +163,21 @@ constexpr void CheckConditionTemporary() {
 
 }  // namespace detail
 
+// When a wait ends. No wait ends in the frame it began (the frame whose
+// Update, routine tick or fixed step awaited it), so a loop of any waits
+// moves on by at least one frame per turn and can never spin within one.
+// Frame waits resume in the frame's routine tick, after Update.
+
 // Resumes on the next rendered frame, after Update.
 inline detail::WaitAwaiter NextFrame() { return detail::MakeWait(RoutineWait::Kind::NextFrame); }
 // Resumes after the next fixed step.
 inline detail::WaitAwaiter NextFixedStep() { return detail::MakeWait(RoutineWait::Kind::NextFixedStep); }
-// Resumes on the first frame at least s seconds of scaled time later.
+// Resumes on the first later frame by which s seconds of scaled time have
+// passed. Seconds(0) (or less) resumes on the next frame, as NextFrame does,
+// even under time scale 0; a positive wait under time scale 0 waits until
+// time runs again.
 inline detail::WaitAwaiter Seconds(double s) { return detail::MakeWait(RoutineWait::Kind::ScaledSeconds, s); }
-// Resumes on the first frame at least s seconds of real time later (not scaled).
+// As Seconds, on real (unscaled) time: RealSeconds(0) resumes on the next frame.
 inline detail::WaitAwaiter RealSeconds(double s) { return detail::MakeWait(RoutineWait::Kind::RealSeconds, s); }
 // Resumes on the first frame on which pred() is true (tested from the next frame on).
 template <class F>

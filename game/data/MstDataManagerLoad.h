@@ -28,9 +28,9 @@ bool MstDataManagerBase<R>::Initialize(std::string_view json_text, engine::Log& 
     if (!inserted) {
       // The first row with a key is the one look-ups return; every row stays in the list.
       if (R::kLogsRepeatedKey)
-        log.Error("key contains : " + KeyText(row.Key()));
+        log.Error(R::kTable, "key contains : " + KeyText(row.Key()));
       else
-        log.Warning(std::string(R::kTable) + ": repeated key " + KeyText(row.Key()) + ", first row kept");
+        log.Warning(R::kTable, "repeated key " + KeyText(row.Key()) + ", first row kept");
     }
   }
   generations_.push_back(std::move(gen));

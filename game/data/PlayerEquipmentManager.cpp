@@ -48,7 +48,7 @@ int PlayerEquipmentManager::GetPageFromTsukaima(engine::World& world, int tsukai
 
 PlayerEquipment PlayerEquipmentManager::GetTutorialEquipment() {
   PlayerEquipment set;
-  set.m_TsukaimaMstId = 100;
+  set.m_TsukaimaMstId = kTutorialTsukaimaId;
   set.m_MagicMstId = 10001;
   set.m_SwordMstId = 1001;
   set.m_ArrowMstId = 2001;

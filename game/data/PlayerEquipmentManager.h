@@ -30,6 +30,8 @@ class PlayerEquipmentManager {
   static int GetPageFromTsukaima(engine::World& world, int tsukaima_id);
   // A new tutorial loadout on every call: familiar 100, magic 10001, sword
   // 1001, arrow 2001, shield 3001, battle items 3001, 0 and 0. Never saved.
+  // The familiar of the tutorial battle.
+  static constexpr int kTutorialTsukaimaId = 100;
   static PlayerEquipment GetTutorialEquipment();
 };
 

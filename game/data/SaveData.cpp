@@ -130,7 +130,20 @@ SaveData::LoadResult SaveData::Load() {
   Snd::SetMasterVolumeSE(*world_, configData.volumeSE);
   Ver0000_To_Ver0103();
   Ver0103_To_Ver0105();
+  RemoveLeftoversOfInterruptedSaves();
   return LoadResult::Loaded;
+}
+
+void SaveData::RemoveLeftoversOfInterruptedSaves() {
+  engine::Log& log = world_->log();
+  const auto cleaned = world_->files().RemoveLeftoverTemporaries(filepath_);
+  if (cleaned.removed > 0)
+    log.Info("SaveData.Load: removed " + std::to_string(cleaned.removed) +
+             " temporary files of interrupted saves beside " + filepath_.string());
+  // Nothing is lost when one stays; the next start tries again.
+  if (!cleaned.error.empty())
+    log.Warning("SaveData.Load: temporary files of interrupted saves are left (" +
+                std::to_string(cleaned.failed) + " could not be removed): " + cleaned.error);
 }
 
 void SaveData::Ver0000_To_Ver0103() {

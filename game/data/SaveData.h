@@ -53,6 +53,10 @@ class SaveData {
   // Reads the file into this object or sets up a new game (see LoadResult);
   // nothing is written except the new game's first save. A file that cannot
   // be kept aside is left in place and the new game is not saved over it.
+  // Once a file has loaded, the temporary files of earlier saves that were
+  // interrupted before their rename (".game.sav.tmp-<pid>-<n>") are removed
+  // and counted in the log; while the file in place is missing or damaged
+  // they are kept, as they may then hold the only copy of the progress.
   LoadResult Load();
   // Writes every record to the file, replacing it whole and atomically. On
   // failure (no cipher setting, storage full, no access) the error is logged,
@@ -98,6 +102,7 @@ class SaveData {
   void ResetRecords();
   void SetUpNewGame();
   LoadResult KeepAsideAndStartNew(const std::string& why);
+  void RemoveLeftoversOfInterruptedSaves();
 
   engine::World* world_;
   std::filesystem::path filepath_;

@@ -7,12 +7,6 @@
 
 namespace game {
 
-BattleEnemyManager* BattleEnemyManager::Instance(engine::World& world) { return world.Service<BattleEnemyManager>(); }
-
-void BattleEnemyManager::Awake() { world().SetService<BattleEnemyManager>(this); }
-
-void BattleEnemyManager::OnDestroy() { world().ClearService<BattleEnemyManager>(this); }
-
 void BattleEnemyManager::AddEnemy(EnemyObject* enemy) {
   if (enemy == nullptr) return;
   for (const auto& e : enemy_list_)

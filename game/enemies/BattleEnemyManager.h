@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/WorldService.h"
 #include "engine/codec/MessagePack.h"
 #include "engine/core/Ref.h"
 
@@ -12,10 +12,8 @@ class EnemyObject;
 // The registry of this battle's enemies in the order they were initialised,
 // with the kill count per enemy id. An enemy is added when it starts and
 // removed in its last step. The World's service while it lives.
-class BattleEnemyManager : public engine::Component {
+class BattleEnemyManager : public engine::WorldService<BattleEnemyManager> {
  public:
-  static BattleEnemyManager* Instance(engine::World& world);
-
   void AddEnemy(EnemyObject* enemy);
   void RemoveEnemy(EnemyObject* enemy);
   // One more death of this enemy id (a new id starts at 1).
@@ -30,8 +28,6 @@ class BattleEnemyManager : public engine::Component {
   // remain. The battle counts the enemies as cleared when this is false.
   bool IsAllClear() const;
 
-  void Awake() override;
-  void OnDestroy() override;
 
  private:
   std::vector<engine::Ref<EnemyObject>> enemy_list_;

@@ -16,12 +16,6 @@
 
 namespace game {
 
-EnemyTableManager* EnemyTableManager::Instance(engine::World& world) { return world.Service<EnemyTableManager>(); }
-
-void EnemyTableManager::Awake() { world().SetService<EnemyTableManager>(this); }
-
-void EnemyTableManager::OnDestroy() { world().ClearService<EnemyTableManager>(this); }
-
 void EnemyTableManager::Init() { InitForArea(MenuGameData::Instance(world()).SelectedAreaID); }
 
 void EnemyTableManager::InitForArea(int area_id) {

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/WorldService.h"
 #include "engine/core/Ref.h"
 #include "game/data/MstBattleRecords.h"
 #include "engine/reflect/TypeFwd.h"
@@ -15,11 +15,9 @@ class EnemyObject;
 // one), one pooled template per enemy id the battle can need, the count of
 // controllable steps, and which rows have opened their spawn portal. The
 // World's service while it lives.
-class EnemyTableManager : public engine::Component {
+class EnemyTableManager : public engine::WorldService<EnemyTableManager> {
  public:
   static void Describe(engine::TypeBuilder<EnemyTableManager>& t);
-  static EnemyTableManager* Instance(engine::World& world);
-
   // The enemies of the tutorial battle, from the built-in resources.
   static constexpr int kTutorialEnemies[2] = {1010, 1020};
 
@@ -68,8 +66,6 @@ class EnemyTableManager : public engine::Component {
   int PoolMax() const { return pool_max_; }
   const std::vector<engine::Ref<EnemyObject>>& PooledEnemyList() const { return pooled_enemy_list_; }
 
-  void Awake() override;
-  void OnDestroy() override;
 
  private:
   void RequestTemplate(int enemy_id, bool built_in);

@@ -9,14 +9,10 @@
 
 namespace game {
 
-CriticalErrorManager* CriticalErrorManager::Instance(engine::World& world) { return world.Service<CriticalErrorManager>(); }
-
 void CriticalErrorManager::Awake() {
+  WorldService::Awake();
   world().KeepAcrossScenes(&object());
-  world().SetService<CriticalErrorManager>(this);
 }
-
-void CriticalErrorManager::OnDestroy() { world().ClearService<CriticalErrorManager>(this); }
 
 void CriticalErrorManager::ShowDataSaveError() {
   world().log().Error("data error: a change could not be applied");

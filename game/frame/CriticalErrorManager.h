@@ -1,8 +1,8 @@
 #pragma once
 #include <string_view>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/WorldService.h"
 #include "engine/reflect/DesignerEvent.h"
 #include "engine/reflect/TypeFwd.h"
 
@@ -12,13 +12,11 @@ class DialogCreater_OK;
 
 // Persistent holder of the data-error notice (opened when a familiar
 // level-up cannot be applied) and of the way back to the title.
-class CriticalErrorManager : public engine::Component {
+class CriticalErrorManager : public engine::WorldService<CriticalErrorManager> {
  public:
   static void Describe(engine::TypeBuilder<CriticalErrorManager>& t);
   // The designer-configured OK dialog of the data-error notice.
   engine::Ref<DialogCreater_OK> data_save_error;
-
-  static CriticalErrorManager* Instance(engine::World& world);
 
   // Opens the data-error notice; without its opener the error is logged.
   void ShowDataSaveError();
@@ -27,7 +25,6 @@ class CriticalErrorManager : public engine::Component {
   void BackToTitle();
 
   void Awake() override;
-  void OnDestroy() override;
 };
 
 }  // namespace game

@@ -6,14 +6,10 @@
 
 namespace game {
 
-ParamCurve* ParamCurve::Instance(engine::World& world) { return world.Service<ParamCurve>(); }
-
 void ParamCurve::Awake() {
+  WorldService::Awake();
   world().KeepAcrossScenes(&object());
-  world().SetService<ParamCurve>(this);
 }
-
-void ParamCurve::OnDestroy() { world().ClearService<ParamCurve>(this); }
 
 void ParamCurve::Describe(engine::TypeBuilder<ParamCurve>& t) {
   t.Field("curve_param_hp", &ParamCurve::curve_param_hp)

@@ -1,13 +1,13 @@
 #pragma once
-#include "engine/core/Component.h"
 #include "engine/core/Curve.h"
+#include "engine/core/WorldService.h"
 #include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
 // The designer's tuning curves, each evaluated on an input of 0 to 1.
 // Persistent; the World's service while it lives.
-class ParamCurve : public engine::Component {
+class ParamCurve : public engine::WorldService<ParamCurve> {
  public:
   static void Describe(engine::TypeBuilder<ParamCurve>& t);
   engine::Curve curve_param_hp;      // familiar hit points, input level / 100
@@ -20,10 +20,7 @@ class ParamCurve : public engine::Component {
   engine::Curve curve_sound_volume;  // master volumes, input the setting 0..1
   engine::Curve curve_sp_enemy_lot;   // special-enemy lottery, input highest total level / 300
 
-  static ParamCurve* Instance(engine::World& world);
-
   void Awake() override;
-  void OnDestroy() override;
 };
 
 }  // namespace game

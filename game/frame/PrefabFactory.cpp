@@ -11,19 +11,15 @@ struct PrefabFactory::Arrival {
   engine::TemplateRef tmpl;
 };
 
-PrefabFactory* PrefabFactory::Instance(engine::World& world) { return world.Service<PrefabFactory>(); }
-
 std::string_view PrefabFactory::Directory(PrefabType type) {
   const int n = static_cast<int>(type);
   return n >= 0 && n < kTypeCount ? DirectoryPath[static_cast<std::size_t>(n)] : std::string_view();
 }
 
 void PrefabFactory::Awake() {
+  WorldService::Awake();
   world().KeepAcrossScenes(&object());
-  world().SetService<PrefabFactory>(this);
 }
-
-void PrefabFactory::OnDestroy() { world().ClearService<PrefabFactory>(this); }
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/WorldService.h"
 #include "engine/resource/Resources.h"
 
 namespace game {
@@ -29,7 +29,7 @@ struct PrefabBundleSource {
 // persistent factory, so they outlive the scene that asked; a load can be
 // stopped through its handle and then delivers nothing. The World's service
 // while it lives.
-class PrefabFactory : public engine::Component {
+class PrefabFactory : public engine::WorldService<PrefabFactory> {
  public:
   enum class PrefabType : int {
     Dialog = 0,
@@ -77,7 +77,6 @@ class PrefabFactory : public engine::Component {
   // Receives the created object, or null when its template was found nowhere.
   using LoadFinishEvent = std::function<void(engine::SceneObject*)>;
 
-  static PrefabFactory* Instance(engine::World& world);
   // The kind's directory; "" for a value outside the 27 kinds.
   static std::string_view Directory(PrefabType type);
 
@@ -96,7 +95,6 @@ class PrefabFactory : public engine::Component {
   static void StopLoad(engine::World& world, engine::RoutineId handle);
 
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   struct Arrival;

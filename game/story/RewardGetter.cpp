@@ -9,17 +9,13 @@
 
 namespace game {
 
-RewardGetter* RewardGetter::Instance(engine::World& world) { return world.Service<RewardGetter>(); }
-
 void RewardGetter::Awake() {
+  WorldService::Awake();
   world().KeepAcrossScenes(&object());
-  world().SetService<RewardGetter>(this);
 }
 
 // Routines stop with the component; a later reward starts a new showing.
 void RewardGetter::OnDisable() { showing_ = false; }
-
-void RewardGetter::OnDestroy() { world().ClearService<RewardGetter>(this); }
 
 void RewardGetter::GetReward(int item_id, int amount) {
   queue_.emplace_back(item_id, amount);

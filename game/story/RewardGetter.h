@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/WorldService.h"
 #include "engine/routine/Routine.h"
 
 namespace game {
@@ -15,12 +15,10 @@ struct MstReward;
 // after another, first in first out, each as a RewardDialog under the dialog
 // host, the next only once the previous one has closed. It adds nothing to
 // the inventory. The World's service while it lives.
-class RewardGetter : public engine::Component {
+class RewardGetter : public engine::WorldService<RewardGetter> {
  public:
   // The template of the popup, of the dialog kind.
   static constexpr const char* kDialogName = "RewardDialog";
-
-  static RewardGetter* Instance(engine::World& world);
 
   // Appends the pair and, when no showing runs, activates the object and starts one.
   void GetReward(int item_id, int amount);
@@ -32,7 +30,6 @@ class RewardGetter : public engine::Component {
 
   void Awake() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   void StartShowing();

@@ -8,11 +8,11 @@
 
 #include "engine/core/World.h"
 #include "game/battle/fighters/BattleCharObject.h"
-#include "game/battle/fighters/BattleObjectStandIn.h"
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/bullets/BulletManager.h"
 #include "game/battle/bullets/BulletObject.h"
 #include "game/battle/fighters/BattleMasterLookup.h"
+#include "game/battle/scene/BattleState.h"
 #include "game/data/MasterAccess.h"
 #include "game/data/MstBattleRecords.h"
 #include "tests/support/TestWorld.h"
@@ -52,21 +52,20 @@ class TestFighter : public game::BattleCharObject {
   std::function<void(game::BulletObject*)> on_damage;
 };
 
-// A game World (types registered, the built resource tree) in the
-// CONTROLABLE battle state, with master tables set from JSON rows.
+// A game World (types registered, the built resource tree) whose battle
+// state is CONTROLABLE, as a battle scene would set it, with master tables
+// set from JSON rows.
 class BattleWorld {
  public:
   BattleWorld() {
-    stand_in().has_state = true;
-    stand_in().state = game::Scene_Battle::STATE::CONTROLABLE;
+    SetState(game::BattleState::STATE::CONTROLABLE);
     for (const char* table : {"MstAttack", "MstBuffDebuff", "MstTypeDamage", "MstSpeciesDamage", "MstEnemy"})
       SetTable(table, nlohmann::json::array());
   }
   engine::World& operator*() { return *w.world; }
   engine::World* operator->() { return w.world.get(); }
 
-  game::BattleObjectStandIn& stand_in() { return w.world->State<game::BattleObjectStandIn>(); }
-  void SetState(game::Scene_Battle::STATE s) { stand_in().state = s; }
+  void SetState(game::BattleState::STATE s) { w.world->State<game::BattleState>().state = s; }
 
   void SetTable(const std::string& name, const nlohmann::json& rows) {
     ASSERT_TRUE(game::MasterAccess(*w.world).SetMaster(name, rows.dump())) << name;

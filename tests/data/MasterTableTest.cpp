@@ -40,6 +40,12 @@ struct EnumRow {
 class MasterTableTest : public ::testing::Test {
  protected:
   void SetUp() override { log.AddSink(&sink); log.SetEcho(false); }
+  // A line logged exactly as given, at this level.
+  bool Logged(engine::LogLevel level, std::string_view line) const {
+    for (const auto& e : sink.Entries())
+      if (e.level == level && e.line == line) return true;
+    return false;
+  }
   engine::Log log;
   engine::MemoryLogSink sink;
 };
@@ -56,7 +62,8 @@ TEST_F(MasterTableTest, EmptyArrayIsALoadedEmptyTable) {
 TEST_F(MasterTableTest, RepeatedKeyLogsAndFirstRowWins) {
   game::MstDataManager<IntRow> t;
   ASSERT_TRUE(t.Initialize(R"([{"mst_id":7,"name":"first"},{"mst_id":7,"name":"second"}])", log));
-  EXPECT_TRUE(sink.Contains(engine::LogLevel::Error, "key contains : 7"));
+  EXPECT_TRUE(Logged(engine::LogLevel::Error, "IntRow: key contains : 7"))
+      << "the table is the line's source";
   ASSERT_NE(t.Get(7), nullptr);
   EXPECT_EQ(t.Get(7)->name, "first");
   ASSERT_EQ(t.DataList().size(), 2u);
@@ -64,9 +71,16 @@ TEST_F(MasterTableTest, RepeatedKeyLogsAndFirstRowWins) {
 
   game::MasterTables tables(log);
   ASSERT_TRUE(tables.SetMaster("MstArea", R"([{"mst_id":10105,"name":"A"},{"mst_id":10105,"name":"B"}])"));
-  EXPECT_TRUE(sink.Contains(engine::LogLevel::Error, "key contains : 10105"));
+  EXPECT_TRUE(Logged(engine::LogLevel::Error, "MstArea: key contains : 10105"));
   EXPECT_EQ(tables.Get<game::MstArea>(10105)->name, "A");
   EXPECT_EQ(tables.Instance<game::MstArea>().DataList().size(), 2u);
+
+  // A table that does not check its keys only warns, and also keeps the first row.
+  game::MstDataManager<FloatRow> f;
+  ASSERT_TRUE(f.Initialize(R"([{"id":3.0,"value":1},{"id":3.0,"value":2}])", log));
+  EXPECT_TRUE(Logged(engine::LogLevel::Warning, "FloatRow: repeated key 3, first row kept"));
+  EXPECT_EQ(f.Get(3)->value, 1);
+  EXPECT_EQ(sink.Errors(), 2);
 }
 
 TEST_F(MasterTableTest, ReloadReplacesRowsAndKeepsEarlierRowsIntact) {

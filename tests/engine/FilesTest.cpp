@@ -116,6 +116,42 @@ TEST_F(FilesTest, MoveAsideRefusesMissingFileAndUnsafeTag) {
   EXPECT_EQ(Names(root_), std::vector<std::string>{"save.bin"});
 }
 
+TEST_F(FilesTest, RemoveLeftoverTemporariesTakesOnlyThisFilesTemporaries) {
+  const fs::path dir = files_.PersistentDir();
+  const fs::path path = dir / "save.bin";
+  ASSERT_TRUE(files_.WriteAtomic(path, "the save").ok);
+  ASSERT_TRUE(files_.WriteAtomic(root_ / "elsewhere", "target").ok);
+  const std::vector<std::string> leftovers = {".save.bin.tmp-123-1", ".save.bin.tmp-4-99999",
+                                              ".save.bin.tmp-0-0"};
+  // Names that only look alike.
+  const std::vector<std::string> foreign = {
+      ".save.bin.tmp-123-",  ".save.bin.tmp--1",   ".save.bin.tmp-12",      ".save.bin.tmp-12-3x",
+      ".save.bin.tmp-1-2-3", ".save.bin.tmp-+1-1", ".save.bin.tmp-1-1.bak", "save.bin.tmp-1-1",
+      "x.save.bin.tmp-1-1",  ".save.binx.tmp-1-1", ".other.bin.tmp-1-1"};
+  for (const auto& name : leftovers) ASSERT_TRUE(files_.WriteAtomic(dir / name, "half a save").ok);
+  for (const auto& name : foreign) ASSERT_TRUE(files_.WriteAtomic(dir / name, "foreign").ok);
+  // Entries of the pattern that are not regular files: a directory, a link to a file elsewhere.
+  fs::create_directories(dir / ".save.bin.tmp-7-7" / "inner");
+  fs::create_symlink(root_ / "elsewhere", dir / ".save.bin.tmp-8-8");
+  std::vector<std::string> kept = foreign;
+  kept.insert(kept.end(), {"save.bin", ".save.bin.tmp-7-7", ".save.bin.tmp-8-8"});
+
+  const Files::CleanResult result = files_.RemoveLeftoverTemporaries(path);
+  EXPECT_EQ(result.removed, leftovers.size());
+  EXPECT_EQ(result.failed, 0u);
+  EXPECT_EQ(result.error, "");
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(Names(dir), kept);
+  EXPECT_EQ(files_.ReadAll(path), std::string("the save"));
+  EXPECT_EQ(files_.ReadAll(root_ / "elsewhere"), std::string("target"));
+  EXPECT_TRUE(fs::is_directory(dir / ".save.bin.tmp-7-7" / "inner"));
+
+  EXPECT_EQ(files_.RemoveLeftoverTemporaries(path).removed, 0u) << "nothing left to remove";
+  const Files::CleanResult none = files_.RemoveLeftoverTemporaries(root_ / "no-dir" / "save.bin");
+  EXPECT_EQ(none.removed, 0u);
+  EXPECT_EQ(none.error, "") << "a directory never written to holds no leftovers";
+}
+
 TEST(Files, DefaultDirsFollowXdgAndHome) {
   // Restores the environment it changes, so other tests see it unchanged.
   struct SavedEnv {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -92,9 +95,10 @@ TEST(InputScript, BadEntriesAreNamed) {
     const char* error;
   } cases[] = {
       {"[{\"touches\": []}]", "frame entry 0: 'frame' must be an integer from 1"},
-      {"[{\"frame\": 1, \"touches\": [{\"phase\": \"tap\", \"x\": 1, \"y\": 1}]}]", "frame entry 0, touch 0: 'phase'"},
+      {"[{\"frame\": 1, \"touches\": [{\"phase\": \"tap\", \"x\": 1, \"y\": 1}]}]",
+       "frame entry 0, touch 0: 'phase'"},
       {"[{\"frame\": 1, \"touches\": [{\"phase\": \"began\"}]}]", "'x' and 'y' are needed"},
-      {"{\"screen\": [0, 5], \"frames\": []}", "'screen'"},
+      {"{\"screen\": [0, 5], \"frames\": []}", "screen[0]: 0 is out of range (1 to 32768)"},
       {"{\"frames\": 3}", "expected a list of frame entries"},
       {"not json", "not valid JSON"},
   };
@@ -103,6 +107,95 @@ TEST(InputScript, BadEntriesAreNamed) {
     EXPECT_FALSE(InputScript::Parse(c.text, error)) << c.text;
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
+}
+
+TEST(InputScript, NumbersOutOfRangeAndWrongKindsAreRefusedWithTheirPlace) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {R"({"screen": [1e10, 960], "frames": []})", "screen[0]: 1e+10 is out of range (1 to 32768)"},
+      {R"({"screen": [640, -3], "frames": []})", "screen[1]: -3 is out of range"},
+      {R"({"screen": [640, 1e400], "frames": []})",
+       "not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+      {R"({"screen": [640, 960], "frames": [}})",
+       "not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 35"},
+      {R"({"screen": ["640", 960], "frames": []})", "screen[0] must be a number, not a string"},
+      {R"({"screen": [640], "frames": []})", "screen: expected [width, height]"},
+      {R"({"safe_area": [0, 0, 1e300, 10], "frames": []})", "safe_area[2]: 1e+300 is out of range"},
+      {R"({"safe_area": [0, null, 10, 10], "frames": []})", "safe_area[1] must be a number, not null"},
+      {R"([{"frame": 1e10, "touches": []}])",
+       "frame entry 0: 'frame' must be an integer from 1 to 2147483647, not 1e+10"},
+      {R"([{"frame": 18446744073709551615, "touches": []}])",
+       "frame entry 0: 'frame': 18446744073709551615 is out of range (1 to 2147483647)"},
+      {R"([{"frame": -9223372036854775808, "touches": []}])",
+       "frame entry 0: 'frame': -9223372036854775808 is out of range"},
+      {R"([{"frame": 0, "touches": []}])", "frame entry 0: 'frame': 0 is out of range"},
+      {R"([{"frame": "3", "touches": []}])",
+       "frame entry 0: 'frame' must be an integer from 1 to 2147483647, not a string"},
+      {R"([{"frame": 2, "touches": [{"id": 4294967296, "phase": "ended"}]}])",
+       "frame entry 0, touch 0: 'id': 4294967296 is out of range"},
+      {R"([{"frame": 2, "touches": [{"id": 1.5, "phase": "ended"}]}])",
+       "frame entry 0, touch 0: 'id' must be an integer from -2147483648 to 2147483647, not 1.5"},
+      {R"([{"frame": 2, "touches": [{"phase": "began", "x": 1e39, "y": 0}]}])",
+       "frame entry 0, touch 0: 'x': 1e+39 is out of range (-1e+06 to 1e+06)"},
+      {R"([{"frame": 2, "touches": [{"phase": "moved", "x": 0, "y": -1e7}]}])",
+       "touch 0: 'y': -1e+07 is out of range"},
+      {R"([{"frame": 2, "touches": [{"phase": "began", "x": "10", "y": 0}]}])",
+       "touch 0: 'x' must be a number, not a string"},
+      {R"([{"frame": 2, "touches": [{"phase": "ended", "x": [1], "y": 0}]}])",
+       "touch 0: 'x' must be a number, not an array"},
+      {R"([{"frame": 2, "touches": [{"phase": "ended", "x": 5}]}])",
+       "touch 0: 'x' and 'y' are needed together"},
+      {R"([{"frame": 2, "touches": [7]}])", "frame entry 0, touch 0: expected an object, not 7"},
+      {R"([{"frame": 2, "touches": ["began"]}])", "frame entry 0, touch 0: expected an object, not a string"},
+      {R"([{"frame": 2, "touches": [{"phase": 1, "x": 1, "y": 1}]}])", "touch 0: 'phase' must be"},
+      {R"([{"frame": 2, "touches": {"phase": "began"}}])", "frame entry 0: expected a 'touches' list"},
+      {R"([[1, 2]])", "frame entry 0: expected an object, not an array"},
+      {R"("frames")", "expected a list of frame entries"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    std::optional<InputScript> script;
+    EXPECT_NO_THROW(script = InputScript::Parse(c.text, error)) << c.text;
+    EXPECT_FALSE(script) << c.text;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.text << "\n  gave: " << error;
+  }
+}
+
+TEST(InputScript, ValuesAtTheEndsOfTheirRangesAreKept) {
+  std::string error;
+  auto script = InputScript::Parse(R"({"screen": [32768, 1], "safe_area": [-1e6, 0, 1e6, 1], "frames": [
+      {"frame": 2147483647, "touches": [{"id": -2147483648, "phase": "began", "x": -1e6, "y": 1e6}]},
+      {"frame": 1, "touches": [{"id": 2147483647, "phase": "ended"}]}]})",
+                                   error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->events().size(), 2u);
+  EXPECT_EQ(script->events()[0].frame, 1);
+  EXPECT_EQ(script->events()[0].id, 2147483647);
+  EXPECT_FALSE(script->events()[0].has_position);
+  EXPECT_EQ(script->events()[1].frame, 2147483647);
+  EXPECT_EQ(script->events()[1].id, -2147483648);
+  EXPECT_EQ(script->events()[1].position, (engine::Vec2{-1e6f, 1e6f}));
+  EXPECT_EQ(script->LastFrame(), 2147483647);
+
+  auto empty = InputScript::Parse("[]", error);
+  ASSERT_TRUE(empty) << "no entries is a script, told apart from a refusal";
+  EXPECT_TRUE(empty->events().empty());
+}
+
+TEST(InputScript, LoadNamesTheFileInItsError) {
+  testing_support::TempDir dir;
+  const auto file = dir.path() / "script.json";
+  std::ofstream(file) << R"({"screen": [1e10, 960], "frames": []})";
+  std::string error;
+  EXPECT_FALSE(InputScript::Load(file, error));
+  EXPECT_EQ(error, file.string() + ": screen[0]: 1e+10 is out of range (1 to 32768)");
+
+  EXPECT_FALSE(InputScript::Load(dir.path() / "missing.json", error));
+  EXPECT_EQ(error, (dir.path() / "missing.json").string() + ": cannot read (no such file)");
+  EXPECT_FALSE(InputScript::Load(dir.path(), error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
 }  // namespace

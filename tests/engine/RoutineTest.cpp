@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
@@ -151,6 +152,147 @@ TEST_F(RoutineTest, NamedConditionOwningAResourceKeepsItsCount) {
   EXPECT_EQ(count_after, 3);
   world->RunFrames(1);
   EXPECT_EQ(flag.use_count(), 1) << "every copy went with the finished routine";
+}
+
+// Starts its routine from its first Update, the moment a zero wait could
+// otherwise end in the frame it began.
+class ZeroWaiter : public Component {
+ public:
+  bool real = false;
+  double seconds = 0;
+  bool loop = false;
+  std::int64_t started_frame = -1;
+  std::int64_t resumed_frame = -1;
+  int turns = 0;
+
+  void Update() override {
+    if (started_frame >= 0) return;
+    started_frame = world().time().frame_count;
+    StartRoutine(loop ? Loop() : Once());
+  }
+  engine::detail::WaitAwaiter Wait() const {
+    return real ? engine::RealSeconds(seconds) : engine::Seconds(seconds);
+  }
+  Routine Once() {
+    co_await Wait();
+    resumed_frame = world().time().frame_count;
+  }
+  Routine Loop() {
+    for (;;) {
+      co_await Wait();
+      ++turns;
+    }
+  }
+};
+
+TEST_F(RoutineTest, ZeroSecondsResumesExactlyOneFrameLater) {
+  const struct {
+    const char* name;
+    bool real;
+    double seconds;
+    float time_scale;
+  } cases[] = {
+      {"Seconds(0)", false, 0.0, 1.0f},
+      {"RealSeconds(0)", true, 0.0, 1.0f},
+      {"Seconds(-1)", false, -1.0, 1.0f},
+      {"Seconds(0) under time scale 0", false, 0.0, 0.0f},
+      {"RealSeconds(0) under time scale 0", true, 0.0, 0.0f},
+  };
+  for (const auto& c : cases) {
+    TestWorld w;
+    w->SetTimeScale(c.time_scale);
+    auto* z = w->CreateObject("Z")->AddComponent<ZeroWaiter>();
+    z->real = c.real;
+    z->seconds = c.seconds;
+    w->RunFrames(1);
+    ASSERT_EQ(z->started_frame, 1) << c.name;
+    EXPECT_EQ(z->resumed_frame, -1) << c.name << ": never in the frame it began";
+    w->RunFrames(1);
+    EXPECT_EQ(z->resumed_frame, 2) << c.name;
+  }
+}
+
+TEST_F(RoutineTest, LoopOfZeroWaitsTurnsOncePerFrame) {
+  auto* z = world->CreateObject("Z")->AddComponent<ZeroWaiter>();
+  z->loop = true;
+  world->RunFrames(1);
+  EXPECT_EQ(z->turns, 0);
+  world->RunFrames(5);
+  EXPECT_EQ(z->turns, 5);
+}
+
+TEST_F(RoutineTest, PositiveSecondsStillEndOnTheFirstFrameAtTheDeadline) {
+  waiter->StartRoutine(waiter->WaitScaled(5.0 / 60.0));
+  world->RunFrames(4);
+  EXPECT_EQ(waiter->scaled_done_frame, -1);
+  world->RunFrames(1);
+  EXPECT_EQ(waiter->scaled_done_frame, 5);
+}
+
+class Thrower : public Component {
+ public:
+  bool condition_throws = false;
+  int frames_seen = 0;
+  Routine AtOnce() {
+    throw std::runtime_error("broken at once");
+    co_return;
+  }
+  Routine AfterAFrame() {
+    co_await engine::NextFrame();
+    throw std::runtime_error("broken after a frame");
+  }
+  Routine InCondition() {
+    co_await engine::Until([this] {
+      if (condition_throws) throw std::runtime_error("broken condition");
+      return false;
+    });
+  }
+  Routine Inner() {
+    co_await engine::NextFrame();
+    throw std::runtime_error("broken inside");
+  }
+  Routine Outer() {
+    co_await Inner();
+    ++frames_seen;  // never reached
+  }
+  Routine CountFrames() {
+    for (;;) {
+      co_await engine::NextFrame();
+      ++frames_seen;
+    }
+  }
+};
+
+TEST_F(RoutineTest, ThrowingRoutineIsLoggedWithItsOwnerAndStoppedTheWorldRunsOn) {
+  const struct {
+    const char* what;
+    Routine (Thrower::*start)();
+  } cases[] = {
+      {"broken at once", &Thrower::AtOnce},
+      {"broken after a frame", &Thrower::AfterAFrame},
+      {"broken condition", &Thrower::InCondition},
+      {"broken inside", &Thrower::Outer},
+  };
+  for (const auto& c : cases) {
+    TestWorld w;
+    auto* body = w->CreateObject("Body", w->CreateObject("Enemy"));
+    auto* t = body->AddComponent<Thrower>();
+    t->condition_throws = true;
+    EXPECT_NO_THROW(t->StartRoutine((t->*c.start)())) << c.what;
+    auto* counter = w->CreateObject("Counter")->AddComponent<Thrower>();
+    counter->StartRoutine(counter->CountFrames());
+    EXPECT_NO_THROW(w->RunFrames(3)) << c.what;
+    EXPECT_EQ(w.log.Errors(), 1) << c.what;
+    EXPECT_TRUE(
+        w.log.Contains(engine::LogLevel::Error,
+                       std::string("routine of object 'Enemy/Body' failed: ") + c.what + "; it is stopped"))
+        << c.what;
+    EXPECT_EQ(counter->frames_seen, 3) << c.what << ": other routines run on";
+    w->RunFrames(3);
+    EXPECT_EQ(w.log.Errors(), 1) << c.what << ": the failed routine never runs again";
+    EXPECT_EQ(t->frames_seen, 0) << c.what;
+    EXPECT_EQ(counter->frames_seen, 6) << c.what;
+  }
 }
 
 }  // namespace

@@ -69,6 +69,66 @@ TEST_F(TemplateTest, UnknownTypeAndFieldAreReportedWithTheirPath) {
   EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error, "field 'count': expected an integer"));
 }
 
+TEST_F(TemplateTest, WrongTypedKeysAreLoggedWithTheirPathAndTakeTheirDefault) {
+  Write("Prefabs/Base.json", R"({"name":"Base","layer":3,"tag":"base","components":[{"type":"Mover"}]})");
+  using Check = bool (*)(SceneObject*);
+  const struct {
+    const char* json;
+    const char* line;  // after "Prefabs/Odd: "
+    Check uses_default;
+  } cases[] = {
+      {R"({"name":5})", "object 'Object': 'name' is not a string",
+       [](SceneObject* o) { return o->name() == "Object"; }},
+      {R"({"name":"T","tag":7})", "object 'T': 'tag' is not a string",
+       [](SceneObject* o) { return o->tag.empty(); }},
+      {R"({"name":"T","layer":"x"})", "object 'T': 'layer' is not a number",
+       [](SceneObject* o) { return o->layer == 0; }},
+      {R"({"name":"T","active":"yes"})", "object 'T': 'active' is not a boolean",
+       [](SceneObject* o) { return o->activeSelf(); }},
+      {R"({"name":"T","active":null})", "object 'T': 'active' is not a boolean",
+       [](SceneObject* o) { return o->activeSelf(); }},
+      {R"({"name":"T","transform":{"rotation":"90"}})", "object 'T': 'transform.rotation' is not a number",
+       [](SceneObject* o) { return o->local_rotation == 0.0f; }},
+      {R"({"name":"T","transform":[1,2]})", "object 'T': 'transform' is not an object",
+       [](SceneObject* o) { return o->local_position.x == 0.0f; }},
+      {R"({"name":"T","components":[{"type":7},{"type":"Mover","count":2}]})",
+       "object 'T': 'components[0].type' is not a string",
+       [](SceneObject* o) { return o->components().size() == 1 && o->GetComponent<Mover>()->count == 2; }},
+      {R"({"name":"T","components":[5,{"type":"Mover"}]})", "object 'T': 'components[0]' is not an object",
+       [](SceneObject* o) { return o->components().size() == 1; }},
+      {R"({"name":"T","components":{"type":"Mover"}})", "object 'T': 'components' is not a list",
+       [](SceneObject* o) { return o->components().empty(); }},
+      {R"({"name":"T","components":[{"type":"Mover","enabled":"no"}]})",
+       "object 'T': component 'Mover': 'enabled' is not a boolean",
+       [](SceneObject* o) { return o->GetComponent<Mover>()->enabled(); }},
+      {R"({"name":"T","children":["Arm",{"name":"Leg"}]})", "object 'T': 'children[0]' is not an object",
+       [](SceneObject* o) { return o->children().size() == 1 && o->Find("Leg") != nullptr; }},
+      {R"({"name":"T","children":{"name":"Leg"}})", "object 'T': 'children' is not a list",
+       [](SceneObject* o) { return o->children().empty(); }},
+      {R"({"name":"T","children":[{"name":false,"layer":2}]})", "object 'T/Object': 'name' is not a string",
+       [](SceneObject* o) { return o->Find("Object") && o->Find("Object")->layer == 2; }},
+      {R"({"name":"T","template":5})", "object 'T': 'template' is not a string",
+       [](SceneObject* o) { return o->components().empty(); }},
+      // A nested template's own values are the defaults of the node over it.
+      {R"({"template":"Prefabs/Base","layer":"x","tag":"own"})", "object 'Base': 'layer' is not a number",
+       [](SceneObject* o) {
+         return o->layer == 3 && o->tag == "own" && o->GetComponent<Mover>() != nullptr;
+       }},
+  };
+  for (const auto& c : cases) {
+    world.log.Clear();
+    const nlohmann::json tree = nlohmann::json::parse(c.json);
+    SceneObject* o = nullptr;
+    EXPECT_NO_THROW(o = world->Instantiate(tree, "Prefabs/Odd")) << c.json;
+    ASSERT_NE(o, nullptr) << c.json;
+    ASSERT_EQ(world.log.Entries().size(), 1u) << c.json;
+    EXPECT_EQ(world.log.Entries()[0].level, engine::LogLevel::Error) << c.json;
+    EXPECT_EQ(world.log.Entries()[0].line, std::string("Prefabs/Odd: ") + c.line) << c.json;
+    EXPECT_TRUE(c.uses_default(o)) << c.json;
+  }
+  world->RunFrames(1);  // the game runs on with what was built
+}
+
 TEST_F(TemplateTest, AsyncLoadCallsBackOnALaterFrameNullWhenMissing) {
   Write("Prefabs/Here.json", R"({"name":"Here"})");
   int calls = 0;

@@ -195,4 +195,66 @@ TEST_F(WorldTest, ServicesAndStateBelongToOneWorld) {
   EXPECT_EQ(world->Service<Recorder>(), r) << "only the registered service clears itself";
 }
 
+// Destroys itself from its own Update on the frame it is told to.
+class SelfDestroyer : public Recorder {
+ public:
+  bool destroy_now = false;
+  void Update() override {
+    Recorder::Update();
+    if (destroy_now) world().Destroy(this);
+  }
+};
+
+TEST_F(WorldTest, ComponentDestroyingItselfEndsAtTheEndOfTheFrameAndHearsNothingAfter) {
+  SceneObject* o = world->CreateObject("Self");
+  auto* d = o->AddComponent<SelfDestroyer>();
+  auto* neighbour = o->AddComponent<Recorder>();
+  d->journal = neighbour->journal = &journal;
+  d->tag = "self";
+  neighbour->tag = "next";
+  engine::Ref<SelfDestroyer> ref(d);
+  world->RunFrames(1);
+  journal.lines.clear();
+  d->destroy_now = true;
+  world->RunFrames(1);
+  const std::vector<std::string> expected = {"self.FixedUpdate", "next.FixedUpdate", "self.Update",
+                                             "next.Update",      "self.LateUpdate",  "next.LateUpdate",
+                                             "self.OnDisable",   "self.OnDestroy"};
+  EXPECT_EQ(journal.lines, expected);
+  EXPECT_FALSE(ref);
+  journal.lines.clear();
+  world->RunFrames(2);
+  for (const auto& line : journal.lines) EXPECT_FALSE(line.starts_with("self.")) << line;
+  EXPECT_EQ(o->GetComponent<SelfDestroyer>(), nullptr);
+  EXPECT_EQ(o->GetComponent<Recorder>(), neighbour) << "the object and its other components live on";
+  EXPECT_EQ(world.log.Errors(), 0);
+}
+
+TEST_F(WorldTest, ComponentDestroyedTwiceAndWithItsObjectEndsOnce) {
+  SceneObject* o = world->CreateObject("Twice");
+  auto* r = o->AddComponent<Recorder>();
+  r->journal = &journal;
+  r->tag = "r";
+  world->Destroy(r);
+  world->Destroy(r);
+  world->Destroy(o);
+  world->RunFrames(1);
+  int destroys = 0;
+  for (const auto& line : journal.lines) destroys += line == "r.OnDestroy" ? 1 : 0;
+  EXPECT_EQ(destroys, 1);
+  EXPECT_EQ(world->Find("Twice"), nullptr);
+}
+
+TEST_F(WorldTest, LongFrameRunsAtMostTheCappedFixedStepsAndDropsTheRest) {
+  world->time().max_fixed_steps_per_frame = 5;
+  world->Frame(5.0);
+  EXPECT_EQ(world->time().fixed_step_count, 5) << "300 steps were due; the hitch is clamped";
+  world->Frame(world->time().fixed_delta);
+  EXPECT_EQ(world->time().fixed_step_count, 6) << "the dropped steps do not come back later";
+
+  TestWorld uncapped;  // manual and headless runs: no cap
+  uncapped->Frame(5.0);
+  EXPECT_EQ(uncapped->time().fixed_step_count, 300);
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/World.h"
 #include "game/data/MasterTables.h"
 #include "engine/ui/Graphic.h"
@@ -7,7 +10,11 @@
 #include "game/frame/dialogs/DialogRoot.h"
 #include "game/frame/dialogs/Dialog_OK.h"
 #include "game/frame/Fader.h"
+#include "game/frame/ParamCurve.h"
+#include "game/frame/PrefabFactory.h"
 #include "game/frame/SceneControl.h"
+#include "game/frame/sound/Snd.h"
+#include "game/frame/widgets/CommonHeader.h"
 #include "tests/support/TestWorld.h"
 
 using game::Fader;
@@ -35,6 +42,35 @@ TEST_F(SceneControlTest, InitialSceneRequestsTheTitleOnItsFirstFixedStep) {
   world->RunFrames(1);
   EXPECT_EQ(world->CurrentSceneName(), "Scene_Title");
   EXPECT_NE(world->Find("AppBase/sound/ch9"), nullptr) << "persistent services survive the switch";
+}
+
+TEST_F(SceneControlTest, ServicesOfTheInitialSceneStayTheSameOnesAcrossSwitches) {
+  struct Service {
+    const char* name;
+    std::function<engine::Component*()> instance;
+  };
+  const std::vector<Service> services = {
+      {"ParamCurve", [&] { return game::ParamCurve::Instance(*world); }},
+      {"CriticalErrorManager", [&] { return game::CriticalErrorManager::Instance(*world); }},
+      {"Snd", [&] { return game::Snd::Instance(*world); }},
+      {"DialogRoot", [&] { return game::DialogRoot::Instance(*world); }},
+      {"CommonHeader", [&] { return game::CommonHeader::Instance(*world); }},
+      {"PrefabFactory", [&] { return game::PrefabFactory::Instance(*world); }},
+  };
+  std::vector<engine::Ref<engine::Component>> woken;
+  for (const Service& s : services) {
+    ASSERT_NE(s.instance(), nullptr) << s.name;
+    woken.emplace_back(s.instance());
+  }
+  world->RunFrames(2);
+  ASSERT_EQ(world->CurrentSceneName(), "Scene_Title");
+  SceneControl::SetNowScene(*world, Scene::HOMEMENU);
+  world->RunFrames(2);
+  ASSERT_EQ(world->CurrentSceneName(), "Scene_HomeMenu");
+  for (std::size_t i = 0; i < services.size(); ++i) {
+    EXPECT_TRUE(woken[i]) << services[i].name << " lives on";
+    EXPECT_EQ(services[i].instance(), woken[i].Get()) << services[i].name << " is still the service";
+  }
 }
 
 TEST_F(SceneControlTest, DataErrorNoticeOpensWithItsTextsAndItsOkReturnsToTheTitle) {

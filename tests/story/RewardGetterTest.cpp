@@ -86,4 +86,26 @@ TEST_F(RewardGetterTest, RowsJoinTheQueueInListOrderBehindWhatWaits) {
   EXPECT_EQ(amounts, (std::vector<std::string>{"x1", "x10", "x20"}));
 }
 
+TEST(RewardGetterInGame, StaysTheServiceAcrossTheSwitchToTheTitleAndShowsThere) {
+  GameWorld world;
+  world->LoadSceneAsync("Scene_Initialize");
+  world->RunFrames(1);
+  const engine::Ref<RewardGetter> getter(RewardGetter::Instance(*world));
+  ASSERT_TRUE(getter);
+  ASSERT_TRUE(world->RunUntil([&] { return world->CurrentSceneName() == "Scene_Title"; }, 60));
+  ASSERT_TRUE(getter);
+  EXPECT_EQ(RewardGetter::Instance(*world), getter.Get());
+  getter->GetReward(1001, 5);
+  RewardDialog* shown = nullptr;
+  ASSERT_TRUE(world->RunUntil(
+      [&] {
+        for (SceneObject* child : game::DialogRoot::Instance(*world)->object().children())
+          if (auto* d = child->GetComponent<RewardDialog>(); d && d->State() == RewardDialog::STATE::WAIT)
+            shown = d;
+        return shown != nullptr;
+      },
+      120));
+  EXPECT_EQ(shown->amount_text->text, "x5");
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 //   save_tool dump FILE [--resources DIR | --settings FILE] [--set key=value]...
 //       Deciphers FILE and prints its records as JSON on stdout, as the game
 //       reads them (before the version migrations). The file is never changed.
+//       Text that is not valid UTF-8 is printed with U+FFFD for each bad byte.
 //   save_tool new FILE [--resources DIR | --settings FILE] [--set key=value]... [--force]
 //       Writes a new game's save to FILE; an existing FILE is replaced only
 //       with --force.
@@ -11,7 +12,9 @@
 // tree's settings.json (--resources, which also gives the master tables for
 // the item maxima; by default the game's built tree) with the user settings
 // beside the save file, or one settings file (--settings), then each --set.
-// They are never printed.
+// They are never printed. Exit codes: 0 done, 1 failed (the reason on
+// stderr), 2 a usage error.
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -21,9 +24,8 @@
 #include "engine/core/World.h"
 #include "game/GameSetup.h"
 #include "game/data/MasterAccess.h"
-#include "game/data/SaveCipher.h"
 #include "game/data/SaveData.h"
-#include "game/data/SaveJson.h"
+#include "tools/save_tool/SaveDump.h"
 
 namespace fs = std::filesystem;
 
@@ -56,7 +58,9 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
   o.command = args[0];
   if (o.command != "dump" && o.command != "new")
     return error = "unknown command \"" + o.command + "\"", std::nullopt;
-  o.file = fs::absolute(args[1]);
+  std::error_code ec;
+  o.file = fs::absolute(args[1], ec);
+  if (ec) return error = "\"" + args[1] + "\": " + ec.message(), std::nullopt;
   for (std::size_t i = 2; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool has_value = i + 1 < args.size();
@@ -84,7 +88,9 @@ std::unique_ptr<engine::World> MakeWorld(const Options& o) {
   engine::WorldConfig config;
   config.resource_dir = o.resources ? *o.resources : o.settings->parent_path();
   config.persistent_dir = o.file.parent_path();
-  config.cache_dir = fs::temp_directory_path() / "save_tool-cache";
+  std::error_code ec;
+  const fs::path temp = fs::temp_directory_path(ec);
+  config.cache_dir = (ec ? o.file.parent_path() : temp) / "save_tool-cache";
   config.echo_log = true;
   auto world = std::make_unique<engine::World>(config);
   bool ok = true;
@@ -108,29 +114,12 @@ std::unique_ptr<engine::World> MakeWorld(const Options& o) {
 }
 
 int Dump(engine::World& world, const Options& o) {
-  const auto bytes = world.files().ReadAll(o.file);
-  if (!bytes) {
-    std::cerr << "save_tool: " << o.file.string() << ": cannot be read\n";
+  const save_tool::DumpResult dumped = save_tool::DumpSaveFile(world, o.file);
+  if (!dumped.ok) {
+    std::cerr << "save_tool: " << dumped.error << "\n";
     return kFailed;
   }
-  std::string error;
-  const auto cipher = game::SaveCipher::FromSettings(world.settings(), error);
-  if (!cipher) {
-    std::cerr << "save_tool: " << error << "\n";
-    return kFailed;
-  }
-  const auto plain = cipher->Decrypt(*bytes);
-  if (!plain) {
-    std::cerr << "save_tool: " << o.file.string() << " (" << bytes->size()
-              << " bytes) does not decipher: a damaged file, or other pass phrases\n";
-    return kFailed;
-  }
-  game::SaveData save(world);
-  if (!save.Deserialize(*plain, error)) {
-    std::cerr << "save_tool: " << o.file.string() << " does not decode: " << error << "\n";
-    return kFailed;
-  }
-  std::cout << game::SaveToJson(save).dump(2) << "\n";
+  std::cout << dumped.text << "\n";
   return 0;
 }
 
@@ -150,11 +139,20 @@ int New(engine::World& world, const Options& o) {
 
 }  // namespace
 
+// Every failure ends with a message and exit code 1 (2 for a usage error);
+// an exception from any part ends the same way, never as an abort.
 int main(int argc, char** argv) {
-  std::string error;
-  const auto options = Parse(argc, argv, error);
-  if (!options) return Usage(error);
-  auto world = MakeWorld(*options);
-  if (!world) return kFailed;
-  return options->command == "dump" ? Dump(*world, *options) : New(*world, *options);
+  try {
+    std::string error;
+    const auto options = Parse(argc, argv, error);
+    if (!options) return Usage(error);
+    auto world = MakeWorld(*options);
+    if (!world) return kFailed;
+    return options->command == "dump" ? Dump(*world, *options) : New(*world, *options);
+  } catch (const std::exception& e) {
+    std::cerr << "save_tool: failed: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "save_tool: failed with an unknown error\n";
+  }
+  return kFailed;
 }

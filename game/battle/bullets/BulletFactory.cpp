@@ -14,12 +14,6 @@
 
 namespace game {
 
-BulletFactory* BulletFactory::Instance(engine::World& world) { return world.Service<BulletFactory>(); }
-
-void BulletFactory::Awake() { world().SetService<BulletFactory>(this); }
-
-void BulletFactory::OnDestroy() { world().ClearService<BulletFactory>(this); }
-
 void BulletFactory::PoolBullet() { PoolBullet(MenuGameData::Instance(world()).IsTutorial); }
 
 void BulletFactory::PoolBullet(bool is_tutorial) {

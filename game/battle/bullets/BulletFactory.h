@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/WorldService.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/resource/Resources.h"
@@ -25,16 +25,12 @@ class BulletObject;
 // ended bullets for reuse: creation reuses the oldest waiting bullet of the
 // same attack id before cloning the template. The battle scene's service
 // while its object lives.
-class BulletFactory : public engine::Component {
+class BulletFactory : public engine::WorldService<BulletFactory> {
  public:
   static void Describe(engine::TypeBuilder<BulletFactory>& t);
   // The bullets of the tutorial battle, loaded from the built-in resources.
   static constexpr std::array<int, 7> kTutorialBullets = {1000, 2000, 3000, 23001, 111010, 111020, 200100};
 
-  static BulletFactory* Instance(engine::World& world);
-
-  void Awake() override;
-  void OnDestroy() override;
 
   // Starts loading the templates: in the tutorial battle the seven built-in
   // ones, otherwise one per attack row in table order. A template that

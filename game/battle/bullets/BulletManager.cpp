@@ -14,10 +14,8 @@
 
 namespace game {
 
-BulletManager* BulletManager::Instance(engine::World& world) { return world.Service<BulletManager>(); }
-
 void BulletManager::Awake() {
-  world().SetService<BulletManager>(this);
+  WorldService::Awake();
   bullet_list_.reserve(512);
   requests_.reserve(64);
   familiars_.reserve(4);
@@ -25,8 +23,6 @@ void BulletManager::Awake() {
   circles_.reserve(128);
   enemy_shapes_.reserve(64);
 }
-
-void BulletManager::OnDestroy() { world().ClearService<BulletManager>(this); }
 
 void BulletManager::FixedUpdate() {
   HitPass();

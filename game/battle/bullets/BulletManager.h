@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/WorldService.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -22,7 +22,7 @@ class BulletObject;
 // the enemies, calls their damage, recovery and buff operations, and then
 // creates the bullets requested during the step. The battle scene's service
 // while its object lives.
-class BulletManager : public engine::Component {
+class BulletManager : public engine::WorldService<BulletManager> {
  public:
   // Receives the created bullet, or null when nothing could be created.
   using OnFinishCreateBullet = std::function<void(BulletObject*)>;
@@ -40,10 +40,7 @@ class BulletManager : public engine::Component {
     OnFinishCreateBullet onFinish;
   };
 
-  static BulletManager* Instance(engine::World& world);
-
   void Awake() override;
-  void OnDestroy() override;
   // The hit pass, then the queued requests.
   void FixedUpdate() override;
 

@@ -7,12 +7,8 @@
 
 namespace game {
 
-DamageNumericFactory* DamageNumericFactory::Instance(engine::World& world) {
-  return world.Service<DamageNumericFactory>();
-}
-
 void DamageNumericFactory::Awake() {
-  world().SetService<DamageNumericFactory>(this);
+  WorldService::Awake();
   recycle_objects_.reserve(32);
   if (!source.empty()) {
     source_template_ = world().resources().LoadTemplate(source);
@@ -20,8 +16,6 @@ void DamageNumericFactory::Awake() {
       world().log().Error("DamageNumericFactory: number template '" + source + "' not found");
   }
 }
-
-void DamageNumericFactory::OnDestroy() { world().ClearService<DamageNumericFactory>(this); }
 
 DamageNumericObject* DamageNumericFactory::Create(float x, float y, int value, DamageType type) {
   while (!recycle_objects_.empty()) {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/WorldService.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -22,14 +22,11 @@ class DamageNumericObject;
 // Shows every HP change, recovery and shield hit as a floating number (the
 // battle scene's service while its object lives). Holds the digit pictures,
 // the per-tag colours and curves, the number template and a recycle list.
-class DamageNumericFactory : public engine::Component {
+class DamageNumericFactory : public engine::WorldService<DamageNumericFactory> {
  public:
   static void Describe(engine::TypeBuilder<DamageNumericFactory>& t);
-  static DamageNumericFactory* Instance(engine::World& world);
-
   // Registers the service and loads the number template.
   void Awake() override;
-  void OnDestroy() override;
 
   // Shows one number at the ground position (x, y): the oldest recycled
   // number, else a new clone of the template under root.

@@ -11,14 +11,6 @@
 
 namespace game {
 
-BattleTsukaimaManager* BattleTsukaimaManager::Instance(engine::World& world) {
-  return world.Service<BattleTsukaimaManager>();
-}
-
-void BattleTsukaimaManager::Awake() { world().SetService<BattleTsukaimaManager>(this); }
-
-void BattleTsukaimaManager::OnDestroy() { world().ClearService<BattleTsukaimaManager>(this); }
-
 namespace {
 // Both loads of a familiar come from the built-in resources in the tutorial
 // battle and through the bundles otherwise.

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/WorldService.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -16,11 +16,9 @@ class BattleTsukaimaObject;
 // (its battle template "TsukaimaBattleChara" + six-digit id, then its model
 // "TsukaimaChara" + six-digit id), keeps the familiars on the field and picks
 // one as an enemy's target. The World's service while it lives.
-class BattleTsukaimaManager : public engine::Component {
+class BattleTsukaimaManager : public engine::WorldService<BattleTsukaimaManager> {
  public:
   static void Describe(engine::TypeBuilder<BattleTsukaimaManager>& t);
-  static BattleTsukaimaManager* Instance(engine::World& world);
-
   // Designer field: parent of the familiars.
   engine::Ref<engine::SceneObject> root;
 
@@ -37,8 +35,6 @@ class BattleTsukaimaManager : public engine::Component {
   // dead; may return a dead one, or null with no familiar.
   BattleTsukaimaObject* GetRandomTsukaima();
 
-  void Awake() override;
-  void OnDestroy() override;
 
  private:
   void OnBattleCharaArrived(int mst_id, engine::Ref<BattlePlayerController> player, engine::Vec3 position,

@@ -6,8 +6,11 @@
 
 #include "engine/core/World.h"
 #include "game/battle/controls/BattlePlayerController.h"
+#include "game/battle/StepsPerSecond.h"
 #include "game/battle/bullets/BulletObject.h"
+#include "game/battle/map/BattleMapController.h"
 #include "game/battle/scene/Scene_Battle.h"
+#include "game/data/PlayerEquipmentManager.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
@@ -84,7 +87,7 @@ void BattleTsukaimaObject::Load(int mst_id, engine::SceneObject* model, LoadFini
 void BattleTsukaimaObject::Init(int init_tile_x, int init_tile_y) {
   std::optional<UserTsukaima> saved;
   if (MenuGameData::Instance(world()).IsTutorial) {
-    saved = UserTsukaima{kTutorialTsukaimaId, 20, 0, 0, 10, 10};
+    saved = UserTsukaima{PlayerEquipmentManager::kTutorialTsukaimaId, 20, 0, 0, 10, 10};
   } else if (mst_tsukaima_ != nullptr) {
     if (const UserTsukaima* found =
             world().State<GlobalData>().SaveData.tsukaimaData.SearchTsukaima(mst_tsukaima_->mst_id))
@@ -97,8 +100,8 @@ void BattleTsukaimaObject::Init(int init_tile_x, int init_tile_y) {
   tsukaima_ = saved;
   tileX = init_tile_x;
   tileY = init_tile_y;
-  x = static_cast<float>(tileX) * 50.0f;
-  y = static_cast<float>(tileY) * 50.0f;
+  x = static_cast<float>(tileX) * BattleMapController::kTileSize;
+  y = static_cast<float>(tileY) * BattleMapController::kTileSize;
   SetGroundPosition();
   level_total = saved->level;
   level_attack = saved->level_attack;
@@ -363,7 +366,7 @@ void BattleTsukaimaObject::FixedUpdate() {
       const int c = stun_count_;
       float offset = 0;
       if (c < kStunFrames) {
-        offset = (2.0f - static_cast<float>(c) / 60.0f) * 0.5f *
+        offset = (2.0f - static_cast<float>(c) / static_cast<float>(kStepsPerSecond)) * 0.5f *
                  std::sin(static_cast<float>(c) * 35.0f * kPi / 180.0f) * 20.0f;
       } else {
         state_ = STATE::CONTROLABLE;

@@ -28,7 +28,6 @@ class BattleTsukaimaObject : public BattleCharObject {
 
   static constexpr float StunSecond = 2.0f;
   static constexpr int kStunFrames = 120;
-  static constexpr int kTutorialTsukaimaId = 100;
   static constexpr float kHitLift = 25.0f;  // hits and effects are placed this far above the ground point
   // Sounds of a blocked hit, a broken shield, a hit taken.
   static constexpr int kSoundShieldBlock = 1059;

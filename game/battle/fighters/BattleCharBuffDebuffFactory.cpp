@@ -10,16 +10,10 @@
 
 namespace game {
 
-BattleCharBuffDebuffFactory* BattleCharBuffDebuffFactory::Instance(engine::World& world) {
-  return world.Service<BattleCharBuffDebuffFactory>();
-}
-
 void BattleCharBuffDebuffFactory::Awake() {
-  world().SetService<BattleCharBuffDebuffFactory>(this);
+  WorldService::Awake();
   recycle_objects_.reserve(16);
 }
-
-void BattleCharBuffDebuffFactory::OnDestroy() { world().ClearService<BattleCharBuffDebuffFactory>(this); }
 
 const std::vector<const MstBuffDebuff*>& BattleCharBuffDebuffFactory::GroupRows(int group_id) {
   const auto& rows = BattleMasterLookup::BuffDebuffs(world());

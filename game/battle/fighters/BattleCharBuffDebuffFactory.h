@@ -2,7 +2,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/WorldService.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeFwd.h"
@@ -21,13 +21,10 @@ class BattleCharBuffDebuff;
 // service while its object lives). The buff object draws nothing, so the
 // factory builds it itself: a plain object with a BattleCharBuffDebuff under
 // root.
-class BattleCharBuffDebuffFactory : public engine::Component {
+class BattleCharBuffDebuffFactory : public engine::WorldService<BattleCharBuffDebuffFactory> {
  public:
   static void Describe(engine::TypeBuilder<BattleCharBuffDebuffFactory>& t);
-  static BattleCharBuffDebuffFactory* Instance(engine::World& world);
-
   void Awake() override;
-  void OnDestroy() override;
 
   // Starts every row of the group on the fighter, in table order, playing
   // 1119 for a Buff row and 1120 for a Debuff row once per row. Returns the

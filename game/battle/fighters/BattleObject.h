@@ -52,12 +52,11 @@ class BattleObject : public engine::Component {
   virtual engine::Vec3 GetShadowPosition() const = 0;
 
   // ---- Battle-wide helpers shared by every battle class ----
-  // Whether the World has a battle scene, and whether its state is
-  // CONTROLABLE (false without a battle scene).
-  static bool HasBattleScene(engine::World& world);
+  // Whether the World's BattleState is CONTROLABLE: written by the battle
+  // scene, INIT (false) outside a battle.
   static bool IsBattleControlable(engine::World& world);
   // A one-shot battle sound through the battle's throttle (same id at most
-  // once per frame and not again within 50 ms).
+  // once per frame and not again within 50 ms); nothing without a throttle.
   static void PlayBattleSE(engine::World& world, int sound_id);
 
   // ---- State ----

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/core/Component.h"
+#include "engine/core/WorldService.h"
 #include "engine/reflect/TypeFwd.h"
 
 namespace engine {
@@ -13,12 +13,9 @@ namespace game {
 // The forced ids of the battle scene: every sword bullet carries sword, so one
 // target's hit log blocks all sword bullets together. The battle scene's
 // service while its object lives.
-class UniqueIDDefine : public engine::Component {
+class UniqueIDDefine : public engine::WorldService<UniqueIDDefine> {
  public:
   static void Describe(engine::TypeBuilder<UniqueIDDefine>& t);
-  static UniqueIDDefine* Instance(engine::World& world);
-  void Awake() override;
-  void OnDestroy() override;
 
   // Designer: the sword bullets' forced id (negative, so it never meets a counted id).
   std::int64_t sword = -1;

@@ -7,12 +7,6 @@
 
 namespace game {
 
-BattlePopupManager* BattlePopupManager::Instance(engine::World& world) { return world.Service<BattlePopupManager>(); }
-
-void BattlePopupManager::Awake() { world().SetService<BattlePopupManager>(this); }
-
-void BattlePopupManager::OnDestroy() { world().ClearService<BattlePopupManager>(this); }
-
 void BattlePopupManager::QueueMessage(const std::string& text) { message_queue_.push_back(text); }
 
 void BattlePopupManager::Update() {

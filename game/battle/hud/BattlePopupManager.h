@@ -2,7 +2,7 @@
 #include <deque>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/WorldService.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeFwd.h"
 
@@ -12,20 +12,16 @@ class BattlePopup;
 
 // The queue of battle popup lines: every rendered frame, when the popup is
 // idle, the oldest queued line is played. The World's service while it lives.
-class BattlePopupManager : public engine::Component {
+class BattlePopupManager : public engine::WorldService<BattlePopupManager> {
  public:
   static void Describe(engine::TypeBuilder<BattlePopupManager>& t);
-  static BattlePopupManager* Instance(engine::World& world);
-
   // Designer field: the scene's popup.
   engine::Ref<BattlePopup> battle_popup;
 
   void QueueMessage(const std::string& text);
   const std::deque<std::string>& MessageQueue() const { return message_queue_; }
 
-  void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   std::deque<std::string> message_queue_;

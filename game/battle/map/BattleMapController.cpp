@@ -8,10 +8,6 @@
 
 namespace game {
 
-BattleMapController* BattleMapController::Instance(engine::World& world) {
-  return world.Service<BattleMapController>();
-}
-
 engine::Camera* BattleMapController::Camera() const { return camera.Get(); }
 
 BattleMapController::TileType BattleMapController::TypeOfTileName(std::string_view tile_name) {
@@ -23,11 +19,9 @@ BattleMapController::TileType BattleMapController::TypeOfTileName(std::string_vi
 }
 
 void BattleMapController::Awake() {
-  world().SetService<BattleMapController>(this);
+  WorldService::Awake();
   BuildGrid();
 }
-
-void BattleMapController::OnDestroy() { world().ClearService<BattleMapController>(this); }
 
 void BattleMapController::BuildGrid() {
   engine::TileMap* map = collision_tilemap.Get();

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/WorldService.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -19,13 +19,11 @@ namespace game {
 // by tile and by world position. One tile is 50 world units; the grid is
 // centred on the world origin, so column i stands for the tile i - W/2 from
 // the centre (rows likewise). The World's service while it lives.
-class BattleMapController : public engine::Component {
+class BattleMapController : public engine::WorldService<BattleMapController> {
  public:
   static void Describe(engine::TypeBuilder<BattleMapController>& t);
   enum class TileType : int { None = 0, Ground = 1, High = 2, Water = 3 };
   static constexpr float kTileSize = 50.0f;
-
-  static BattleMapController* Instance(engine::World& world);
 
   // ---- Designer fields ----
   engine::Vec2 tsukaima_first_position;              // where the familiar starts
@@ -55,7 +53,6 @@ class BattleMapController : public engine::Component {
   static TileType TypeOfTileName(std::string_view tile_name);
 
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   void BuildGrid();

@@ -10,12 +10,6 @@
 
 namespace game {
 
-BattleMapManager* BattleMapManager::Instance(engine::World& world) { return world.Service<BattleMapManager>(); }
-
-void BattleMapManager::Awake() { world().SetService<BattleMapManager>(this); }
-
-void BattleMapManager::OnDestroy() { world().ClearService<BattleMapManager>(this); }
-
 BattleMapController* BattleMapManager::Map() const { return battle_map_controller_.Get(); }
 
 void BattleMapManager::LoadMap() {

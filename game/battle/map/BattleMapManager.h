@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Component.h"
+#include "engine/core/WorldService.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeFwd.h"
@@ -12,11 +12,9 @@ class BattleMapController;
 // its controller. The map is the template "BattleMap" + the area id in eight
 // digits, built-in in the tutorial battle and from the bundles otherwise.
 // The World's service while it lives.
-class BattleMapManager : public engine::Component {
+class BattleMapManager : public engine::WorldService<BattleMapManager> {
  public:
   static void Describe(engine::TypeBuilder<BattleMapManager>& t);
-  static BattleMapManager* Instance(engine::World& world);
-
   // Designer fields.
   engine::Ref<engine::SceneObject> root;         // parent of the loaded map
   engine::Ref<engine::SceneObject> rain_effect;  // the rain screen effect of the scene
@@ -35,8 +33,6 @@ class BattleMapManager : public engine::Component {
   bool IsLoadFailed() const { return is_load_failed_; }
   BattleMapController* Map() const;
 
-  void Awake() override;
-  void OnDestroy() override;
 
  private:
   void OnMapArrived(engine::SceneObject* map);

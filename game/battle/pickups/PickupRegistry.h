@@ -4,20 +4,20 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldService.h"
 
 namespace game {
 
 // The list of pickups of one kind in flight on the battle field (a battle is
 // not won while any is listed), held by the kind's manager. Self is the
-// manager: the World's service of that type while it lives.
+// manager: the World's service of that type while it lives
+// (Self::Instance(world)).
 template <class Self>
-class PickupRegistry : public engine::Component {
+class PickupRegistry : public engine::WorldService<Self> {
  public:
-  static Self* Instance(engine::World& world) { return world.Service<Self>(); }
   // The list of the World's manager; false when the battle has none.
   static bool HasActiveObjects(engine::World& world) {
-    Self* m = Instance(world);
+    Self* m = Self::Instance(world);
     if (m == nullptr) return false;
     // A pickup destroyed with its object no longer counts.
     std::erase_if(m->active_objects_, [](const engine::Ref<engine::Component>& r) { return !r; });
@@ -36,9 +36,6 @@ class PickupRegistry : public engine::Component {
     std::erase_if(active_objects_,
                   [pickup](const engine::Ref<engine::Component>& r) { return !r || r.Get() == pickup; });
   }
-
-  void Awake() override { world().SetService<Self>(static_cast<Self*>(this)); }
-  void OnDestroy() override { world().ClearService<Self>(static_cast<Self*>(this)); }
 
  private:
   std::vector<engine::Ref<engine::Component>> active_objects_;

@@ -20,10 +20,6 @@ struct ResultPending {
 };
 }  // namespace
 
-BattleResultController* BattleResultController::Instance(engine::World& world) {
-  return world.Service<BattleResultController>();
-}
-
 void BattleResultController::Create(engine::World& world, Mode mode, OnFinish on_finish) {
   auto& pending = world.State<ResultPending>();
   if (Instance(world) != nullptr || pending.battle) return;
@@ -45,12 +41,10 @@ void BattleResultController::Create(engine::World& world, Mode mode, OnFinish on
 }
 
 void BattleResultController::Awake() {
-  world().SetService<BattleResultController>(this);
+  WorldService::Awake();
   if (engine::SceneObject* w1 = result_window1.Get()) w1->SetActive(false);
   if (engine::SceneObject* w2 = result_window2.Get()) w2->SetActive(false);
 }
-
-void BattleResultController::OnDestroy() { world().ClearService<BattleResultController>(this); }
 
 int BattleResultController::ApplyBonus(int amount, int medals) {
   float factor = 1.0f;

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "engine/core/Component.h"
+#include "engine/core/WorldService.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeFwd.h"
@@ -12,7 +12,7 @@ namespace game {
 // saves once and shows the two result windows one after the other, then calls
 // back the battle scene. A window the template lacks is passed at once. The
 // World's service while it lives.
-class BattleResultController : public engine::Component {
+class BattleResultController : public engine::WorldService<BattleResultController> {
  public:
   static void Describe(engine::TypeBuilder<BattleResultController>& t);
   enum class Mode : int { None = 0, Win = 1, Lose = 2 };
@@ -22,7 +22,6 @@ class BattleResultController : public engine::Component {
   static constexpr int kJewelItemId = 1001;
   static constexpr int kExpOrbItemId = 1004;
 
-  static BattleResultController* Instance(engine::World& world);
   // Opens the result from the built-in template "BattleResult"; does nothing
   // while a result exists or is being created. A template that does not
   // arrive (or lacks this component) is logged and on_finish runs at once,
@@ -33,7 +32,6 @@ class BattleResultController : public engine::Component {
   static int ApplyBonus(int amount, int medals);
 
   void Awake() override;
-  void OnDestroy() override;
 
   // Records the mode and, only from State::None, saves and opens the first window.
   void StartResult(Mode mode, OnFinish on_finish);

@@ -24,10 +24,6 @@ struct ContinueWindowPending {
 float ExpoIn(float t) { return t <= 0 ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f)); }
 }  // namespace
 
-BattleContinueController* BattleContinueController::Instance(engine::World& world) {
-  return world.Service<BattleContinueController>();
-}
-
 void BattleContinueController::Create(engine::World& world, int box1, int box2, int box3) {
   auto& pending = world.State<ContinueWindowPending>();
   if (Instance(world) != nullptr || pending.battle) return;
@@ -49,10 +45,6 @@ void BattleContinueController::Create(engine::World& world, int box1, int box2, 
   if (PrefabFactory::CreateFromResource(world, "BattleContinue", PrefabFactory::PrefabType::Result, arrived) == 0)
     arrived(nullptr);
 }
-
-void BattleContinueController::Awake() { world().SetService<BattleContinueController>(this); }
-
-void BattleContinueController::OnDestroy() { world().ClearService<BattleContinueController>(this); }
 
 void BattleContinueController::Start() {
   SetJammer(true);

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/WorldService.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -18,14 +18,13 @@ class DialogCreater_YesNo;
 // in memory, restores the familiar and restarts the clock; retire, after a
 // confirmation, runs the ordinary defeat. The buttons act only in
 // Controllable. The World's service while it lives.
-class BattleContinueController : public engine::Component {
+class BattleContinueController : public engine::WorldService<BattleContinueController> {
  public:
   static void Describe(engine::TypeBuilder<BattleContinueController>& t);
   enum class State : int { None = 0, Controllable = 1, Continueing = 2, ContinueFinish = 3, Retire = 4, RetireFinish = 5 };
   static constexpr int kContinueItemId = 1003;
   static constexpr int kSoundFruit = 1100;
 
-  static BattleContinueController* Instance(engine::World& world);
   // Opens the window from the built-in template "BattleContinue" with the
   // box counts of the three grades; nothing while a window exists or is
   // being opened.
@@ -56,9 +55,7 @@ class BattleContinueController : public engine::Component {
   const std::string& TextFruitAmountAfter() const { return text_after_; }
   const std::string& TextBoxAmount(int grade) const;
 
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   engine::Routine CoOpen();

@@ -5,12 +5,15 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/WorldService.h"
 #include "engine/reflect/DesignerEvent.h"
+#include "engine/reflect/TypeFwd.h"
+#include "engine/routine/Routine.h"
 #include "game/battle/result/BattleResultController.h"
+#include "game/battle/scene/BattleClock.h"
+#include "game/battle/scene/BattleState.h"
 #include "game/data/MstTypes.h"
 #include "game/frame/AppScene.h"
-#include "engine/reflect/TypeFwd.h"
 
 namespace engine {
 class Camera;
@@ -33,27 +36,15 @@ class BattleGauge;
 // battle, opens the screen, shows the start banner, runs the battle state
 // machine with the battle clock, decides the time-up and the clear, plays the
 // defeat and victory sequences, hands over to the result and finally chooses
-// the next scene. The World's service while it lives; every battle component
-// reads it through Scene_Battle::Instance(world) and its State().
-class Scene_Battle : public AppScene {
+// the next scene. Its loading sequence is BattleLoader, its clock
+// BattleClock, its defeat and victory BattleFinish. The World's service while
+// it lives (Scene_Battle::Instance(world)); its state and time scale are
+// published as the World's BattleState, which every actor reads, and put
+// back to the default when it ends.
+class Scene_Battle : public engine::WorldService<Scene_Battle, AppScene> {
  public:
   static void Describe(engine::TypeBuilder<Scene_Battle>& t);
-  enum class STATE : int {
-    INIT = 0,
-    LOADING = 1,
-    GAMESTART = 2,
-    CONTROLABLE = 3,
-    PAUSE = 4,
-    SHIELDBREAK = 5,
-    CUTIN = 6,
-    TIMEUP = 7,
-    CONTINUE = 8,
-    STORY = 9,
-    GAMEOVER = 10,
-    RESULT = 11,
-    TOEND = 12,
-    END = 13
-  };
+  using STATE = BattleState::STATE;
   enum class CameraState : int { Normal = 0, Magic = 1, Dead = 2 };
   using OnBattleTalkFinish = std::function<void()>;
 
@@ -61,18 +52,15 @@ class Scene_Battle : public AppScene {
   static constexpr int kEndingRelayArea = 10510;
   static constexpr int kEndingArea = 2001;
   static constexpr int kContinueItemId = 1003;
-  static constexpr int kWeatherBulletId = 4000;
-  static constexpr int kTutorialTsukaimaId = 100;
 
   // ---- Queries used throughout the battle ----
-  // The battle scene, or null outside a battle.
-  static Scene_Battle* Instance(engine::World& world);
+  // Instance(world): the battle scene, or null outside a battle.
   static bool IsActive(engine::World& world) { return Instance(world) != nullptr; }
-  // True only while a battle scene exists and its state is CONTROLABLE: the
-  // gate of every actor's fixed step.
+  // The World's BattleState is CONTROLABLE: the gate of every actor's fixed
+  // step (false outside a battle).
   static bool IsControlable(engine::World& world);
 
-  STATE State() const { return state_; }
+  STATE State() const;
   BattlePlayerController* GetCurrentPlayer() const;
   BattlePlayerController* GetPlayerFromTsukaima(const BattleTsukaimaObject* tsukaima) const;
   const game::MstArea* MstArea() const { return mst_area_; }
@@ -80,7 +68,7 @@ class Scene_Battle : public AppScene {
   BattleResultController::Mode ResultMode() const { return result_mode_; }
   // The battle clock: fixed steps counted in CONTROLABLE since the start or
   // the last continue.
-  int ControllableCnt() const { return controllable_cnt_; }
+  int ControllableCnt() const { return clock_.ControllableCnt(); }
   // Every wave row has appeared, no portal is open and no enemy is registered.
   bool IsCountStop() const;
   bool IsClear() const;
@@ -124,10 +112,12 @@ class Scene_Battle : public AppScene {
   engine::SceneObject* SkillInfoObject() const { return skill_info_object.Get(); }
 
   // ---- Engine hooks ----
+  // Registers the service and starts the World's BattleState at INIT.
   void Awake() override;
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
+  // Puts the World's BattleState back to the default (INIT, time scale 1).
   void OnDestroy() override;
 
   // ---- Designer fields ----
@@ -149,25 +139,27 @@ class Scene_Battle : public AppScene {
   engine::Ref<BattleGauge> skill_gauge;
 
  private:
+  // The parts of the battle's flow that change its state.
+  friend class BattleLoader;
+  friend class BattleFinish;
+
+  // Every change of the battle's state and time scale goes through these,
+  // so that the World's BattleState always tells what the scene is doing.
+  void SetState(STATE state);
+  void SetTimeScale(float scale);
   void SetPaused(bool paused);
-  engine::Routine InitializeBattle();
-  engine::Routine CoTimeup();
-  engine::Routine GameOver();
-  engine::Routine GameClear();
   engine::Routine CoBossCaution(bool is_loop);
   engine::Routine CoShieldBreak();
   // A battle that cannot be fought: logged, a notice, and the area map.
   void LeaveForAreaMap(const std::string& why);
   void ChooseNextScene();
-  void WireBulletTargets();
   BattleTsukaimaObject* CurrentTsukaima() const;
 
-  STATE state_ = STATE::INIT;
+  BattleClock clock_;
   BattleResultController::Mode result_mode_ = BattleResultController::Mode::None;
   int current_player_index_ = 0;
   const game::MstArea* mst_area_ = nullptr;
   int continue_count_ = 0;
-  int controllable_cnt_ = 0;
   int tsukaima_skill_duration_ = 1;
   int tsukaima_skill_cnt_ = 0;
   bool leaving_ = false;  // a failed load sends the battle to the area map

@@ -18,7 +18,7 @@ bool Scene_BattleDirectStart::StartUp(engine::World& world) {
   world.LoadSceneAsync(initial);
   // The scene completes at the start of the frame; its controller loads the
   // master tables while it wakes.
-  world.Frame(1.0 / 60.0);
+  world.Frame(engine::Time::kFixedDelta);
   if (world.CurrentSceneName() != initial) {
     world.log().Error("battle start: the initial scene '" + initial + "' did not load");
     return false;

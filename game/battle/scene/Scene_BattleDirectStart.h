@@ -11,8 +11,6 @@ namespace game {
 // halves are open so that a caller can change master rows in between.
 class Scene_BattleDirectStart {
  public:
-  static constexpr int kStartTsukaimaId = 100;
-
   // Loads the initial scene and runs its first frame, so that the master
   // tables are loaded and the persistent services (scene control, shutter,
   // tuning curves, sound, dialogs, display-object factory) are up; then its

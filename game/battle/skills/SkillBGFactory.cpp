@@ -15,12 +15,6 @@ namespace {
 constexpr int kTutorialMagic = 10001;
 }
 
-SkillBGFactory* SkillBGFactory::Instance(engine::World& world) { return world.Service<SkillBGFactory>(); }
-
-void SkillBGFactory::Awake() { world().SetService<SkillBGFactory>(this); }
-
-void SkillBGFactory::OnDestroy() { world().ClearService<SkillBGFactory>(this); }
-
 void SkillBGFactory::PoolSkillBG() {
   std::vector<int> ids;
   const bool tutorial = MenuGameData::Instance(world()).IsTutorial;

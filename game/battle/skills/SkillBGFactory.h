@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/WorldService.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "game/battle/skills/SkillPool.h"
@@ -16,11 +16,9 @@ class SkillBGObject;
 // plays. A template that fails to load or lacks its component is logged and
 // counted as arrived, so the pool becomes ready without it. The World's
 // service while it lives.
-class SkillBGFactory : public engine::Component {
+class SkillBGFactory : public engine::WorldService<SkillBGFactory> {
  public:
   static void Describe(engine::TypeBuilder<SkillBGFactory>& t);
-  static SkillBGFactory* Instance(engine::World& world);
-
   // Designer field: parent of the shown pieces.
   engine::Ref<engine::SceneObject> root;
 
@@ -36,8 +34,6 @@ class SkillBGFactory : public engine::Component {
   int PoolMax() const { return pool_.PoolMax(); }
   const std::vector<engine::Ref<SkillBGObject>>& PooledList() const { return pool_.PooledList(); }
 
-  void Awake() override;
-  void OnDestroy() override;
 
  private:
   SkillPool<SkillBGObject> pool_{PrefabFactory::PrefabType::SkillBG, &PrefabName::SkillBG, "SkillBG生成失敗 :"};

@@ -3,7 +3,9 @@
 #include "engine/reflect/TypeRegistry.h"
 
 #include "engine/core/World.h"
+#include "game/battle/familiar/BattleTsukaimaObject.h"
 #include "game/battle/skills/SkillCutinObject.h"
+#include "game/data/PlayerEquipmentManager.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
 #include "game/frame/PrefabFactory.h"
@@ -11,21 +13,11 @@
 
 namespace game {
 
-namespace {
-constexpr int kTutorialTsukaima = 100;
-}
-
-SkillCutinFactory* SkillCutinFactory::Instance(engine::World& world) { return world.Service<SkillCutinFactory>(); }
-
-void SkillCutinFactory::Awake() { world().SetService<SkillCutinFactory>(this); }
-
-void SkillCutinFactory::OnDestroy() { world().ClearService<SkillCutinFactory>(this); }
-
 void SkillCutinFactory::PoolSkillCutin() {
   std::vector<int> ids;
   const bool tutorial = MenuGameData::Instance(world()).IsTutorial;
   if (tutorial) {
-    ids.push_back(kTutorialTsukaima);
+    ids.push_back(PlayerEquipmentManager::kTutorialTsukaimaId);
   } else {
     for (const MstTsukaima& row : world().State<MasterTables>().Instance<MstTsukaima>().DataList())
       ids.push_back(row.mst_id);

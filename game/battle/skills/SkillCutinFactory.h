@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/WorldService.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "game/battle/skills/SkillPool.h"
@@ -17,11 +17,9 @@ class SkillCutinObject;
 // plays. A template that fails to load or lacks its component is logged and
 // counted as arrived, so the pool becomes ready without it. The World's
 // service while it lives.
-class SkillCutinFactory : public engine::Component {
+class SkillCutinFactory : public engine::WorldService<SkillCutinFactory> {
  public:
   static void Describe(engine::TypeBuilder<SkillCutinFactory>& t);
-  static SkillCutinFactory* Instance(engine::World& world);
-
   // Designer field: parent of the shown pieces.
   engine::Ref<engine::SceneObject> root;
 
@@ -34,8 +32,6 @@ class SkillCutinFactory : public engine::Component {
   int PoolMax() const { return pool_.PoolMax(); }
   const std::vector<engine::Ref<SkillCutinObject>>& PooledList() const { return pool_.PooledList(); }
 
-  void Awake() override;
-  void OnDestroy() override;
 
  private:
   SkillPool<SkillCutinObject> pool_{PrefabFactory::PrefabType::SkillCutin, &PrefabName::SkillCutin, "SkillCutin生成失敗 :"};

@@ -59,20 +59,16 @@ void DialogBase::SetText(const engine::Ref<engine::Text>& widget, const std::str
 
 // ---- DialogRoot ----------------------------------------------------------------
 
-DialogRoot* DialogRoot::Instance(engine::World& world) { return world.Service<DialogRoot>(); }
-
 void DialogRoot::Awake() {
+  WorldService::Awake();
   world().KeepAcrossScenes(&object());
   if (engine::SceneObject* bg = bg_blur_camera.Get()) bg->SetActive(false);
-  world().SetService<DialogRoot>(this);
 }
 
 void DialogRoot::Update() {
   for (const auto& o : open_)
     if (!o) return RefreshBackdrop();
 }
-
-void DialogRoot::OnDestroy() { world().ClearService<DialogRoot>(this); }
 
 DialogRoot* DialogRoot::Host(engine::World& world, std::string_view opener) {
   DialogRoot* host = Instance(world);
@@ -115,7 +111,6 @@ void DialogRoot::AddDialog(engine::SceneObject* dialog) {
 }
 
 void DialogRoot::OnDialogEnd(engine::World& world, engine::SceneObject* dialog) {
-  world.log().Info("OnDialogEnd()");
   if (DialogRoot* host = Instance(world)) host->End(dialog);
 }
 

@@ -7,9 +7,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/WorldService.h"
 #include "engine/reflect/DesignerEvent.h"
-#include "engine/ui/Graphic.h"
 #include "engine/reflect/TypeFwd.h"
+#include "engine/ui/Graphic.h"
 
 namespace game {
 
@@ -34,7 +35,6 @@ class DialogBase : public engine::Component {
   // Called when an opening or closing animation ends.
   void OnFinishTween();
   bool IsFinished() const { return finished_; }
-
 
  protected:
   // The object the closing scale and animations act on: tween, else the dialog.
@@ -64,7 +64,7 @@ class DialogBase : public engine::Component {
 // template as a child of the host, fill it and show the backdrop; the
 // backdrop stays shown while any dialog opened here has not ended, so it
 // goes off with the last one. The World's service while it lives.
-class DialogRoot : public engine::Component {
+class DialogRoot : public engine::WorldService<DialogRoot> {
  public:
   static void Describe(engine::TypeBuilder<DialogRoot>& t);
   using DialogCallBack = std::function<void()>;
@@ -76,7 +76,6 @@ class DialogRoot : public engine::Component {
   std::string prefab_dialog_yes_no = "Prefabs/Dialogs/Dialog_YesNo";
   engine::Ref<engine::SceneObject> bg_blur_camera;  // the backdrop
 
-  static DialogRoot* Instance(engine::World& world);
   engine::SceneObject* GetRootPanel() const { return root_panel.Get(); }
   engine::SceneObject* BGBlurCamera() const { return bg_blur_camera.Get(); }
 
@@ -109,15 +108,14 @@ class DialogRoot : public engine::Component {
   // Takes a dialog made elsewhere (a reward popup) under the host and shows
   // the backdrop until that dialog ends.
   void AddDialog(engine::SceneObject* dialog);
-  // A dialog has closed: logs "OnDialogEnd()" and hides the backdrop when no
-  // other dialog of the host is still open.
+  // A dialog has closed: hides the backdrop when no other dialog of the host
+  // is still open.
   static void OnDialogEnd(engine::World& world, engine::SceneObject* dialog);
   // Dialogs opened and not yet ended.
   int OpenCount() const;
 
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   static DialogRoot* Host(engine::World& world, std::string_view opener);

@@ -1,18 +1,13 @@
 #include "game/frame/sound/ActiveSoundGame.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/battle/scene/BattleState.h"
 
 namespace game {
 
-bool ActiveSoundGame::IsBattleControlable(engine::World& world) {
-  const auto& gate = world.State<BattleControlGate>();
-  return gate.is_controlable && gate.is_controlable();
-}
-
 void ActiveSoundGame::OnEnable() {
-  if (is_battle_only && !IsBattleControlable(world())) return;
+  if (is_battle_only && !world().State<BattleState>().IsControlable()) return;
   StartRoutine(PlayDelayed());
 }
 

@@ -1,21 +1,15 @@
 #pragma once
-#include <functional>
-
 #include "engine/core/Component.h"
-#include "game/frame/sound/Snd.h"
 #include "engine/reflect/TypeFwd.h"
+#include "game/frame/sound/Snd.h"
 
 namespace game {
 
-// Whether a battle is being played (a battle scene exists and its state is
-// CONTROLABLE). Set by the battle scene; unset means no battle.
-struct BattleControlGate {
-  std::function<bool()> is_controlable;
-};
-
 // Plays a sound id through the sound manager every time its object is
 // enabled, after a delay of game time; by default only while a battle is
-// being played (checked at the enabling, not waited for).
+// being fought (the World's BattleState is CONTROLABLE), checked at the
+// enabling and not waited for: a sound let through still plays after its
+// delay when the battle has left CONTROLABLE in the meantime.
 class ActiveSoundGame : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<ActiveSoundGame>& t);
@@ -23,8 +17,6 @@ class ActiveSoundGame : public engine::Component {
   Snd::CH channel = Snd::CH::BGM;  // the channel to play on
   float delay = 0;                 // seconds of game time; 0 or less plays at once
   bool is_battle_only = true;
-
-  static bool IsBattleControlable(engine::World& world);
 
   void OnEnable() override;
 

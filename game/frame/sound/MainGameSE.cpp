@@ -7,15 +7,11 @@
 
 namespace game {
 
-MainGameSE* MainGameSE::Instance(engine::World& world) { return world.Service<MainGameSE>(); }
-
 void MainGameSE::Awake() {
-  world().SetService<MainGameSE>(this);
+  WorldService::Awake();
   se_queue_.reserve(16);
   played_list_.reserve(16);
 }
-
-void MainGameSE::OnDestroy() { world().ClearService<MainGameSE>(this); }
 
 void MainGameSE::Play(int id) {
   if (std::find(se_queue_.begin(), se_queue_.end(), id) == se_queue_.end()) se_queue_.push_back(id);

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/WorldService.h"
 
 namespace game {
 
@@ -11,18 +11,15 @@ namespace game {
 // have passed; requests in between are lost, not delayed. Plays go to the
 // sound manager's SE_ONESHOT channel from this component's Update. Belongs
 // to the battle scene; the World's service while it lives.
-class MainGameSE : public engine::Component {
+class MainGameSE : public engine::WorldService<MainGameSE> {
  public:
   static constexpr std::int64_t kReplayMillis = 50;
-
-  static MainGameSE* Instance(engine::World& world);
 
   // Asks for the effect on the next pass of Update (each id once per frame).
   void Play(int id);
 
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
   const std::vector<int>& SEQueue() const { return se_queue_; }
   bool IsPlayedRecently(int id) const;

@@ -17,16 +17,14 @@ float Clamp01(float v) { return v < 0 ? 0.0f : (v > 1 ? 1.0f : v); }
 
 }  // namespace
 
-Snd* Snd::Instance(engine::World& world) { return world.Service<Snd>(); }
-
 bool Snd::ValidChannel(CH ch) {
   const int n = static_cast<int>(ch);
   return n >= 0 && n < kChannelCount;
 }
 
 void Snd::Awake() {
+  WorldService::Awake();
   world().KeepAcrossScenes(&object());
-  world().SetService<Snd>(this);
   snd_que_.reserve(32);
   for (int i = 0; i < kChannelCount; ++i) {
     players_[static_cast<std::size_t>(i)] = SoundPlayer();
@@ -39,8 +37,6 @@ void Snd::Awake() {
     players_[static_cast<std::size_t>(i)].Init(source);
   }
 }
-
-void Snd::OnDestroy() { world().ClearService<Snd>(this); }
 
 bool Snd::IsLoading(int id) const {
   return std::find(load_que_.begin(), load_que_.end(), id) != load_que_.end();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Component.h"
+#include "engine/core/WorldService.h"
 #include "game/frame/sound/SoundPlayer.h"
 
 namespace game {
@@ -26,7 +26,7 @@ struct SndBundleSource {
 // music master volume, channels 1 to 9 by the effects master. Persistent;
 // the World's service while it lives; its channels are the audio sources of
 // "AppBase/sound/ch0" to "ch9".
-class Snd : public engine::Component {
+class Snd : public engine::WorldService<Snd> {
  public:
   enum class CH : int {
     BGM = 0,
@@ -55,8 +55,6 @@ class Snd : public engine::Component {
     bool is_stop = false;  // FADE: stop the channel when a falling fade arrives
   };
 
-  static Snd* Instance(engine::World& world);
-
   // Plays sound id on ch (loop off and volume 1 by default). Dropped when no
   // manager exists, while the id's clip is loading, when the sound table has
   // no row for it, when ch is not 0..9, when its clip is found nowhere, or
@@ -81,7 +79,6 @@ class Snd : public engine::Component {
 
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
   float MasterVolumeBGM() const { return master_volume_bgm_; }
   float MasterVolumeSE() const { return master_volume_se_; }

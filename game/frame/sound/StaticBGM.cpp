@@ -12,18 +12,11 @@
 
 namespace game {
 
-StaticBGM* StaticBGM::Instance(engine::World& world) { return world.Service<StaticBGM>(); }
-
 float StaticBGM::SavedMusicVolume(engine::World& world) {
   return world.State<GlobalData>().SaveData.configData.volumeBGM;
 }
 
-void StaticBGM::Awake() { world().SetService<StaticBGM>(this); }
-
-void StaticBGM::OnDestroy() {
-  Stop();
-  world().ClearService<StaticBGM>(this);
-}
+void StaticBGM::OnDestroy() { Stop(); }
 
 void StaticBGM::Start() {
   if (sound.empty()) return;

@@ -30,6 +30,13 @@ bool ByteReader::ReadBytes(std::size_t n, std::vector<std::uint8_t>& out) {
   return true;
 }
 
+bool ByteReader::ReadView(std::size_t n, std::span<const std::uint8_t>& out) {
+  if (Remaining() < n) return false;
+  out = bytes_.subspan(pos_, n);
+  pos_ += n;
+  return true;
+}
+
 bool ByteReader::Skip(std::size_t n) {
   if (Remaining() < n) return false;
   pos_ += n;
@@ -58,7 +65,9 @@ std::uint32_t Padded(std::uint32_t size) { return size + (size & 1u); }
 // ---- Reader ----------------------------------------------------------------------
 
 void WaveFileChunkReader::Fail(std::string error) {
-  if (error_.empty()) error_ = std::move(error);
+  if (!error_.empty()) return;
+  error_ = std::move(error);
+  log_.Error("WaveFile", (file_name_.empty() ? std::string("wave file") : file_name_) + ": " + error_);
 }
 
 std::unique_ptr<IWaveFileChunk> WaveFileChunkReader::Read(ByteReader& reader) {
@@ -71,8 +80,8 @@ std::unique_ptr<IWaveFileChunk> WaveFileChunkReader::Read(ByteReader& reader) {
     return nullptr;
   }
   const std::size_t payload_offset = reader.FileOffset();
-  std::vector<std::uint8_t> payload;
-  if (!reader.ReadBytes(length, payload)) {
+  std::span<const std::uint8_t> payload;
+  if (!reader.ReadView(length, payload)) {
     Fail("chunk '" + id + "' at byte " + std::to_string(at) + " declares " + std::to_string(length) +
          " bytes but only " + std::to_string(reader.Remaining()) + " remain");
     return nullptr;
@@ -81,17 +90,27 @@ std::unique_ptr<IWaveFileChunk> WaveFileChunkReader::Read(ByteReader& reader) {
   if ((length & 1u) != 0 && reader.Remaining() > 0) reader.Skip(1);
 
   std::unique_ptr<IWaveFileChunk> chunk;
-  if (id == "RIFF")
+  if (id == "RIFF") {
+    if (depth_ >= kMaxDepth) {
+      Fail("RIFF chunk at byte " + std::to_string(at) + " nests deeper than " + std::to_string(kMaxDepth) +
+           " chunks");
+      return nullptr;
+    }
+    ++depth_;
     chunk = std::make_unique<RiffChunk>(payload, payload_offset, *this);
-  else if (id == "smpl")
+    --depth_;
+  } else if (id == "smpl") {
     chunk = std::make_unique<SamplerChunk>(payload, payload_offset, *this);
-  else
-    chunk = std::make_unique<UnknownChunk>(id, std::move(payload));
+  } else {
+    chunk = std::make_unique<UnknownChunk>(id, std::vector<std::uint8_t>(payload.begin(), payload.end()));
+  }
   if (Failed()) return nullptr;
   return chunk;
 }
 
-std::unique_ptr<IWaveFileChunk> WaveFileChunkReader::ReadFile(std::span<const std::uint8_t> bytes) {
+std::unique_ptr<IWaveFileChunk> WaveFileChunkReader::ReadFile(std::span<const std::uint8_t> bytes,
+                                                              std::string_view file_name) {
+  file_name_ = file_name;
   ByteReader reader(bytes);
   return Read(reader);
 }

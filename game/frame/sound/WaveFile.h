@@ -29,6 +29,8 @@ class ByteReader {
   bool ReadUInt32(std::uint32_t& out);
   bool ReadId(std::string& out);
   bool ReadBytes(std::size_t n, std::vector<std::uint8_t>& out);
+  // The next n bytes as a view into the same buffer, without a copy.
+  bool ReadView(std::size_t n, std::span<const std::uint8_t>& out);
   bool Skip(std::size_t n);
   std::size_t Remaining() const { return bytes_.size() - pos_; }
   // Offset of the next byte in the file.
@@ -132,25 +134,40 @@ class UnknownChunk : public IWaveFileChunk {
 };
 
 // Reads chunks: the id, the length, the payload, the pad byte of an odd
-// length. A chunk whose length runs past the end of its container, or a
-// header cut short, is an error for the whole file: Read returns null, Error
-// tells which chunk and where, and the reader reads nothing further.
+// length. Payloads are read as views into the one buffer given to ReadFile;
+// only the raw bytes of an UnknownChunk are copied, once, so reading costs at
+// most the file's size again however deep the chunks nest.
+// A chunk whose length runs past the end of its container, a header cut
+// short, or a RIFF chunk nested deeper than kMaxDepth is an error for the
+// whole file: Read returns null, Error tells which chunk and where (byte
+// offset in the file), the error is logged with the file's name, and the
+// reader reads nothing further.
 class WaveFileChunkReader {
  public:
+  // RIFF chunks inside one another, the outer one counted: a sound file has
+  // one; anything deeper than this is not a sound file and is refused before
+  // it can exhaust the stack.
+  static constexpr int kMaxDepth = 16;
+
   explicit WaveFileChunkReader(engine::Log& log) : log_(log) {}
 
   std::unique_ptr<IWaveFileChunk> Read(ByteReader& reader);
   // Reads a whole file: its one outer chunk. Null with Error() on failure.
-  std::unique_ptr<IWaveFileChunk> ReadFile(std::span<const std::uint8_t> bytes);
+  // file_name names the file in the logged error.
+  std::unique_ptr<IWaveFileChunk> ReadFile(std::span<const std::uint8_t> bytes,
+                                           std::string_view file_name = {});
 
   bool Failed() const { return !error_.empty(); }
   const std::string& Error() const { return error_; }
+  // Keeps the first error and logs it; later ones are consequences.
   void Fail(std::string error);
   engine::Log& log() { return log_; }
 
  private:
   engine::Log& log_;
   std::string error_;
+  std::string file_name_;
+  int depth_ = 0;  // RIFF chunks being read around the current one
 };
 
 }  // namespace game::WaveFile

@@ -11,15 +11,11 @@
 
 namespace game {
 
-CommonHeader* CommonHeader::Instance(engine::World& world) { return world.Service<CommonHeader>(); }
-
 void CommonHeader::Awake() {
-  world().SetService<CommonHeader>(this);
+  WorldService::Awake();
   world().KeepAcrossScenes(&object());
   object().SetActive(false);
 }
-
-void CommonHeader::OnDestroy() { world().ClearService<CommonHeader>(this); }
 
 void CommonHeader::Active() { object().SetActive(true); }
 

@@ -1,11 +1,11 @@
 #pragma once
 #include <string_view>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/WorldService.h"
 #include "engine/reflect/DesignerEvent.h"
-#include "engine/ui/Graphic.h"
 #include "engine/reflect/TypeFwd.h"
+#include "engine/ui/Graphic.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ namespace game {
 // items (1003). It hides itself when it wakes; while shown it rewrites, each
 // frame, the texts whose amount changed (all four on its first frame). The
 // World's service while it lives.
-class CommonHeader : public engine::Component {
+class CommonHeader : public engine::WorldService<CommonHeader> {
  public:
   static void Describe(engine::TypeBuilder<CommonHeader>& t);
   static constexpr int kUnshown = 99999999;
@@ -24,13 +24,11 @@ class CommonHeader : public engine::Component {
   engine::Ref<engine::Text> coin_amount;
   engine::Ref<engine::Text> fruit_amount;
 
-  static CommonHeader* Instance(engine::World& world);
   void Active();
   void DisActive();
 
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   // The amounts last written.

@@ -212,7 +212,7 @@ TEST_F(BulletManagerTest, FrozenBulletStillHitsOutsideControlable) {
   EnemyObject* e = AddEnemy(0, 0);
   BulletObject* b = Create(13, 0, 0);
   w->RunFixedSteps(1);
-  w.SetState(game::Scene_Battle::STATE::CUTIN);
+  w.SetState(game::BattleState::STATE::CUTIN);
   w->RunFixedSteps(5);
   EXPECT_EQ(e->HP, 900);  // hit once: the hit log does not count down meanwhile
   EXPECT_EQ(b->FrameCnt(), 0);
@@ -230,10 +230,13 @@ TEST(BulletFactoryContent, EveryDemoAttackHasABulletTemplate) {
   EXPECT_EQ(factory->PooledCount(), static_cast<std::size_t>(factory->PoolMax()));
   EXPECT_EQ(w.w.log.Errors(), 0);
 
+  // One factory per battle: the tutorial's pool is made by a new one.
+  w->DestroyNow(&factory->object());
   auto* tutorial = w.Add<game::BulletFactory>("tutorial");
   tutorial->PoolBullet(true);
   EXPECT_TRUE(w->RunUntil([&] { return tutorial->IsPooled(); }, 10));
   EXPECT_EQ(tutorial->PooledCount(), 7u);
+  EXPECT_EQ(w.w.log.Errors(), 0);
 
   // Every demo attack that deals damage also carries stun power for each
   // part it deals.

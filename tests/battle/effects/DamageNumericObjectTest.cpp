@@ -82,13 +82,13 @@ TEST_F(DamageNumericObjectTest, ResistNumberTakesResistColourAndScale) {
 }
 
 TEST_F(DamageNumericObjectTest, NumberCreatedWhilePausedWaitsForPlay) {
-  w.SetState(game::Scene_Battle::STATE::PAUSE);
+  w.SetState(game::BattleState::STATE::PAUSE);
   DamageNumericObject* n = factory->Create(5, 5, 7, DamageType::NORMAL);
   EXPECT_EQ(n->VisibleDigits(), 1);
   w->RunFixedSteps(10);
   EXPECT_FLOAT_EQ(n->x, 5);
   EXPECT_EQ(n->Cnt(), 0);
-  w.SetState(game::Scene_Battle::STATE::CONTROLABLE);
+  w.SetState(game::BattleState::STATE::CONTROLABLE);
   w->RunFixedSteps(1);
   EXPECT_EQ(n->Cnt(), 1);
 }

@@ -4,6 +4,7 @@
 
 #include "game/battle/fighters/BattleCharBuffDebuff.h"
 #include "game/battle/fighters/BattleCharBuffDebuffFactory.h"
+#include "game/frame/sound/MainGameSE.h"
 #include "tests/battle/BattleTestWorld.h"
 
 using battle_test::AttackRow;
@@ -29,24 +30,28 @@ class BattleCharBuffDebuffTest : public ::testing::Test {
     w.SetTable("MstAttack", json::array({AttackRow(500)}));
     factory = w.Add<game::BattleCharBuffDebuffFactory>("buffs");
     fighter = w.Add<TestFighter>("fighter");
+    sounds = w.Add<game::MainGameSE>("sounds");
   }
   const BattleCharBuffDebuff* First() const { return fighter->BuffDebuffList().front().Get(); }
 
   BattleWorld w;
   game::BattleCharBuffDebuffFactory* factory = nullptr;
   TestFighter* fighter = nullptr;
+  game::MainGameSE* sounds = nullptr;  // the battle's sound throttle
 };
 
 TEST_F(BattleCharBuffDebuffTest, GroupStartsEveryRowWithItsSoundInTableOrder) {
   fighter->patk = 30;
   fighter->SetBuff(10);
-  EXPECT_EQ(w.stand_in().sounds, (std::vector<int>{1119, 1119, 1120}));
+  // Rows 1 and 2 both ask for 1119: the throttle passes an id once a frame.
+  EXPECT_EQ(sounds->SEQueue(), (std::vector<int>{1119, 1120}));
   ASSERT_EQ(fighter->BuffDebuffList().size(), 3u);
   EXPECT_EQ(fighter->GetPhAttack(), 60);
 
-  w.stand_in().sounds.clear();
+  w->RunFrames(1);  // the throttle hands its requests on
+  ASSERT_TRUE(sounds->SEQueue().empty());
   fighter->SetBuff(99);  // a group without rows
-  EXPECT_TRUE(w.stand_in().sounds.empty());
+  EXPECT_TRUE(sounds->SEQueue().empty());
   EXPECT_EQ(fighter->BuffDebuffList().size(), 3u);
 }
 
@@ -103,7 +108,7 @@ TEST_F(BattleCharBuffDebuffTest, DurationStandsStillWhileTheFighterOrBattleIsNot
   w->RunFixedSteps(10);
   EXPECT_EQ(First()->frameCnt, 0);
   fighter->active = true;
-  w.SetState(game::Scene_Battle::STATE::PAUSE);
+  w.SetState(game::BattleState::STATE::PAUSE);
   w->RunFixedSteps(10);
   EXPECT_EQ(First()->frameCnt, 0);
 }

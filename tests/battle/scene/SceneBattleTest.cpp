@@ -14,6 +14,7 @@
 #include "game/battle/result/BattleResultController.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
 #include "game/battle/bullets/BulletManager.h"
+#include "game/battle/scene/BattleState.h"
 #include "game/battle/scene/PauseDialog.h"
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/battle/scene/Scene_BattleDirectStart.h"
@@ -29,6 +30,8 @@
 #include "game/frame/dialogs/Dialog_YesNo.h"
 #include "game/frame/Fader.h"
 #include "game/frame/SceneControl.h"
+#include "game/frame/sound/ActiveSoundGame.h"
+#include "game/frame/sound/Snd.h"
 #include "game/menus/Scene_ToEnding.h"
 #include "tests/support/TestWorld.h"
 
@@ -387,6 +390,79 @@ TEST_F(SceneBattleTest, PausePanelButtonsReachTheBattle) {
   EXPECT_EQ(scene()->ResultMode(), Mode::None);
   EXPECT_EQ(game::SceneControl::nowScene(*world), Scene::SELECTAREA);
   EXPECT_EQ(world.log.Errors(), 0);
+}
+
+// ---- The battle state every actor reads ----------------------------------------
+
+// A battle-only effect sound (the enemy-appear sound on the environmental
+// channel, at once), disabled until a test enables it.
+game::ActiveSoundGame* AddBattleSound(engine::World& world) {
+  engine::SceneObject* o = world.CreateObject("EffectSound");
+  o->SetActive(false);
+  auto* sound = o->AddComponent<game::ActiveSoundGame>();
+  sound->sound_id = 1007;
+  sound->channel = game::Snd::CH::ENVIRONMENTAL;
+  return sound;
+}
+
+int EnvironmentalPlays(engine::World& world) {
+  return game::Snd::Instance(world)->Player(game::Snd::CH::ENVIRONMENTAL).source()->PlayCount();
+}
+
+TEST_F(SceneBattleTest, BattleStateFollowsThePauseAndEndsWithTheScene) {
+  const game::BattleState& published = world->State<game::BattleState>();
+  StartBattle(1001);
+  EXPECT_TRUE(published.IsControlable());
+  scene()->OnButtonPause();
+  EXPECT_EQ(published.state, State::PAUSE);
+  EXPECT_EQ(published.time_scale, 0.0f);
+  scene()->OnRetire();
+  EXPECT_EQ(published.state, State::TOEND);
+  EXPECT_EQ(published.time_scale, 1.0f);
+  RunToEnd();
+  ASSERT_TRUE(world->RunUntil([&] { return scene() == nullptr; }, 300));
+  EXPECT_EQ(published.state, State::INIT);
+  EXPECT_FALSE(published.IsControlable());
+}
+
+TEST_F(SceneBattleTest, DefeatPublishesItsSlowMotion) {
+  const game::BattleState& published = world->State<game::BattleState>();
+  StartBattle(1001);
+  familiar()->Dead();
+  EXPECT_EQ(published.state, State::GAMEOVER);
+  world->RunFrames(2);
+  EXPECT_EQ(published.time_scale, 0.25f);
+  ASSERT_TRUE(world->RunUntil([&] { return published.state == State::RESULT; }, 600));
+  EXPECT_EQ(published.time_scale, 1.0f);
+}
+
+TEST_F(SceneBattleTest, BattleOnlySoundPlaysOnceWhenEnabledInTheControlableBattle) {
+  StartBattle(1001);
+  game::ActiveSoundGame* sound = AddBattleSound(*world);
+  const int before = EnvironmentalPlays(*world);
+  sound->object().SetActive(true);
+  world->RunFrames(30);
+  EXPECT_EQ(EnvironmentalPlays(*world), before + 1);
+}
+
+// Enabled while the start banner shows, and again in the area map after the
+// battle: silent both times.
+TEST_F(SceneBattleTest, BattleOnlySoundStaysSilentBeforeTheBattleIsControlableAndAfterIt) {
+  ASSERT_TRUE(game::Scene_BattleDirectStart::RequestBattle(*world, 1001));
+  ASSERT_TRUE(world->RunUntil([&] { return scene() && scene()->State() == State::GAMESTART; }, 600));
+  const int before = EnvironmentalPlays(*world);
+  AddBattleSound(*world)->object().SetActive(true);
+  world->RunFrames(30);
+  EXPECT_EQ(EnvironmentalPlays(*world), before) << "start banner";
+
+  ASSERT_TRUE(world->RunUntil([&] { return scene()->State() == State::CONTROLABLE; }, 600));
+  scene()->OnButtonPause();
+  scene()->OnRetire();
+  RunToEnd();
+  ASSERT_TRUE(world->RunUntil([&] { return world->CurrentSceneName() == "Scene_SelectArea"; }, 300));
+  AddBattleSound(*world)->object().SetActive(true);
+  world->RunFrames(30);
+  EXPECT_EQ(EnvironmentalPlays(*world), before) << "area map";
 }
 
 }  // namespace

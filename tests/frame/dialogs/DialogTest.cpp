@@ -16,6 +16,7 @@
 #include "game/frame/dialogs/LicenseDialog.h"
 #include "game/frame/dialogs/RewardDialog.h"
 #include "game/frame/dialogs/WantedDialog.h"
+#include "game/frame/widgets/CommonHeader.h"
 #include "tests/support/TestWorld.h"
 
 using engine::SceneObject;
@@ -75,7 +76,29 @@ TEST_F(DialogTest, OkDialogShowsItsTextsAndCallsBackOnceAfterClosing) {
   ASSERT_TRUE(Gone(obj));
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(BackdropShown());
-  EXPECT_TRUE(world.log.Contains(engine::LogLevel::Info, "OnDialogEnd()"));
+  EXPECT_FALSE(world.log.Contains("OnDialogEnd()")) << "a dialog's end is not logged";
+}
+
+TEST_F(DialogTest, DestroyedHostIsNoServiceAndANewHostTakesOver) {
+  const engine::Ref<SceneObject> old_host(&Root()->object());
+  world->Destroy(old_host.Get());
+  world->RunFrames(1);
+  ASSERT_FALSE(old_host);
+  EXPECT_EQ(DialogRoot::Instance(*world), nullptr);
+  EXPECT_EQ(game::CommonHeader::Instance(*world), nullptr) << "the header went with the host's object";
+  EXPECT_EQ(DialogRoot::OpenDialog_OK(*world, "t", "m", "b", nullptr), nullptr);
+  EXPECT_TRUE(
+      world.log.Contains(engine::LogLevel::Error, "DialogRoot.OpenDialog_OK: there is no dialog host"));
+
+  const int errors = world.log.Errors();
+  world->Instantiate(*world->resources().LoadTemplate("System/Dialogs"));
+  ASSERT_NE(Root(), nullptr);
+  EXPECT_NE(game::CommonHeader::Instance(*world), nullptr);
+  EXPECT_EQ(world.log.Errors(), errors) << "nothing was left to clash with";
+  game::Dialog_OK* d = DialogRoot::OpenDialog_OK(*world, "t", "m", "b", nullptr);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->object().parent(), &Root()->object());
+  EXPECT_TRUE(Opened(d));
 }
 
 TEST_F(DialogTest, ButtonsAreIgnoredDuringTheOpening) {

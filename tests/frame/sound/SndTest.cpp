@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "game/battle/scene/BattleState.h"
 #include "game/data/MasterTables.h"
 #include "game/frame/sound/ActiveSound.h"
 #include "game/frame/sound/ActiveSoundGame.h"
@@ -399,15 +400,15 @@ class ActiveSoundGameTest : public SndTest {
     c->is_battle_only = battle_only;
     return c;
   }
-  bool controlable = false;
+  // What a battle scene publishes as it changes state.
+  void SetBattleState(game::BattleState::STATE s) { world->State<game::BattleState>().state = s; }
 };
 
 TEST_F(ActiveSoundGameTest, DelayedPlayDuringABattleHappensEvenAfterItLeftControlable) {
-  world->State<game::BattleControlGate>().is_controlable = [this] { return controlable; };
-  controlable = true;
+  SetBattleState(game::BattleState::STATE::CONTROLABLE);
   auto* c = Make(true, 0.5f);
   c->object().SetActive(true);
-  controlable = false;
+  SetBattleState(game::BattleState::STATE::TIMEUP);
   world->RunFrames(29);
   EXPECT_FALSE(Source(CH::ENVIRONMENTAL)->IsPlaying());
   world->RunFrames(3);

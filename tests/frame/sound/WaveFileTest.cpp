@@ -15,6 +15,26 @@ std::vector<std::uint8_t> Fixture(const std::string& name) {
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+// `depth` chunks inside one another around one "data" chunk of two bytes:
+// the outermost a "RIFF", the others of id `inner_id`, each header followed
+// by the form type "WAVE" (12 bytes a level).
+std::vector<std::uint8_t> Nested(std::size_t depth, const char* inner_id) {
+  std::vector<std::uint8_t> bytes;
+  const std::size_t total = depth * 12 + 10;
+  bytes.reserve(total);
+  auto put32 = [&](std::size_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  for (std::size_t level = 0; level < depth; ++level) {
+    const char* id = level == 0 ? "RIFF" : inner_id;
+    bytes.insert(bytes.end(), id, id + 4);
+    put32(total - level * 12 - 8);
+    bytes.insert(bytes.end(), {'W', 'A', 'V', 'E'});
+  }
+  bytes.insert(bytes.end(), {'d', 'a', 't', 'a', 2, 0, 0, 0, 7, 9});
+  return bytes;
+}
+
 std::vector<std::uint8_t> Bytes(const IWaveFileChunk& chunk) {
   ByteWriter w;
   chunk.Write(w);
@@ -124,6 +144,50 @@ TEST_F(WaveFileTest, OddLengthChunkKeepsItsPadByteAndRoundTrips) {
   EXPECT_EQ(riff->Chunks[1]->PayloadSize() % 2, 1u);
   EXPECT_EQ(riff->Chunks[2]->Id(), "data") << "the pad byte is not taken for the next chunk";
   EXPECT_EQ(Bytes(*riff), bytes);
+}
+
+TEST_F(WaveFileTest, NestingIsBoundedAndADeeperFileIsRefusedWithItsPlace) {
+  log.SetEcho(false);
+  const struct {
+    std::size_t depth;
+    const char* inner;
+    bool reads;
+  } cases[] = {
+      {1, "RIFF", true},
+      {WaveFileChunkReader::kMaxDepth, "RIFF", true},
+      {WaveFileChunkReader::kMaxDepth + 1, "RIFF", false},
+      {20000, "RIFF", false},   // 240 KB
+      {100000, "RIFF", false},  // 1.2 MB
+      {100000, "LIST", true},   // one raw chunk inside the RIFF: not read into
+  };
+  for (const auto& c : cases) {
+    sink.Clear();
+    const auto bytes = Nested(c.depth, c.inner);
+    WaveFileChunkReader reader(log);
+    auto chunk = reader.ReadFile(bytes, "deep.wav");
+    const std::string label = std::to_string(c.depth) + " x " + c.inner;
+    if (c.reads) {
+      ASSERT_TRUE(chunk) << label << ": " << reader.Error();
+      EXPECT_EQ(Bytes(*chunk), bytes) << label << ": written back byte for byte";
+      EXPECT_EQ(sink.Errors(), 0) << label;
+      continue;
+    }
+    EXPECT_EQ(chunk, nullptr) << label;
+    // The first RIFF past the bound starts after kMaxDepth headers of 12 bytes.
+    const std::string place = "RIFF chunk at byte " + std::to_string(WaveFileChunkReader::kMaxDepth * 12) +
+                              " nests deeper than " + std::to_string(WaveFileChunkReader::kMaxDepth);
+    EXPECT_NE(reader.Error().find(place), std::string::npos) << label << ": " << reader.Error();
+    EXPECT_EQ(sink.Errors(), 1) << label;
+    EXPECT_TRUE(sink.Contains(engine::LogLevel::Error, "deep.wav: " + place)) << label;
+  }
+}
+
+TEST_F(WaveFileTest, ErrorsAreLoggedOnceWithTheFileName) {
+  log.SetEcho(false);
+  WaveFileChunkReader reader(log);
+  EXPECT_EQ(reader.ReadFile(Fixture("overrun.wav"), "overrun.wav"), nullptr);
+  EXPECT_EQ(sink.Errors(), 1);
+  EXPECT_TRUE(sink.Contains(engine::LogLevel::Error, "overrun.wav: chunk 'data' at byte 36 declares 4000"));
 }
 
 }  // namespace
