@@ -12,6 +12,7 @@
 #include "game/data/GlobalData.h"
 #include "game/data/SaveCipher.h"
 #include "game/data/SaveData.h"
+#include "engine/core/Settings.h"
 
 namespace {
 

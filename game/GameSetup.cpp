@@ -7,6 +7,9 @@
 #include "game/frame/FrameTypes.h"
 #include "game/story/StoryTypes.h"
 #include "game/menus/MenusTypes.h"
+#include "engine/core/Settings.h"
+#include "engine/resource/Resources.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/resource/Resources.h"
+
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>

@@ -9,17 +9,22 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/JsonRead.h"
+#include "engine/core/Settings.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/resource/ResourcePath.h"
+#include "engine/resource/Resources.h"
 
 namespace engine {
 
 World::World(WorldConfig config)
-    : random_(config.seed),
+    : settings_(std::make_unique<Settings>()),
+      random_(config.seed),
       files_(config.persistent_dir, config.cache_dir),
-      resources_(config.resource_dir, log_) {
+      resources_(std::make_unique<Resources>(config.resource_dir, log_)),
+      types_(std::make_unique<TypeRegistry>()) {
   log_.SetEcho(config.echo_log);
   handles_.SetLog(&log_);
-  types_.SetLog(&log_);
+  types_->SetLog(&log_);
   if (config.manual_wall_clock) {
     auto manual = std::make_unique<ManualWallClock>();
     manual_clock_ = manual.get();
@@ -132,7 +137,7 @@ SceneObject* World::BuildTree(const nlohmann::json& node, std::string_view sourc
     if (!it->is_string()) {
       bad_template = &*it;
     } else {
-      nested = resources_.LoadTemplate(it->get<std::string>());
+      nested = resources_->LoadTemplate(it->get<std::string>());
       if (!nested) {
         log_.Error(std::string(source) + ": nested template '" + it->get<std::string>() + "' not found");
         return nullptr;
@@ -198,7 +203,7 @@ SceneObject* World::BuildTree(const nlohmann::json& node, std::string_view sourc
         }
         type_name = t->get<std::string>();
       }
-      const ComponentType* type = types_.Find(type_name);
+      const ComponentType* type = types_->Find(type_name);
       if (type == nullptr) {
         log_.Error(where + ": unknown component type '" + type_name + "'");
         continue;
@@ -430,7 +435,7 @@ void World::CompleteSceneLoad() {
   auto done = std::move(pending_scene_done_);
   pending_scene_done_ = nullptr;
   std::optional<std::string> text;
-  if (IsSafeName(name)) text = resources_.LoadText("scenes/" + name + ".json");
+  if (IsSafeName(name)) text = resources_->LoadText("scenes/" + name + ".json");
   nlohmann::json scene = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
   if (!text || scene.is_discarded() || !scene.is_object()) {
     log_.Error("scene '" + name + "' not found or not a scene file");
@@ -446,7 +451,7 @@ void World::CompleteSceneLoad() {
 }
 
 void World::ReleaseUnusedAssets() {
-  resources_.ReleaseUnused();
+  resources_->ReleaseUnused();
   for (auto& release : asset_releasers_) release();
 }
 
@@ -529,7 +534,7 @@ void World::Frame(double real_seconds) {
   if (real_seconds < 0 || std::isnan(real_seconds)) real_seconds = 0;
   time_.frame_count++;
   // 1. Pending loads.
-  resources_.CompletePending(time_.frame_count);
+  resources_->CompletePending(time_.frame_count);
   CompleteSceneLoad();
   // 2. Time and fixed steps.
   time_.unscaled_delta = real_seconds;

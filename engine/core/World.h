@@ -9,19 +9,25 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
 #include "engine/platform/Files.h"
-#include "engine/reflect/TypeRegistry.h"
-#include "engine/resource/Resources.h"
 
 namespace engine {
+
+// Held by the World, declared apart so that this header stays light; include
+// their own headers to use them.
+class Settings;
+class Resources;
+class TypeRegistry;
+struct Template;
 
 struct WorldConfig {
   std::filesystem::path resource_dir;  // the runtime resource tree
@@ -46,14 +52,14 @@ class World {
   World& operator=(const World&) = delete;
 
   Log& log() { return log_; }
-  Settings& settings() { return settings_; }
+  Settings& settings() { return *settings_; }
   Random& random() { return random_; }
   WallClock& clock() { return *clock_; }
   // The manual wall clock, or null when the World runs on the real clock.
   ManualWallClock* manual_clock() { return manual_clock_; }
   Files& files() { return files_; }
-  Resources& resources() { return resources_; }
-  TypeRegistry& types() { return types_; }
+  Resources& resources() { return *resources_; }
+  TypeRegistry& types() { return *types_; }
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   const HandleTable& handles() const { return handles_; }
@@ -186,13 +192,13 @@ class World {
                          SceneObject* clone_root, std::vector<std::function<void()>>& deferred);
 
   Log log_;
-  Settings settings_;
+  std::unique_ptr<Settings> settings_;
   Random random_;
   std::unique_ptr<WallClock> clock_;
   ManualWallClock* manual_clock_ = nullptr;
   Files files_;
-  Resources resources_;
-  TypeRegistry types_;
+  std::unique_ptr<Resources> resources_;
+  std::unique_ptr<TypeRegistry> types_;
   Time time_;
   HandleTable handles_;
 

@@ -1,6 +1,7 @@
 #include "engine/ui/ScrollView.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/resource/Resources.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,6 +7,9 @@
 #include "engine/resource/ResourcePath.h"
 #include "game/data/MasterTables.h"
 #include "game/data/VersionList.h"
+#include "engine/core/Settings.h"
+#include "engine/resource/Resources.h"
+#include <nlohmann/json.hpp>
 
 namespace game {
 

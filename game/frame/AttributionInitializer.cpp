@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Attribution.h"
+#include "engine/core/Settings.h"
 
 namespace game {
 

@@ -9,6 +9,7 @@
 #include "game/frame/SceneControl.h"
 #include "game/menus/Scene_ToEnding.h"
 #include "tests/support/TestWorld.h"
+#include "engine/core/Settings.h"
 
 namespace game {
 namespace {

@@ -22,6 +22,7 @@
 #include "game/data/SaveCipher.h"
 #include "game/data/SaveData.h"
 #include "tests/support/TestWorld.h"
+#include "engine/core/Settings.h"
 
 namespace game {
 namespace {

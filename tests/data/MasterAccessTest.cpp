@@ -6,6 +6,8 @@
 #include "game/data/MasterAccess.h"
 #include "game/data/MasterTables.h"
 #include "tests/support/TestWorld.h"
+#include "engine/core/Settings.h"
+#include "engine/resource/Resources.h"
 
 using testing_support::TestWorld;
 

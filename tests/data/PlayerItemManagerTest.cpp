@@ -14,6 +14,7 @@
 #include "game/story/RewardGetter.h"
 #include "tests/support/RecordingAnalytics.h"
 #include "tests/support/TestWorld.h"
+#include "engine/resource/Resources.h"
 
 namespace game {
 namespace {

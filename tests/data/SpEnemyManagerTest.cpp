@@ -10,6 +10,7 @@
 #include "game/frame/ParamCurve.h"
 #include "game/frame/dialogs/WantedDialog.h"
 #include "tests/support/TestWorld.h"
+#include "engine/resource/Resources.h"
 
 namespace game {
 namespace {

@@ -12,6 +12,7 @@
 #include "game/enemies/EnemyTableManager.h"
 #include "game/frame/PrefabFactory.h"
 #include "tests/support/TestWorld.h"
+#include "engine/reflect/TypeRegistry.h"
 
 using game::EnemyTableManager;
 

@@ -7,6 +7,9 @@
 #include "engine/core/World.h"
 #include "engine/EngineTypes.h"
 #include "tests/support/TestWorld.h"
+#include "engine/resource/Resources.h"
+#include "engine/reflect/TypeRegistry.h"
+#include <nlohmann/json.hpp>
 
 using engine::AudioClips;
 using engine::AudioSource;

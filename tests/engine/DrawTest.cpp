@@ -5,6 +5,8 @@
 #include "engine/EngineTypes.h"
 #include "engine/draw/SpriteRenderer.h"
 #include "tests/support/TestWorld.h"
+#include "engine/reflect/TypeRegistry.h"
+#include <nlohmann/json.hpp>
 
 using engine::Drawing;
 using engine::SpriteRenderer;

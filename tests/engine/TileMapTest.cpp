@@ -5,6 +5,8 @@
 #include "engine/draw/Camera.h"
 #include "engine/draw/TileMap.h"
 #include "tests/support/TestWorld.h"
+#include "engine/reflect/TypeRegistry.h"
+#include <nlohmann/json.hpp>
 
 namespace {
 

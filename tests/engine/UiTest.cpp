@@ -17,6 +17,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/TestWorld.h"
+#include "engine/reflect/TypeRegistry.h"
+#include <nlohmann/json.hpp>
 
 using engine::Button;
 using engine::Input;

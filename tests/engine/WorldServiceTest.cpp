@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/core/WorldService.h"
 #include "tests/support/TestWorld.h"
+#include "engine/resource/Resources.h"
 
 using engine::Component;
 using engine::LogLevel;

@@ -4,6 +4,9 @@
 
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
+#include "engine/resource/Resources.h"
+#include "engine/reflect/TypeRegistry.h"
+#include <nlohmann/json.hpp>
 
 using engine::Component;
 using engine::SceneObject;

@@ -14,6 +14,7 @@
 #include "game/frame/PlayerTelemetryManager.h"
 #include "tests/support/RecordingAnalytics.h"
 #include "tests/support/TestWorld.h"
+#include "engine/core/Settings.h"
 
 namespace game {
 namespace {

@@ -11,6 +11,7 @@
 #include "game/frame/dialogs/RewardDialog.h"
 #include "game/story/RewardGetter.h"
 #include "tests/support/TestWorld.h"
+#include "engine/resource/Resources.h"
 
 using engine::SceneObject;
 using game::RewardDialog;

@@ -10,6 +10,7 @@
 #include "game/data/SaveJson.h"
 #include "tests/support/TestWorld.h"
 #include "tools/save_tool/SaveDump.h"
+#include "engine/core/Settings.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "game/data/MasterAccess.h"
 #include "game/data/SaveData.h"
 #include "tools/save_tool/SaveDump.h"
+#include "engine/core/Settings.h"
 
 namespace fs = std::filesystem;
 

@@ -10,6 +10,7 @@
 #include "game/frame/dialogs/Dialog_Mini.h"
 #include "game/frame/dialogs/Dialog_OK.h"
 #include "game/frame/dialogs/Dialog_YesNo.h"
+#include "engine/resource/Resources.h"
 
 namespace game {
 

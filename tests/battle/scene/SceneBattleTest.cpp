@@ -34,6 +34,7 @@
 #include "game/frame/sound/Snd.h"
 #include "game/menus/Scene_ToEnding.h"
 #include "tests/support/TestWorld.h"
+#include <nlohmann/json.hpp>
 
 using game::Scene_Battle;
 using State = game::Scene_Battle::STATE;

@@ -18,6 +18,7 @@
 #include "game/frame/dialogs/WantedDialog.h"
 #include "game/frame/widgets/CommonHeader.h"
 #include "tests/support/TestWorld.h"
+#include "engine/resource/Resources.h"
 
 using engine::SceneObject;
 using game::DialogBase;

@@ -18,6 +18,9 @@
 #include "game/frame/sound/StaticBGM.h"
 #include "game/GameSetup.h"
 #include "tests/support/TestWorld.h"
+#include "engine/resource/Resources.h"
+#include "engine/reflect/TypeRegistry.h"
+#include <nlohmann/json.hpp>
 
 using engine::AudioSource;
 using game::Snd;

@@ -22,6 +22,7 @@
 #include "game/frame/widgets/TabButton.h"
 #include "game/frame/widgets/UserIDText.h"
 #include "tests/support/TestWorld.h"
+#include <nlohmann/json.hpp>
 
 using engine::Input;
 using engine::SceneObject;
