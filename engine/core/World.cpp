@@ -259,7 +259,7 @@ SceneObject* World::Instantiate(const nlohmann::json& tree, std::string_view sou
   return root;
 }
 
-SceneObject* World::Instantiate(const Template& tmpl, SceneObject* parent) { return Instantiate(tmpl.tree, tmpl.path, parent); }
+SceneObject* World::InstantiateTemplate(const Template& tmpl, SceneObject* parent) { return Instantiate(tmpl.tree, tmpl.path, parent); }
 
 void World::Destroy(SceneObject* object) {
   if (object == nullptr || object->destroyed_ || object->pending_destroy_) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <concepts>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -68,7 +69,14 @@ class World {
   // Creates an active, empty object (a root when parent is null).
   SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
   // Builds an object tree from a template, binds its fields, then wakes it.
-  SceneObject* Instantiate(const Template& tmpl, SceneObject* parent = nullptr);
+  // (A template, not an overload: a JSON argument never tries to convert to
+  // the Template this header only declares.)
+  template <class T>
+    requires std::same_as<T, Template>
+  SceneObject* Instantiate(const T& tmpl, SceneObject* parent = nullptr) {
+    return InstantiateTemplate(tmpl, parent);
+  }
+  SceneObject* InstantiateTemplate(const Template& tmpl, SceneObject* parent = nullptr);
   SceneObject* Instantiate(const nlohmann::json& tree, std::string_view source, SceneObject* parent = nullptr);
   // Takes effect at the end of the frame: OnDisable, OnDestroy, children first.
   void Destroy(SceneObject* object);
