@@ -45,6 +45,9 @@ std::optional<std::string> Base64Decode(std::string_view text) {
       EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                       reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
   if (n < 0 || static_cast<std::size_t>(n) != out.size()) return std::nullopt;
+  // The bytes decoded from the padding hold the last character's unused bits;
+  // Base64Encode leaves them zero, so a text with any set is not its output.
+  if (out.find_first_not_of('\0', out.size() - pad) != std::string::npos) return std::nullopt;
   out.resize(out.size() - pad);
   return out;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Curve.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Math.h"
 #include "engine/reflect/Fields.h"
 
@@ -212,11 +213,15 @@ Json Write(const V& v) {
 
 // Reads a JSON array text into records. Each record that fails is reported
 // through on_error (index, reason) and left out; the others are kept in order.
-// A text that is not a JSON array gives nullopt and the parse error.
+// A text that is not a JSON array gives nullopt and the fault: "not valid
+// JSON: <reason>" (ParseOutsideJson's reason, engine/core/JsonRead.h) or "not
+// a JSON array".
 template <class V, class OnError>
 std::optional<std::vector<V>> ReadList(std::string_view text, std::string& error, OnError&& on_error) {
-  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded()) return error = "not valid JSON", std::nullopt;
+  std::string reason;
+  std::optional<Json> parsed = ParseOutsideJson(text, &reason);
+  if (!parsed) return error = "not valid JSON: " + reason, std::nullopt;
+  const Json& j = *parsed;
   if (!j.is_array()) return error = "not a JSON array", std::nullopt;
   std::vector<V> list;
   list.reserve(j.size());

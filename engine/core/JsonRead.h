@@ -1,6 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -8,6 +12,38 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+
+// ---- Outside text ------------------------------------------------------------
+// Everything read from outside the program (settings, templates, scenes,
+// tables) is parsed here, so that no such text can stop the game: every
+// library error becomes a reason, and a text nested deeper than
+// kMaxOutsideJsonDepth levels is refused before any value is built (building,
+// copying or comparing a value recurses once per level). A reason names the
+// fault and its byte (1-based) but never quotes the text: a settings file may
+// hold a secret.
+
+// Levels of arrays and objects an outside text may nest; the top-level object
+// is level 1. Far beyond any file of ours: an object tree nests two levels
+// per object level (the object and its "children" list).
+inline constexpr int kMaxOutsideJsonDepth = 256;
+
+// The byte offset (0-based) of the first "[" or "{" that opens a level deeper
+// than max_depth, counting only brackets outside strings; nullopt when none.
+std::optional<std::size_t> FindExcessJsonDepth(std::string_view text, int max_depth = kMaxOutsideJsonDepth);
+
+// The parsed text, or nullopt with *error (when given) set to the reason:
+// "malformed JSON at byte N", "number out of range at byte N", "nested deeper
+// than 256 levels at byte N".
+std::optional<nlohmann::json> ParseOutsideJson(std::string_view text, std::string* error);
+// The same, logging "<source>: <reason>" as an error on failure.
+std::optional<nlohmann::json> ParseOutsideJson(std::string_view text, std::string_view source, Log& log);
+
+// The whole content of a regular file, or nullopt with *error (when given)
+// set to the reason: "is a directory", "is not a regular file", "cannot be
+// opened: <cause>", "cannot be read: <cause>". Never blocks on a pipe.
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path, std::string* error);
+
+// ---- Checked reads -------------------------------------------------------------
 
 // The JSON kinds a content reader expects of a key.
 enum class JsonKind : std::uint8_t { String, Number, Boolean, Object, List };
@@ -46,13 +82,44 @@ constexpr JsonKind JsonKindOf() {
   }
 }
 
+// True when the number value, truncated, fits the integer type T.
+template <class T>
+bool FitsInteger(const nlohmann::json& value) {
+  using Limits = std::numeric_limits<T>;
+  if (value.is_number_unsigned())
+    return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max());
+  if (value.is_number_integer()) {
+    const auto i = value.get<std::int64_t>();
+    if constexpr (std::is_signed_v<T>)
+      return i >= static_cast<std::int64_t>(Limits::min()) && i <= static_cast<std::int64_t>(Limits::max());
+    else
+      return i >= 0 && static_cast<std::uint64_t>(i) <= static_cast<std::uint64_t>(Limits::max());
+  }
+  if (value.is_number_float()) {
+    const double d = value.get<double>();
+    return d > static_cast<double>(Limits::min()) - 1.0 && d < static_cast<double>(Limits::max()) + 1.0;
+  }
+  return false;
+}
+
+// Logs "<where>: '<field>' is out of range".
+void ReportOutOfRange(Log& log, std::string_view where, std::string_view field);
+
 // The value of key as a T, or fallback when key is missing (quietly) or of
-// another kind (logged). A number read into an integer is truncated.
+// another kind (logged). A number read into an integer is truncated; one
+// that does not fit the integer is logged as out of range and gives fallback.
 template <class T>
 T ReadJson(const nlohmann::json& node, std::string_view key, T fallback, Log& log, std::string_view where,
            std::string_view field = {}) {
   const nlohmann::json* v = FindJson(node, key, JsonKindOf<T>(), log, where, field);
-  return v ? v->get<T>() : fallback;
+  if (v == nullptr) return fallback;
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    if (!FitsInteger<T>(*v)) {
+      ReportOutOfRange(log, where, field.empty() ? key : field);
+      return fallback;
+    }
+  }
+  return v->get<T>();
 }
 
 }  // namespace engine

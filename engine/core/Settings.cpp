@@ -1,8 +1,9 @@
 #include "engine/core/Settings.h"
 
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <optional>
+
+#include "engine/core/JsonRead.h"
 
 namespace engine {
 
@@ -15,23 +16,15 @@ void SetError(std::string* error, std::string text) {
 }  // namespace
 
 bool Settings::LoadFile(const std::filesystem::path& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return SetError(error, "settings file " + path.string() + ": cannot be opened"), false;
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return SetError(error, "settings file " + path.string() + ": cannot be read"), false;
-  nlohmann::json parsed;
-  try {
-    parsed = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    // Only the position: the parser's own message quotes the text it read, which may be a secret.
-    return SetError(error,
-                    "settings file " + path.string() + ": malformed JSON at byte " + std::to_string(e.byte)),
-           false;
-  }
-  if (!parsed.is_object())
-    return SetError(error, "settings file " + path.string() + ": top level is not an object"), false;
-  return Merge(parsed);
+  const std::string where = "settings file " + path.string() + ": ";
+  std::string reason;
+  const std::optional<std::string> text = ReadTextFile(path, &reason);
+  if (!text) return SetError(error, where + reason), false;
+  // The reason names a position, never the text: a value may be a secret.
+  const std::optional<nlohmann::json> parsed = ParseOutsideJson(*text, &reason);
+  if (!parsed) return SetError(error, where + reason), false;
+  if (!parsed->is_object()) return SetError(error, where + "top level is not an object"), false;
+  return Merge(*parsed);
 }
 
 bool Settings::Merge(const nlohmann::json& object) {
@@ -47,6 +40,11 @@ bool Settings::ApplyOverride(std::string_view key_equals_value, std::string* err
   if (eq == 0) return SetError(error, "setting override has an empty key: expected key=value"), false;
   const std::string_view key = key_equals_value.substr(0, eq);
   const std::string_view text = key_equals_value.substr(eq + 1);
+  // Nesting too deep to keep is refused, not taken as a plain string.
+  if (FindExcessJsonDepth(text))
+    return SetError(error, "setting override '" + std::string(key) + "': value nested deeper than " +
+                               std::to_string(kMaxOutsideJsonDepth) + " levels"),
+           false;
   nlohmann::json value = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) value = std::string(text);
   Set(key, std::move(value));

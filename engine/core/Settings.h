@@ -12,16 +12,19 @@ namespace engine {
 // nothing here ever writes a value to a log line or an error text.
 class Settings {
  public:
-  // Merges the top-level object of a JSON file. A missing or unreadable file,
-  // malformed JSON or a top level that is not an object is an error: returns
-  // false, fills *error (when given) with the path and the fault, and changes
-  // nothing.
+  // Merges the top-level object of a JSON file. A missing or unreadable file
+  // (a directory: "is a directory"), malformed JSON, a number too large for a
+  // double, nesting deeper than kMaxOutsideJsonDepth (engine/core/JsonRead.h)
+  // or a top level that is not an object is an error: returns false, fills
+  // *error (when given) with the path and the fault (with its byte, never the
+  // text), and changes nothing.
   bool LoadFile(const std::filesystem::path& path, std::string* error);
   // Merges every member of an object; false (and nothing changed) for a non-object.
   bool Merge(const nlohmann::json& object);
   // "key=value", split at the first "=". The value is taken as JSON when it
   // parses as JSON (5, 1.5, true, "quoted", {...}) and as a plain string
-  // otherwise. A missing "=" or an empty key is an error.
+  // otherwise. A missing "=", an empty key or a value nested deeper than
+  // kMaxOutsideJsonDepth is an error (nothing changed).
   bool ApplyOverride(std::string_view key_equals_value, std::string* error);
 
   // Getters return the default when the key is missing or its value is of the

@@ -117,9 +117,35 @@ SceneObject* ResolveObjectPath(SceneObject* from, SceneObject* clone_root, std::
 
 namespace {
 
+// Objects nest at most this many levels in the scene, a root being level 1,
+// so that building, waking and destroying a tree (each one call per level)
+// stay shallow whatever a template holds.
+constexpr int kMaxObjectDepth = 128;
+
 std::string EntryName(std::string_view list, std::size_t index) {
   return std::string(list) + "[" + std::to_string(index) + "]";
 }
+
+// The trees being expanded by the builds in progress, outermost first: the
+// source of each Instantiate, then each nested template under it. A nested
+// template already in the chain is a cycle.
+struct TemplateChain {
+  std::vector<std::string> names;
+};
+
+// Holds a name on the chain for the duration of one tree's build.
+class ChainLink {
+ public:
+  ChainLink(TemplateChain& chain, std::string name) : chain_(chain) {
+    chain_.names.push_back(std::move(name));
+  }
+  ~ChainLink() { chain_.names.pop_back(); }
+  ChainLink(const ChainLink&) = delete;
+  ChainLink& operator=(const ChainLink&) = delete;
+
+ private:
+  TemplateChain& chain_;
+};
 
 }  // namespace
 
@@ -127,22 +153,43 @@ std::string EntryName(std::string_view list, std::size_t index) {
 // the source, the object's path and the key, and its default is used; a
 // component or child entry that is not an object is logged and skipped. A
 // node with "template" takes the named template's tree and overrides its
-// name, tag, layer, active flag and transform with its own keys.
+// name, tag, layer, active flag and transform with its own keys. A node that
+// would nest deeper than kMaxObjectDepth, or whose template is already being
+// expanded around it (a cycle), is logged and skipped with its subtree.
 SceneObject* World::BuildTree(const nlohmann::json& node, std::string_view source, SceneObject* parent,
                               SceneObject* clone_root, std::vector<std::function<void()>>& deferred) {
+  int depth = 1;
+  for (const SceneObject* p = parent; p != nullptr; p = p->parent_) ++depth;
+  if (depth > kMaxObjectDepth) {
+    log_.Error(std::string(source) + ": object '" + parent->Path() + "': children nested deeper than " +
+               std::to_string(kMaxObjectDepth) + " levels are skipped");
+    return nullptr;
+  }
   const nlohmann::json* tree = &node;
   TemplateRef nested;
+  std::optional<ChainLink> link;
   const nlohmann::json* bad_template = nullptr;
   if (auto it = node.find("template"); it != node.end()) {
     if (!it->is_string()) {
       bad_template = &*it;
     } else {
-      nested = resources_->LoadTemplate(it->get<std::string>());
+      const std::string& name = it->get_ref<const std::string&>();
+      TemplateChain& chain = State<TemplateChain>();
+      if (auto first = std::find(chain.names.begin(), chain.names.end(), name); first != chain.names.end()) {
+        std::string cycle;
+        for (auto n = first; n != chain.names.end(); ++n) cycle += *n + " -> ";
+        log_.Error(std::string(source) +
+                   (parent ? ": under object '" + parent->Path() + "'" : std::string()) +
+                   ": template cycle " + cycle + name + "; the object is skipped");
+        return nullptr;
+      }
+      nested = resources_->LoadTemplate(name);
       if (!nested) {
-        log_.Error(std::string(source) + ": nested template '" + it->get<std::string>() + "' not found");
+        log_.Error(std::string(source) + ": nested template '" + name + "' not found");
         return nullptr;
       }
       tree = &nested->tree;
+      link.emplace(chain, name);
     }
   }
   // The name is checked once the object exists, so that a fault names the
@@ -252,7 +299,11 @@ SceneObject* World::Instantiate(const nlohmann::json& tree, std::string_view sou
   const bool was_building = building_;
   building_ = true;
   std::vector<std::function<void()>> deferred;
-  SceneObject* root = BuildTree(tree, source, parent, nullptr, deferred);
+  SceneObject* root = nullptr;
+  {
+    const ChainLink link(State<TemplateChain>(), std::string(source));
+    root = BuildTree(tree, source, parent, nullptr, deferred);
+  }
   for (auto& bind : deferred) bind();
   building_ = was_building;
   if (root && !building_) WakeTree(root);
@@ -428,25 +479,39 @@ void World::LoadSceneAsync(std::string name, std::function<void(bool)> done) {
   pending_scene_done_ = std::move(done);
 }
 
+// A scene that cannot be had (a refused name, no file, a directory, text
+// ParseOutsideJson refuses, a top level that is not an object) is logged and
+// leaves the present scene as it is.
 void World::CompleteSceneLoad() {
   if (pending_scene_.empty()) return;
   const std::string name = std::move(pending_scene_);
   pending_scene_.clear();
   auto done = std::move(pending_scene_done_);
   pending_scene_done_ = nullptr;
-  std::optional<std::string> text;
-  if (IsSafeName(name)) text = resources_->LoadText("scenes/" + name + ".json");
-  nlohmann::json scene = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-  if (!text || scene.is_discarded() || !scene.is_object()) {
-    log_.Error("scene '" + name + "' not found or not a scene file");
+  auto refuse = [&](const std::string& line) {
+    if (!line.empty()) log_.Error(line);
     if (done) done(false);
-    return;
-  }
+  };
+  if (!IsSafeName(name)) return refuse("scene '" + name + "': refused: not a safe scene name");
+  const std::string file = "scenes/" + name + ".json";
+  const std::string where = "scene '" + name + "' (" + file + ")";
+  std::string reason;
+  const std::optional<std::string> text = resources_->LoadText(file, &reason);
+  if (!text) return refuse(where + ": " + reason);
+  const std::optional<nlohmann::json> scene = ParseOutsideJson(*text, where, log_);
+  if (!scene) return refuse({});
+  if (!scene->is_object()) return refuse(where + ": not a scene file (the top level is not an object)");
   for (SceneObject* root : std::vector<SceneObject*>(roots_))
     if (!root->destroyed_ && !root->keep_across_scenes_) DestroyTree(root);
   current_scene_ = name;
-  if (auto objs = scene.find("objects"); objs != scene.end() && objs->is_array())
-    for (const auto& node : *objs) Instantiate(node, "scene " + name, nullptr);
+  const std::string source = "scene " + name;
+  if (const auto* objects = FindJson(*scene, "objects", JsonKind::List, log_, source)) {
+    for (std::size_t i = 0; i < objects->size(); ++i) {
+      const nlohmann::json& node = (*objects)[i];
+      if (CheckJsonKind(node, JsonKind::Object, log_, source, EntryName("objects", i)))
+        Instantiate(node, source, nullptr);
+    }
+  }
   if (done) done(true);
 }
 

@@ -139,7 +139,9 @@ Files::CleanResult Files::RemoveLeftoverTemporaries(const fs::path& path) {
 }
 
 std::optional<std::string> Files::ReadAll(const fs::path& path) const {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a pipe or device in the file's place must not make the open
+  // wait; a regular file ignores the flag, and anything else is refused below.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   std::optional<std::string> out;

@@ -1,12 +1,17 @@
 #include "engine/resource/Resources.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/JsonRead.h"
 #include "engine/resource/AssetCache.h"
 #include "engine/resource/ResourcePath.h"
 
 namespace engine {
+
+namespace {
+
+// LoadText's reason for a path that names nothing.
+constexpr std::string_view kNotFound = "not found";
+
+}  // namespace
 
 std::optional<std::filesystem::path> Resources::Locate(std::string_view path) const {
   if (!IsSafeResourcePath(path)) {
@@ -23,30 +28,41 @@ std::optional<std::filesystem::path> Resources::Locate(std::string_view path) co
   return std::nullopt;
 }
 
-std::optional<std::string> Resources::LoadText(std::string_view path) const {
+std::optional<std::string> Resources::LoadText(std::string_view path, std::string* error) const {
+  auto fail = [error](std::string reason) -> std::optional<std::string> {
+    if (error != nullptr) *error = std::move(reason);
+    return std::nullopt;
+  };
   auto file = Locate(path);
-  if (!file) return std::nullopt;
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  if (!file) {
+    if (!IsSafeResourcePath(path)) return fail("path refused");
+    std::error_code ec;
+    const bool is_dir = std::filesystem::is_directory(root_ / std::filesystem::path(std::string(path)), ec);
+    return fail(is_dir ? "is a directory" : std::string(kNotFound));
+  }
+  return ReadTextFile(*file, error);
 }
 
 TemplateRef Resources::LoadTemplate(std::string_view path) {
   auto it = cache_.find(std::string(path));
   if (it != cache_.end()) return it->second;
-  auto text = LoadText(path);
+  const std::string where = "template " + std::string(path);
+  std::string reason;
+  auto text = LoadText(path, &reason);
   if (!text) {
-    log_.Warning("template not found: " + std::string(path));
+    if (reason == kNotFound)
+      log_.Warning("template not found: " + std::string(path));
+    else
+      log_.Error(where + ": " + reason);
     return nullptr;
   }
-  auto tree = nlohmann::json::parse(*text, nullptr, false);
-  if (tree.is_discarded() || !tree.is_object()) {
-    log_.Error("template " + std::string(path) + ": not a JSON object tree");
+  std::optional<nlohmann::json> tree = ParseOutsideJson(*text, where, log_);
+  if (!tree) return nullptr;
+  if (!tree->is_object()) {
+    log_.Error(where + ": not a JSON object tree");
     return nullptr;
   }
-  auto t = std::make_shared<Template>(Template{std::string(path), std::move(tree)});
+  auto t = std::make_shared<Template>(Template{std::string(path), std::move(*tree)});
   cache_.emplace(std::string(path), t);
   return t;
 }

@@ -30,14 +30,19 @@ class Resources {
   const std::filesystem::path& Root() const { return root_; }
   void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
 
-  // The file of a resource path, or nullopt (refused paths are logged).
+  // The regular file of a resource path, or nullopt (refused paths are logged).
   std::optional<std::filesystem::path> Locate(std::string_view path) const;
   bool Exists(std::string_view path) const { return Locate(path).has_value(); }
-  // Synchronous text (or bytes) of a resource; nullopt when missing.
-  std::optional<std::string> LoadText(std::string_view path) const;
+  // Synchronous text (or bytes) of a resource; nullopt when it cannot be had,
+  // with *error (when given) set to the reason: "not found", "is a
+  // directory" (a directory and no file by that name), "path refused",
+  // "cannot be opened: <cause>", "cannot be read: <cause>".
+  std::optional<std::string> LoadText(std::string_view path, std::string* error = nullptr) const;
 
-  // A template by path, loaded now and cached; null when missing or not a
-  // valid template (logged).
+  // A template by path, loaded now and cached; null when missing (a warning)
+  // or not a valid template: a directory, text that ParseOutsideJson
+  // (engine/core/JsonRead.h) refuses, a top level that is not an object
+  // (errors naming the path and the fault).
   TemplateRef LoadTemplate(std::string_view path);
   // The same, delivered on a later frame, always: with null when missing.
   void LoadTemplateAsync(std::string_view path, std::function<void(TemplateRef)> done);

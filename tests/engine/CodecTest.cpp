@@ -49,8 +49,8 @@ TEST(Base64, DecodeKeepsTrailingZeroBytesButNotPadding) {
 }
 
 TEST(Base64, RejectsMalformedText) {
-  for (const char* bad :
-       {"Zg=", "Zm9", "Zm9v\n", "Zm 9v", "Zm9*", "Z===", "====", "Zg=a", "Z=g=", "Zm9vYg==Zm9v", "-_8="})
+  for (const char* bad : {"Zg=", "Zm9", "Zm9v\n", "Zm 9v", "Zm9*", "Z===", "====", "Zg=a",
+                          "Z=g=", "Zm9vYg==Zm9v", "-_8=", "Zh==", "Zm9="})
     EXPECT_EQ(Base64Decode(bad), std::nullopt) << bad;
 }
 

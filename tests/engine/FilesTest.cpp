@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,6 +91,9 @@ TEST_F(FilesTest, ReadAllOfMissingOrDirectoryIsEmpty) {
   EXPECT_EQ(files_.ReadAll(root_ / "missing"), std::nullopt);
   fs::create_directories(root_);
   EXPECT_EQ(files_.ReadAll(root_), std::nullopt);
+  // A pipe with no writer is refused at once, not waited on.
+  ASSERT_EQ(::mkfifo((root_ / "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(files_.ReadAll(root_ / "pipe"), std::nullopt);
 }
 
 TEST_F(FilesTest, MoveAsideTakesFirstFreeNumberAndNeverOverwrites) {

@@ -39,26 +39,50 @@ TEST_F(SettingsFileTest, LaterFilesReplaceEarlierValues) {
   EXPECT_EQ(s.GetInt("x"), 1);
 }
 
+// {"a":{"a":...1...}} nested `levels` deep.
+std::string NestedObjects(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += "{\"a\":";
+  return text + "1" + std::string(static_cast<std::size_t>(levels), '}');
+}
+
 TEST_F(SettingsFileTest, BadFileIsAnErrorAndChangesNothing) {
+  enum class Kind { File, Missing, Directory };
+  const std::string deep = NestedObjects(200000);
   const struct {
     const char* name;
-    const char* text;  // null: the file does not exist
-  } kCases[] = {{"missing.json", nullptr},
-                {"array.json", "[1, 2]"},
-                {"number.json", "5"},
-                {"broken.json", R"({"frame_rate": 30, "master.key_phrase": "hunter2)"},
-                {"empty.json", ""}};
+    Kind kind;
+    std::string text;
+    const char* reason;  // the fault named after the path
+  } kCases[] = {
+      {"missing.json", Kind::Missing, "", "cannot be opened: No such file or directory"},
+      {"settings.json", Kind::Directory, "", "is a directory"},
+      {"array.json", Kind::File, "[1, 2]", "top level is not an object"},
+      {"number.json", Kind::File, "5", "top level is not an object"},
+      {"broken.json", Kind::File, R"({"frame_rate": 30, "master.key_phrase": "hunter2)",
+       "malformed JSON at byte"},
+      {"empty.json", Kind::File, "", "malformed JSON at byte 1"},
+      {"huge.json", Kind::File, R"({"master.key_phrase": "hunter2", "frame_rate": 1e400})",
+       "number out of range at byte 48"},
+      {"deep.json", Kind::File, R"({"master.key_phrase": "hunter2", "x": )" + deep + "}",
+       "nested deeper than 256 levels at byte"},
+  };
   for (const auto& c : kCases) {
     Settings s;
     s.Set("frame_rate", 60);
-    const fs::path path = c.text ? Write(c.name, c.text) : dir_ / c.name;
+    fs::path path = dir_ / c.name;
+    if (c.kind == Kind::File) path = Write(c.name, c.text);
+    if (c.kind == Kind::Directory) fs::create_directories(path);
     std::string error;
     EXPECT_FALSE(s.LoadFile(path, &error)) << c.name;
-    EXPECT_NE(error.find(c.name), std::string::npos) << error;
+    EXPECT_EQ(error.rfind("settings file " + path.string() + ": " + c.reason, 0), 0u) << error;
     EXPECT_EQ(error.find("hunter2"), std::string::npos) << "an error text must not quote values";
     EXPECT_EQ(s.GetInt("frame_rate"), 60) << c.name;
     EXPECT_FALSE(s.Has("master.key_phrase"));
     EXPECT_FALSE(s.LoadFile(path, nullptr));
+    // The next good file still loads.
+    ASSERT_TRUE(s.LoadFile(Write("good.json", R"({"frame_rate": 30})"), &error)) << error;
+    EXPECT_EQ(s.GetInt("frame_rate"), 30) << c.name;
   }
 }
 
@@ -93,12 +117,16 @@ TEST(Settings, OverrideReplacesAndRejectsMalformed) {
   std::string error;
   ASSERT_TRUE(s.ApplyOverride("frame_rate=30", &error));
   EXPECT_EQ(s.GetInt("frame_rate"), 30);
-  for (const char* bad : {"frame_rate", "=5", ""}) {
+  const std::string too_deep = "frame_rate=" + std::string(257, '[') + std::string(257, ']');
+  for (const std::string& bad : {std::string("frame_rate"), std::string("=5"), std::string(), too_deep}) {
     error.clear();
-    EXPECT_FALSE(s.ApplyOverride(bad, &error)) << bad;
+    EXPECT_FALSE(s.ApplyOverride(bad, &error)) << bad.substr(0, 20);
     EXPECT_FALSE(error.empty());
   }
+  EXPECT_NE(error.find("nested deeper than 256 levels"), std::string::npos) << error;
   EXPECT_EQ(s.GetInt("frame_rate"), 30);
+  ASSERT_TRUE(s.ApplyOverride("deep=" + std::string(256, '[') + std::string(256, ']'), &error));
+  EXPECT_TRUE(s.Find("deep")->is_array());
   EXPECT_FALSE(s.Has(""));
 }
 

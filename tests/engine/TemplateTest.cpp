@@ -86,6 +86,8 @@ TEST_F(TemplateTest, WrongTypedKeysAreLoggedWithTheirPathAndTakeTheirDefault) {
        [](SceneObject* o) { return o->tag.empty(); }},
       {R"({"name":"T","layer":"x"})", "object 'T': 'layer' is not a number",
        [](SceneObject* o) { return o->layer == 0; }},
+      {R"({"name":"T","layer":1e300})", "object 'T': 'layer' is out of range",
+       [](SceneObject* o) { return o->layer == 0; }},
       {R"({"name":"T","active":"yes"})", "object 'T': 'active' is not a boolean",
        [](SceneObject* o) { return o->activeSelf(); }},
       {R"({"name":"T","active":null})", "object 'T': 'active' is not a boolean",
@@ -130,6 +132,153 @@ TEST_F(TemplateTest, WrongTypedKeysAreLoggedWithTheirPathAndTakeTheirDefault) {
     EXPECT_TRUE(c.uses_default(o)) << c.json;
   }
   world->RunFrames(1);  // the game runs on with what was built
+}
+
+// {"name":"L","children":[{"name":"L","children":[...]}]}, `levels` objects deep.
+nlohmann::json TallTree(int levels) {
+  nlohmann::json tree = {{"name", "L"}};
+  for (int i = 1; i < levels; ++i)
+    tree = {{"name", "L"}, {"children", nlohmann::json::array({std::move(tree)})}};
+  return tree;
+}
+
+std::string TallPath(int levels) {
+  std::string path = "L";
+  for (int i = 1; i < levels; ++i) path += "/L";
+  return path;
+}
+
+TEST_F(TemplateTest, BadTemplateFileLoadsAsNullAndItsUsersGoOn) {
+  std::string deep;
+  for (int i = 0; i < 200000; ++i) deep += R"({"name":"D","children":[)";
+  Write("Prefabs/Huge.json", R"({"name":"H","layer":1e400})");
+  Write("Prefabs/Deep.json", deep);
+  Write("Prefabs/Cut.json", R"({"name":)");
+  Write("Prefabs/List.json", "[1]");
+  std::filesystem::create_directories(world->resources().Root() / "Prefabs" / "Dir");
+  const struct {
+    const char* path;
+    const char* line;
+  } cases[] = {
+      {"Prefabs/Huge", "template Prefabs/Huge: number out of range at byte 21"},
+      {"Prefabs/Deep", "template Prefabs/Deep: nested deeper than 256 levels at byte 3073"},
+      {"Prefabs/Cut", "template Prefabs/Cut: malformed JSON at byte 9"},
+      {"Prefabs/List", "template Prefabs/List: not a JSON object tree"},
+      {"Prefabs/Dir", "template Prefabs/Dir: is a directory"},
+  };
+  for (const auto& c : cases) {
+    world.log.Clear();
+    EXPECT_EQ(world->resources().LoadTemplate(c.path), nullptr) << c.path;
+    ASSERT_EQ(world.log.Entries().size(), 1u) << c.path;
+    EXPECT_EQ(world.log.Entries()[0].level, engine::LogLevel::Error) << c.path;
+    EXPECT_EQ(world.log.Entries()[0].line, c.line);
+
+    bool called = false;
+    engine::TemplateRef got = std::make_shared<engine::Template>();
+    world->resources().LoadTemplateAsync(c.path, [&](engine::TemplateRef t) { called = true, got = t; });
+    world->RunFrames(1);
+    EXPECT_TRUE(called) << c.path;
+    EXPECT_EQ(got, nullptr) << c.path;
+
+    // A tree that uses it keeps everything else.
+    const nlohmann::json host = {{"name", "Host"},
+                                 {"children", {{{"template", c.path}}, {{"name", "Fine"}}}}};
+    SceneObject* o = world->Instantiate(host, "Prefabs/Host");
+    ASSERT_NE(o, nullptr) << c.path;
+    EXPECT_EQ(o->children().size(), 1u) << c.path;
+    EXPECT_NE(o->Find("Fine"), nullptr) << c.path;
+  }
+  // A folder beside a file of the same name does not hide the file.
+  Write("Prefabs/Dir.json", R"({"name":"FromFile"})");
+  ASSERT_NE(world->resources().LoadTemplate("Prefabs/Dir"), nullptr);
+  world->RunFrames(1);
+}
+
+TEST_F(TemplateTest, TemplateCycleIsLoggedWithItsChainAndSkipped) {
+  Write("Prefabs/Self.json", R"({"name":"Self","children":[{"name":"Keep"},{"template":"Prefabs/Self"}]})");
+  Write("Prefabs/A.json", R"({"name":"A","children":[{"template":"Prefabs/B"}]})");
+  Write("Prefabs/B.json", R"({"name":"B","children":[{"template":"Prefabs/A"},{"name":"BKeep"}]})");
+  const struct {
+    const char* tree;    // a template path, or a tree when it starts with "{"
+    const char* source;  // for a tree
+    const char* line;
+    const char* kept;  // a path from the instantiated root that is built
+  } cases[] = {
+      {"Prefabs/Self", nullptr,
+       "Prefabs/Self: under object 'Self': template cycle Prefabs/Self -> Prefabs/Self; the object is "
+       "skipped",
+       "Keep"},
+      {"Prefabs/A", nullptr,
+       "Prefabs/A: under object 'A/B': template cycle Prefabs/A -> Prefabs/B -> Prefabs/A; the object is "
+       "skipped",
+       "B/BKeep"},
+      {R"({"name":"Root","children":[{"template":"Prefabs/A"},{"name":"Other"}]})", "scene Town",
+       "scene Town: under object 'Root/A/B': template cycle Prefabs/A -> Prefabs/B -> Prefabs/A; the object "
+       "is skipped",
+       "A/B/BKeep"},
+      {R"({"name":"Root","children":[{"template":"Prefabs/Self"}]})", "scene Town",
+       "scene Town: under object 'Root/Self': template cycle Prefabs/Self -> Prefabs/Self; the object is "
+       "skipped",
+       "Self/Keep"},
+  };
+  for (const auto& c : cases) {
+    world.log.Clear();
+    SceneObject* o = nullptr;
+    if (c.tree[0] == '{') {
+      o = world->Instantiate(nlohmann::json::parse(c.tree), c.source);
+    } else {
+      auto tmpl = world->resources().LoadTemplate(c.tree);
+      ASSERT_TRUE(tmpl) << c.tree;
+      o = world->Instantiate(*tmpl);
+    }
+    ASSERT_NE(o, nullptr) << c.tree;
+    ASSERT_EQ(world.log.Entries().size(), 1u) << c.tree;
+    EXPECT_EQ(world.log.Entries()[0].level, engine::LogLevel::Error);
+    EXPECT_EQ(world.log.Entries()[0].line, c.line);
+    EXPECT_NE(o->Find(c.kept), nullptr) << c.tree;
+  }
+  // Two uses of one template side by side are no cycle.
+  world.log.Clear();
+  SceneObject* pair = world->Instantiate(
+      nlohmann::json::parse(
+          R"({"name":"Pair","children":[{"template":"Prefabs/B"},{"template":"Prefabs/B"}]})"),
+      "Prefabs/Pair");
+  EXPECT_EQ(pair->children().size(), 2u);
+  EXPECT_EQ(world.log.Errors(), 2) << "one cycle under each B";
+  world->RunFrames(1);
+}
+
+TEST_F(TemplateTest, ObjectsNestAtMost128LevelsAndDeeperOnesAreSkipped) {
+  const struct {
+    int parent_levels;  // the object instantiated under is this deep (0: a root)
+    int levels;         // of the tree
+    int built;          // levels of the tree that exist
+  } cases[] = {{0, 128, 128}, {0, 129, 128}, {0, 10000, 128}, {126, 2, 2}, {127, 2, 1}, {128, 1, 0}};
+  for (const auto& c : cases) {
+    world.log.Clear();
+    SceneObject* parent = nullptr;
+    for (int i = 0; i < c.parent_levels; ++i) parent = world->CreateObject("P", parent);
+    const std::size_t before = world->ObjectCount();
+    SceneObject* root = nullptr;
+    EXPECT_NO_THROW(root = world->Instantiate(TallTree(c.levels), "Prefabs/Tall", parent));
+    EXPECT_EQ(world->ObjectCount() - before, static_cast<std::size_t>(c.built)) << c.levels;
+    EXPECT_EQ(root == nullptr, c.built == 0);
+    if (c.built == c.levels) {
+      EXPECT_EQ(world.log.Errors(), 0) << c.levels;
+    } else {
+      ASSERT_EQ(world.log.Entries().size(), 1u) << c.levels;
+      std::string above = parent ? parent->Path() : std::string();
+      const int last = c.built;  // the deepest object built, or the parent when none is
+      if (last > 0) above += (above.empty() ? "" : "/") + TallPath(last);
+      EXPECT_EQ(world.log.Entries()[0].line,
+                "Prefabs/Tall: object '" + above + "': children nested deeper than 128 levels are skipped");
+    }
+    world->RunFrames(1);  // wakes, updates and goes on
+    if (root) world->Destroy(root->root());
+    if (parent) world->Destroy(parent->root());
+    world->RunFrames(1);
+    EXPECT_EQ(world->ObjectCount(), 0u);
+  }
 }
 
 TEST_F(TemplateTest, AsyncLoadCallsBackOnALaterFrameNullWhenMissing) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
@@ -173,6 +174,88 @@ TEST_F(WorldTest, SceneLoadReplacesSceneButKeepsKeptObjects) {
   world->RunFrames(1);
   EXPECT_EQ(world->CurrentSceneName(), "B");
   EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error, "scene 'Missing'"));
+}
+
+TEST_F(WorldTest, SceneFileWithWrongTypedKeysLoadsWhatIsGood) {
+  const auto file = world->resources().Root() / "scenes" / "Odd.json";
+  const struct {
+    std::string object;  // beside {"name":"Good"} in the scene's objects; empty: "objects" is no list
+    const char* line;
+    const char* built;  // an object that the scene still has
+  } cases[] = {
+      {R"({"name":5})", "scene Odd: object 'Object': 'name' is not a string", "Object"},
+      {R"({"name":"T","tag":7})", "scene Odd: object 'T': 'tag' is not a string", "T"},
+      {R"({"name":"T","layer":"x"})", "scene Odd: object 'T': 'layer' is not a number", "T"},
+      {R"({"name":"T","layer":1e300})", "scene Odd: object 'T': 'layer' is out of range", "T"},
+      {R"({"name":"T","active":"yes"})", "scene Odd: object 'T': 'active' is not a boolean", "T"},
+      {R"({"name":"T","components":[{"type":7},{"type":"Recorder"}]})",
+       "scene Odd: object 'T': 'components[0].type' is not a string", "T"},
+      {R"({"name":"T","components":[5,{"type":"Recorder"}]})",
+       "scene Odd: object 'T': 'components[0]' is not an object", "T"},
+      {R"({"name":"T","children":["Arm",{"name":"Leg"}]})",
+       "scene Odd: object 'T': 'children[0]' is not an object", "T/Leg"},
+      {R"({"name":"T","children":{"name":"Leg"}})", "scene Odd: object 'T': 'children' is not a list", "T"},
+      {"5", "scene Odd: 'objects[0]' is not an object", "Good"},
+      {"", "scene Odd: 'objects' is not a list", nullptr},
+  };
+  for (const auto& c : cases) {
+    world.log.Clear();
+    WriteFile(file, c.object.empty() ? R"({"objects":{"name":"Good"}})"
+                                     : R"({"objects":[)" + c.object + R"(,{"name":"Good"}]})");
+    std::optional<bool> done;
+    world->LoadSceneAsync("Odd", [&](bool ok) { done = ok; });
+    EXPECT_NO_THROW(world->RunFrames(1)) << c.object;
+    EXPECT_EQ(done, true) << c.object;
+    ASSERT_EQ(world.log.Entries().size(), 1u) << c.object;
+    EXPECT_EQ(world.log.Entries()[0].level, engine::LogLevel::Error);
+    EXPECT_EQ(world.log.Entries()[0].line, c.line);
+    if (c.built) {
+      EXPECT_NE(world->Find(c.built), nullptr) << c.object;
+      EXPECT_NE(world->Find("Good"), nullptr) << c.object;
+    } else {
+      EXPECT_TRUE(world->roots().empty());
+    }
+  }
+}
+
+TEST_F(WorldTest, UnreadableSceneFileIsLoggedAndKeepsThePresentScene) {
+  const auto scenes = world->resources().Root() / "scenes";
+  WriteFile(scenes / "Here.json", R"({"objects":[{"name":"Present"}]})");
+  world->LoadSceneAsync("Here");
+  world->RunFrames(1);
+  ASSERT_NE(world->Find("Present"), nullptr);
+
+  std::string deep = R"({"objects":[)";
+  for (int i = 0; i < 200000; ++i) deep += R"({"children":[)";
+  WriteFile(scenes / "Huge.json", R"({"objects":[{"name":"X","layer":1e400}]})");
+  WriteFile(scenes / "Deep.json", deep);
+  WriteFile(scenes / "Cut.json", R"({"objects":[)");
+  WriteFile(scenes / "List.json", R"([{"name":"X"}])");
+  std::filesystem::create_directories(scenes / "Dir.json");
+  const struct {
+    const char* name;
+    const char* line;
+  } cases[] = {
+      {"Huge", "scene 'Huge' (scenes/Huge.json): number out of range at byte 33"},
+      {"Deep", "scene 'Deep' (scenes/Deep.json): nested deeper than 256 levels at byte 1664"},
+      {"Cut", "scene 'Cut' (scenes/Cut.json): malformed JSON at byte 13"},
+      {"List", "scene 'List' (scenes/List.json): not a scene file (the top level is not an object)"},
+      {"Dir", "scene 'Dir' (scenes/Dir.json): is a directory"},
+      {"Missing", "scene 'Missing' (scenes/Missing.json): not found"},
+      {"../Here", "scene '../Here': refused: not a safe scene name"},
+  };
+  for (const auto& c : cases) {
+    world.log.Clear();
+    std::optional<bool> done;
+    world->LoadSceneAsync(c.name, [&](bool ok) { done = ok; });
+    EXPECT_NO_THROW(world->RunFrames(1)) << c.name;
+    EXPECT_EQ(done, false) << c.name;
+    ASSERT_EQ(world.log.Entries().size(), 1u) << c.name;
+    EXPECT_EQ(world.log.Entries()[0].level, engine::LogLevel::Error);
+    EXPECT_EQ(world.log.Entries()[0].line, c.line);
+    EXPECT_NE(world->Find("Present"), nullptr) << c.name;
+    EXPECT_EQ(world->CurrentSceneName(), "Here");
+  }
 }
 
 TEST_F(WorldTest, TimeScaleSetsFixedStepsAndZeroRunsNone) {
