@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/FrameRunner.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -107,16 +108,18 @@ int main(int argc, char** argv) {
     Usage();
     return 2;
   }
+  const app::Pacing pacing = opt.realtime ? app::Pacing::Realtime : app::Pacing::Headless;
   engine::WorldConfig config;
   config.resource_dir = opt.resource_dir;
   config.seed = opt.seed;
+  config.manual_wall_clock = app::UsesManualWallClock(pacing);
   if (!opt.data_dir.empty()) {
     config.persistent_dir = std::filesystem::path(opt.data_dir) / "data";
     config.cache_dir = std::filesystem::path(opt.data_dir) / "cache";
   }
   engine::World world(config);
   game::SetupGameWorld(world, opt.overrides);
-  if (opt.realtime) world.time().max_fixed_steps_per_frame = 5;
+  if (pacing == app::Pacing::Realtime) world.time().max_fixed_steps_per_frame = 5;
 
   // Touches by frame: each frame's touches are injected before it runs.
   std::optional<engine::InputScript> script;
@@ -130,6 +133,7 @@ int main(int argc, char** argv) {
     script->ApplyScreen(engine::Input::Of(world));
   }
 
+  app::FrameRunner runner(world, script ? &*script : nullptr);
   long done_frames = 0;
   if (opt.battle_area != 0) {
     // The initial scene's first frame loads the master tables and brings up
@@ -144,14 +148,13 @@ int main(int argc, char** argv) {
   const auto frame_length = std::chrono::duration<double>(1.0 / 60.0);
   auto last = std::chrono::steady_clock::now();
   for (long i = done_frames; i < frames; ++i) {
-    if (script) script->Feed(engine::Input::Of(world), world.time().frame_count + 1);
-    if (opt.realtime) {
+    if (pacing == app::Pacing::Realtime) {
       std::this_thread::sleep_until(last + frame_length);
       const auto now = std::chrono::steady_clock::now();
-      world.Frame(std::chrono::duration<double>(now - last).count());
+      runner.Frame(std::chrono::duration<double>(now - last).count());
       last = now;
     } else {
-      world.Frame(1.0 / 60.0);
+      runner.Frame();
     }
   }
   const int tables = world.State<game::MasterTables>().LoadedCount();

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/core/JsonRead.h"
 #include "engine/resource/Resources.h"
 
 #include <cmath>
@@ -73,8 +74,11 @@ std::optional<AudioClip> ParseWaveHeader(std::string_view bytes, std::string& er
 }
 
 std::optional<AudioClip> ParseClipDescription(std::string_view text, std::string& error) {
-  auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return error = "not a JSON object", std::nullopt;
+  std::string reason;
+  const std::optional<nlohmann::json> parsed = ParseOutsideJson(text, &reason);
+  if (!parsed) return error = reason, std::nullopt;
+  const nlohmann::json& j = *parsed;
+  if (!j.is_object()) return error = "not a JSON object", std::nullopt;
   auto len = j.find("length");
   if (len == j.end() || !len->is_number()) return error = "'length' (seconds) missing", std::nullopt;
   AudioClip clip;

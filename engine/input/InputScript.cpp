@@ -1,3 +1,4 @@
+#include "engine/core/JsonRead.h"
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
@@ -136,13 +137,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::ParseChecked(std::string_view text, std::string& error) {
-  json root;
-  try {
-    root = json::parse(text.begin(), text.end());
-  } catch (const json::exception& e) {
-    // The parser's message names the line and column, or the number that overflows.
-    return error = std::string("not valid JSON: ") + e.what(), std::nullopt;
-  }
+  std::string reason;
+  std::optional<json> parsed = ParseOutsideJson(text, &reason);
+  if (!parsed) return error = "not valid JSON: " + reason, std::nullopt;
+  const json root = std::move(*parsed);
   InputScript script;
   const json* frames = &root;
   if (root.is_object()) {

@@ -1,9 +1,6 @@
 #include "tests/support/TestWorld.h"
 
-#include <atomic>
 #include <random>
-
-#include "game/GameSetup.h"
 
 namespace testing_support {
 
@@ -35,7 +32,5 @@ TestWorld::~TestWorld() {
   world->log().RemoveSink(&log);
   world.reset();
 }
-
-GameWorld::GameWorld() : TestWorld(TEST_RESOURCE_DIR) { game::SetupGameWorld(*world, {}); }
 
 }  // namespace testing_support

@@ -31,9 +31,13 @@ struct TestWorld {
   engine::MemoryLogSink log;
 };
 
-// A World on the built resource tree with the game's settings and types.
+// A World on a built resource tree (the game's own by default) with the
+// game's settings and types. Defined by the game support library
+// (tests/support/game/), which only the test programs of game folders link;
+// the engine's test program links the engine and the code in this folder alone.
 struct GameWorld : TestWorld {
   GameWorld();
+  explicit GameWorld(std::filesystem::path resource_dir, std::uint64_t seed = 1);
 };
 
 }  // namespace testing_support

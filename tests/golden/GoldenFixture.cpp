@@ -1,0 +1,97 @@
+#include "tests/golden/GoldenFixture.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Settings.h"
+#include "engine/core/World.h"
+#include "game/data/MasterAccess.h"
+#include "tests/support/TestWorld.h"
+
+namespace golden {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool WriteFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+fs::path GoldenFixture::SourceDir() { return fs::path(TEST_FIXTURE_DIR) / "golden"; }
+fs::path GoldenFixture::InputScript() { return SourceDir() / "input.json"; }
+fs::path GoldenFixture::ExpectedFile() { return SourceDir() / "expected.txt"; }
+
+std::string GoldenFixture::Build(const fs::path& built_resources, const fs::path& dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  fs::copy(built_resources, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  if (ec) return "copy of " + built_resources.string() + ": " + ec.message();
+
+  const fs::path source = SourceDir();
+  for (const auto& e : fs::recursive_directory_iterator(source / "resources")) {
+    if (!e.is_regular_file()) continue;
+    const fs::path target = dir / fs::relative(e.path(), source / "resources");
+    fs::create_directories(target.parent_path(), ec);
+    fs::copy_file(e.path(), target, fs::copy_options::overwrite_existing, ec);
+    if (ec) return "copy of " + e.path().string() + ": " + ec.message();
+  }
+
+  // The game's own master cipher, with the pass phrases of the tree's settings.
+  testing_support::TestWorld probe(dir);
+  std::string error;
+  if (!probe->settings().LoadFile(dir / "settings.json", &error))
+    return "settings of the built tree: " + error;
+  game::MasterAccess cipher(*probe);
+
+  for (const auto& e : fs::directory_iterator(source / "master")) {
+    if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+    const std::string table = e.path().stem().string();
+    const fs::path target = dir / std::string(game::MasterAccess::kResourceDir) / table;
+    const auto fixture_text = ReadFile(e.path());
+    const nlohmann::json fixture =
+        fixture_text ? nlohmann::json::parse(*fixture_text, nullptr, false) : nlohmann::json();
+    if (!fixture.is_array()) return e.path().string() + ": not a JSON array";
+    // Only a table the built tree ships is loaded by the game (its version list names it).
+    const auto built_text = ReadFile(target);
+    if (!built_text) return table + ": the built tree has no such master table";
+    const auto plain = cipher.DecryptMaster(*built_text);
+    const nlohmann::json built = plain ? nlohmann::json::parse(*plain, nullptr, false) : nlohmann::json();
+    if (!built.is_array()) return table + ": the built table does not decipher to a JSON array";
+
+    std::set<long long> fixture_ids;
+    for (const auto& row : fixture) {
+      if (!row.is_object() || !row.contains("mst_id") || !row["mst_id"].is_number_integer())
+        return e.path().string() + ": every row needs an integer mst_id";
+      if (!fixture_ids.insert(row["mst_id"].get<long long>()).second)
+        return e.path().string() + ": mst_id " + row["mst_id"].dump() + " is repeated";
+    }
+    nlohmann::json merged = nlohmann::json::array();
+    for (const auto& row : built)
+      if (!(row.is_object() && row.contains("mst_id") && row["mst_id"].is_number_integer() &&
+            fixture_ids.count(row["mst_id"].get<long long>())))
+        merged.push_back(row);
+    for (const auto& row : fixture) merged.push_back(row);
+    const std::string enciphered = cipher.EncryptMaster(merged.dump());
+    if (enciphered.empty() || !WriteFile(target, enciphered))
+      return table + ": could not write the merged table";
+  }
+  return {};
+}
+
+}  // namespace golden
