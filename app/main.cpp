@@ -30,7 +30,7 @@ struct Options {
   std::vector<std::string> overrides;
   std::string data_dir;
   std::string resource_dir = DEFAULT_RESOURCE_DIR;
-  int battle_area = 0;  // --battle: start straight in this area's battle
+  int battle_area = 0;       // --battle: start straight in this area's battle
   std::string input_script;  // --input: touches by frame for a headless run
 };
 

@@ -6,10 +6,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
 #include "game/GameSetup.h"
@@ -55,11 +54,13 @@ struct Field {
     game::SetupGameWorld(world, {});
     world.State<game::BattleState>().state = game::BattleState::STATE::CONTROLABLE;
     auto row = [](int id, bool at_enemy) {
-      return nlohmann::json{{"mst_id", id},          {"attacktype", 0},  {"activeFrame", 1000000},
-                            {"residualFrame", 1000000}, {"radius", 12.0}, {"pierce", 1000000000},
-                            {"targetEnemy", at_enemy}, {"targetTsukaima", !at_enemy}, {"spvalue", 1.0}};
+      return nlohmann::json{
+          {"mst_id", id},   {"attacktype", 0},      {"activeFrame", 1000000},  {"residualFrame", 1000000},
+          {"radius", 12.0}, {"pierce", 1000000000}, {"targetEnemy", at_enemy}, {"targetTsukaima", !at_enemy},
+          {"spvalue", 1.0}};
     };
-    game::MasterAccess(world).SetMaster("MstAttack", nlohmann::json::array({row(1, true), row(2, false)}).dump());
+    game::MasterAccess(world).SetMaster("MstAttack",
+                                        nlohmann::json::array({row(1, true), row(2, false)}).dump());
     game::MasterAccess(world).SetMaster("MstEnemy", "[]");
 
     engine::SceneObject* sys = world.CreateObject("Bullets");

@@ -8,11 +8,11 @@
 #include <random>
 #include <string>
 
+#include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "game/data/GlobalData.h"
 #include "game/data/SaveCipher.h"
 #include "game/data/SaveData.h"
-#include "engine/core/Settings.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "game/GameSetup.h"
 
-#include "engine/core/World.h"
 #include "engine/EngineTypes.h"
+#include "engine/core/Settings.h"
+#include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/resource/Resources.h"
 #include "game/battle/BattleTypes.h"
 #include "game/enemies/EnemyTypes.h"
 #include "game/frame/FrameTypes.h"
-#include "game/story/StoryTypes.h"
 #include "game/menus/MenusTypes.h"
-#include "engine/core/Settings.h"
-#include "engine/resource/Resources.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "game/story/StoryTypes.h"
 
 namespace game {
 

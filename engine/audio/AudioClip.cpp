@@ -1,15 +1,14 @@
 #include "engine/audio/AudioClip.h"
 
-#include "engine/core/JsonRead.h"
-#include "engine/resource/Resources.h"
-
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/World.h"
 #include "engine/resource/AssetCache.h"
+#include "engine/resource/Resources.h"
 
 namespace engine {
 

@@ -1,11 +1,10 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 

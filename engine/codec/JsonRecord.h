@@ -1,10 +1,9 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -75,19 +74,22 @@ bool Read(const Json& j, V& out, std::string& error) {
     if (j.is_number_integer()) {
       if (j.is_number_unsigned()) {
         const auto u = j.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<V>::max())) return error = "integer out of range", false;
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<V>::max()))
+          return error = "integer out of range", false;
         out = static_cast<V>(u);
       } else {
         const auto s = j.get<std::int64_t>();
         if (s < static_cast<std::int64_t>(std::numeric_limits<V>::min()) ||
-            (s > 0 && static_cast<std::uint64_t>(s) > static_cast<std::uint64_t>(std::numeric_limits<V>::max())))
+            (s > 0 &&
+             static_cast<std::uint64_t>(s) > static_cast<std::uint64_t>(std::numeric_limits<V>::max())))
           return error = "integer out of range", false;
         out = static_cast<V>(s);
       }
     } else if (j.is_number_float()) {
       const double d = j.get<double>();
       if (!std::isfinite(d) || d != std::trunc(d)) return error = "expected an integer", false;
-      if (d < static_cast<double>(std::numeric_limits<V>::min()) || d > static_cast<double>(std::numeric_limits<V>::max()))
+      if (d < static_cast<double>(std::numeric_limits<V>::min()) ||
+          d > static_cast<double>(std::numeric_limits<V>::max()))
         return error = "integer out of range", false;
       out = static_cast<V>(d);
     } else {

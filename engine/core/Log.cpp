@@ -8,10 +8,13 @@
 
 namespace engine {
 
-void MemoryLogSink::Write(LogLevel level, std::string_view line) { entries_.push_back({level, std::string(line)}); }
+void MemoryLogSink::Write(LogLevel level, std::string_view line) {
+  entries_.push_back({level, std::string(line)});
+}
 
 int MemoryLogSink::Count(LogLevel level) const {
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.level == level; }));
+  return static_cast<int>(
+      std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.level == level; }));
 }
 
 bool MemoryLogSink::Contains(std::string_view text) const {

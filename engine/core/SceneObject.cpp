@@ -83,14 +83,16 @@ void SceneObject::UpdateHierarchyActive(bool parent_active) {
     // components (which Attach activates itself), moving the list.
     if (!world_->building_) {
       const std::size_t n = components_.size();
-      for (std::size_t i = 0; i < n && i < components_.size(); ++i) world_->ActivateComponent(components_[i].get());
+      for (std::size_t i = 0; i < n && i < components_.size(); ++i)
+        world_->ActivateComponent(components_[i].get());
     }
     for (SceneObject* child : std::vector<SceneObject*>(children_)) child->UpdateHierarchyActive(true);
   } else {
     for (SceneObject* child : std::vector<SceneObject*>(children_)) child->UpdateHierarchyActive(false);
     active_in_hierarchy_ = false;
     const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) world_->DeactivateComponent(components_[i].get());
+    for (std::size_t i = 0; i < n && i < components_.size(); ++i)
+      world_->DeactivateComponent(components_[i].get());
   }
 }
 
@@ -117,7 +119,9 @@ Vec3 SceneObject::WorldScale() const {
   return {local_scale.x * ps.x, local_scale.y * ps.y, local_scale.z * ps.z};
 }
 
-float SceneObject::WorldRotation() const { return parent_ ? parent_->WorldRotation() + local_rotation : local_rotation; }
+float SceneObject::WorldRotation() const {
+  return parent_ ? parent_->WorldRotation() + local_rotation : local_rotation;
+}
 
 Component* SceneObject::Attach(std::unique_ptr<Component> c, std::string type_name) {
   Component* raw = c.get();

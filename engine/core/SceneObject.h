@@ -58,7 +58,9 @@ class SceneObject {
     Attach(std::move(c), "");
     return raw;
   }
-  Component* AddComponent(std::unique_ptr<Component> c, std::string type_name) { return Attach(std::move(c), std::move(type_name)); }
+  Component* AddComponent(std::unique_ptr<Component> c, std::string type_name) {
+    return Attach(std::move(c), std::move(type_name));
+  }
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)

@@ -310,7 +310,9 @@ SceneObject* World::Instantiate(const nlohmann::json& tree, std::string_view sou
   return root;
 }
 
-SceneObject* World::InstantiateTemplate(const Template& tmpl, SceneObject* parent) { return Instantiate(tmpl.tree, tmpl.path, parent); }
+SceneObject* World::InstantiateTemplate(const Template& tmpl, SceneObject* parent) {
+  return Instantiate(tmpl.tree, tmpl.path, parent);
+}
 
 void World::Destroy(SceneObject* object) {
   if (object == nullptr || object->destroyed_ || object->pending_destroy_) return;
@@ -347,7 +349,8 @@ void World::DestroyTree(SceneObject* o) {
   else
     std::erase(roots_, o);
   o->parent_ = nullptr;
-  if (o->object_index_ < objects_.size() && objects_[o->object_index_].get() == o) objects_[o->object_index_].reset();
+  if (o->object_index_ < objects_.size() && objects_[o->object_index_].get() == o)
+    objects_[o->object_index_].reset();
   has_dead_entries_ = true;
 }
 
@@ -368,7 +371,8 @@ SceneObject* World::Find(std::string_view path) const {
 }
 
 std::size_t World::ObjectCount() const {
-  return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o != nullptr; }));
+  return static_cast<std::size_t>(
+      std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o != nullptr; }));
 }
 
 void World::FlushDestroys() {
@@ -384,7 +388,8 @@ void World::FlushDestroys() {
       c->destroyed_ = true;
       Unregister(c);
       auto& list = c->object_->components_;
-      list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+      list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
+                 list.end());
     }
     auto objects = std::move(destroy_queue_);
     destroy_queue_.clear();
@@ -661,7 +666,9 @@ void World::SetApplicationPaused(bool paused) {
   std::erase_if(pause_listeners_, [](const PauseListener& l) { return !l.owner; });
 }
 
-void World::AddPauseListener(Component* c, std::function<void(bool)> fn) { pause_listeners_.push_back({Ref<Component>(c), std::move(fn)}); }
+void World::AddPauseListener(Component* c, std::function<void(bool)> fn) {
+  pause_listeners_.push_back({Ref<Component>(c), std::move(fn)});
+}
 
 int World::AddFrameWork(FrameStage stage, std::function<void()> work) {
   const int id = next_frame_work_id_++;

@@ -4,13 +4,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -72,12 +71,12 @@ class World {
   // (A template, not an overload: a JSON argument never tries to convert to
   // the Template this header only declares.)
   template <class T>
-    requires std::same_as<T, Template>
-  SceneObject* Instantiate(const T& tmpl, SceneObject* parent = nullptr) {
+  requires std::same_as<T, Template> SceneObject* Instantiate(const T& tmpl, SceneObject* parent = nullptr) {
     return InstantiateTemplate(tmpl, parent);
   }
   SceneObject* InstantiateTemplate(const Template& tmpl, SceneObject* parent = nullptr);
-  SceneObject* Instantiate(const nlohmann::json& tree, std::string_view source, SceneObject* parent = nullptr);
+  SceneObject* Instantiate(const nlohmann::json& tree, std::string_view source,
+                           SceneObject* parent = nullptr);
   // Takes effect at the end of the frame: OnDisable, OnDestroy, children first.
   void Destroy(SceneObject* object);
   void Destroy(Component* component);

@@ -1,11 +1,10 @@
 #include "engine/draw/Camera.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -28,14 +27,13 @@ std::vector<Camera*> Cameras::OnCameras() const {
   std::vector<Camera*> out;
   for (const auto& r : cameras_)
     if (Camera* c = r.Get(); c && c->IsOn()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return out;
 }
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
-  t.Field("size", &Camera::size)
-      .Field("depth", &Camera::depth)
-      .Field("background", &Camera::background);
+  t.Field("size", &Camera::size).Field("depth", &Camera::depth).Field("background", &Camera::background);
 }
 
 }  // namespace engine

@@ -1,9 +1,8 @@
 #include "engine/draw/SpriteRenderer.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
 #include "engine/draw/Drawing.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/draw/TileMap.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include <algorithm>
+
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 

@@ -16,7 +16,9 @@ struct CellBounds {
   int y_min = 0;
   int size_x = 0;
   int size_y = 0;
-  bool Contains(int x, int y) const { return x >= x_min && x < x_min + size_x && y >= y_min && y < y_min + size_y; }
+  bool Contains(int x, int y) const {
+    return x >= x_min && x < x_min + size_x && y >= y_min && y < y_min + size_y;
+  }
   friend bool operator==(const CellBounds&, const CellBounds&) = default;
 };
 

@@ -19,7 +19,8 @@ Input& Input::Of(World& world) { return world.State<Input>(); }
 
 const Touch& Input::GetTouch(int index) const {
   if (index < 0 || index >= touchCount()) {
-    world_.log().Error("input: touch index " + std::to_string(index) + " outside 0.." + std::to_string(touchCount()));
+    world_.log().Error("input: touch index " + std::to_string(index) + " outside 0.." +
+                       std::to_string(touchCount()));
     return missing_;
   }
   return touches_[static_cast<std::size_t>(index)];
@@ -39,7 +40,8 @@ Touch* Input::Find(int id) {
 
 void Input::SetScreenSize(int width, int height) {
   if (width < 1 || height < 1) {
-    world_.log().Error("input: screen size " + std::to_string(width) + "x" + std::to_string(height) + " refused");
+    world_.log().Error("input: screen size " + std::to_string(width) + "x" + std::to_string(height) +
+                       " refused");
     return;
   }
   screen_width_ = width;
@@ -102,10 +104,13 @@ void Input::Cancel(int id) {
 }
 
 void Input::EndFrame() {
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
   for (Touch& t : touches_) {
     t.delta = {};
-    const bool release = std::find(release_next_frame_.begin(), release_next_frame_.end(), t.id) != release_next_frame_.end();
+    const bool release =
+        std::find(release_next_frame_.begin(), release_next_frame_.end(), t.id) != release_next_frame_.end();
     t.phase = release ? TouchPhase::Ended : TouchPhase::Stationary;
   }
   release_next_frame_.clear();

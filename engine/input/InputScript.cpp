@@ -1,4 +1,3 @@
-#include "engine/core/JsonRead.h"
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
@@ -9,6 +8,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/core/JsonRead.h"
 
 namespace engine {
 

@@ -8,7 +8,8 @@ namespace engine {
 bool InvokeEventCall(World& world, SceneObject* owner, const EventCall& call) {
   const bool absolute = !call.target.empty() && call.target.front() == '/';
   if (owner == nullptr && !absolute) {
-    world.log().Warning("event call '" + call.method + "' to '" + call.target + "' skipped: its owner object is gone");
+    world.log().Warning("event call '" + call.method + "' to '" + call.target +
+                        "' skipped: its owner object is gone");
     return false;
   }
   const std::string from = owner ? owner->Path() : std::string("(gone)");
@@ -20,7 +21,8 @@ bool InvokeEventCall(World& world, SceneObject* owner, const EventCall& call) {
   else
     target = owner->Find(call.target);
   if (target == nullptr) {
-    world.log().Error("event call '" + call.method + "' from '" + from + "': no object at '" + call.target + "'");
+    world.log().Error("event call '" + call.method + "' from '" + from + "': no object at '" + call.target +
+                      "'");
     return false;
   }
   if (call.method == "SetActive") {
@@ -41,7 +43,8 @@ bool InvokeEventCall(World& world, SceneObject* owner, const EventCall& call) {
         return true;
       }
   }
-  world.log().Error("event call from '" + from + "': no action '" + call.method + "' on '" + target->Path() + "'");
+  world.log().Error("event call from '" + from + "': no action '" + call.method + "' on '" + target->Path() +
+                    "'");
   return false;
 }
 
@@ -58,4 +61,3 @@ void DesignerEvent::Invoke(World& world, SceneObject* owner) const {
 }
 
 }  // namespace engine
-

@@ -1,6 +1,6 @@
 #pragma once
-#include <string_view>
 #include <optional>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <vector>
@@ -22,10 +22,12 @@ constexpr FieldDesc<T, M> Field(std::string_view name, M T::*member) {
 }
 
 // A described record lists its fields, in declaration order, from a static
-// function:   static auto Fields() { return std::make_tuple(engine::Field("mst_id", &MstArea::mst_id), ...); }
-// The same description drives JSON reading and writing and the MessagePack form.
+// function:   static auto Fields() { return std::make_tuple(engine::Field("mst_id", &MstArea::mst_id), ...);
+// } The same description drives JSON reading and writing and the MessagePack form.
 template <class T>
-concept Described = requires { T::Fields(); };
+concept Described = requires {
+  T::Fields();
+};
 
 template <Described T, class F>
 void ForEachField(F&& f) {

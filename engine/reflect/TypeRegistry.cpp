@@ -8,8 +8,8 @@ namespace engine {
 namespace detail {
 
 void ReportBadActionArg(Component& c, std::string_view action, std::string_view arg, const char* expected) {
-  c.world().log().Error("action '" + std::string(action) + "' on '" + c.object().Path() + "' needs " + expected +
-                        ", got '" + std::string(arg) + "'");
+  c.world().log().Error("action '" + std::string(action) + "' on '" + c.object().Path() + "' needs " +
+                        expected + ", got '" + std::string(arg) + "'");
 }
 
 namespace {
@@ -51,7 +51,8 @@ void CheckEventCalls(const DesignerEvent& event, BindContext& ctx) {
         if (!ObjectHasAction(types, *target, call.method))
           report("event call '" + call.method + "': no action of that name on '" + call.target + "'");
       } else if (!types.KnowsAction(call.method)) {
-        report("event call '" + call.method + "' to '" + call.target + "': no component type has that action");
+        report("event call '" + call.method + "' to '" + call.target +
+               "': no component type has that action");
       }
     });
   }
@@ -63,8 +64,8 @@ void TypeRegistry::CheckNew(const std::string& name, std::type_index cpp) {
   if (!ENGINE_EXPECT(log_, types_.count(name) == 0, "component type '" + name + "' registered twice")) return;
   auto it = by_cpp_type_.find(cpp);
   ENGINE_EXPECT(log_, it == by_cpp_type_.end(),
-                "one class registered as two component types ('" + (it == by_cpp_type_.end() ? "" : it->second) +
-                    "' and '" + name + "')");
+                "one class registered as two component types ('" +
+                    (it == by_cpp_type_.end() ? "" : it->second) + "' and '" + name + "')");
 }
 
 }  // namespace engine

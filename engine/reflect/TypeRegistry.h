@@ -198,8 +198,7 @@ class TypeBuilder {
   // The same with a lambda taking (T&) or (T&, argument), for a method whose
   // own signature does not fit (defaulted parameters, overloads).
   template <class F>
-    requires(!std::is_member_pointer_v<F>)
-  TypeBuilder& Action(std::string name, F fn) {
+  requires(!std::is_member_pointer_v<F>) TypeBuilder& Action(std::string name, F fn) {
     return AddAction(name, MakeCallableAction(name, fn, &F::operator()));
   }
 
@@ -208,16 +207,17 @@ class TypeBuilder {
     return [fn](Component& c, std::string_view) { (static_cast<T&>(c).*fn)(); };
   }
   static std::function<void(Component&, std::string_view)> MakeAction(const std::string&,
-                                                                       void (T::*fn)(std::string_view)) {
+                                                                      void (T::*fn)(std::string_view)) {
     return [fn](Component& c, std::string_view arg) { (static_cast<T&>(c).*fn)(arg); };
   }
   static std::function<void(Component&, std::string_view)> MakeAction(const std::string&,
-                                                                       void (T::*fn)(const std::string&)) {
+                                                                      void (T::*fn)(const std::string&)) {
     return [fn](Component& c, std::string_view arg) { (static_cast<T&>(c).*fn)(std::string(arg)); };
   }
   template <class A>
-    requires std::is_arithmetic_v<A>
-  static std::function<void(Component&, std::string_view)> MakeAction(const std::string& name, void (T::*fn)(A)) {
+  requires std::is_arithmetic_v<A>
+  static std::function<void(Component&, std::string_view)> MakeAction(const std::string& name,
+                                                                      void (T::*fn)(A)) {
     return [fn, name](Component& c, std::string_view arg) {
       A value{};
       if (!detail::ParseActionArg(arg, value)) {
@@ -229,7 +229,7 @@ class TypeBuilder {
   }
   template <class F, class A>
   static std::function<void(Component&, std::string_view)> MakeCallableAction(const std::string& name, F fn,
-                                                                                void (F::*)(T&, A) const) {
+                                                                              void (F::*)(T&, A) const) {
     if constexpr (std::is_arithmetic_v<A>) {
       return [fn, name](Component& c, std::string_view arg) {
         A value{};
@@ -245,7 +245,7 @@ class TypeBuilder {
   }
   template <class F>
   static std::function<void(Component&, std::string_view)> MakeCallableAction(const std::string&, F fn,
-                                                                                void (F::*)(T&) const) {
+                                                                              void (F::*)(T&) const) {
     return [fn](Component& c, std::string_view) { fn(static_cast<T&>(c)); };
   }
   TypeBuilder& AddAction(const std::string& name, std::function<void(Component&, std::string_view)> run) {

@@ -17,7 +17,16 @@ const Time* RoutineTimeOf(const Component& c);
 // What a suspended routine waits for. Armed (given its start frame, step or
 // deadline) as soon as the routine knows its World's clocks.
 struct RoutineWait {
-  enum class Kind : std::uint8_t { None, NextFrame, NextFixedStep, ScaledSeconds, RealSeconds, Until, While, Nested };
+  enum class Kind : std::uint8_t {
+    None,
+    NextFrame,
+    NextFixedStep,
+    ScaledSeconds,
+    RealSeconds,
+    Until,
+    While,
+    Nested
+  };
   Kind kind = Kind::None;
   bool armed = false;
   double duration = 0;
@@ -43,7 +52,7 @@ class Routine {
     promise_type() = default;
     // Member coroutines of components know their World's clocks from the start.
     template <class Self, class... Args>
-      requires std::is_base_of_v<Component, std::remove_cvref_t<Self>>
+    requires std::is_base_of_v<Component, std::remove_cvref_t<Self>>
     explicit promise_type(Self& self, Args&&...) : time(RoutineTimeOf(self)) {}
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -64,7 +73,9 @@ class Routine {
 
     // Anything with IsDone() (a load handle) can be awaited: checked every frame.
     template <class H>
-      requires requires(const H& h) { { h.IsDone() } -> std::convertible_to<bool>; }
+    requires requires(const H& h) {
+      { h.IsDone() } -> std::convertible_to<bool>;
+    }
     auto await_transform(const H& handle);
 
     template <class A>
@@ -178,7 +189,9 @@ inline detail::WaitAwaiter NextFixedStep() { return detail::MakeWait(RoutineWait
 // time runs again.
 inline detail::WaitAwaiter Seconds(double s) { return detail::MakeWait(RoutineWait::Kind::ScaledSeconds, s); }
 // As Seconds, on real (unscaled) time: RealSeconds(0) resumes on the next frame.
-inline detail::WaitAwaiter RealSeconds(double s) { return detail::MakeWait(RoutineWait::Kind::RealSeconds, s); }
+inline detail::WaitAwaiter RealSeconds(double s) {
+  return detail::MakeWait(RoutineWait::Kind::RealSeconds, s);
+}
 // Resumes on the first frame on which pred() is true (tested from the next frame on).
 template <class F>
 detail::WaitAwaiter Until(F&& pred) {
@@ -193,7 +206,9 @@ detail::WaitAwaiter While(F&& pred) {
 }
 
 template <class H>
-  requires requires(const H& h) { { h.IsDone() } -> std::convertible_to<bool>; }
+requires requires(const H& h) {
+  { h.IsDone() } -> std::convertible_to<bool>;
+}
 auto Routine::promise_type::await_transform(const H& handle) {
   const H* p = &handle;
   return detail::MakeWait(RoutineWait::Kind::Until, 0, [p] { return p->IsDone(); });

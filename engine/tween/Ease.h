@@ -8,12 +8,24 @@ namespace engine {
 // the way). Stored as integers in templates, in this order.
 enum class Ease : int {
   Linear = 0,
-  InQuad, OutQuad, InOutQuad,
-  InCubic, OutCubic, InOutCubic,
-  InExpo, OutExpo, InOutExpo,
-  InBack, OutBack, InOutBack,
-  InBounce, OutBounce, InOutBounce,
-  InSine, OutSine, InOutSine,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InExpo,
+  OutExpo,
+  InOutExpo,
+  InBack,
+  OutBack,
+  InOutBack,
+  InBounce,
+  OutBounce,
+  InOutBounce,
+  InSine,
+  OutSine,
+  InOutSine,
 };
 inline constexpr int kEaseCount = 19;
 

@@ -15,9 +15,13 @@ namespace {
 // Sums of frame times meet durations given as floats (0.4f is not 0.4).
 constexpr double kTimeEpsilon = 1e-5;
 
-Vec3 Lerp(Vec3 a, Vec3 b, float e) { return {a.x + (b.x - a.x) * e, a.y + (b.y - a.y) * e, a.z + (b.z - a.z) * e}; }
+Vec3 Lerp(Vec3 a, Vec3 b, float e) {
+  return {a.x + (b.x - a.x) * e, a.y + (b.y - a.y) * e, a.z + (b.z - a.z) * e};
+}
 float Lerp(float a, float b, float e) { return a + (b - a) * e; }
-Color Lerp(Color a, Color b, float e) { return {Lerp(a.r, b.r, e), Lerp(a.g, b.g, e), Lerp(a.b, b.b, e), Lerp(a.a, b.a, e)}; }
+Color Lerp(Color a, Color b, float e) {
+  return {Lerp(a.r, b.r, e), Lerp(a.g, b.g, e), Lerp(a.b, b.b, e), Lerp(a.a, b.a, e)};
+}
 }  // namespace
 
 Tween* TweenHandle::Get() const { return system ? system->Resolve(id) : nullptr; }
@@ -242,7 +246,8 @@ Vec3Tween& Vec3Tween::From(Vec3 from) {
 
 void Vec3Tween::Capture() {
   if (from_) return;
-  if (SceneObject* o = target_.Get()) from_ = property_ == Property::Position ? o->local_position : o->local_scale;
+  if (SceneObject* o = target_.Get())
+    from_ = property_ == Property::Position ? o->local_position : o->local_scale;
 }
 
 void Vec3Tween::Apply(float e) {
@@ -304,7 +309,8 @@ void ColorTween::Apply(float e) {
   }
 }
 
-ValueTween::ValueTween(TweenSystem& system, float from, float to, float duration, std::function<void(float)> setter)
+ValueTween::ValueTween(TweenSystem& system, float from, float to, float duration,
+                       std::function<void(float)> setter)
     : Tween(system, duration), from_(from), to_(to), setter_(std::move(setter)) {}
 
 void ValueTween::Apply(float e) {
@@ -319,7 +325,8 @@ Sequence::~Sequence() = default;
 
 void Sequence::Add(double at, Tween& tween) {
   if (&tween == this || tween.in_sequence_ || tween.captured_ || tween.killed_) {
-    system().world().log().Error("tween sequence: a tween already stepped, killed or in a sequence cannot join");
+    system().world().log().Error(
+        "tween sequence: a tween already stepped, killed or in a sequence cannot join");
     return;
   }
   std::unique_ptr<Tween> owned = system().Extract(&tween);
@@ -368,7 +375,9 @@ Sequence& Sequence::AppendInterval(float seconds) {
   return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> fn) { return InsertCallback(static_cast<float>(end_), std::move(fn)); }
+Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+  return InsertCallback(static_cast<float>(end_), std::move(fn));
+}
 
 Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
   Item item;

@@ -92,7 +92,8 @@ int TweenSystem::KillByTarget(const SceneObject* target, bool complete) {
 }
 
 int TweenSystem::ActiveCount() const {
-  return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t && t->IsAlive(); }));
+  return static_cast<int>(
+      std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t && t->IsAlive(); }));
 }
 
 std::unique_ptr<Tween> TweenSystem::Extract(Tween* tween) {

@@ -1,12 +1,11 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -25,7 +24,8 @@ void Canvas::OnDestroy() {
 }
 
 float Canvas::ScaleFactor() const {
-  if (auto* scaler = object().GetComponent<CanvasScaler>(); scaler && scaler->enabled()) return scaler->ScaleFactor();
+  if (auto* scaler = object().GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+    return scaler->ScaleFactor();
   return 1.0f;
 }
 
@@ -37,13 +37,15 @@ Vec2 Canvas::Size() const {
 
 Vec2 Canvas::ScreenToCanvas(Vec2 screen) const {
   const Input& input = Input::Of(world());
-  const Vec2 centre{static_cast<float>(input.screen_width()) / 2, static_cast<float>(input.screen_height()) / 2};
+  const Vec2 centre{static_cast<float>(input.screen_width()) / 2,
+                    static_cast<float>(input.screen_height()) / 2};
   return (screen - centre) * (1.0f / ScaleFactor());
 }
 
 Vec2 Canvas::CanvasToScreen(Vec2 canvas) const {
   const Input& input = Input::Of(world());
-  const Vec2 centre{static_cast<float>(input.screen_width()) / 2, static_cast<float>(input.screen_height()) / 2};
+  const Vec2 centre{static_cast<float>(input.screen_width()) / 2,
+                    static_cast<float>(input.screen_height()) / 2};
   return centre + canvas * ScaleFactor();
 }
 
@@ -72,9 +74,7 @@ void CanvasScaler::SetMatchWidthOrHeight(float match) {
   if (auto* r = object().GetComponent<RectTransform>()) r->Relayout();
 }
 
-void Canvas::Describe(TypeBuilder<Canvas>& t) {
-  t.Field("sort_order", &Canvas::sort_order);
-}
+void Canvas::Describe(TypeBuilder<Canvas>& t) { t.Field("sort_order", &Canvas::sort_order); }
 
 void CanvasScaler::Describe(TypeBuilder<CanvasScaler>& t) {
   t.Field("ui_scale_mode", &CanvasScaler::ui_scale_mode)

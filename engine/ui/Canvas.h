@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/tween/Tween.h"
 #include "engine/reflect/TypeFwd.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 

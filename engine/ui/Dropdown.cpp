@@ -1,7 +1,7 @@
 #include "engine/ui/Dropdown.h"
 
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -16,12 +16,15 @@ void Dropdown::OnDisable() {
 
 void Dropdown::RefreshCaption() {
   if (Text* t = caption_text.Get())
-    t->text = value >= 0 && value < static_cast<int>(options.size()) ? options[static_cast<std::size_t>(value)] : "";
+    t->text = value >= 0 && value < static_cast<int>(options.size())
+                  ? options[static_cast<std::size_t>(value)]
+                  : "";
 }
 
 void Dropdown::SetOptions(std::vector<std::string> list) {
   options = std::move(list);
-  if (value >= static_cast<int>(options.size())) value = options.empty() ? 0 : static_cast<int>(options.size()) - 1;
+  if (value >= static_cast<int>(options.size()))
+    value = options.empty() ? 0 : static_cast<int>(options.size()) - 1;
   RefreshCaption();
   if (IsExpanded()) {
     Hide();

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/Selectable.h"
 #include "engine/reflect/TypeFwd.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 

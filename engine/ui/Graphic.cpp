@@ -1,10 +1,10 @@
 #include "engine/ui/Graphic.h"
 
-#include "engine/reflect/TypeRegistry.h"
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -13,9 +13,13 @@ void Graphic::Awake() { RectTransform::Of(object()); }
 
 RectTransform* Graphic::rect() const { return object().GetComponent<RectTransform>(); }
 
-Color Graphic::DrawnColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
+Color Graphic::DrawnColor() const {
+  return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+}
 
-void Image::SetFillAmount(float amount) { fill_amount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) {
+  fill_amount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+}
 
 void Graphic::Describe(TypeBuilder<Graphic>& t) {
   t.Field("color", &Graphic::color).Field("raycast_target", &Graphic::raycast_target);
@@ -31,7 +35,10 @@ void Image::Describe(TypeBuilder<Image>& t) {
 }
 
 void Text::Describe(TypeBuilder<Text>& t) {
-  t.Base<Graphic>().Field("text", &Text::text).Field("font_size", &Text::font_size).Field("alignment", &Text::alignment);
+  t.Base<Graphic>()
+      .Field("text", &Text::text)
+      .Field("font_size", &Text::font_size)
+      .Field("alignment", &Text::alignment);
 }
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/tween/Tween.h"
 #include "engine/reflect/TypeFwd.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 
@@ -49,7 +49,17 @@ class Image : public Graphic {
 class Text : public Graphic {
  public:
   static void Describe(TypeBuilder<Text>& t);
-  enum class Alignment : int { UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+  enum class Alignment : int {
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+  };
   std::string text;
   int font_size = 24;
   Alignment alignment = Alignment::MiddleCenter;

@@ -10,7 +10,7 @@ struct PointerEventData {
   int pointer_id = 0;
   Vec2 position;
   Vec2 press_position;
-  Vec2 delta;  // since the previous event of this pointer
+  Vec2 delta;                           // since the previous event of this pointer
   SceneObject* press_object = nullptr;  // the object that took the press
   bool dragging = false;
 };

@@ -1,8 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 

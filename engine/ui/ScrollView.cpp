@@ -1,12 +1,11 @@
 #include "engine/ui/ScrollView.h"
 
-#include "engine/reflect/TypeRegistry.h"
-#include "engine/resource/Resources.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/resource/Resources.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 

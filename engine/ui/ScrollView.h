@@ -6,8 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Input.h"
-#include "engine/ui/PointerEvents.h"
 #include "engine/reflect/TypeFwd.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace engine {
 

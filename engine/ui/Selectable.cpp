@@ -1,11 +1,10 @@
 #include "engine/ui/Selectable.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -40,7 +39,8 @@ void Selectable::SetInteractable(bool on) {
 Graphic* Selectable::TargetGraphic() const { return target_graphic.Get(); }
 
 void Selectable::UpdateTint() {
-  if (Graphic* g = TargetGraphic()) g->tint = !IsInteractable() ? disabled_color : IsPressed() ? pressed_color : normal_color;
+  if (Graphic* g = TargetGraphic())
+    g->tint = !IsInteractable() ? disabled_color : IsPressed() ? pressed_color : normal_color;
 }
 
 void Selectable::OnPointerDown(const PointerEventData&) {
@@ -91,7 +91,6 @@ void Button::OnPointerExit(const PointerEventData& e) {
   Selectable::OnPointerExit(e);
   if (IsInteractable()) on_pointer_exit.Invoke(object());
 }
-
 
 // ---- Toggle ------------------------------------------------------------------
 
@@ -150,7 +149,6 @@ void Toggle::OnPointerClick(const PointerEventData&) {
   SetIsOn(!is_on);
 }
 
-
 // ---- Slider ------------------------------------------------------------------
 
 void Slider::Start() {
@@ -201,10 +199,26 @@ void Slider::UpdateVisuals() {
   const float t = NormalizedValue();
   Vec2 fmin{0, 0}, fmax{1, 1}, hmin, hmax;
   switch (direction) {
-    case Direction::LeftToRight: fmax.x = t; hmin = {t, 0}; hmax = {t, 1}; break;
-    case Direction::RightToLeft: fmin.x = 1 - t; hmin = {1 - t, 0}; hmax = {1 - t, 1}; break;
-    case Direction::BottomToTop: fmax.y = t; hmin = {0, t}; hmax = {1, t}; break;
-    case Direction::TopToBottom: fmin.y = 1 - t; hmin = {0, 1 - t}; hmax = {1, 1 - t}; break;
+    case Direction::LeftToRight:
+      fmax.x = t;
+      hmin = {t, 0};
+      hmax = {t, 1};
+      break;
+    case Direction::RightToLeft:
+      fmin.x = 1 - t;
+      hmin = {1 - t, 0};
+      hmax = {1 - t, 1};
+      break;
+    case Direction::BottomToTop:
+      fmax.y = t;
+      hmin = {0, t};
+      hmax = {1, t};
+      break;
+    case Direction::TopToBottom:
+      fmin.y = 1 - t;
+      hmin = {0, 1 - t};
+      hmax = {1, 1 - t};
+      break;
   }
   if (RectTransform* f = fill_rect.Get()) f->SetAnchors(fmin, fmax);
   if (RectTransform* h = handle_rect.Get()) h->SetAnchors(hmin, hmax);

@@ -7,8 +7,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/DesignerEvent.h"
-#include "engine/ui/PointerEvents.h"
 #include "engine/reflect/TypeFwd.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace engine {
 

@@ -1,11 +1,10 @@
 #include "engine/ui/TabGroup.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include <algorithm>
 #include <charconv>
 
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -45,7 +44,6 @@ void TabGroup::Select(int i) {
     fn(i);
   }
 }
-
 
 void TabGroup::Describe(TypeBuilder<TabGroup>& t) {
   t.Field("tabs", &TabGroup::tabs)

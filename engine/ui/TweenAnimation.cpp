@@ -1,8 +1,7 @@
 #include "engine/ui/TweenAnimation.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace engine {
@@ -124,7 +123,6 @@ void TweenAnimation::Pause() {
 void TweenAnimation::Complete() {
   if (Tween* t = tween()) t->Complete();
 }
-
 
 void TweenAnimation::Describe(TypeBuilder<TweenAnimation>& t) {
   t.Field("kind", &TweenAnimation::kind)

@@ -5,9 +5,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/tween/Tween.h"
 #include "engine/reflect/DesignerEvent.h"
 #include "engine/reflect/TypeFwd.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 
@@ -55,7 +55,6 @@ class TweenAnimation : public Component {
   void Complete();
   // The tween, made now if it was not yet; null when it was killed.
   Tween* tween();
-
 
  private:
   void Make(bool play);

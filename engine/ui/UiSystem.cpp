@@ -37,7 +37,9 @@ Vec2 LocalToWorld(const SceneObject& o, Vec2 local) {
 }
 
 // Canvas units are centred on the canvas object and follow its transform.
-Vec2 CanvasToWorld(const Canvas& canvas, Vec2 canvas_point) { return LocalToWorld(canvas.object(), canvas_point); }
+Vec2 CanvasToWorld(const Canvas& canvas, Vec2 canvas_point) {
+  return LocalToWorld(canvas.object(), canvas_point);
+}
 
 }  // namespace
 
@@ -68,8 +70,9 @@ void UiSystem::SortCanvases() {
   for (std::size_t i = 1; i < canvases_.size(); ++i) {
     CanvasEntry e = canvases_[i];
     std::size_t j = i;
-    while (j > 0 && (canvases_[j - 1].canvas->sort_order > e.canvas->sort_order ||
-                     (canvases_[j - 1].canvas->sort_order == e.canvas->sort_order && canvases_[j - 1].seq > e.seq))) {
+    while (j > 0 &&
+           (canvases_[j - 1].canvas->sort_order > e.canvas->sort_order ||
+            (canvases_[j - 1].canvas->sort_order == e.canvas->sort_order && canvases_[j - 1].seq > e.seq))) {
       canvases_[j] = canvases_[j - 1];
       --j;
     }
@@ -96,7 +99,8 @@ void UiSystem::HitTree(SceneObject& object, const Canvas& canvas, Vec2 world_poi
   if (!object.activeInHierarchy()) return;
   if (&object != &canvas.object())
     if (auto* inner = object.GetComponent<Canvas>(); inner && inner->IsActiveAndEnabled()) return;
-  if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled() && !group->blocks_raycasts) return;
+  if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled() && !group->blocks_raycasts)
+    return;
   for (const auto& c : object.components()) {
     auto* g = dynamic_cast<Graphic*>(c.get());
     if (g && !g->IsBeingDestroyed() && g->enabled() && g->raycast_target && Hits(*g, world_point)) best = g;
@@ -171,14 +175,30 @@ void UiSystem::Send(SceneObject* object, Event event, const PointerEventData& da
     auto* h = dynamic_cast<PointerHandler*>(c);
     if (h == nullptr) continue;
     switch (event) {
-      case Event::Down: h->OnPointerDown(data); break;
-      case Event::Up: h->OnPointerUp(data); break;
-      case Event::Click: h->OnPointerClick(data); break;
-      case Event::Enter: h->OnPointerEnter(data); break;
-      case Event::Exit: h->OnPointerExit(data); break;
-      case Event::BeginDrag: if (h->WantsDrag()) h->OnBeginDrag(data); break;
-      case Event::Drag: if (h->WantsDrag()) h->OnDrag(data); break;
-      case Event::EndDrag: if (h->WantsDrag()) h->OnEndDrag(data); break;
+      case Event::Down:
+        h->OnPointerDown(data);
+        break;
+      case Event::Up:
+        h->OnPointerUp(data);
+        break;
+      case Event::Click:
+        h->OnPointerClick(data);
+        break;
+      case Event::Enter:
+        h->OnPointerEnter(data);
+        break;
+      case Event::Exit:
+        h->OnPointerExit(data);
+        break;
+      case Event::BeginDrag:
+        if (h->WantsDrag()) h->OnBeginDrag(data);
+        break;
+      case Event::Drag:
+        if (h->WantsDrag()) h->OnDrag(data);
+        break;
+      case Event::EndDrag:
+        if (h->WantsDrag()) h->OnEndDrag(data);
+        break;
     }
   }
 }
@@ -237,7 +257,8 @@ void UiSystem::Dispatch() {
       case TouchPhase::Moved: {
         if (p == nullptr) break;
         Pointer copy = *p;
-        if (!copy.dragging && copy.drag && (touch.position - copy.press_position).Length() >= kDragThreshold) {
+        if (!copy.dragging && copy.drag &&
+            (touch.position - copy.press_position).Length() >= kDragThreshold) {
           copy.dragging = true;
           if (copy.drag.Get() != copy.press.Get()) copy.click_allowed = false;
           Send(copy.drag.Get(), Event::BeginDrag, DataOf(copy, touch.position));
@@ -265,7 +286,8 @@ void UiSystem::Dispatch() {
         if (copy.dragging) Send(copy.drag.Get(), Event::EndDrag, d);
         Send(copy.press.Get(), Event::Up, d);
         const bool over = IsAtOrBelow(copy.press.Get(), Raycast(touch.position));
-        if (touch.phase == TouchPhase::Ended && copy.click_allowed && over) Send(copy.press.Get(), Event::Click, d);
+        if (touch.phase == TouchPhase::Ended && copy.click_allowed && over)
+          Send(copy.press.Get(), Event::Click, d);
         if (copy.inside) Send(copy.press.Get(), Event::Exit, d);
         break;
       }

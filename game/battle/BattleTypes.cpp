@@ -1,8 +1,8 @@
 #include "game/battle/BattleTypes.h"
 
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/draw/Camera.h"
 #include "engine/draw/TileMap.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/bullets/BulletManager.h"
 #include "game/battle/bullets/BulletObject.h"

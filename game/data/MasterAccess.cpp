@@ -1,15 +1,16 @@
 #include "game/data/MasterAccess.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/codec/Base64.h"
 #include "engine/codec/Crypto.h"
 #include "engine/codec/JsonRecord.h"
+#include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/resource/ResourcePath.h"
+#include "engine/resource/Resources.h"
 #include "game/data/MasterTables.h"
 #include "game/data/VersionList.h"
-#include "engine/core/Settings.h"
-#include "engine/resource/Resources.h"
-#include <nlohmann/json.hpp>
 
 namespace game {
 
@@ -49,7 +50,8 @@ std::string MasterAccess::DefaultMasterLoad(std::string_view data_name) {
   if (!text) return {};
   auto plain = DecryptMaster(*text);
   if (!plain) {
-    world_.log().Error("master table " + std::string(data_name) + ": built-in text does not decipher; table left as it was");
+    world_.log().Error("master table " + std::string(data_name) +
+                       ": built-in text does not decipher; table left as it was");
     return *text;
   }
   SetMaster(data_name, *plain);

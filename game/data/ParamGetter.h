@@ -15,11 +15,11 @@ namespace game {
 // so does a World without its ParamCurve (logged as an error).
 class ParamGetter {
  public:
-  static int Get(engine::World& world, const MstTsukaimaHP* row, int level);    // curve_param_hp
-  static int Get(engine::World& world, const MstTsukaimaSHP* row, int level);   // curve_param_sp
-  static int Get(engine::World& world, const MstAtkTable* row, int level);      // curve_param_attack
-  static int Get(engine::World& world, const MstLvupExp* row, int level);       // curve_exp
-  static float Get(engine::World& world, const MstDefTable* row, int level);    // curve_param_def
+  static int Get(engine::World& world, const MstTsukaimaHP* row, int level);   // curve_param_hp
+  static int Get(engine::World& world, const MstTsukaimaSHP* row, int level);  // curve_param_sp
+  static int Get(engine::World& world, const MstAtkTable* row, int level);     // curve_param_attack
+  static int Get(engine::World& world, const MstLvupExp* row, int level);      // curve_exp
+  static float Get(engine::World& world, const MstDefTable* row, int level);   // curve_param_def
 
   // The formula on its own: t = curve(level / 100) held to 0..1.
   static float Factor(const engine::Curve& curve, int level);

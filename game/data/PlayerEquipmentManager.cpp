@@ -7,7 +7,9 @@ namespace game {
 
 namespace {
 
-PlayerEquipmentList& ListOf(engine::World& world) { return world.State<GlobalData>().SaveData.playerEquipmentList; }
+PlayerEquipmentList& ListOf(engine::World& world) {
+  return world.State<GlobalData>().SaveData.playerEquipmentList;
+}
 
 }  // namespace
 
@@ -37,7 +39,9 @@ PlayerEquipment* PlayerEquipmentManager::GetNowEquipment(engine::World& world) {
   return GetEquipmentFromTsukaima(world, GetNowTsukaima(world));
 }
 
-int PlayerEquipmentManager::GetNowPage(engine::World& world) { return GetPageFromTsukaima(world, GetNowTsukaima(world)); }
+int PlayerEquipmentManager::GetNowPage(engine::World& world) {
+  return GetPageFromTsukaima(world, GetNowTsukaima(world));
+}
 
 int PlayerEquipmentManager::GetPageFromTsukaima(engine::World& world, int tsukaima_id) {
   const auto list = GetEquipmentList(world);

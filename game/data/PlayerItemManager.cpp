@@ -32,7 +32,9 @@ int PlayerItemManager::TotalExpOrb(engine::World& world) {
   return entry != nullptr ? entry->amount : 0;
 }
 
-void PlayerItemManager::AddJewel(engine::World& world, int amount) { SaveOf(world).itemData.AddItem(world, kJewelId, amount); }
+void PlayerItemManager::AddJewel(engine::World& world, int amount) {
+  SaveOf(world).itemData.AddItem(world, kJewelId, amount);
+}
 
 void PlayerItemManager::AddExpOrb(engine::World& world, int amount) {
   SaveOf(world).itemData.AddItem(world, kExpOrbId, amount);
@@ -80,7 +82,8 @@ std::vector<int> PlayerItemManager::GetUngainedTsukaimas(engine::World& world) {
   return out;
 }
 
-std::optional<std::vector<int>> PlayerItemManager::GetBasicMagicItemIDs(engine::World& world, BasicMagicType type) {
+std::optional<std::vector<int>> PlayerItemManager::GetBasicMagicItemIDs(engine::World& world,
+                                                                        BasicMagicType type) {
   std::vector<int> ids;
   for (const MstBasicMagic& row : Tables(world).Instance<MstBasicMagic>().DataList())
     if (row.magic_type == type && GetItemAmount(world, row.item_id) > 0) ids.push_back(row.mst_id);
@@ -88,7 +91,8 @@ std::optional<std::vector<int>> PlayerItemManager::GetBasicMagicItemIDs(engine::
   return ids;
 }
 
-std::optional<std::vector<int>> PlayerItemManager::GetTsukaimaMagicIDs(engine::World& world, int tsukaima_id) {
+std::optional<std::vector<int>> PlayerItemManager::GetTsukaimaMagicIDs(engine::World& world,
+                                                                       int tsukaima_id) {
   std::vector<int> ids;
   for (const MstTsukaimaMagic& row : Tables(world).Instance<MstTsukaimaMagic>().DataList())
     if (row.tsukaima_mst_id == tsukaima_id && row.category == SkillCategory::Magic &&

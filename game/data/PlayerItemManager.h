@@ -21,7 +21,7 @@ namespace game {
 class PlayerItemManager {
  public:
   static constexpr int kJewelId = 1001;
-  static constexpr int kStoneId = 1002;     // the server's count, never a stack of its own
+  static constexpr int kStoneId = 1002;  // the server's count, never a stack of its own
   static constexpr int kContinueId = 1003;
   static constexpr int kExpOrbId = 1004;
   static constexpr int kTutorialTsukaimaItemId = 5000;

@@ -74,7 +74,9 @@ std::vector<QuestAreaData*> PlayerQuestManager::GetAllClearArea(engine::World& w
   return out;
 }
 
-bool PlayerQuestManager::GetIsClearArea(engine::World& world, int area_id) { return AreaReaches(world, area_id, kClearState); }
+bool PlayerQuestManager::GetIsClearArea(engine::World& world, int area_id) {
+  return AreaReaches(world, area_id, kClearState);
+}
 
 bool PlayerQuestManager::GetIsCompleteArea(engine::World& world, int area_id) {
   return AreaReaches(world, area_id, kCompleteState);

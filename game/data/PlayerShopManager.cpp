@@ -20,7 +20,8 @@ ShopData& ShopOf(engine::World& world) { return world.State<GlobalData>().SaveDa
 const MasterTables& Tables(engine::World& world) { return world.State<MasterTables>(); }
 
 int ClampToInt(std::int64_t v) {
-  return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool HasStockLimit(const MstShopLineup& row) { return row.stock != 0; }
@@ -40,7 +41,8 @@ std::vector<const MstShopLineup*> PlayerShopManager::GetProductList(engine::Worl
   return out;
 }
 
-std::vector<const MstShopLineup*> PlayerShopManager::GetProductList(engine::World& world, ShopCategory category) {
+std::vector<const MstShopLineup*> PlayerShopManager::GetProductList(engine::World& world,
+                                                                    ShopCategory category) {
   std::vector<const MstShopLineup*> out;
   for (const MstShopLineup& row : Tables(world).Instance<MstShopLineup>().DataList())
     if (row.category == category && IsListed(world, row)) out.push_back(&row);
@@ -51,12 +53,18 @@ bool PlayerShopManager::GetIsProductReleased(engine::World& world, int lineup_id
   const MstShopLineup* row = Tables(world).Get<MstShopLineup>(lineup_id);
   if (row == nullptr) return false;
   switch (row->condition) {
-    case ShopSellCondition::None: return true;
-    case ShopSellCondition::TsukaimaMaxLv: return TsukaimaManager::GetHighestTotalLv(world) >= row->conditionValue;
-    case ShopSellCondition::ClearArea: return PlayerQuestManager::GetIsClearArea(world, row->conditionValue);
-    case ShopSellCondition::WorldUnlocked: return PlayerQuestManager::GetIsOpenWorld(world, row->conditionValue);
-    case ShopSellCondition::HaveTsukaima: return TsukaimaManager::IsHaveTsukaima(world, row->conditionValue);
-    default: return true;
+    case ShopSellCondition::None:
+      return true;
+    case ShopSellCondition::TsukaimaMaxLv:
+      return TsukaimaManager::GetHighestTotalLv(world) >= row->conditionValue;
+    case ShopSellCondition::ClearArea:
+      return PlayerQuestManager::GetIsClearArea(world, row->conditionValue);
+    case ShopSellCondition::WorldUnlocked:
+      return PlayerQuestManager::GetIsOpenWorld(world, row->conditionValue);
+    case ShopSellCondition::HaveTsukaima:
+      return TsukaimaManager::IsHaveTsukaima(world, row->conditionValue);
+    default:
+      return true;
   }
 }
 
@@ -92,7 +100,8 @@ void PlayerShopManager::GetProduct(engine::World& world, const MstShopLineup* ro
   if (IsPackItem(world, row)) {
     for (const MstShopItemPack& pack : Tables(world).Instance<MstShopItemPack>().DataList())
       if (pack.pack_id == row->item_id)
-        PlayerItemManager::AddItem(world, pack.item_id, ClampToInt(static_cast<std::int64_t>(amount) * pack.amount));
+        PlayerItemManager::AddItem(world, pack.item_id,
+                                   ClampToInt(static_cast<std::int64_t>(amount) * pack.amount));
   } else {
     PlayerItemManager::AddItem(world, row->item_id, amount);
     PlayerTelemetryManager::SendItemPurchase(world, row->mst_id, amount);
@@ -121,7 +130,8 @@ bool PlayerShopManager::IsNewProductArrival(engine::World& world, ShopCategory c
 }
 
 bool PlayerShopManager::IsNewProductArrival(engine::World& world) {
-  return IsNewProductArrival(world, ShopCategory::Normal) || IsNewProductArrival(world, ShopCategory::Special);
+  return IsNewProductArrival(world, ShopCategory::Normal) ||
+         IsNewProductArrival(world, ShopCategory::Special);
 }
 
 bool PlayerShopManager::IsTalkAlreadyPlayed(engine::World& world, int group_id) {

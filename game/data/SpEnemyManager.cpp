@@ -92,19 +92,21 @@ bool SpEnemyManager::GetInfoSpEnemyAppear(engine::World& world) {
   return RecordOf(world).isOpenSPEnemy && !world.State<GlobalData>().IsInfoSpEnemy;
 }
 
-engine::RoutineId SpEnemyManager::CreateSpEnemyInfo(engine::World& world, std::function<void()> on_finish_close,
-                                                   std::function<void()> on_finish_go) {
+engine::RoutineId SpEnemyManager::CreateSpEnemyInfo(engine::World& world,
+                                                    std::function<void()> on_finish_close,
+                                                    std::function<void()> on_finish_go) {
   engine::World* w = &world;
-  return PrefabFactory::CreateFromResource(
-      world, "WantedDialog", PrefabFactory::PrefabType::Dialog,
-      [w, close = std::move(on_finish_close), go = std::move(on_finish_go)](engine::SceneObject* obj) mutable {
-        WantedDialog* dialog = obj != nullptr ? obj->GetComponent<WantedDialog>() : nullptr;
-        if (dialog == nullptr) return;
-        // The record as it is when the notice arrives.
-        const SpEnemyLotData& record = RecordOf(*w);
-        dialog->SetCallback(std::move(close), std::move(go));
-        dialog->SetData(record.areaID, record.enemyID);
-      });
+  return PrefabFactory::CreateFromResource(world, "WantedDialog", PrefabFactory::PrefabType::Dialog,
+                                           [w, close = std::move(on_finish_close),
+                                            go = std::move(on_finish_go)](engine::SceneObject* obj) mutable {
+                                             WantedDialog* dialog =
+                                                 obj != nullptr ? obj->GetComponent<WantedDialog>() : nullptr;
+                                             if (dialog == nullptr) return;
+                                             // The record as it is when the notice arrives.
+                                             const SpEnemyLotData& record = RecordOf(*w);
+                                             dialog->SetCallback(std::move(close), std::move(go));
+                                             dialog->SetData(record.areaID, record.enemyID);
+                                           });
 }
 
 }  // namespace game

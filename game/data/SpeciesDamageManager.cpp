@@ -12,11 +12,12 @@ const MstSpeciesDamage* SpeciesDamageManager::GetSpeciesDamage(engine::World& wo
 
 float SpeciesDamageManager::GetEnemyMag(engine::World& world, ElementType attack, const MstEnemy* enemy) {
   if (enemy == nullptr) return 1.0f;
-  return TypeDamageManager::Combine(GetSpeciesDamage(world, enemy->species1), GetSpeciesDamage(world, enemy->species2),
-                                    attack);
+  return TypeDamageManager::Combine(GetSpeciesDamage(world, enemy->species1),
+                                    GetSpeciesDamage(world, enemy->species2), attack);
 }
 
-float SpeciesDamageManager::GetTsukaiamMag(engine::World& world, ElementType attack, const MstTsukaima* tsukaima) {
+float SpeciesDamageManager::GetTsukaiamMag(engine::World& world, ElementType attack,
+                                           const MstTsukaima* tsukaima) {
   if (tsukaima == nullptr) return 1.0f;
   return TypeDamageManager::Combine(GetSpeciesDamage(world, tsukaima->species1),
                                     GetSpeciesDamage(world, tsukaima->species2), attack);

@@ -23,9 +23,13 @@ const MstTsukaima* RowOf(engine::World& world, const UserTsukaima* tsukaima) {
 
 }  // namespace
 
-const MstTsukaima* TsukaimaManager::GetData(engine::World& world, int id) { return Tables(world).Get<MstTsukaima>(id); }
+const MstTsukaima* TsukaimaManager::GetData(engine::World& world, int id) {
+  return Tables(world).Get<MstTsukaima>(id);
+}
 
-bool TsukaimaManager::IsHaveTsukaima(engine::World& world, int id) { return GetUserTsukaima(world, id) != nullptr; }
+bool TsukaimaManager::IsHaveTsukaima(engine::World& world, int id) {
+  return GetUserTsukaima(world, id) != nullptr;
+}
 
 UserTsukaima* TsukaimaManager::GetUserTsukaima(engine::World& world, int id) {
   for (UserTsukaima& owned : ListOrEmpty(SaveOf(world).tsukaimaData.userTsukaimas))
@@ -73,11 +77,16 @@ int TsukaimaManager::GetMaterialItem(engine::World& world, int tsukaima_id, Lvup
   const MstTsukaima* row = GetData(world, tsukaima_id);
   if (row == nullptr) return 0;
   switch (type) {
-    case LvupMaterialType::Normal: return row->material_normal1;
-    case LvupMaterialType::SelfType: return row->material_type1;
-    case LvupMaterialType::Normal2: return row->material_normal2;
-    case LvupMaterialType::SelfType2: return row->material_type2;
-    default: return 0;
+    case LvupMaterialType::Normal:
+      return row->material_normal1;
+    case LvupMaterialType::SelfType:
+      return row->material_type1;
+    case LvupMaterialType::Normal2:
+      return row->material_normal2;
+    case LvupMaterialType::SelfType2:
+      return row->material_type2;
+    default:
+      return 0;
   }
 }
 
@@ -87,22 +96,23 @@ bool TsukaimaManager::CollectPayments(engine::World& world, const MstTsukaima& t
   for (int level = level_start; level < level_end; ++level) {
     const MstLvupExp* exp_row = tables.Get<MstLvupExp>(tsukaima.exprank);
     if (exp_row == nullptr) {
-      world.log().Error("TsukaimaManager.LevelUp: familiar " + std::to_string(tsukaima.mst_id) + ": exprank " +
-                        std::to_string(tsukaima.exprank) + " has no MstLvupExp row");
+      world.log().Error("TsukaimaManager.LevelUp: familiar " + std::to_string(tsukaima.mst_id) +
+                        ": exprank " + std::to_string(tsukaima.exprank) + " has no MstLvupExp row");
       return false;
     }
     const int orbs = ParamGetter::Get(world, exp_row, level);
     const MstLvupMaterial* material_row = tables.Get<MstLvupMaterial>(level);
     if (material_row == nullptr) {
-      world.log().Error("TsukaimaManager.LevelUp: level " + std::to_string(level) + " has no MstLvupMaterial row");
+      world.log().Error("TsukaimaManager.LevelUp: level " + std::to_string(level) +
+                        " has no MstLvupMaterial row");
       return false;
     }
     if (material_row->id != 0 && material_row->amount >= 1) {
       const int material = GetMaterialItem(world, tsukaima.mst_id, material_row->material);
       if (material == 0) {
-        world.log().Error("TsukaimaManager.LevelUp: familiar " + std::to_string(tsukaima.mst_id) + " has no material " +
-                          std::to_string(static_cast<int>(material_row->material)) + " for level " +
-                          std::to_string(level));
+        world.log().Error("TsukaimaManager.LevelUp: familiar " + std::to_string(tsukaima.mst_id) +
+                          " has no material " + std::to_string(static_cast<int>(material_row->material)) +
+                          " for level " + std::to_string(level));
         return false;
       }
       out.push_back({material, material_row->amount});
@@ -143,12 +153,13 @@ void TsukaimaManager::Pay(engine::World& world, const std::vector<Payment>& paym
   for (const Payment& p : payments) {
     const int result = PlayerItemManager::SubItem(world, p.item_id, p.amount);
     if (result != 0)  // CanPay checked the same sequence, so this is a broken invariant
-      world.log().Error("TsukaimaManager.LevelUp: payment of item " + std::to_string(p.item_id) + " failed after its check: " +
-                        std::to_string(result));
+      world.log().Error("TsukaimaManager.LevelUp: payment of item " + std::to_string(p.item_id) +
+                        " failed after its check: " + std::to_string(result));
   }
 }
 
-bool TsukaimaManager::LevelUpCore(engine::World& world, const MstTsukaima& tsukaima, int level_start, int level_end) {
+bool TsukaimaManager::LevelUpCore(engine::World& world, const MstTsukaima& tsukaima, int level_start,
+                                  int level_end) {
   std::vector<Payment> payments;
   if (!CollectPayments(world, tsukaima, level_start, level_end, payments)) return false;
   if (!CanPay(world, payments)) return false;
@@ -202,7 +213,8 @@ std::vector<const MstBuffDebuff*> TsukaimaManager::CreateBuffDebuffList(engine::
   std::vector<const MstBuffDebuff*> list;
   if (equipment == nullptr) return list;
   const MasterTables& tables = Tables(world);
-  for (int item_id : {equipment->m_BattleItemMstId1, equipment->m_BattleItemMstId2, equipment->m_BattleItemMstId3}) {
+  for (int item_id :
+       {equipment->m_BattleItemMstId1, equipment->m_BattleItemMstId2, equipment->m_BattleItemMstId3}) {
     if (item_id == 0) continue;
     const MstBattleItem* battle_item =
         tables.Get<MstBattleItem>(PlayerItemManager::ConvertItemToBattleItem(world, item_id));
@@ -212,7 +224,8 @@ std::vector<const MstBuffDebuff*> TsukaimaManager::CreateBuffDebuffList(engine::
   return list;
 }
 
-float TsukaimaManager::GetBufValue(float base_value, BuffParamType type, const std::vector<const MstBuffDebuff*>& list) {
+float TsukaimaManager::GetBufValue(float base_value, BuffParamType type,
+                                   const std::vector<const MstBuffDebuff*>& list) {
   float v = base_value;
   for (const MstBuffDebuff* row : list)
     if (row->calcType == BuffCalcType::Add && row->paramType == type) v += row->efficient;

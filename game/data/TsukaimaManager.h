@@ -48,7 +48,8 @@ class TsukaimaManager {
   // vitality steps first, then attack, then defence), the three levels and
   // their sum are stored (a target below the current level too) and the
   // level-up event is sent. Does not save.
-  static bool LevelUp(engine::World& world, int tsukaima_id, int level_vital, int level_attack, int level_defense);
+  static bool LevelUp(engine::World& world, int tsukaima_id, int level_vital, int level_attack,
+                      int level_defense);
 
   // The highest `level` among the owned familiars, 0 when none is owned.
   static int GetHighestTotalLv(engine::World& world);
@@ -59,9 +60,11 @@ class TsukaimaManager {
   static void GetTsukaimaFromItem(engine::World& world, int item_id);
 
   // The buff rows of the loadout's battle items, slots first to third.
-  static std::vector<const MstBuffDebuff*> CreateBuffDebuffList(engine::World& world, const PlayerEquipment* equipment);
+  static std::vector<const MstBuffDebuff*> CreateBuffDebuffList(engine::World& world,
+                                                                const PlayerEquipment* equipment);
   // base + every Add row of the type, held at 0 or more, times every Multiply row.
-  static float GetBufValue(float base_value, BuffParamType type, const std::vector<const MstBuffDebuff*>& list);
+  static float GetBufValue(float base_value, BuffParamType type,
+                           const std::vector<const MstBuffDebuff*>& list);
   static int GetPhAttack(int patk, const std::vector<const MstBuffDebuff*>& list);
   static int GetMgAttack(int matk, const std::vector<const MstBuffDebuff*>& list);
   // The damage figure of a sword, arrow or shield attack on the equipment screen.
@@ -74,8 +77,8 @@ class TsukaimaManager {
     int amount;
   };
   // The payments of one stat's steps in order, or false when a row is missing.
-  static bool CollectPayments(engine::World& world, const MstTsukaima& tsukaima, int level_start, int level_end,
-                              std::vector<Payment>& out);
+  static bool CollectPayments(engine::World& world, const MstTsukaima& tsukaima, int level_start,
+                              int level_end, std::vector<Payment>& out);
   // Whether the inventory covers every payment in order, as SubItem would take them.
   static bool CanPay(engine::World& world, const std::vector<Payment>& payments);
   static void Pay(engine::World& world, const std::vector<Payment>& payments);

@@ -14,7 +14,8 @@ float TypeDamageManager::GetEnemyMag(engine::World& world, ElementType attack, c
   return Combine(GetTypeDamage(world, enemy->type1), GetTypeDamage(world, enemy->type2), attack);
 }
 
-float TypeDamageManager::GetTsukaiamMag(engine::World& world, ElementType attack, const MstTsukaima* tsukaima) {
+float TypeDamageManager::GetTsukaiamMag(engine::World& world, ElementType attack,
+                                        const MstTsukaima* tsukaima) {
   if (tsukaima == nullptr) return 1.0f;
   return Combine(GetTypeDamage(world, tsukaima->type1), GetTypeDamage(world, tsukaima->type2), attack);
 }

@@ -27,15 +27,24 @@ class TypeDamageManager {
   template <class Row>
   static float Column(const Row& row, ElementType attack) {
     switch (attack) {
-      case ElementType::Sword: return row.sword;
-      case ElementType::Arrow: return row.arrow;
-      case ElementType::Fire: return row.fire;
-      case ElementType::Water: return row.water;
-      case ElementType::Thunder: return row.thunder;
-      case ElementType::Ground: return row.ground;
-      case ElementType::Plant: return row.plant;
-      case ElementType::Ice: return row.ice;
-      default: return 1.0f;
+      case ElementType::Sword:
+        return row.sword;
+      case ElementType::Arrow:
+        return row.arrow;
+      case ElementType::Fire:
+        return row.fire;
+      case ElementType::Water:
+        return row.water;
+      case ElementType::Thunder:
+        return row.thunder;
+      case ElementType::Ground:
+        return row.ground;
+      case ElementType::Plant:
+        return row.plant;
+      case ElementType::Ice:
+        return row.ice;
+      default:
+        return 1.0f;
     }
   }
 

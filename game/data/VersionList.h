@@ -11,7 +11,8 @@ struct VersionList {
   std::string mstName;
   int version = 0;
   static auto Fields() {
-    return std::make_tuple(engine::Field("mstName", &VersionList::mstName), engine::Field("version", &VersionList::version));
+    return std::make_tuple(engine::Field("mstName", &VersionList::mstName),
+                           engine::Field("version", &VersionList::version));
   }
 };
 

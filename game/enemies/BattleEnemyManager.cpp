@@ -22,7 +22,8 @@ void BattleEnemyManager::CountDeadEnemy(int mst_id) { ++enemy_dead_count_list_[m
 
 bool BattleEnemyManager::IsEmpty() const {
   // An enemy destroyed without its last step no longer counts.
-  return std::none_of(enemy_list_.begin(), enemy_list_.end(), [](const engine::Ref<EnemyObject>& e) { return bool(e); });
+  return std::none_of(enemy_list_.begin(), enemy_list_.end(),
+                      [](const engine::Ref<EnemyObject>& e) { return bool(e); });
 }
 
 bool BattleEnemyManager::IsLivingEnemy() const {

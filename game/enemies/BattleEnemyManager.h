@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/WorldService.h"
 #include "engine/codec/MessagePack.h"
 #include "engine/core/Ref.h"
+#include "engine/core/WorldService.h"
 
 namespace game {
 
@@ -27,7 +27,6 @@ class BattleEnemyManager : public engine::WorldService<BattleEnemyManager> {
   // True while at least one registered enemy is not a field object: enemies
   // remain. The battle counts the enemies as cleared when this is false.
   bool IsAllClear() const;
-
 
  private:
   std::vector<engine::Ref<EnemyObject>> enemy_list_;

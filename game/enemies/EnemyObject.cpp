@@ -1,9 +1,9 @@
 #include "game/enemies/EnemyObject.h"
 
-#include "engine/reflect/TypeRegistry.h"
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/battle/bullets/BulletObject.h"
 #include "game/battle/fighters/BattleMasterLookup.h"
 #include "game/data/MstBattleRecords.h"
@@ -19,7 +19,9 @@ engine::Vec3 EnemyObject::GetShadowPosition() const { return {x, y, 0}; }
 
 bool EnemyObject::IsAppearState() const { return state == EnemyObjectState::APPEAR; }
 bool EnemyObject::IsActiveState() const { return state == EnemyObjectState::CONTROLABLE; }
-bool EnemyObject::IsDeadState() const { return state == EnemyObjectState::DEAD || state == EnemyObjectState::END; }
+bool EnemyObject::IsDeadState() const {
+  return state == EnemyObjectState::DEAD || state == EnemyObjectState::END;
+}
 bool EnemyObject::IsStunState() const { return state == EnemyObjectState::STUN; }
 
 void EnemyObject::StartBuf(BattleCharBuffDebuff* buf) { BattleCharObject::StartBuf(buf); }
@@ -101,7 +103,8 @@ void EnemyObject::RecoverBadStatus(BulletObject* bullet) {
 }
 
 void EnemyObject::RecoverALL(BulletObject* bullet) {
-  if (bullet != nullptr && bullet->MstBullet() != nullptr) LogHit(bullet->uniqueID, bullet->MstBullet()->hitInterval);
+  if (bullet != nullptr && bullet->MstBullet() != nullptr)
+    LogHit(bullet->uniqueID, bullet->MstBullet()->hitInterval);
   const int before = HP;
   HP = GetHPMax();
   ShowDamageNumber(HP - before, DamageType::RECOVER);
@@ -130,7 +133,8 @@ void EnemyObject::FixedUpdate() {
   updateEnemy();
   if (state == EnemyObjectState::CONTROLABLE || state == EnemyObjectState::STUN) {
     const MstEnemy* mst = MstEnemyRow();
-    UpdateBadStatus(mst != nullptr ? mst->poisonTolerance : 0.0f, mst != nullptr ? mst->paralyzeTolerance : 0.0f);
+    UpdateBadStatus(mst != nullptr ? mst->poisonTolerance : 0.0f,
+                    mst != nullptr ? mst->paralyzeTolerance : 0.0f);
   }
   updateHitLog();
   updateBuff();

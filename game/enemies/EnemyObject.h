@@ -1,6 +1,6 @@
 #pragma once
-#include "game/battle/fighters/BattleCharObject.h"
 #include "engine/reflect/TypeFwd.h"
+#include "game/battle/fighters/BattleCharObject.h"
 
 namespace game {
 

@@ -1,10 +1,9 @@
 #include "game/enemies/EnemyTableManager.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/battle/map/BattleMapController.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
@@ -20,7 +19,8 @@ void EnemyTableManager::Init() { InitForArea(MenuGameData::Instance(world()).Sel
 
 void EnemyTableManager::InitForArea(int area_id) {
   table_.clear();
-  for (const MstBattleEnemyTable& row : world().State<MasterTables>().Instance<MstBattleEnemyTable>().DataList())
+  for (const MstBattleEnemyTable& row :
+       world().State<MasterTables>().Instance<MstBattleEnemyTable>().DataList())
     if (row.area_id == area_id) table_.push_back(row);
 }
 
@@ -57,11 +57,13 @@ std::pair<int, int> EnemyTableManager::LotSpEnemyPos() const {
   // Drawing until a row qualifies would never end when none does; such a
   // table is refused up front.
   if (std::none_of(table_.begin(), table_.end(), qualifies)) {
-    world().log().Error("EnemyTableManager: no wave row's tile can take the special enemy; the first row's is used");
+    world().log().Error(
+        "EnemyTableManager: no wave row's tile can take the special enemy; the first row's is used");
     return {table_.front().pos_x, table_.front().pos_y};
   }
   for (;;) {
-    const auto& row = table_[static_cast<std::size_t>(world().random().Range(0, static_cast<int>(table_.size())))];
+    const auto& row =
+        table_[static_cast<std::size_t>(world().random().Range(0, static_cast<int>(table_.size())))];
     if (qualifies(row)) return {row.pos_x, row.pos_y};
   }
 }
@@ -102,8 +104,10 @@ void EnemyTableManager::RequestTemplate(int enemy_id, bool built_in) {
   };
   const std::string name = PrefabName::BattleEnemy(enemy_id);
   const engine::RoutineId handle =
-      built_in ? PrefabFactory::CreateFromResource(world(), name, PrefabFactory::PrefabType::BattleEnemy, arrived)
-               : PrefabFactory::CreateFromAssetBundle(world(), name, PrefabFactory::PrefabType::BattleEnemy, arrived);
+      built_in
+          ? PrefabFactory::CreateFromResource(world(), name, PrefabFactory::PrefabType::BattleEnemy, arrived)
+          : PrefabFactory::CreateFromAssetBundle(world(), name, PrefabFactory::PrefabType::BattleEnemy,
+                                                 arrived);
   if (handle == 0) {
     world().log().Warning("EnemyTableManager: enemy template '" + name + "' cannot be requested");
     CountArrival();
@@ -114,10 +118,10 @@ void EnemyTableManager::OnTemplateArrived(int enemy_id, engine::SceneObject* obj
   EnemyObject* enemy = object ? object->GetComponent<EnemyObject>() : nullptr;
   if (object == nullptr) {
     world().log().Warning("EnemyTableManager: enemy template '" + PrefabName::BattleEnemy(enemy_id) +
-                        "' did not load; this enemy will not appear");
+                          "' did not load; this enemy will not appear");
   } else if (enemy == nullptr) {
     world().log().Warning("EnemyTableManager: enemy template '" + PrefabName::BattleEnemy(enemy_id) +
-                        "' has no EnemyObject; this enemy will not appear");
+                          "' has no EnemyObject; this enemy will not appear");
     world().Destroy(object);
   } else {
     enemy->mst_id = enemy_id;

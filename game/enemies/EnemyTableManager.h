@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/WorldService.h"
 #include "engine/core/Ref.h"
-#include "game/data/MstBattleRecords.h"
+#include "engine/core/WorldService.h"
 #include "engine/reflect/TypeFwd.h"
+#include "game/data/MstBattleRecords.h"
 
 namespace game {
 
@@ -65,7 +65,6 @@ class EnemyTableManager : public engine::WorldService<EnemyTableManager> {
   bool NoCountFlag() const { return no_count_flag_; }
   int PoolMax() const { return pool_max_; }
   const std::vector<engine::Ref<EnemyObject>>& PooledEnemyList() const { return pooled_enemy_list_; }
-
 
  private:
   void RequestTemplate(int enemy_id, bool built_in);

@@ -1,10 +1,9 @@
 #include "game/frame/AttributionInitializer.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
+#include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/platform/Attribution.h"
-#include "engine/core/Settings.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 
@@ -13,7 +12,8 @@ void AttributionInitializer::Start() {
   w.KeepAcrossScenes(&object());
   const std::string developer_key = w.settings().GetString(kDeveloperKeySetting);
   const std::string app_id = w.settings().GetString(kAppIdSetting);
-  if (developer_key.empty()) w.log().Warning("AttributionInitializer: setting \"attribution.developer_key\" is missing");
+  if (developer_key.empty())
+    w.log().Warning("AttributionInitializer: setting \"attribution.developer_key\" is missing");
   if (app_id.empty()) w.log().Warning("AttributionInitializer: setting \"attribution.app_id\" is missing");
   const std::string callback = callback_object_name.empty() ? object().name() : callback_object_name;
   engine::Attribution& attribution = engine::Attribution::Of(w);

@@ -1,10 +1,9 @@
 #include "game/frame/CriticalErrorManager.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
-#include "game/frame/dialogs/DialogCreater.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/frame/SceneControl.h"
+#include "game/frame/dialogs/DialogCreater.h"
 #include "game/frame/sound/Snd.h"
 
 namespace game {
@@ -26,7 +25,6 @@ void CriticalErrorManager::BackToTitle() {
   Snd::Stop(world());
   SceneControl::SetNowScene(world(), SceneControl::SCENE::TITLE);
 }
-
 
 void CriticalErrorManager::Describe(engine::TypeBuilder<CriticalErrorManager>& t) {
   t.Field("data_save_error", &CriticalErrorManager::data_save_error)

@@ -1,8 +1,7 @@
 #include "game/frame/Fader.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 
@@ -74,8 +73,6 @@ void Fader::FixedUpdate() {
   }
 }
 
-void Fader::Describe(engine::TypeBuilder<Fader>& t) {
-  t.Field("images", &Fader::images);
-}
+void Fader::Describe(engine::TypeBuilder<Fader>& t) { t.Field("images", &Fader::images); }
 
 }  // namespace game

@@ -21,7 +21,8 @@ std::string PlayerTelemetryManager::SixDigits(int id) {
   return id < 0 ? "-" + digits : digits;
 }
 
-void PlayerTelemetryManager::SendTelemetry(engine::World& world, std::string_view event_name, const Pairs& pairs) {
+void PlayerTelemetryManager::SendTelemetry(engine::World& world, std::string_view event_name,
+                                           const Pairs& pairs) {
   if (pairs.empty()) return;
   engine::Attribution::Of(world).RichEvent(event_name, pairs);
   Pairs copied;
@@ -65,10 +66,12 @@ void PlayerTelemetryManager::SendTutorialIsCleared(engine::World& world) {
   SendTelemetry(world, "af_tutorial_completion", {{"tutorial_complete", "1"}});
 }
 
-void PlayerTelemetryManager::SendLogin(engine::World& world) { SendTelemetry(world, "af_login", {{"login", "1"}}); }
+void PlayerTelemetryManager::SendLogin(engine::World& world) {
+  SendTelemetry(world, "af_login", {{"login", "1"}});
+}
 
-void PlayerTelemetryManager::SendBattleWin(engine::World& world, int medal, int area_id, int tsukaima_id, int jewel,
-                                           int exp) {
+void PlayerTelemetryManager::SendBattleWin(engine::World& world, int medal, int area_id, int tsukaima_id,
+                                           int jewel, int exp) {
   Pairs pairs{{"medal_" + Dec(medal), "1"}, {"tsukaima_" + Dec(tsukaima_id), "1"}};
   if (const UserTsukaima* owned = TsukaimaManager::GetUserTsukaima(world, tsukaima_id)) {
     // The won event's level keys end in "_"; the lost event's do not.
@@ -82,7 +85,8 @@ void PlayerTelemetryManager::SendBattleWin(engine::World& world, int medal, int 
   SendTelemetry(world, "af_level_achieved_" + Dec(area_id), pairs);
 }
 
-void PlayerTelemetryManager::SendBattleLose(engine::World& world, int medal, int area_id, int tsukaima_id, int wave) {
+void PlayerTelemetryManager::SendBattleLose(engine::World& world, int medal, int area_id, int tsukaima_id,
+                                            int wave) {
   Pairs pairs{{"medal_" + Dec(medal), "1"}, {"tsukaima_" + Dec(tsukaima_id), "1"}};
   if (const UserTsukaima* owned = TsukaimaManager::GetUserTsukaima(world, tsukaima_id)) {
     pairs.emplace_back("tsukaima_lv_total", Dec(owned->GetTotalLevel()));

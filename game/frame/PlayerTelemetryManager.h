@@ -40,7 +40,8 @@ class PlayerTelemetryManager {
   static void SendLogin(engine::World& world);
   // "af_level_achieved_<area>": medal, familiar, the owned familiar's levels
   // (keys with a trailing "_"), jewel and exp.
-  static void SendBattleWin(engine::World& world, int medal, int area_id, int tsukaima_id, int jewel, int exp);
+  static void SendBattleWin(engine::World& world, int medal, int area_id, int tsukaima_id, int jewel,
+                            int exp);
   // "af_level_lose_<area>": medal, familiar, the owned familiar's levels
   // (keys without a trailing "_"), "wave_<wave>".
   static void SendBattleLose(engine::World& world, int medal, int area_id, int tsukaima_id, int wave);

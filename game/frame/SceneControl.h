@@ -12,14 +12,28 @@ namespace game {
 class SceneControl : public engine::Component {
  public:
   enum class SCENE : int {
-    INIT = 0, TITLE = 1, DOWNLOAD = 2, HOMEMENU = 3, BATTLE = 4, TIPS = 5, SELECTAREA = 6, SHOP = 7,
-    TUTORIAL_TOP = 8, TUTORIAL_GET_TOWER = 9, TUTORIAL_TALK = 10, PROLOGUE = 11, TOENDING = 12, TOSPENEMY = 13
+    INIT = 0,
+    TITLE = 1,
+    DOWNLOAD = 2,
+    HOMEMENU = 3,
+    BATTLE = 4,
+    TIPS = 5,
+    SELECTAREA = 6,
+    SHOP = 7,
+    TUTORIAL_TOP = 8,
+    TUTORIAL_GET_TOWER = 9,
+    TUTORIAL_TALK = 10,
+    PROLOGUE = 11,
+    TOENDING = 12,
+    TOSPENEMY = 13
   };
   static constexpr int kSceneCount = 14;
   static constexpr std::array<std::string_view, kSceneCount> sceneName = {
-      "Scene_Initialize", "Scene_Title",      "Scene_Download",       "Scene_HomeMenu",   "Scene_Battle",
-      "Scene_Tips",       "Scene_SelectArea", "Scene_Shop",           "Scene_TutorialTop", "Scene_TutorialGetTower",
-      "Scene_TutorialTalk", "Scene_Prologue", "Scene_ToEnding",       "Scene_ToSpEnemy"};
+      "Scene_Initialize",       "Scene_Title",        "Scene_Download",
+      "Scene_HomeMenu",         "Scene_Battle",       "Scene_Tips",
+      "Scene_SelectArea",       "Scene_Shop",         "Scene_TutorialTop",
+      "Scene_TutorialGetTower", "Scene_TutorialTalk", "Scene_Prologue",
+      "Scene_ToEnding",         "Scene_ToSpEnemy"};
 
   struct State {
     SCENE nowScene = SCENE::INIT;

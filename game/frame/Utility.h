@@ -18,9 +18,11 @@ struct ComponentExtension {
   // Every component of kind T on the object's descendants at any depth,
   // leaving out those on the object itself (inactive ones only when asked).
   template <class T>
-  static std::vector<T*> GetComponentsInChildrenWithoutSelf(const engine::Component& c, bool include_inactive) {
+  static std::vector<T*> GetComponentsInChildrenWithoutSelf(const engine::Component& c,
+                                                            bool include_inactive) {
     std::vector<T*> out;
-    for (engine::SceneObject* child : c.object().children()) child->GetComponentsInChildren<T>(out, include_inactive);
+    for (engine::SceneObject* child : c.object().children())
+      child->GetComponentsInChildren<T>(out, include_inactive);
     return out;
   }
 };

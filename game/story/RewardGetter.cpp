@@ -1,10 +1,9 @@
 #include "game/story/RewardGetter.h"
 
-
 #include "engine/core/World.h"
 #include "game/data/MstQuestRecords.h"
-#include "game/frame/dialogs/DialogRoot.h"
 #include "game/frame/PrefabFactory.h"
+#include "game/frame/dialogs/DialogRoot.h"
 #include "game/frame/dialogs/RewardDialog.h"
 
 namespace game {
@@ -75,7 +74,8 @@ engine::Routine RewardGetter::Show() {
     }
     if (DialogRoot* host = DialogRoot::Instance(world())) host->AddDialog(o);
     dialog->SetData(item_id, amount, [self, popup] {
-      if (RewardGetter* getter = self.Get(); getter && getter->popup_serial_ == popup) getter->popup_closed_ = true;
+      if (RewardGetter* getter = self.Get(); getter && getter->popup_serial_ == popup)
+        getter->popup_closed_ = true;
     });
     // A popup destroyed without closing (by other code) does not hold the queue.
     co_await engine::Until([this] { return popup_closed_ || !popup_object_; });

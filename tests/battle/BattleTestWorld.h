@@ -2,15 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
-#include "game/battle/fighters/BattleCharObject.h"
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/bullets/BulletManager.h"
 #include "game/battle/bullets/BulletObject.h"
+#include "game/battle/fighters/BattleCharObject.h"
 #include "game/battle/fighters/BattleMasterLookup.h"
 #include "game/battle/scene/BattleState.h"
 #include "game/data/MasterAccess.h"
@@ -104,9 +103,9 @@ class BattleWorld {
 
 // An attack row with the fields most tests care about; the rest stay zero.
 inline nlohmann::json AttackRow(int id, nlohmann::json extra = nlohmann::json::object()) {
-  nlohmann::json row = {{"id", id}, {"mst_id", id}, {"attacktype", 1}, {"activeFrame", 100},
-                        {"residualFrame", 100}, {"radius", 10.0}, {"pierce", 99}, {"hitInterval", 10},
-                        {"targetEnemy", true}, {"spvalue", 1.0}};
+  nlohmann::json row = {
+      {"id", id},       {"mst_id", id}, {"attacktype", 1},   {"activeFrame", 100},  {"residualFrame", 100},
+      {"radius", 10.0}, {"pierce", 99}, {"hitInterval", 10}, {"targetEnemy", true}, {"spvalue", 1.0}};
   for (auto& [k, v] : extra.items()) row[k] = v;
   return row;
 }

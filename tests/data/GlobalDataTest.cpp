@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/core/Settings.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
@@ -9,7 +10,6 @@
 #include "game/frame/SceneControl.h"
 #include "game/menus/Scene_ToEnding.h"
 #include "tests/support/TestWorld.h"
-#include "engine/core/Settings.h"
 
 namespace game {
 namespace {

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "game/data/SaveCipher.h"
 #include "game/data/SaveData.h"
 #include "tests/support/TestWorld.h"
-#include "engine/core/Settings.h"
 
 namespace game {
 namespace {

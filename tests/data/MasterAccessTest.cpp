@@ -2,12 +2,12 @@
 
 #include <fstream>
 
+#include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/resource/Resources.h"
 #include "game/data/MasterAccess.h"
 #include "game/data/MasterTables.h"
 #include "tests/support/TestWorld.h"
-#include "engine/core/Settings.h"
-#include "engine/resource/Resources.h"
 
 using testing_support::TestWorld;
 
@@ -31,14 +31,16 @@ class MasterAccessTest : public ::testing::Test {
 };
 
 // Expected texts made with the openssl command line:
-//   printf TEXT | openssl enc -aes-256-cbc -K <sha256("test-phrase")> -iv <sha256("iv-phrase")[0:16]> -base64 -A
+//   printf TEXT | openssl enc -aes-256-cbc -K <sha256("test-phrase")> -iv <sha256("iv-phrase")[0:16]> -base64
+//   -A
 TEST_F(MasterAccessTest, CipherMatchesTheOpensslCommandLine) {
   game::MasterAccess access(*world);
   struct Case {
     const char* plain;
     const char* cipher;
   } cases[] = {
-      {R"([{"mst_id":1001,"name":"Grass"}])", "ZpgqMLOHLztYgzkFzAq5/43KlaWRZjtg79b55Q/KMdlJLqnIhtaxtg/j/WYlviZB"},
+      {R"([{"mst_id":1001,"name":"Grass"}])",
+       "ZpgqMLOHLztYgzkFzAq5/43KlaWRZjtg79b55Q/KMdlJLqnIhtaxtg/j/WYlviZB"},
       {"", "DDDmQuiw/1rLRz5eGe0wfA=="},
       {"Zauberw\xc3\xbcrfel", "hFLeF8HYPmO6xRDmQFY+9A=="},
   };

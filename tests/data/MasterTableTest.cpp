@@ -26,7 +26,9 @@ struct FloatRow {
   float id = 0;
   int value = 0;
   float Key() const { return id; }
-  static auto Fields() { return std::make_tuple(engine::Field("id", &FloatRow::id), engine::Field("value", &FloatRow::value)); }
+  static auto Fields() {
+    return std::make_tuple(engine::Field("id", &FloatRow::id), engine::Field("value", &FloatRow::value));
+  }
 };
 struct EnumRow {
   static constexpr std::string_view kTable = "EnumRow";
@@ -34,12 +36,17 @@ struct EnumRow {
   Kind kind = Kind::None;
   float rate = 0;
   Kind Key() const { return kind; }
-  static auto Fields() { return std::make_tuple(engine::Field("kind", &EnumRow::kind), engine::Field("rate", &EnumRow::rate)); }
+  static auto Fields() {
+    return std::make_tuple(engine::Field("kind", &EnumRow::kind), engine::Field("rate", &EnumRow::rate));
+  }
 };
 
 class MasterTableTest : public ::testing::Test {
  protected:
-  void SetUp() override { log.AddSink(&sink); log.SetEcho(false); }
+  void SetUp() override {
+    log.AddSink(&sink);
+    log.SetEcho(false);
+  }
   // A line logged exactly as given, at this level.
   bool Logged(engine::LogLevel level, std::string_view line) const {
     for (const auto& e : sink.Entries())
@@ -107,7 +114,8 @@ TEST_F(MasterTableTest, TextThatDoesNotParseLeavesTheTableAsItWas) {
 
 TEST_F(MasterTableTest, MembersMissingReadZeroUnknownIgnoredWrongTypeSkipsTheRow) {
   game::MstDataManager<IntRow> t;
-  ASSERT_TRUE(t.Initialize(R"([{"mst_id":1,"extra":true},{"mst_id":2,"power":"high"},{"mst_id":3,"name":"c"}])", log));
+  ASSERT_TRUE(t.Initialize(
+      R"([{"mst_id":1,"extra":true},{"mst_id":2,"power":"high"},{"mst_id":3,"name":"c"}])", log));
   ASSERT_EQ(t.DataList().size(), 2u);
   EXPECT_EQ(t.Get(1)->name, "");
   EXPECT_FLOAT_EQ(t.Get(1)->power, 0.0f);

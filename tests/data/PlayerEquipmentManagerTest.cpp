@@ -37,7 +37,8 @@ TEST_F(PlayerEquipmentManagerTest, CurrentFamiliarWithAndWithoutALoadout) {
   PlayerEquipmentManager::SetNowTsukaima(*w, 300);
   EXPECT_EQ(PlayerEquipmentManager::GetNowTsukaima(*w), 300);
   EXPECT_EQ(PlayerEquipmentManager::GetNowPage(*w), 2);
-  EXPECT_EQ(PlayerEquipmentManager::GetNowEquipment(*w), PlayerEquipmentManager::GetEquipmentFromTsukaima(*w, 300));
+  EXPECT_EQ(PlayerEquipmentManager::GetNowEquipment(*w),
+            PlayerEquipmentManager::GetEquipmentFromTsukaima(*w, 300));
   PlayerEquipmentManager::SetNowTsukaima(*w, 999);  // no check
   EXPECT_EQ(PlayerEquipmentManager::GetNowPage(*w), 0) << "the same as the first loadout";
   EXPECT_EQ(PlayerEquipmentManager::GetNowEquipment(*w), nullptr);

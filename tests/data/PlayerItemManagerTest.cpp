@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/Analytics.h"
+#include "engine/resource/Resources.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/PlayerItemManager.h"
@@ -14,7 +15,6 @@
 #include "game/story/RewardGetter.h"
 #include "tests/support/RecordingAnalytics.h"
 #include "tests/support/TestWorld.h"
-#include "engine/resource/Resources.h"
 
 namespace game {
 namespace {
@@ -145,7 +145,8 @@ TEST_F(PlayerItemManagerTest, BasicMagicListIsNullWithoutAHeldItemAndKeepsTableO
   Hold(7001, 1);
   Hold(7002, 1);
   Hold(8001, 0);  // an entry at amount 0 is not held
-  EXPECT_EQ(PlayerItemManager::GetBasicMagicItemIDs(*w, BasicMagicType::Sword), (std::vector<int>{1002, 1001}));
+  EXPECT_EQ(PlayerItemManager::GetBasicMagicItemIDs(*w, BasicMagicType::Sword),
+            (std::vector<int>{1002, 1001}));
   EXPECT_FALSE(PlayerItemManager::GetBasicMagicItemIDs(*w, BasicMagicType::Arrow).has_value());
 }
 
@@ -194,7 +195,8 @@ class PlayerItemManagerRewardTest : public ::testing::Test {
     }
     ASSERT_NE(RewardGetter::Instance(*w), nullptr);
     auto& t = w->State<MasterTables>();
-    ASSERT_TRUE(t.SetMaster("MstItem", R"([{"mst_id": 1001, "name": "Jewel", "type": 1, "maxamount": 99999999},
+    ASSERT_TRUE(
+        t.SetMaster("MstItem", R"([{"mst_id": 1001, "name": "Jewel", "type": 1, "maxamount": 99999999},
         {"mst_id": 2001, "name": "Herb", "type": 5, "maxamount": 999},
         {"mst_id": 4001, "name": "Potion", "type": 6, "maxamount": 99}])"));
     ASSERT_TRUE(t.SetMaster("MstReward", R"([{"mst_id": 1, "group_id": 7, "item_id": 4001, "amount": 3},

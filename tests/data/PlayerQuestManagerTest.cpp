@@ -116,7 +116,8 @@ TEST_F(PlayerQuestManagerTest, OpeningWorlds) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].first, "unlock_world");
   EXPECT_EQ(events[0].second, (engine::EventPairs{{"world_200", "1"}}));
-  EXPECT_EQ(PlayerQuestManager::GetQuestData(*w, 10)->SearchWorld(200), PlayerQuestManager::GetWorldData(*w, 200));
+  EXPECT_EQ(PlayerQuestManager::GetQuestData(*w, 10)->SearchWorld(200),
+            PlayerQuestManager::GetWorldData(*w, 200));
   EXPECT_EQ(w->State<GlobalData>().SaveData.itemData.SearchItem(6001)->amount, 1) << "the key is not taken";
 }
 

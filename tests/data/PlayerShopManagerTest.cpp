@@ -84,7 +84,8 @@ TEST_F(PlayerShopManagerTest, ListingFollowsReleaseStockAndPlatform) {
   EXPECT_EQ(Listed(), (std::vector<int>{1, 4, 5, 6, 7, 8, 9}));
 
   std::vector<int> special;
-  for (const MstShopLineup* r : PlayerShopManager::GetProductList(*w, ShopCategory::Special)) special.push_back(r->mst_id);
+  for (const MstShopLineup* r : PlayerShopManager::GetProductList(*w, ShopCategory::Special))
+    special.push_back(r->mst_id);
   EXPECT_EQ(special, (std::vector<int>{6, 7}));
   EXPECT_FALSE(PlayerShopManager::GetIsProductReleased(*w, 404));
   EXPECT_EQ(PlayerShopManager::GetStockAmount(*w, 404), 0);

@@ -10,15 +10,15 @@
 
 #include "engine/codec/MessagePack.h"
 #include "engine/core/Settings.h"
+#include "game/GameSetup.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/SaveCipher.h"
 #include "game/data/SaveData.h"
 #include "game/frame/ParamCurve.h"
 #include "game/frame/sound/Snd.h"
-#include "game/GameSetup.h"
-#include "tests/support/TestWorld.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/TestWorld.h"
 
 namespace game {
 namespace {

@@ -4,13 +4,13 @@
 
 #include "engine/core/Curve.h"
 #include "engine/core/Random.h"
+#include "engine/resource/Resources.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/SpEnemyManager.h"
 #include "game/frame/ParamCurve.h"
 #include "game/frame/dialogs/WantedDialog.h"
 #include "tests/support/TestWorld.h"
-#include "engine/resource/Resources.h"
 
 namespace game {
 namespace {
@@ -25,7 +25,8 @@ class SpEnemyManagerTest : public ::testing::Test {
     EXPECT_TRUE(t.SetMaster("MstArea", R"([{"mst_id": 10101, "worldId": 10100, "spEnemy": true},
         {"mst_id": 10102, "worldId": 10100, "spEnemy": true}, {"mst_id": 10103, "worldId": 10100},
         {"mst_id": 20101, "worldId": 20100, "spEnemy": true}])"));
-    EXPECT_TRUE(t.SetMaster("MstWorld", R"([{"mst_id": 10100, "questId": 10000}, {"mst_id": 20100, "questId": 20000}])"));
+    EXPECT_TRUE(t.SetMaster("MstWorld",
+                            R"([{"mst_id": 10100, "questId": 10000}, {"mst_id": 20100, "questId": 20000}])"));
     EXPECT_TRUE(t.SetMaster("MstQuest", R"([{"mst_id": 10000}, {"mst_id": 20000}])"));
     Rows(R"([{"id": 1, "enemyId": 1110, "lotrate": 100.0, "min": 50, "max": 150}])");
     curves = w->CreateObject("ParamCurve")->AddComponent<ParamCurve>();
@@ -175,11 +176,14 @@ TEST(SpEnemyManagerNotice, WantedNoticeShowsTheRecordAndRunsTheChosenCallback) {
   w->Instantiate(*services);
   auto& t = w->State<MasterTables>();
   ASSERT_TRUE(t.SetMaster("MstEnemy", R"([{"id": 1, "mst_id": 1110, "name": "Golden Goblin"}])"));
-  ASSERT_TRUE(t.SetMaster("MstArea", R"([{"id": 1, "mst_id": 10105, "name": "Old Mine", "worldId": 10100}])"));
+  ASSERT_TRUE(
+      t.SetMaster("MstArea", R"([{"id": 1, "mst_id": 10105, "name": "Old Mine", "worldId": 10100}])"));
   ASSERT_TRUE(t.SetMaster("MstWorld", R"([{"id": 1, "mst_id": 10100, "name": "Green Hills"}])"));
   w->State<GlobalData>().SaveData.spEnemyLotData = SpEnemyLotData{true, 1110, 10105, 120};
   int closes = 0, goes = 0;
-  EXPECT_NE(SpEnemyManager::CreateSpEnemyInfo(*w, [&] { ++closes; }, [&] { ++goes; }), 0);
+  EXPECT_NE(SpEnemyManager::CreateSpEnemyInfo(
+                *w, [&] { ++closes; }, [&] { ++goes; }),
+            0);
   WantedDialog* dialog = nullptr;
   ASSERT_TRUE(w->RunUntil(
       [&] {

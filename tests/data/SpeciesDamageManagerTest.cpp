@@ -20,11 +20,9 @@ TEST(SpeciesDamageManager, ProductOfTheTargetsTwoSpeciesRows) {
     float expected;
   };
   const Case cases[] = {
-      {E::Arrow, S::Wing, S::Metal, 1.5f},
-      {E::Arrow, S::Wing, S::Wing, 4.0f},
+      {E::Arrow, S::Wing, S::Metal, 1.5f},    {E::Arrow, S::Wing, S::Wing, 4.0f},
       {E::Thunder, S::Ghost, S::Metal, 1.5f},  // Ghost has no row
-      {E::Sword, S::None, S::None, 1.0f},
-      {E::None, S::Wing, S::Metal, 1.0f},
+      {E::Sword, S::None, S::None, 1.0f},     {E::None, S::Wing, S::Metal, 1.0f},
   };
   for (const Case& c : cases) {
     MstEnemy e;
@@ -34,7 +32,8 @@ TEST(SpeciesDamageManager, ProductOfTheTargetsTwoSpeciesRows) {
     MstTsukaima t;
     t.species1 = c.first;
     t.species2 = c.second;
-    EXPECT_EQ(SpeciesDamageManager::GetTsukaiamMag(*w, c.attack, &t), c.expected) << static_cast<int>(c.attack);
+    EXPECT_EQ(SpeciesDamageManager::GetTsukaiamMag(*w, c.attack, &t), c.expected)
+        << static_cast<int>(c.attack);
   }
   EXPECT_EQ(SpeciesDamageManager::GetEnemyMag(*w, E::Arrow, nullptr), 1.0f);
   EXPECT_NE(SpeciesDamageManager::GetSpeciesDamage(*w, S::Metal), nullptr);

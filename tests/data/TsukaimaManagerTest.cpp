@@ -44,7 +44,8 @@ class TsukaimaManagerTest : public ::testing::Test {
        "material_type1": 2101, "material_type2": 0, "original_item_id": 5000},
       {"mst_id": 200, "exprank": 2, "default_magic": 10011, "material_normal1": 2001, "original_item_id": 5200},
       {"mst_id": 300, "exprank": 9, "default_magic": 10011}])");
-    Load("MstTsukaimaMagic", R"([{"mst_id": 10011, "item_mst_id": 11011, "tsukaima_mst_id": 100, "category": 2}])");
+    Load("MstTsukaimaMagic",
+         R"([{"mst_id": 10011, "item_mst_id": 11011, "tsukaima_mst_id": 100, "category": 2}])");
     Load("MstTsukaimaHP", R"([{"id": 1, "min": 600, "max": 6000}])");
     Load("MstTsukaimaSHP", R"([{"id": 1, "min": 100, "max": 1000}])");
     Load("MstAtkTable", R"([{"id": 1, "min": 40, "max": 400}, {"id": 2, "min": 35, "max": 380}])");
@@ -102,8 +103,9 @@ TEST_F(TsukaimaManagerTest, VitalityRaiseFromZeroToThreePaysThreeStepsMaterialBe
   Hold(1004, 100);
   ASSERT_TRUE(TsukaimaManager::LevelUp(*w, 100, 3, 0, 0));
   using P = std::pair<std::string, std::string>;
-  EXPECT_EQ(Consumed(), (std::vector<P>{{"item_1004", "20"}, {"item_2101", "2"}, {"item_1004", "20"},
-                                        {"item_1004", "20"}}));
+  EXPECT_EQ(
+      Consumed(),
+      (std::vector<P>{{"item_1004", "20"}, {"item_2101", "2"}, {"item_1004", "20"}, {"item_1004", "20"}}));
   EXPECT_EQ(Held(2001), 5) << "the row of key 0 takes no material";
   EXPECT_EQ(Held(2101), 3);
   EXPECT_EQ(Held(1004), 40);
@@ -174,8 +176,9 @@ TEST_F(TsukaimaManagerTest, CurveValueOutsideZeroToOneIsHeldToTheRowsEnds) {
     int hp, sp, patk, matk;
     float pdef, mdef;
   };
-  for (const Case& c : {Case{1.5f, 6000, 1000, 400, 380, 150.0f, 120.0f}, Case{-0.5f, 600, 100, 40, 35, 10.0f, 8.0f},
-                        Case{0.5f, 3300, 550, 220, 207, 80.0f, 64.0f}}) {
+  for (const Case& c :
+       {Case{1.5f, 6000, 1000, 400, 380, 150.0f, 120.0f}, Case{-0.5f, 600, 100, 40, 35, 10.0f, 8.0f},
+        Case{0.5f, 3300, 550, 220, 207, 80.0f, 64.0f}}) {
     for (engine::Curve* k : {&curves->curve_param_hp, &curves->curve_param_sp, &curves->curve_param_attack,
                              &curves->curve_param_def})
       *k = Flat(c.curve);
@@ -234,7 +237,8 @@ TEST_F(TsukaimaManagerTest, BuffsOfEquippedBattleItemsAddThenMultiply) {
   const auto list = TsukaimaManager::CreateBuffDebuffList(*w, &set);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(TsukaimaManager::GetBufValue(100.0f, BuffParamType::PhAttackValue, list), 180.0f);
-  EXPECT_EQ(TsukaimaManager::GetBufValue(-50.0f, BuffParamType::PhAttackValue, list), 0.0f) << "held at 0 before x";
+  EXPECT_EQ(TsukaimaManager::GetBufValue(-50.0f, BuffParamType::PhAttackValue, list), 0.0f)
+      << "held at 0 before x";
   EXPECT_EQ(TsukaimaManager::GetBufValue(100.0f, BuffParamType::MgAttackValue, list), 100.0f);
   EXPECT_EQ(TsukaimaManager::GetPhAttack(101, list), 181);
   EXPECT_TRUE(TsukaimaManager::CreateBuffDebuffList(*w, nullptr).empty());
@@ -289,7 +293,8 @@ TEST(TsukaimaManagerDemo, SixStatsOfTheDemoFamiliar) {
     t->level_vital = c.vital;
     t->level_attack = c.attack;
     t->level_defense = c.defense;
-    const std::string at = std::to_string(c.vital) + "/" + std::to_string(c.attack) + "/" + std::to_string(c.defense);
+    const std::string at =
+        std::to_string(c.vital) + "/" + std::to_string(c.attack) + "/" + std::to_string(c.defense);
     EXPECT_EQ(TsukaimaManager::GetMaxHP(*w, t), c.hp) << at;
     EXPECT_EQ(TsukaimaManager::GetMaxSP(*w, t), c.sp) << at;
     EXPECT_EQ(TsukaimaManager::GetMaxPAtk(*w, t), c.patk) << at;

@@ -26,21 +26,22 @@ TEST(TypeDamageManager, ProductOfTheTargetsTwoElementRows) {
     float expected;
   };
   const Case cases[] = {
-      {E::Water, E::Fire, E::Fire, 4.0f},      // one row counted twice
-      {E::Water, E::Fire, E::Plant, 2.0f},     // the second element has no row
+      {E::Water, E::Fire, E::Fire, 4.0f},   // one row counted twice
+      {E::Water, E::Fire, E::Plant, 2.0f},  // the second element has no row
       {E::Thunder, E::Fire, E::Water, 2.0f},
       {E::Ground, E::Fire, E::Water, 4.5f},
-      {E::Sword, E::Fire, E::None, 1.25f},     // None has its own row
+      {E::Sword, E::Fire, E::None, 1.25f},  // None has its own row
       {E::Plant, E::Fire, E::Fire, 0.5625f},
       {E::Ice, E::Fire, E::Water, 0.5f},
       {E::Arrow, E::Fire, E::Water, 1.0f},
-      {E::None, E::Fire, E::Water, 1.0f},      // a None attack reads no column
+      {E::None, E::Fire, E::Water, 1.0f},  // a None attack reads no column
       {static_cast<E>(9), E::Fire, E::Water, 1.0f},
   };
   for (const Case& c : cases) {
     const MstEnemy e = enemy(c.first, c.second);
     EXPECT_EQ(TypeDamageManager::GetEnemyMag(*w, c.attack, &e), c.expected)
-        << static_cast<int>(c.attack) << " on " << static_cast<int>(c.first) << "/" << static_cast<int>(c.second);
+        << static_cast<int>(c.attack) << " on " << static_cast<int>(c.first) << "/"
+        << static_cast<int>(c.second);
   }
   MstTsukaima familiar;
   familiar.type1 = E::Water;

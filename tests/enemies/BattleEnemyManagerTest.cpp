@@ -17,7 +17,8 @@ class BattleEnemyManagerTest : public ::testing::Test {
     return e;
   }
   testing_support::TestWorld world;
-  game::BattleEnemyManager* manager = world->CreateObject("Enemies")->AddComponent<game::BattleEnemyManager>();
+  game::BattleEnemyManager* manager =
+      world->CreateObject("Enemies")->AddComponent<game::BattleEnemyManager>();
 };
 
 TEST_F(BattleEnemyManagerTest, FieldObjectsDoNotHoldTheClear) {

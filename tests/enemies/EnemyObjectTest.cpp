@@ -15,8 +15,11 @@ namespace {
 
 // Rows whose results are fixed: no author, attack and defence ignored, no spread.
 json Row(int id, json extra) {
-  json row = AttackRow(id, {{"ignorephatk", true}, {"ignorephdef", true}, {"ignoremgatk", true},
-                            {"ignoremgdef", true}, {"hitInterval", 12}});
+  json row = AttackRow(id, {{"ignorephatk", true},
+                            {"ignorephdef", true},
+                            {"ignoremgatk", true},
+                            {"ignoremgdef", true},
+                            {"hitInterval", 12}});
   for (auto& [k, v] : extra.items()) row[k] = v;
   return row;
 }
@@ -24,14 +27,20 @@ json Row(int id, json extra) {
 class EnemyObjectTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    w.SetTable("MstAttack",
-               json::array({Row(1, {{"phatk", 100}, {"phstun", 30}, {"stunRate", 2.0}}),
-                            Row(2, {{"phatk", 10}, {"forcestun", true}}),
-                            Row(3, {{"phatk", 10}, {"extype", 3}, {"exval", 100.0}}),
-                            Row(4, {{"attacktype", 2}, {"phatk", 300}}), Row(5, {{"attacktype", 3}, {"phatk", 50}}),
-                            Row(6, {{"phatk", 1}, {"buf_group_id", 9}}), Row(7, {{"phatk", 1}, {"poison", 1.0}})}));
-    w.SetTable("MstBuffDebuff", json::array({{{"mst_id", 1}, {"group_id", 9}, {"type", 2}, {"calcType", 1},
-                                              {"paramType", 5}, {"efficient", -5.0}, {"activeFrame", 60}}}));
+    w.SetTable(
+        "MstAttack",
+        json::array({Row(1, {{"phatk", 100}, {"phstun", 30}, {"stunRate", 2.0}}),
+                     Row(2, {{"phatk", 10}, {"forcestun", true}}),
+                     Row(3, {{"phatk", 10}, {"extype", 3}, {"exval", 100.0}}),
+                     Row(4, {{"attacktype", 2}, {"phatk", 300}}), Row(5, {{"attacktype", 3}, {"phatk", 50}}),
+                     Row(6, {{"phatk", 1}, {"buf_group_id", 9}}), Row(7, {{"phatk", 1}, {"poison", 1.0}})}));
+    w.SetTable("MstBuffDebuff", json::array({{{"mst_id", 1},
+                                              {"group_id", 9},
+                                              {"type", 2},
+                                              {"calcType", 1},
+                                              {"paramType", 5},
+                                              {"efficient", -5.0},
+                                              {"activeFrame", 60}}}));
     w.SetTable("MstEnemy", json::array({{{"mst_id", 1010}, {"poisonTolerance", 1.0}}}));
     w.Add<game::BattleCharBuffDebuffFactory>("buffs");
     enemy = MakeEnemy();

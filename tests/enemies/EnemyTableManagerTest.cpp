@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
@@ -12,7 +13,6 @@
 #include "game/enemies/EnemyTableManager.h"
 #include "game/frame/PrefabFactory.h"
 #include "tests/support/TestWorld.h"
-#include "engine/reflect/TypeRegistry.h"
 
 using game::EnemyTableManager;
 
@@ -38,7 +38,8 @@ class EnemyTableManagerTest : public ::testing::Test {
     world->types().Register<game::EnemyObject>("EnemyObject");
     const auto dir = world.dirs.path() / "res" / "Prefabs" / "BattleEnemy";
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / "BattleEnemy001010.json") << R"({"name":"E1010","components":[{"type":"EnemyObject"}]})";
+    std::ofstream(dir / "BattleEnemy001010.json")
+        << R"({"name":"E1010","components":[{"type":"EnemyObject"}]})";
     std::ofstream(dir / "BattleEnemy001020.json") << R"({"name":"E1020"})";
     world->CreateObject("Factory")->AddComponent<game::PrefabFactory>();
     manager = world->CreateObject("Table")->AddComponent<EnemyTableManager>();
@@ -64,7 +65,8 @@ TEST_F(EnemyTableManagerTest, AllEnemyIdsThenTheirNewChildren) {
 TEST_F(EnemyTableManagerTest, SpecialEnemyGoesFirstOnALateRowsTile) {
   auto& save = world->State<game::GlobalData>().SaveData;
   save.spEnemyLotData.enemyID = 777;
-  save.tsukaimaData.userTsukaimas = std::vector<game::UserTsukaima>{{100, 60, 0, 20, 20, 20}, {200, 100, 0, 40, 30, 30}};
+  save.tsukaimaData.userTsukaimas =
+      std::vector<game::UserTsukaima>{{100, 60, 0, 20, 20, 20}, {200, 100, 0, 40, 30, 30}};
   std::set<std::pair<int, int>> tiles;
   for (int i = 0; i < 20; ++i) {
     manager->Init();

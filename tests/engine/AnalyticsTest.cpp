@@ -32,7 +32,8 @@ TEST(Analytics, LocalEventIsOneJsonLineWithPairsInOrderAndALogLine) {
 
   const auto lines = ReadLines(w->files().PersistentDir() / LocalAnalytics::kFileName);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].dump(), R"({"time":1767225600000,"event":"item_get","params":{"item_7001":"10","a_first":"1"}})");
+  EXPECT_EQ(lines[0].dump(),
+            R"({"time":1767225600000,"event":"item_get","params":{"item_7001":"10","a_first":"1"}})");
   EXPECT_EQ(lines[1]["time"], ManualWallClock::kStartMillis + 5);
   EXPECT_EQ(lines[1]["event"], "play_area");
   EXPECT_TRUE(w.log.Contains(LogLevel::Info, R"(analytics: {"time":1767225600000,"event":"item_get")"));
@@ -64,7 +65,9 @@ TEST(Analytics, UnwritableDirectoryWarnsOnceAndKeepsLogging) {
 
 class RecordingAnalytics : public Analytics {
  public:
-  void CustomEvent(std::string_view name, const EventPairs& pairs) override { events.push_back({std::string(name), pairs}); }
+  void CustomEvent(std::string_view name, const EventPairs& pairs) override {
+    events.push_back({std::string(name), pairs});
+  }
   std::vector<std::pair<std::string, EventPairs>> events;
 };
 
@@ -103,7 +106,8 @@ TEST(Attribution, LocalServiceRecordsEveryCallAndNeverTheDeveloperKey) {
   EXPECT_EQ(lines[1]["call"], "start");
   EXPECT_EQ(lines[1]["callback_object"], "AttributionInitializer");
   EXPECT_EQ(lines[2]["user_id"], "u-42");
-  EXPECT_EQ(lines[3].dump(), R"({"time":1767225600000,"call":"event","event":"af_login","params":{"login":"1"}})");
+  EXPECT_EQ(lines[3].dump(),
+            R"({"time":1767225600000,"call":"event","event":"af_login","params":{"login":"1"}})");
 
   std::stringstream whole;
   whole << std::ifstream(path).rdbuf();

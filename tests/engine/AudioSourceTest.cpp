@@ -2,14 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
+#include "engine/EngineTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
-#include "engine/EngineTypes.h"
-#include "tests/support/TestWorld.h"
-#include "engine/resource/Resources.h"
 #include "engine/reflect/TypeRegistry.h"
-#include <nlohmann/json.hpp>
+#include "engine/resource/Resources.h"
+#include "tests/support/TestWorld.h"
 
 using engine::AudioClips;
 using engine::AudioSource;

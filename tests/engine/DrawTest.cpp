@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/EngineTypes.h"
 #include "engine/core/World.h"
 #include "engine/draw/Drawing.h"
-#include "engine/EngineTypes.h"
 #include "engine/draw/SpriteRenderer.h"
-#include "tests/support/TestWorld.h"
 #include "engine/reflect/TypeRegistry.h"
-#include <nlohmann/json.hpp>
+#include "tests/support/TestWorld.h"
 
 using engine::Drawing;
 using engine::SpriteRenderer;

@@ -116,10 +116,8 @@ TEST(InputScript, NumbersOutOfRangeAndWrongKindsAreRefusedWithTheirPlace) {
   } cases[] = {
       {R"({"screen": [1e10, 960], "frames": []})", "screen[0]: 1e+10 is out of range (1 to 32768)"},
       {R"({"screen": [640, -3], "frames": []})", "screen[1]: -3 is out of range"},
-      {R"({"screen": [640, 1e400], "frames": []})",
-       "not valid JSON: number out of range at byte 18"},
-      {R"({"screen": [640, 960], "frames": [}})",
-       "not valid JSON: malformed JSON at byte 35"},
+      {R"({"screen": [640, 1e400], "frames": []})", "not valid JSON: number out of range at byte 18"},
+      {R"({"screen": [640, 960], "frames": [}})", "not valid JSON: malformed JSON at byte 35"},
       {R"({"screen": ["640", 960], "frames": []})", "screen[0] must be a number, not a string"},
       {R"({"screen": [640], "frames": []})", "screen: expected [width, height]"},
       {R"({"safe_area": [0, 0, 1e300, 10], "frames": []})", "safe_area[2]: 1e+300 is out of range"},

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
-#include "engine/resource/ResourcePath.h"
-#include "tests/support/TestWorld.h"
-#include "engine/resource/Resources.h"
 #include "engine/reflect/TypeRegistry.h"
-#include <nlohmann/json.hpp>
+#include "engine/resource/ResourcePath.h"
+#include "engine/resource/Resources.h"
+#include "tests/support/TestWorld.h"
 
 using engine::Component;
 using engine::SceneObject;
@@ -57,7 +57,8 @@ TEST_F(TemplateTest, InstantiateBindsFieldsAndReferencesInsideTheClone) {
   EXPECT_EQ(ma->steps, (std::vector<int>{1, 2}));
   EXPECT_EQ(ma->target.Get(), a->Find("Body/Sprite"));
   EXPECT_EQ(ma->peer.Get(), a->Find("Body")->GetComponent<Mover>());
-  EXPECT_EQ(b->GetComponent<Mover>()->target.Get(), b->Find("Body/Sprite")) << "each clone points into itself";
+  EXPECT_EQ(b->GetComponent<Mover>()->target.Get(), b->Find("Body/Sprite"))
+      << "each clone points into itself";
   EXPECT_EQ(world.log.Errors(), 0);
 }
 
@@ -66,9 +67,10 @@ TEST_F(TemplateTest, UnknownTypeAndFieldAreReportedWithTheirPath) {
       {"type":"Mover","sped":2},{"type":"Nonesuch"},{"type":"Mover","count":"many"}]}]})");
   SceneObject* o = world->Instantiate(tree, "Prefabs/Broken");
   ASSERT_NE(o, nullptr);
-  EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error,
-                                 "Prefabs/Broken: object 'Root/Arm': component 'Mover': unknown field 'sped'"));
-  EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error, "object 'Root/Arm': unknown component type 'Nonesuch'"));
+  EXPECT_TRUE(world.log.Contains(
+      engine::LogLevel::Error, "Prefabs/Broken: object 'Root/Arm': component 'Mover': unknown field 'sped'"));
+  EXPECT_TRUE(
+      world.log.Contains(engine::LogLevel::Error, "object 'Root/Arm': unknown component type 'Nonesuch'"));
   EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error, "field 'count': expected an integer"));
 }
 
@@ -286,7 +288,8 @@ TEST_F(TemplateTest, AsyncLoadCallsBackOnALaterFrameNullWhenMissing) {
   int calls = 0;
   engine::TemplateRef got_here, got_missing = std::make_shared<engine::Template>();
   world->resources().LoadTemplateAsync("Prefabs/Here", [&](engine::TemplateRef t) { ++calls, got_here = t; });
-  world->resources().LoadTemplateAsync("Prefabs/Gone", [&](engine::TemplateRef t) { ++calls, got_missing = t; });
+  world->resources().LoadTemplateAsync("Prefabs/Gone",
+                                       [&](engine::TemplateRef t) { ++calls, got_missing = t; });
   EXPECT_EQ(calls, 0);
   world->RunFrames(1);
   EXPECT_EQ(calls, 2);
@@ -308,9 +311,15 @@ TEST(ResourcePath, RefusesPathsThatLeaveTheRoot) {
   struct Case {
     const char* path;
     bool safe;
-  } cases[] = {{"MasterData/MstArea", true}, {"Prefabs/Dialog/OK.json", true}, {"../x", false},
-               {"/etc/passwd", false},       {"a\\b", false},                 {"a/../b", false},
-               {"a//b", false},              {"", false},                     {"./a", false}};
+  } cases[] = {{"MasterData/MstArea", true},
+               {"Prefabs/Dialog/OK.json", true},
+               {"../x", false},
+               {"/etc/passwd", false},
+               {"a\\b", false},
+               {"a/../b", false},
+               {"a//b", false},
+               {"", false},
+               {"./a", false}};
   for (const auto& c : cases) EXPECT_EQ(engine::IsSafeResourcePath(c.path), c.safe) << c.path;
 }
 
@@ -319,7 +328,7 @@ TEST(ResourcePath, SafeNames) {
     const char* name;
     bool safe;
   } cases[] = {{"MstArea", true}, {"bundle-01.v2", true}, {"under_score", true}, {".hidden", false},
-               {"a/b", false},    {"a b", false},         {"", false},            {"..", false}};
+               {"a/b", false},    {"a b", false},         {"", false},           {"..", false}};
   for (const auto& c : cases) EXPECT_EQ(engine::IsSafeName(c.name), c.safe) << c.name;
 }
 
@@ -334,7 +343,7 @@ TEST(Curve, HermiteKeysClampedOutside) {
   EXPECT_FLOAT_EQ(linear.Evaluate(-1.0f), 0.0f);
   EXPECT_FLOAT_EQ(linear.Evaluate(1.5f), 10.0f);
   engine::Curve flat({{0, 0, 0, 0}, {1, 1, 0, 0}});
-  EXPECT_FLOAT_EQ(flat.Evaluate(0.5f), 0.5f);    // smoothstep midpoint
+  EXPECT_FLOAT_EQ(flat.Evaluate(0.5f), 0.5f);  // smoothstep midpoint
   EXPECT_FLOAT_EQ(flat.Evaluate(0.25f), 0.15625f);
 }
 

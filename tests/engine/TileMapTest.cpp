@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/EngineTypes.h"
 #include "engine/core/World.h"
 #include "engine/draw/Camera.h"
 #include "engine/draw/TileMap.h"
-#include "tests/support/TestWorld.h"
 #include "engine/reflect/TypeRegistry.h"
-#include <nlohmann/json.hpp>
+#include "tests/support/TestWorld.h"
 
 namespace {
 

@@ -68,7 +68,8 @@ TEST_F(TweenTest, MovePlaysFromItsFirstFrameAndCompletesOnceOnTime) {
   int completions = 0;
   tweens().Move(o, {40, 0, 0}, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
   world->RunFrames(1);
-  EXPECT_NEAR(o->local_position.x, 10 + 30.0f / 30, 1e-4f) << "the first frame already moves by one frame's time";
+  EXPECT_NEAR(o->local_position.x, 10 + 30.0f / 30, 1e-4f)
+      << "the first frame already moves by one frame's time";
   world->RunFrames(14);
   EXPECT_NEAR(o->local_position.x, 25, 1e-3f);
   world->RunFrames(14);
@@ -102,7 +103,8 @@ TEST_F(TweenTest, SequenceRunsItsPartsInTurnAndItsCallbackInPlace) {
   std::vector<std::string> log;
   auto& seq = tweens().NewSequence();
   seq.Append(tweens().Scale(o, {1.5f, 1.5f, 1}, 0.2f).SetEase(Ease::Linear));
-  seq.AppendCallback([&] { log.push_back("middle at " + std::to_string(static_cast<int>(o->local_scale.x * 10))); });
+  seq.AppendCallback(
+      [&] { log.push_back("middle at " + std::to_string(static_cast<int>(o->local_scale.x * 10))); });
   seq.Append(tweens().Scale(o, {1, 1, 1}, 0.2f).SetEase(Ease::Linear));
   seq.OnComplete([&] { log.push_back("done"); });
   EXPECT_FLOAT_EQ(seq.Duration(), 0.4f);
@@ -193,7 +195,11 @@ TEST_F(TweenTest, UnscaledTweensRunUnderTimeScaleZero) {
 TEST_F(TweenTest, YoyoLoopsGoThereAndBack) {
   SceneObject* o = world->CreateObject("Bob");
   int done = 0;
-  tweens().Move(o, {0, 10, 0}, 0.25f).SetEase(Ease::Linear).SetLoops(2, engine::LoopType::Yoyo).OnComplete([&] { ++done; });
+  tweens()
+      .Move(o, {0, 10, 0}, 0.25f)
+      .SetEase(Ease::Linear)
+      .SetLoops(2, engine::LoopType::Yoyo)
+      .OnComplete([&] { ++done; });
   world->RunFrames(15);
   EXPECT_FLOAT_EQ(o->local_position.y, 10);
   world->RunFrames(9);

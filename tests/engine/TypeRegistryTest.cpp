@@ -29,9 +29,9 @@ class Lamp : public Component {
 class Blinker : public Lamp {
  public:
   static void Describe(TypeBuilder<Blinker>& t) {
-    t.Base<Lamp>()
-        .Field("period", &Blinker::period)
-        .Action("Blink", [](Blinker& b, bool fast) { b.blinks += fast ? 2 : 1; });
+    t.Base<Lamp>().Field("period", &Blinker::period).Action("Blink", [](Blinker& b, bool fast) {
+      b.blinks += fast ? 2 : 1;
+    });
   }
   float period = 0;
   int blinks = 0;
@@ -50,7 +50,9 @@ class TypeRegistryTest : public ::testing::Test {
     world->types().Add<Blinker>("Blinker");
     world->types().Add<Switch>("Switch");
   }
-  SceneObject* Make(const std::string& json) { return world->Instantiate(nlohmann::json::parse(json), "test"); }
+  SceneObject* Make(const std::string& json) {
+    return world->Instantiate(nlohmann::json::parse(json), "test");
+  }
   static std::string Call(const std::string& target, const std::string& method, const std::string& arg = "") {
     return R"({"target":")" + target + R"(","method":")" + method + R"(","arg":")" + arg + R"("})";
   }
@@ -60,8 +62,8 @@ class TypeRegistryTest : public ::testing::Test {
 TEST_F(TypeRegistryTest, DerivedTypeBindsItsBaseFieldsAndRunsItsBaseActions) {
   SceneObject* o = Make(R"({"name":"B","components":[{"type":"Blinker","power":3,"period":0.5},
       {"type":"Switch","on_press":{"calls":[)" +
-                        Call(".", "TurnOn") + "," + Call(".", "SetPower", "7") + "," + Call(".", "Blink", "true") +
-                        "]}}]}");
+                        Call(".", "TurnOn") + "," + Call(".", "SetPower", "7") + "," +
+                        Call(".", "Blink", "true") + "]}}]}");
   auto* b = o->GetComponent<Blinker>();
   EXPECT_EQ(b->power, 3);
   EXPECT_FLOAT_EQ(b->period, 0.5f);

@@ -1,24 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/EngineTypes.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/TabGroup.h"
 #include "engine/ui/TweenAnimation.h"
-#include "engine/EngineTypes.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/TestWorld.h"
-#include "engine/reflect/TypeRegistry.h"
-#include <nlohmann/json.hpp>
 
 using engine::Button;
 using engine::Input;
@@ -39,8 +39,8 @@ class UiTest : public ::testing::Test {
     return o;
   }
   SceneObject* Canvas(const std::string& children, int sort_order = 0, const std::string& name = "Canvas") {
-    return Make(R"({"name":")" + name + R"(","components":[{"type":"Canvas","sort_order":)" + std::to_string(sort_order) +
-                R"(},{"type":"CanvasScaler"}],"children":[)" + children + "]}");
+    return Make(R"({"name":")" + name + R"(","components":[{"type":"Canvas","sort_order":)" +
+                std::to_string(sort_order) + R"(},{"type":"CanvasScaler"}],"children":[)" + children + "]}");
   }
   static Vec2 Screen(Vec2 canvas) { return {canvas.x + 320, canvas.y + 480}; }
   Input& input() { return Input::Of(*world); }
@@ -62,8 +62,9 @@ class UiTest : public ::testing::Test {
 
 std::string ButtonJson(const std::string& name, Vec2 pos, Vec2 size, const std::string& extra = "") {
   return R"({"name":")" + name + R"(","components":[{"type":"RectTransform","anchored_position":[)" +
-         std::to_string(pos.x) + "," + std::to_string(pos.y) + R"(],"size_delta":[)" + std::to_string(size.x) + "," +
-         std::to_string(size.y) + R"(]},{"type":"Image"},{"type":"Button"}])" + extra + "}";
+         std::to_string(pos.x) + "," + std::to_string(pos.y) + R"(],"size_delta":[)" +
+         std::to_string(size.x) + "," + std::to_string(size.y) + R"(]},{"type":"Image"},{"type":"Button"}])" +
+         extra + "}";
 }
 
 TEST(CanvasScaler, FitsTheReferenceByWidthHeightOrBlend) {
@@ -72,7 +73,8 @@ TEST(CanvasScaler, FitsTheReferenceByWidthHeightOrBlend) {
   EXPECT_FLOAT_EQ(CanvasScaler::ScaleFactorFor({1125, 2436}, {640, 960}, 1), 2436.0f / 960.0f);
   EXPECT_NEAR(CanvasScaler::ScaleFactorFor({1125, 2436}, {640, 960}, 0.5f),
               std::sqrt(1125.0f / 640.0f * 2436.0f / 960.0f), 1e-5f);
-  EXPECT_FLOAT_EQ(CanvasScaler::ScaleFactorFor({0, 2436}, {640, 960}, 0), 1.0f) << "a degenerate screen keeps 1";
+  EXPECT_FLOAT_EQ(CanvasScaler::ScaleFactorFor({0, 2436}, {640, 960}, 0), 1.0f)
+      << "a degenerate screen keeps 1";
 }
 
 TEST_F(UiTest, AnchorsPlaceAndStretchWidgetsAndFollowTheScreen) {
@@ -95,11 +97,13 @@ TEST_F(UiTest, AnchorsPlaceAndStretchWidgetsAndFollowTheScreen) {
 }
 
 TEST_F(UiTest, RaycastFindsTheTopmostGraphic) {
-  SceneObject* low = Canvas(ButtonJson("Back", {0, 0}, {300, 300}) + "," + ButtonJson("Front", {50, 0}, {100, 100}) + "," +
-                            R"({"name":"Ghost","components":[{"type":"RectTransform","size_delta":[600,600]},
+  SceneObject* low =
+      Canvas(ButtonJson("Back", {0, 0}, {300, 300}) + "," + ButtonJson("Front", {50, 0}, {100, 100}) + "," +
+             R"({"name":"Ghost","components":[{"type":"RectTransform","size_delta":[600,600]},
                               {"type":"Image","raycast_target":false}]},
                             {"name":"Group","components":[{"type":"CanvasGroup","blocks_raycasts":false}],
-                             "children":[)" + ButtonJson("Hidden", {0, 0}, {600, 600}) + "]}");
+                             "children":[)" +
+             ButtonJson("Hidden", {0, 0}, {600, 600}) + "]}");
   auto& ui = engine::UiSystem::Of(*world);
   EXPECT_EQ(&ui.Raycast(Screen({50, 0}))->object(), low->Find("Front")) << "later sibling on top";
   EXPECT_EQ(&ui.Raycast(Screen({-100, 0}))->object(), low->Find("Back"));
@@ -175,7 +179,8 @@ TEST_F(UiTest, SliderFollowsThePointerAndItsFill) {
 }
 
 TEST_F(UiTest, DropdownOpensItsListAndTakesThePickedOption) {
-  SceneObject* canvas = Canvas(R"({"name":"D","components":[{"type":"RectTransform","anchored_position":[0,200],
+  SceneObject* canvas =
+      Canvas(R"({"name":"D","components":[{"type":"RectTransform","anchored_position":[0,200],
       "size_delta":[300,40]},{"type":"Image"},{"type":"Dropdown","options":["Low","Mid","High"],"caption_text":"Caption",
       "item_height":40}],"children":[{"name":"Caption","components":[{"type":"Text","raycast_target":false}]}]})");
   auto* d = canvas->Find("D")->GetComponent<engine::Dropdown>();
@@ -192,7 +197,8 @@ TEST_F(UiTest, DropdownOpensItsListAndTakesThePickedOption) {
 }
 
 TEST_F(UiTest, RecyclingListReusesAFewItemsWhileScrolling) {
-  SceneObject* canvas = Canvas(R"({"name":"List","components":[{"type":"RectTransform","size_delta":[300,300]},
+  SceneObject* canvas =
+      Canvas(R"({"name":"List","components":[{"type":"RectTransform","size_delta":[300,300]},
       {"type":"Image"},{"type":"ScrollView","content":"Content"},{"type":"RecyclingList","item_height":100}],
       "children":[{"name":"Content","components":[{"type":"RectTransform","anchor_min":[0,1],"anchor_max":[1,1],
       "pivot":[0.5,1],"size_delta":[0,0]}]}]})");
@@ -232,8 +238,9 @@ TEST_F(UiTest, RecyclingListReusesAFewItemsWhileScrolling) {
 }
 
 TEST_F(UiTest, TabGroupShowsThePageOfTheTappedTab) {
-  SceneObject* canvas = Canvas(ButtonJson("Tab0", {-100, 300}, {100, 60}) + "," + ButtonJson("Tab1", {100, 300}, {100, 60}) +
-                               R"(,{"name":"Page0"},{"name":"Page1"},
+  SceneObject* canvas =
+      Canvas(ButtonJson("Tab0", {-100, 300}, {100, 60}) + "," + ButtonJson("Tab1", {100, 300}, {100, 60}) +
+             R"(,{"name":"Page0"},{"name":"Page1"},
       {"name":"Tabs","components":[{"type":"TabGroup","tabs":["../Tab0","../Tab1"],"pages":["../Page0","../Page1"]}]})");
   auto* tabs = canvas->Find("Tabs")->GetComponent<engine::TabGroup>();
   world->RunFrames(1);
@@ -248,7 +255,8 @@ TEST_F(UiTest, TabGroupShowsThePageOfTheTappedTab) {
 }
 
 TEST_F(UiTest, TweenAnimationOpensFromItsValueAndClosesBackwardsWithItsEvents) {
-  SceneObject* canvas = Canvas(R"({"name":"Panel","components":[{"type":"RectTransform"},{"type":"TweenAnimation",
+  SceneObject* canvas =
+      Canvas(R"({"name":"Panel","components":[{"type":"RectTransform"},{"type":"TweenAnimation",
       "kind":1,"is_from":true,"end_value":[0.5,0.5,1],"duration":0.25,"ease":0,
       "on_complete":{"calls":[{"target":"Opened","method":"SetActive","arg":"true"}]},
       "on_rewind":{"calls":[{"target":"Opened","method":"SetActive","arg":"false"}]}}],
@@ -272,7 +280,8 @@ TEST_F(UiTest, TweenAnimationOpensFromItsValueAndClosesBackwardsWithItsEvents) {
 TEST_F(UiTest, DesignerEventCallsReportWhatTheyCannotFind) {
   SceneObject* canvas = Canvas(ButtonJson("B", {0, 0}, {100, 100}, R"(,"children":[{"name":"Mark"}])"));
   auto* b = canvas->Find("B")->GetComponent<Button>();
-  b->on_click.calls = {{"Mark", "SetActive", "false"}, {"Nowhere", "SetActive", "true"}, {"/Canvas/B", "Fly", ""}};
+  b->on_click.calls = {
+      {"Mark", "SetActive", "false"}, {"Nowhere", "SetActive", "true"}, {"/Canvas/B", "Fly", ""}};
   b->Click();
   EXPECT_FALSE(canvas->Find("B/Mark")->activeSelf());
   EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error, "no object at 'Nowhere'"));

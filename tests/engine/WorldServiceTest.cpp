@@ -4,8 +4,8 @@
 
 #include "engine/core/World.h"
 #include "engine/core/WorldService.h"
-#include "tests/support/TestWorld.h"
 #include "engine/resource/Resources.h"
+#include "tests/support/TestWorld.h"
 
 using engine::Component;
 using engine::LogLevel;

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/core/World.h"
-#include "tests/support/TestWorld.h"
-#include "engine/resource/Resources.h"
 #include "engine/reflect/TypeRegistry.h"
-#include <nlohmann/json.hpp>
+#include "engine/resource/Resources.h"
+#include "tests/support/TestWorld.h"
 
 using engine::Component;
 using engine::SceneObject;
@@ -60,9 +60,7 @@ void WriteFile(const std::filesystem::path& p, const std::string& text) {
 
 class WorldTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    world->types().Register<Recorder>("Recorder").Field("tag", &Recorder::tag);
-  }
+  void SetUp() override { world->types().Register<Recorder>("Recorder").Field("tag", &Recorder::tag); }
   Recorder* Add(SceneObject* o, const std::string& tag) {
     auto* r = o->AddComponent<Recorder>();
     return r;
@@ -73,9 +71,10 @@ class WorldTest : public ::testing::Test {
 
 TEST_F(WorldTest, HooksRunInFixedOrderParentsFirst) {
   // Build the tree in one go through a template so waking happens after binding.
-  nlohmann::json tree = {{"name", "Root"},
-                         {"components", {{{"type", "Recorder"}, {"tag", "root"}}}},
-                         {"children", {{{"name", "Child"}, {"components", {{{"type", "Recorder"}, {"tag", "child"}}}}}}}};
+  nlohmann::json tree = {
+      {"name", "Root"},
+      {"components", {{{"type", "Recorder"}, {"tag", "root"}}}},
+      {"children", {{{"name", "Child"}, {"components", {{{"type", "Recorder"}, {"tag", "child"}}}}}}}};
   // The journal is attached after instantiation, so note wake-up through a second tree.
   SceneObject* root = world->Instantiate(tree, "test");
   ASSERT_NE(root, nullptr);
@@ -83,8 +82,8 @@ TEST_F(WorldTest, HooksRunInFixedOrderParentsFirst) {
   auto* c = root->Find("Child")->GetComponent<Recorder>();
   r->journal = c->journal = &journal;
   world->RunFrames(1);
-  std::vector<std::string> expected = {"root.Start", "child.Start", "root.FixedUpdate", "child.FixedUpdate",
-                                       "root.Update", "child.Update", "root.LateUpdate", "child.LateUpdate"};
+  std::vector<std::string> expected = {"root.Start",  "child.Start",  "root.FixedUpdate", "child.FixedUpdate",
+                                       "root.Update", "child.Update", "root.LateUpdate",  "child.LateUpdate"};
   EXPECT_EQ(journal.lines, expected);
 
   journal.lines.clear();

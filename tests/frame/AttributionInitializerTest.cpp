@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Attribution.h"
-#include "game/frame/AttributionInitializer.h"
 #include "game/GameSetup.h"
+#include "game/frame/AttributionInitializer.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/codec/MessagePack.h"
+#include "engine/core/Settings.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Attribution.h"
 #include "game/data/GlobalData.h"
@@ -14,7 +15,6 @@
 #include "game/frame/PlayerTelemetryManager.h"
 #include "tests/support/RecordingAnalytics.h"
 #include "tests/support/TestWorld.h"
-#include "engine/core/Settings.h"
 
 namespace game {
 namespace {
@@ -27,12 +27,16 @@ using testing_support::RecordingAnalytics;
 class RecordingAttribution : public engine::Attribution {
  public:
   explicit RecordingAttribution(Events& out) : out_(out) {}
-  void Init(std::string_view key, std::string_view app_id) override { calls.push_back("init " + std::string(app_id)); }
+  void Init(std::string_view key, std::string_view app_id) override {
+    calls.push_back("init " + std::string(app_id));
+  }
   void Start(std::string_view key, std::string_view callback) override {
     calls.push_back("start " + std::string(callback) + (key.empty() ? " without key" : " with key"));
   }
   void SetCustomerUserId(std::string_view id) override { calls.push_back("user " + std::string(id)); }
-  void RichEvent(std::string_view name, const EventPairs& pairs) override { out_.emplace_back(std::string(name), pairs); }
+  void RichEvent(std::string_view name, const EventPairs& pairs) override {
+    out_.emplace_back(std::string(name), pairs);
+  }
   std::vector<std::string> calls;
 
  private:
@@ -78,7 +82,8 @@ TEST_F(PlayerTelemetryManagerTest, EachPairIsLoggedInOrderWithItsColourMarkup) {
   std::vector<std::string> lines;
   for (const auto& e : w.log.Entries())
     if (e.line.rfind("<color=yellow>", 0) == 0) lines.push_back(e.line);
-  EXPECT_EQ(lines, (std::vector<std::string>{"<color=yellow>[custom]b:2</color>", "<color=yellow>[custom]a:1</color>"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"<color=yellow>[custom]b:2</color>",
+                                             "<color=yellow>[custom]a:1</color>"}));
 }
 
 TEST_F(PlayerTelemetryManagerTest, TypedEventsCarryTheirNamesAndPairs) {
@@ -87,18 +92,26 @@ TEST_F(PlayerTelemetryManagerTest, TypedEventsCarryTheirNamesAndPairs) {
     Event expected;
   };
   const Case cases[] = {
-      {[](auto& w) { PlayerTelemetryManager::SendItemGet(w, 4001, 10); }, {"item_get", {{"item_4001", "10"}}}},
-      {[](auto& w) { PlayerTelemetryManager::SendItemConsume(w, 1004, 20); }, {"item_consume", {{"item_1004", "20"}}}},
-      {[](auto& w) { PlayerTelemetryManager::SendItemPurchase(w, 105, 2); }, {"item_purchase", {{"product_105", "2"}}}},
-      {[](auto& w) { PlayerTelemetryManager::SendUnlockWorld(w, 10500); }, {"unlock_world", {{"world_10500", "1"}}}},
+      {[](auto& w) { PlayerTelemetryManager::SendItemGet(w, 4001, 10); },
+       {"item_get", {{"item_4001", "10"}}}},
+      {[](auto& w) { PlayerTelemetryManager::SendItemConsume(w, 1004, 20); },
+       {"item_consume", {{"item_1004", "20"}}}},
+      {[](auto& w) { PlayerTelemetryManager::SendItemPurchase(w, 105, 2); },
+       {"item_purchase", {{"product_105", "2"}}}},
+      {[](auto& w) { PlayerTelemetryManager::SendUnlockWorld(w, 10500); },
+       {"unlock_world", {{"world_10500", "1"}}}},
       {[](auto& w) { PlayerTelemetryManager::SendTutorialIsCleared(w); },
        {"af_tutorial_completion", {{"tutorial_complete", "1"}}}},
       {[](auto& w) { PlayerTelemetryManager::SendLogin(w); }, {"af_login", {{"login", "1"}}}},
       {[](auto& w) { PlayerTelemetryManager::SendGameOverEnemy(w, 1020, 3, 4, 5); },
        {"enemy_gameover_1020",
-        {{"level_total_12", "1"}, {"enemy_vital_3", "1"}, {"enemy_attack_4", "1"}, {"enemy_defense_5", "1"}}}},
+        {{"level_total_12", "1"},
+         {"enemy_vital_3", "1"},
+         {"enemy_attack_4", "1"},
+         {"enemy_defense_5", "1"}}}},
       {[](auto& w) { PlayerTelemetryManager::SendPlayArea(w, 10101); }, {"play_area", {{"area_10101", "1"}}}},
-      {[](auto& w) { PlayerTelemetryManager::SendGetTsukaima(w, 200); }, {"get_tsukaima", {{"tsukaima_200", "1"}}}},
+      {[](auto& w) { PlayerTelemetryManager::SendGetTsukaima(w, 200); },
+       {"get_tsukaima", {{"tsukaima_200", "1"}}}},
       {[](auto& w) { PlayerTelemetryManager::SendAdsReward(w, 3); }, {"ads_reward", {{"reward_3", "1"}}}},
       {[](auto& w) {
          engine::InsertionMap<int, int> kills;
@@ -167,8 +180,8 @@ TEST_F(PlayerTelemetryManagerTest, AttributionStarterStartsTheServiceWithItsSett
   engine::SceneObject* obj = w->CreateObject("AttributionInitializer");
   obj->AddComponent<AttributionInitializer>();
   w->RunFrames(1);
-  EXPECT_EQ(attribution_->calls,
-            (std::vector<std::string>{"init com.example.touchgame", "start AttributionInitializer with key"}));
+  EXPECT_EQ(attribution_->calls, (std::vector<std::string>{"init com.example.touchgame",
+                                                           "start AttributionInitializer with key"}));
   w->RunFrames(1);
   EXPECT_EQ(attribution_->calls.size(), 2u) << "started once";
   EXPECT_FALSE(w.log.Contains("AbCdEfGhIjKlMnOpQrStUv"));

@@ -5,11 +5,11 @@
 #include <fstream>
 
 #include "engine/core/World.h"
+#include "game/GameSetup.h"
 #include "game/data/MasterAccess.h"
 #include "game/data/MasterTables.h"
 #include "game/frame/PrefabFactory.h"
 #include "game/frame/PrefabName.h"
-#include "game/GameSetup.h"
 #include "tests/support/TestWorld.h"
 
 using game::PrefabFactory;

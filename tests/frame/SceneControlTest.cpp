@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "game/data/MasterTables.h"
 #include "engine/ui/Graphic.h"
+#include "game/data/MasterTables.h"
 #include "game/frame/CriticalErrorManager.h"
-#include "game/frame/dialogs/DialogRoot.h"
-#include "game/frame/dialogs/Dialog_OK.h"
 #include "game/frame/Fader.h"
 #include "game/frame/ParamCurve.h"
 #include "game/frame/PrefabFactory.h"
 #include "game/frame/SceneControl.h"
+#include "game/frame/dialogs/DialogRoot.h"
+#include "game/frame/dialogs/Dialog_OK.h"
 #include "game/frame/sound/Snd.h"
 #include "game/frame/widgets/CommonHeader.h"
 #include "tests/support/TestWorld.h"

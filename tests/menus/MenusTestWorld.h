@@ -40,8 +40,8 @@ inline Selection Of(const game::Scene_ToEnding::KeptMenuGameData& k) {
 }
 
 // A game World on the built resources with the persistent services of the
-// initial scene up (as the battle start brings them up). Every scene that becomes current while frames run is recorded
-// in `scenes`, starting with the initial scene.
+// initial scene up (as the battle start brings them up). Every scene that becomes current while frames run is
+// recorded in `scenes`, starting with the initial scene.
 class MenusTest : public ::testing::Test {
  protected:
   void SetUp() override {

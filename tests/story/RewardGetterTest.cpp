@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/resource/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/MstQuestRecords.h"
 #include "game/data/PlayerItemManager.h"
@@ -11,7 +12,6 @@
 #include "game/frame/dialogs/RewardDialog.h"
 #include "game/story/RewardGetter.h"
 #include "tests/support/TestWorld.h"
-#include "engine/resource/Resources.h"
 
 using engine::SceneObject;
 using game::RewardDialog;
@@ -51,7 +51,8 @@ TEST_F(RewardGetterTest, ShowsThreeRewardsOneAfterAnotherEachAfterThePreviousClo
   EXPECT_TRUE(getter->IsShowing());
   std::vector<std::string> amounts;
   for (int shown = 0; shown < 3; ++shown) {
-    ASSERT_TRUE(world->RunUntil([&] { return Shown().size() == 1 && Shown()[0]->State() == RewardDialog::STATE::WAIT; }, 120))
+    ASSERT_TRUE(world->RunUntil(
+        [&] { return Shown().size() == 1 && Shown()[0]->State() == RewardDialog::STATE::WAIT; }, 120))
         << "popup " << shown;
     RewardDialog* d = Shown()[0];
     amounts.push_back(d->amount_text->text);
@@ -79,7 +80,8 @@ TEST_F(RewardGetterTest, RowsJoinTheQueueInListOrderBehindWhatWaits) {
   getter->GetReward(std::vector<const game::MstReward*>{&a, &b});
   std::vector<std::string> amounts;
   for (int shown = 0; shown < 3; ++shown) {
-    ASSERT_TRUE(world->RunUntil([&] { return Shown().size() == 1 && Shown()[0]->State() == RewardDialog::STATE::WAIT; }, 120));
+    ASSERT_TRUE(world->RunUntil(
+        [&] { return Shown().size() == 1 && Shown()[0]->State() == RewardDialog::STATE::WAIT; }, 120));
     amounts.push_back(Shown()[0]->amount_text->text);
     Shown()[0]->OnButtonOK();
     ASSERT_TRUE(world->RunUntil([&] { return Shown().empty(); }, 60));

@@ -5,12 +5,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/Settings.h"
 #include "game/data/SaveCipher.h"
 #include "game/data/SaveData.h"
 #include "game/data/SaveJson.h"
 #include "tests/support/TestWorld.h"
 #include "tools/save_tool/SaveDump.h"
-#include "engine/core/Settings.h"
 
 namespace {
 

@@ -8,10 +8,9 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/codec/Base64.h"
 #include "engine/codec/Crypto.h"
@@ -53,8 +52,10 @@ int main(int argc, char** argv) {
   fs::path content, out;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
-    if (a == "--content") content = argv[i + 1];
-    else if (a == "--out") out = argv[i + 1];
+    if (a == "--content")
+      content = argv[i + 1];
+    else if (a == "--out")
+      out = argv[i + 1];
   }
   if (content.empty() || out.empty()) {
     std::cerr << "usage: content_builder --content DIR --out DIR\n";
@@ -126,6 +127,7 @@ int main(int argc, char** argv) {
       ++failures;
     }
   }
-  std::cout << "content_builder: " << tables.size() << " master tables, resource tree at " << out.string() << "\n";
+  std::cout << "content_builder: " << tables.size() << " master tables, resource tree at " << out.string()
+            << "\n";
   return failures == 0 ? 0 : 1;
 }

@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "game/GameSetup.h"
 #include "game/data/MasterAccess.h"
 #include "game/data/SaveData.h"
 #include "tools/save_tool/SaveDump.h"
-#include "engine/core/Settings.h"
 
 namespace fs = std::filesystem;
 

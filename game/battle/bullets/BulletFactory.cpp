@@ -1,10 +1,9 @@
 #include "game/battle/bullets/BulletFactory.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include <memory>
 
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/battle/bullets/BulletObject.h"
 #include "game/battle/fighters/BattleMasterLookup.h"
 #include "game/data/MenuGameData.h"
@@ -130,8 +129,6 @@ const std::vector<engine::Ref<BulletObject>>* BulletFactory::RecycleObjects(int 
   return it == recycle_.end() ? nullptr : &it->second;
 }
 
-void BulletFactory::Describe(engine::TypeBuilder<BulletFactory>& t) {
-  t.Field("root", &BulletFactory::root);
-}
+void BulletFactory::Describe(engine::TypeBuilder<BulletFactory>& t) { t.Field("root", &BulletFactory::root); }
 
 }  // namespace game

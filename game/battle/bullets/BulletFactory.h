@@ -5,11 +5,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/WorldService.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/resource/Resources.h"
+#include "engine/core/WorldService.h"
 #include "engine/reflect/TypeFwd.h"
+#include "engine/resource/Resources.h"
 
 namespace engine {
 class World;
@@ -31,7 +31,6 @@ class BulletFactory : public engine::WorldService<BulletFactory> {
   // The bullets of the tutorial battle, loaded from the built-in resources.
   static constexpr std::array<int, 7> kTutorialBullets = {1000, 2000, 3000, 23001, 111010, 111020, 200100};
 
-
   // Starts loading the templates: in the tutorial battle the seven built-in
   // ones, otherwise one per attack row in table order. A template that
   // arrives without a BulletObject, or not at all, is logged and counted as
@@ -45,8 +44,8 @@ class BulletFactory : public engine::WorldService<BulletFactory> {
   // A started bullet of that attack id, or null when it has no template.
   // Creates at once: callers that may run inside the hit pass queue through
   // BulletManager::CreateForBullet instead.
-  BulletObject* Create(int attack_id, float x, float y, float high, BattleCharObject* author, BattleObject* parent,
-                       std::int64_t forced_id);
+  BulletObject* Create(int attack_id, float x, float y, float high, BattleCharObject* author,
+                       BattleObject* parent, std::int64_t forced_id);
   // Takes an ended bullet back (called by the bullet's return).
   void Recycle(BulletObject* bullet);
 

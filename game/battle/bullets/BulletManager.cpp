@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
-#include "game/battle/fighters/BattleCharObject.h"
-#include "game/battle/familiar/BattleTsukaimaManager.h"
-#include "game/battle/familiar/BattleTsukaimaObject.h"
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/bullets/BulletObject.h"
+#include "game/battle/familiar/BattleTsukaimaManager.h"
+#include "game/battle/familiar/BattleTsukaimaObject.h"
+#include "game/battle/fighters/BattleCharObject.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/enemies/BattleEnemyManager.h"
 #include "game/enemies/EnemyObject.h"
@@ -30,7 +30,8 @@ void BulletManager::FixedUpdate() {
 }
 
 void BulletManager::CreateForBullet(int mst_id, float x, float y, float high, BattleCharObject* author,
-                                    BattleObject* parent, std::int64_t forced_id, OnFinishCreateBullet on_finish) {
+                                    BattleObject* parent, std::int64_t forced_id,
+                                    OnFinishCreateBullet on_finish) {
   BulletCreateRequest req;
   req.mst_id = mst_id;
   req.x = x;
@@ -93,8 +94,8 @@ void BulletManager::HitPass() {
   }
 }
 
-bool BulletManager::PassesFilters(const BulletObject& bullet, const MstAttack& row, const BattleCharObject* author,
-                                  const BattleCharObject& target) const {
+bool BulletManager::PassesFilters(const BulletObject& bullet, const MstAttack& row,
+                                  const BattleCharObject* author, const BattleCharObject& target) const {
   if (!target.IsDamagable(row)) return false;
   if (target.IsAlreadyHit(bullet.uniqueID)) return false;
   if (&target == author && !row.targetSelf) return false;
@@ -166,9 +167,15 @@ void BulletManager::AfterHit(BulletObject& bullet, const MstAttack& row) {
 bool BulletManager::ApplyEffect(BulletObject& bullet, const MstAttack& row, BattleCharObject& target,
                                 bool familiar) {
   switch (row.attacktype) {
-    case AttackType::Attack: target.Damage(&bullet); return true;
-    case AttackType::RecoverHP: target.RecoverHP(&bullet); return true;
-    case AttackType::RecoverSP: target.RecoverSP(&bullet); return true;
+    case AttackType::Attack:
+      target.Damage(&bullet);
+      return true;
+    case AttackType::RecoverHP:
+      target.RecoverHP(&bullet);
+      return true;
+    case AttackType::RecoverSP:
+      target.RecoverSP(&bullet);
+      return true;
     case AttackType::RecoverArrow:
       if (!familiar) return false;
       target.RecoverArrow(&bullet);
@@ -177,11 +184,18 @@ bool BulletManager::ApplyEffect(BulletObject& bullet, const MstAttack& row, Batt
       if (!familiar) return false;
       target.RecoverMagic(&bullet);
       return true;
-    case AttackType::RecoverBadStatus: target.RecoverBadStatus(&bullet); return true;
-    case AttackType::RecoverALL: target.RecoverALL(&bullet); return true;
+    case AttackType::RecoverBadStatus:
+      target.RecoverBadStatus(&bullet);
+      return true;
+    case AttackType::RecoverALL:
+      target.RecoverALL(&bullet);
+      return true;
     case AttackType::BuffOnly:
-    case AttackType::DebuffOnly: target.SetBuff(row.buf_group_id); return true;
-    default: return false;  // None, StatusOnly and Shield do nothing on contact
+    case AttackType::DebuffOnly:
+      target.SetBuff(row.buf_group_id);
+      return true;
+    default:
+      return false;  // None, StatusOnly and Shield do nothing on contact
   }
 }
 
@@ -191,9 +205,10 @@ void BulletManager::ServeRequests() {
   for (served_ = 0; served_ < requests_.size();) {
     BulletCreateRequest req = std::move(requests_[served_]);
     ++served_;
-    BulletObject* bullet = factory != nullptr ? factory->Create(req.mst_id, req.x, req.y, req.high, req.author.Get(),
-                                                                req.parent.Get(), req.forceUniqueID)
-                                              : nullptr;
+    BulletObject* bullet = factory != nullptr
+                               ? factory->Create(req.mst_id, req.x, req.y, req.high, req.author.Get(),
+                                                 req.parent.Get(), req.forceUniqueID)
+                               : nullptr;
     if (req.onFinish) req.onFinish(bullet);
   }
   requests_.clear();

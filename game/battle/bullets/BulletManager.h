@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/WorldService.h"
 #include "engine/core/Ref.h"
+#include "engine/core/WorldService.h"
 
 namespace engine {
 class World;
@@ -46,8 +46,8 @@ class BulletManager : public engine::WorldService<BulletManager> {
 
   // Queues a bullet; it is created right after the next hit pass (in the
   // same step when asked during the pass or while requests are served).
-  void CreateForBullet(int mst_id, float x, float y, float high, BattleCharObject* author, BattleObject* parent,
-                       std::int64_t forced_id, OnFinishCreateBullet on_finish = {});
+  void CreateForBullet(int mst_id, float x, float y, float high, BattleCharObject* author,
+                       BattleObject* parent, std::int64_t forced_id, OnFinishCreateBullet on_finish = {});
   // Called only by a bullet's start and its return to the factory.
   void AddBullet(BulletObject* bullet);
   void RemoveBullet(BulletObject* bullet);
@@ -75,7 +75,8 @@ class BulletManager : public engine::WorldService<BulletManager> {
   bool PassesFilters(const BulletObject& bullet, const MstAttack& row, const BattleCharObject* author,
                      const BattleCharObject& target) const;
   // Runs the row's effect on the target; false when the row has none there.
-  static bool ApplyEffect(BulletObject& bullet, const MstAttack& row, BattleCharObject& target, bool familiar);
+  static bool ApplyEffect(BulletObject& bullet, const MstAttack& row, BattleCharObject& target,
+                          bool familiar);
   void AfterHit(BulletObject& bullet, const MstAttack& row);
 
   std::vector<engine::Ref<BulletObject>> bullet_list_;

@@ -1,12 +1,12 @@
 #include "game/battle/bullets/BulletObject.h"
 
-#include "engine/reflect/TypeRegistry.h"
 #include <algorithm>
 
 #include "engine/core/World.h"
-#include "game/battle/fighters/BattleCharObject.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/bullets/BulletManager.h"
+#include "game/battle/fighters/BattleCharObject.h"
 #include "game/battle/fighters/BattleMasterLookup.h"
 #include "game/data/MstBattleRecords.h"
 
@@ -40,8 +40,8 @@ void BulletObject::Init(float px, float py, float phigh, int attack_id, BattleCh
   pierceCount = 0;
   mst_bullet_ = BattleMasterLookup::Attack(world(), attack_id);
   if (mst_bullet_ == nullptr)
-    world().log().Error("BulletObject: no MstAttack row " + std::to_string(attack_id) + " for '" + object().name() +
-                        "'; the bullet cannot hit");
+    world().log().Error("BulletObject: no MstAttack row " + std::to_string(attack_id) + " for '" +
+                        object().name() + "'; the bullet cannot hit");
   initialized_ = true;
   state = BulletObjectState::APPEAR;
   battle_char_.Reset(author);
@@ -67,7 +67,9 @@ void BulletObject::Dead() {
   state = BulletObjectState::END;
 }
 
-bool BulletObject::IsActiveFrame() const { return mst_bullet_ != nullptr && frame_cnt_ <= mst_bullet_->activeFrame; }
+bool BulletObject::IsActiveFrame() const {
+  return mst_bullet_ != nullptr && frame_cnt_ <= mst_bullet_->activeFrame;
+}
 
 void BulletObject::WriteNodes() {
   if (auto* g = global_position.Get()) g->local_position = {x, y, 0};

@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "engine/core/Ref.h"
-#include "game/battle/fighters/BattleObject.h"
 #include "engine/reflect/TypeFwd.h"
+#include "game/battle/fighters/BattleObject.h"
 
 namespace game {
 
@@ -33,8 +33,8 @@ class BulletObject : public BattleObject {
   // Starts a life: the forced id when not 0, else a fresh one; position,
   // scale 1, rotation 0, the parent, damage_ratio 1, pierceCount 0, the row
   // looked up by attack id, APPEAR, the author; registers with the manager.
-  virtual void Init(float x, float y, float high, int attack_id, BattleCharObject* author, BattleObject* parent,
-                    std::int64_t forced_id);
+  virtual void Init(float x, float y, float high, int attack_id, BattleCharObject* author,
+                    BattleObject* parent, std::int64_t forced_id);
   // The kind's per-step behaviour; the base does nothing.
   virtual void update();
   // Whether the bullet touches a target circle; the base never hits.

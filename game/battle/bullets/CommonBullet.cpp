@@ -1,11 +1,11 @@
 #include "game/battle/bullets/CommonBullet.h"
 
-#include "engine/reflect/TypeRegistry.h"
 #include <cmath>
 #include <numbers>
 
 #include "engine/core/World.h"
 #include "engine/draw/SpriteRenderer.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/data/MstBattleRecords.h"
 
 namespace game {

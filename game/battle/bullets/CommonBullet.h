@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "game/battle/bullets/BulletObject.h"
 #include "engine/reflect/TypeFwd.h"
+#include "game/battle/bullets/BulletObject.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -62,8 +62,8 @@ class CommonBullet : public BulletObject {
   int frameCount = 0;  // steps moved
 
   // ---- Designer fields ----
-  float first_speed = 0;   // world units per step
-  float first_degree = 0;  // degrees, 0 along +x, counter-clockwise
+  float first_speed = 0;          // world units per step
+  float first_degree = 0;         // degrees, 0 along +x, counter-clockwise
   bool rotate_as_degree = false;  // the picture turns with the heading
 
  protected:

@@ -5,8 +5,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/data/SaveRecords.h"
 #include "engine/reflect/TypeFwd.h"
+#include "game/data/SaveRecords.h"
 
 namespace game {
 

@@ -1,10 +1,9 @@
 #include "game/battle/controls/ShieldBreakController.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 

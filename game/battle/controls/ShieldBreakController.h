@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/routine/Routine.h"
 #include "engine/reflect/TypeFwd.h"
+#include "engine/routine/Routine.h"
 
 namespace game {
 

@@ -1,8 +1,7 @@
 #include "game/battle/effects/DamageNumericFactory.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/battle/effects/DamageNumericObject.h"
 
 namespace game {
@@ -44,22 +43,33 @@ std::string DamageNumericFactory::GetNumericSprite(int digit) const {
 
 float DamageNumericFactory::GetScale(DamageType type, float t) const {
   switch (type) {
-    case DamageType::NORMAL: return scale_normal.Evaluate(t);
-    case DamageType::WEAK: return scale_weak.Evaluate(t);
-    case DamageType::RESIST: return scale_resist.Evaluate(t);
-    case DamageType::RECOVER: return scale_recover.Evaluate(t);
-    case DamageType::SHIELD: return scale_shield.Evaluate(t);
-    default: return 1.0f;
+    case DamageType::NORMAL:
+      return scale_normal.Evaluate(t);
+    case DamageType::WEAK:
+      return scale_weak.Evaluate(t);
+    case DamageType::RESIST:
+      return scale_resist.Evaluate(t);
+    case DamageType::RECOVER:
+      return scale_recover.Evaluate(t);
+    case DamageType::SHIELD:
+      return scale_shield.Evaluate(t);
+    default:
+      return 1.0f;
   }
 }
 
 engine::Color DamageNumericFactory::GetColor(DamageType type) const {
   switch (type) {
-    case DamageType::WEAK: return color_weak;
-    case DamageType::RESIST: return color_resist;
-    case DamageType::RECOVER: return color_recover;
-    case DamageType::SHIELD: return color_shield;
-    default: return color_normal;
+    case DamageType::WEAK:
+      return color_weak;
+    case DamageType::RESIST:
+      return color_resist;
+    case DamageType::RECOVER:
+      return color_recover;
+    case DamageType::SHIELD:
+      return color_shield;
+    default:
+      return color_normal;
   }
 }
 

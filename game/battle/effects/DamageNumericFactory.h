@@ -2,14 +2,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/WorldService.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/WorldService.h"
+#include "engine/reflect/TypeFwd.h"
 #include "engine/resource/Resources.h"
 #include "game/battle/fighters/BattleCharObject.h"
-#include "engine/reflect/TypeFwd.h"
 
 namespace engine {
 class World;

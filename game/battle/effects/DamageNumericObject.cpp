@@ -1,26 +1,31 @@
 #include "game/battle/effects/DamageNumericObject.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "engine/core/World.h"
 #include "engine/draw/SpriteRenderer.h"
-#include "game/battle/fighters/BattleObject.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/battle/effects/DamageNumericFactory.h"
+#include "game/battle/fighters/BattleObject.h"
 
 namespace game {
 
 engine::SpriteRenderer* DamageNumericObject::Digit(int index) const {
   switch (index) {
-    case 0: return obj_00000.Get();
-    case 1: return obj_0000.Get();
-    case 2: return obj_000.Get();
-    case 3: return obj_00.Get();
-    case 4: return obj_0.Get();
-    default: return nullptr;
+    case 0:
+      return obj_00000.Get();
+    case 1:
+      return obj_0000.Get();
+    case 2:
+      return obj_000.Get();
+    case 3:
+      return obj_00.Get();
+    case 4:
+      return obj_0.Get();
+    default:
+      return nullptr;
   }
 }
 

@@ -3,8 +3,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/draw/SpriteRenderer.h"
-#include "game/battle/fighters/BattleCharObject.h"
 #include "engine/reflect/TypeFwd.h"
+#include "game/battle/fighters/BattleCharObject.h"
 
 namespace game {
 

@@ -1,8 +1,7 @@
 #include "game/battle/familiar/BattleTsukaimaManager.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/battle/controls/BattlePlayerController.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
 #include "game/data/MenuGameData.h"
@@ -68,14 +67,16 @@ void BattleTsukaimaManager::OnBattleCharaArrived(int mst_id, engine::Ref<BattleP
 }
 
 void BattleTsukaimaManager::OnModelArrived(int mst_id, engine::Ref<BattlePlayerController> player,
-                                           engine::Vec3 position, engine::Ref<BattleTsukaimaObject> tsukaima_ref,
+                                           engine::Vec3 position,
+                                           engine::Ref<BattleTsukaimaObject> tsukaima_ref,
                                            engine::SceneObject* model) {
   BattleTsukaimaObject* tsukaima = tsukaima_ref.Get();
   if (tsukaima == nullptr) {
     if (model) world().Destroy(model);
     return Fail("familiar " + std::to_string(mst_id) + " was destroyed while its model loaded");
   }
-  if (model == nullptr) return Fail("familiar model '" + PrefabName::TsukaimaChara(mst_id) + "' did not load");
+  if (model == nullptr)
+    return Fail("familiar model '" + PrefabName::TsukaimaChara(mst_id) + "' did not load");
   tsukaima->Load(mst_id, model, [this, player, position, tsukaima_ref] {
     BattleTsukaimaObject* t = tsukaima_ref.Get();
     BattlePlayerController* p = player.Get();

@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/WorldService.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/WorldService.h"
 #include "engine/reflect/TypeFwd.h"
 
 namespace game {
@@ -34,7 +34,6 @@ class BattleTsukaimaManager : public engine::WorldService<BattleTsukaimaManager>
   // A random familiar, drawn again (ten draws at most) while the drawn one is
   // dead; may return a dead one, or null with no familiar.
   BattleTsukaimaObject* GetRandomTsukaima();
-
 
  private:
   void OnBattleCharaArrived(int mst_id, engine::Ref<BattlePlayerController> player, engine::Vec3 position,

@@ -1,19 +1,19 @@
 #include "game/battle/familiar/BattleTsukaimaObject.h"
 
-#include "engine/reflect/TypeRegistry.h"
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
-#include "game/battle/controls/BattlePlayerController.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/battle/StepsPerSecond.h"
 #include "game/battle/bullets/BulletObject.h"
+#include "game/battle/controls/BattlePlayerController.h"
 #include "game/battle/map/BattleMapController.h"
 #include "game/battle/scene/Scene_Battle.h"
-#include "game/data/PlayerEquipmentManager.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
+#include "game/data/PlayerEquipmentManager.h"
 #include "game/data/TsukaimaManager.h"
 #include "game/enemies/EnemyObject.h"
 
@@ -40,8 +40,8 @@ void BattleTsukaimaObject::PlaceNode(const engine::Ref<engine::SceneObject>& nod
 }
 
 engine::Vec3 BattleTsukaimaObject::GetPosition() const {
-  return LocalOf(global_position) + LocalOf(stun_position) + LocalOf(higher_position) + LocalOf(skill_position) +
-         engine::Vec3{0, kHitLift, 0};
+  return LocalOf(global_position) + LocalOf(stun_position) + LocalOf(higher_position) +
+         LocalOf(skill_position) + engine::Vec3{0, kHitLift, 0};
 }
 
 engine::Vec3 BattleTsukaimaObject::GetGlobalPosition() const { return LocalOf(global_position); }
@@ -52,7 +52,9 @@ engine::Vec3 BattleTsukaimaObject::GetShadowPosition() const {
   return LocalOf(global_position) + LocalOf(stun_position) + LocalOf(skill_position);
 }
 
-bool BattleTsukaimaObject::IsActiveState() const { return state_ == STATE::CONTROLABLE || state_ == STATE::STUN; }
+bool BattleTsukaimaObject::IsActiveState() const {
+  return state_ == STATE::CONTROLABLE || state_ == STATE::STUN;
+}
 
 int BattleTsukaimaObject::GetMstId() const { return mst_tsukaima_ ? mst_tsukaima_->mst_id : 0; }
 
@@ -94,7 +96,8 @@ void BattleTsukaimaObject::Init(int init_tile_x, int init_tile_y) {
       saved = *found;
   }
   if (!saved) {
-    world().log().Warning("BattleTsukaimaObject: familiar " + std::to_string(GetMstId()) + " is not in the save");
+    world().log().Warning("BattleTsukaimaObject: familiar " + std::to_string(GetMstId()) +
+                          " is not in the save");
     return;
   }
   tsukaima_ = saved;
@@ -109,8 +112,9 @@ void BattleTsukaimaObject::Init(int init_tile_x, int init_tile_y) {
   level_vital = saved->level_vital;
   engine::World& w = world();
   const UserTsukaima* t = &*tsukaima_;
-  ApplyStats(TsukaimaManager::GetMaxHP(w, t), TsukaimaManager::GetMaxSP(w, t), TsukaimaManager::GetMaxPAtk(w, t),
-             TsukaimaManager::GetMaxMAtk(w, t), TsukaimaManager::GetMaxPDef(w, t), TsukaimaManager::GetMaxMDef(w, t));
+  ApplyStats(TsukaimaManager::GetMaxHP(w, t), TsukaimaManager::GetMaxSP(w, t),
+             TsukaimaManager::GetMaxPAtk(w, t), TsukaimaManager::GetMaxMAtk(w, t),
+             TsukaimaManager::GetMaxPDef(w, t), TsukaimaManager::GetMaxMDef(w, t));
   if (mst_tsukaima_ != nullptr) {
     type1 = mst_tsukaima_->type1;
     type2 = mst_tsukaima_->type2;
@@ -247,7 +251,8 @@ void BattleTsukaimaObject::RecoverBadStatus(BulletObject* bullet) {
 }
 
 void BattleTsukaimaObject::RecoverALL(BulletObject* bullet) {
-  if (bullet != nullptr && bullet->MstBullet() != nullptr) LogHit(bullet->uniqueID, bullet->MstBullet()->hitInterval);
+  if (bullet != nullptr && bullet->MstBullet() != nullptr)
+    LogHit(bullet->uniqueID, bullet->MstBullet()->hitInterval);
   muteki_start_flag_ = true;
   const int a = GetHPMax();
   HP = std::min(HP + a, GetHPMax());

@@ -4,9 +4,9 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/TypeFwd.h"
 #include "game/battle/fighters/BattleCharObject.h"
 #include "game/data/SaveRecords.h"
-#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 

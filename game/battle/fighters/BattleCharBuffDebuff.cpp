@@ -2,9 +2,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/fighters/BattleCharBuffDebuffFactory.h"
 #include "game/battle/fighters/BattleCharObject.h"
-#include "game/battle/bullets/BulletFactory.h"
 #include "game/data/MstBattleRecords.h"
 
 namespace game {
@@ -18,7 +18,8 @@ void BattleCharBuffDebuff::Init(const MstBuffDebuff* row, BattleCharObject* figh
 }
 
 void BattleCharBuffDebuff::End() {
-  if (BattleCharBuffDebuffFactory* factory = BattleCharBuffDebuffFactory::Instance(world())) factory->Recycle(this);
+  if (BattleCharBuffDebuffFactory* factory = BattleCharBuffDebuffFactory::Instance(world()))
+    factory->Recycle(this);
   if (BattleCharObject* fighter = battle_chara_.Get()) fighter->EndBuf(this);
   object().SetActive(false);
 }
@@ -34,7 +35,8 @@ void BattleCharBuffDebuff::FixedUpdate() {
   }
   // The first bullet comes on the bullet_interval-th counted step; an
   // interval of 0 or less fires nothing (and is never a divisor).
-  if (row.bullet_mst_id != 0 && row.bullet_interval > 0 && frameCnt % row.bullet_interval == row.bullet_interval - 1) {
+  if (row.bullet_mst_id != 0 && row.bullet_interval > 0 &&
+      frameCnt % row.bullet_interval == row.bullet_interval - 1) {
     if (BulletFactory* factory = BulletFactory::Instance(world())) {
       const engine::Vec3 p = fighter->GetPosition();
       factory->Create(row.bullet_mst_id, p.x, p.y, 0.0f, fighter, nullptr, 0);

@@ -1,8 +1,7 @@
 #include "game/battle/fighters/BattleCharBuffDebuffFactory.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/battle/fighters/BattleCharBuffDebuff.h"
 #include "game/battle/fighters/BattleCharObject.h"
 #include "game/battle/fighters/BattleMasterLookup.h"
@@ -29,7 +28,8 @@ const std::vector<const MstBuffDebuff*>& BattleCharBuffDebuffFactory::GroupRows(
   return empty_;
 }
 
-std::vector<BattleCharBuffDebuff*> BattleCharBuffDebuffFactory::Create(int group_id, BattleCharObject* fighter) {
+std::vector<BattleCharBuffDebuff*> BattleCharBuffDebuffFactory::Create(int group_id,
+                                                                       BattleCharObject* fighter) {
   std::vector<BattleCharBuffDebuff*> started;
   for (const MstBuffDebuff* row : GroupRows(group_id)) {
     if (BattleCharBuffDebuff* buf = CreateCore(row, fighter)) started.push_back(buf);
@@ -41,7 +41,8 @@ std::vector<BattleCharBuffDebuff*> BattleCharBuffDebuffFactory::Create(int group
   return started;
 }
 
-BattleCharBuffDebuff* BattleCharBuffDebuffFactory::CreateCore(const MstBuffDebuff* row, BattleCharObject* fighter) {
+BattleCharBuffDebuff* BattleCharBuffDebuffFactory::CreateCore(const MstBuffDebuff* row,
+                                                              BattleCharObject* fighter) {
   while (!recycle_objects_.empty()) {
     BattleCharBuffDebuff* buf = recycle_objects_.front().Get();
     recycle_objects_.erase(recycle_objects_.begin());

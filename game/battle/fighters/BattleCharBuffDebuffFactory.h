@@ -2,9 +2,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/WorldService.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/WorldService.h"
 #include "engine/reflect/TypeFwd.h"
 
 namespace engine {

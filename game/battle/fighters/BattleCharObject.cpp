@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
-#include "game/battle/fighters/BattleCharBuffDebuff.h"
-#include "game/battle/fighters/BattleCharBuffDebuffFactory.h"
 #include "game/battle/bullets/BulletObject.h"
 #include "game/battle/effects/DamageNumericFactory.h"
+#include "game/battle/fighters/BattleCharBuffDebuff.h"
+#include "game/battle/fighters/BattleCharBuffDebuffFactory.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/data/SpeciesDamageManager.h"
 #include "game/data/TypeDamageManager.h"
@@ -95,7 +95,8 @@ void BattleCharObject::EndBuf(BattleCharBuffDebuff* buf) {
 void BattleCharObject::updateBuff() {
   if (!IsActiveState()) return;
   // Buff objects destroyed with their scene leave empty entries behind.
-  std::erase_if(buff_debuff_list_, [](const engine::Ref<BattleCharBuffDebuff>& r) { return r.Get() == nullptr; });
+  std::erase_if(buff_debuff_list_,
+                [](const engine::Ref<BattleCharBuffDebuff>& r) { return r.Get() == nullptr; });
   // Collected first: End removes the buff from the list being walked.
   ended_scratch_.clear();
   for (const auto& ref : buff_debuff_list_)
@@ -110,14 +111,16 @@ float BattleCharObject::GetBufValue(float base_value, BuffParamType type) const 
     const BattleCharBuffDebuff* buf = ref.Get();
     if (buf == nullptr) continue;
     const MstBuffDebuff* row = buf->MstBuffDebuffRow();
-    if (row != nullptr && row->calcType == BuffCalcType::Add && row->paramType == type) value += row->efficient;
+    if (row != nullptr && row->calcType == BuffCalcType::Add && row->paramType == type)
+      value += row->efficient;
   }
   if (value < 0.0f) value = 0.0f;
   for (const auto& ref : buff_debuff_list_) {
     const BattleCharBuffDebuff* buf = ref.Get();
     if (buf == nullptr) continue;
     const MstBuffDebuff* row = buf->MstBuffDebuffRow();
-    if (row != nullptr && row->calcType == BuffCalcType::Multiply && row->paramType == type) value *= row->efficient;
+    if (row != nullptr && row->calcType == BuffCalcType::Multiply && row->paramType == type)
+      value *= row->efficient;
   }
   return value;
 }
@@ -149,8 +152,12 @@ int BattleCharObject::GetPhDefense() const {
 int BattleCharObject::GetMgDefense() const {
   return engine::TruncToInt(GetBufValue(mdef, BuffParamType::MgDefenseValue));
 }
-float BattleCharObject::GetAntiPoison(float regist) const { return GetBufValue(regist, BuffParamType::AntiPoison); }
-float BattleCharObject::GetAntiParalyze(float regist) const { return GetBufValue(regist, BuffParamType::AntiParalyze); }
+float BattleCharObject::GetAntiPoison(float regist) const {
+  return GetBufValue(regist, BuffParamType::AntiPoison);
+}
+float BattleCharObject::GetAntiParalyze(float regist) const {
+  return GetBufValue(regist, BuffParamType::AntiParalyze);
+}
 float BattleCharObject::GetMagicCoolTimeRatio(float ratio) const {
   return GetBufValue(ratio, BuffParamType::MagicCoolTime);
 }

@@ -41,10 +41,10 @@ class BattleCharObject : public BattleObject {
   static constexpr int kSoundDebuff = 1120;
 
   // ---- Bad status (replaced by the familiar and the enemy kinds) ----
-  virtual void StartBadStatusPoison();     // isPoison on, counter 0
-  virtual void EndBadStatusPoison();       // isPoison off
-  virtual void StartBadStatusParalyze();   // isParalyze on, counter 0
-  virtual void EndBadStatusParalyze();     // isParalyze off
+  virtual void StartBadStatusPoison();    // isPoison on, counter 0
+  virtual void EndBadStatusPoison();      // isPoison off
+  virtual void StartBadStatusParalyze();  // isParalyze on, counter 0
+  virtual void EndBadStatusParalyze();    // isParalyze off
 
   // ---- State questions (the base answers false) ----
   virtual bool IsAppearState() const;

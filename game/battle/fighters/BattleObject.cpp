@@ -1,7 +1,7 @@
 #include "game/battle/fighters/BattleObject.h"
 
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/battle/scene/BattleState.h"
 #include "game/frame/sound/MainGameSE.h"
 

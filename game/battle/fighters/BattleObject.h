@@ -61,7 +61,7 @@ class BattleObject : public engine::Component {
 
   // ---- State ----
   std::int64_t uniqueID = 0;
-  float x = 0;     // ground position, world units
+  float x = 0;  // ground position, world units
   float y = 0;
   float high = 0;  // height above the ground
   float scaleX = 1;

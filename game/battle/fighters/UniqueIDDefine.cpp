@@ -1,8 +1,7 @@
 #include "game/battle/fighters/UniqueIDDefine.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 

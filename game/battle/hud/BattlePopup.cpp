@@ -1,10 +1,9 @@
 #include "game/battle/hud/BattlePopup.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/battle/scene/Scene_Battle.h"
 
 namespace game {

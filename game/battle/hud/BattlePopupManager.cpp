@@ -1,8 +1,7 @@
 #include "game/battle/hud/BattlePopupManager.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/battle/hud/BattlePopup.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 #include <deque>
 #include <string>
 
-#include "engine/core/WorldService.h"
 #include "engine/core/Ref.h"
+#include "engine/core/WorldService.h"
 #include "engine/reflect/TypeFwd.h"
 
 namespace game {

@@ -1,10 +1,9 @@
 #include "game/battle/map/BattleMapController.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
 #include "engine/draw/Camera.h"
 #include "engine/draw/TileMap.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 
@@ -38,7 +37,8 @@ void BattleMapController::BuildGrid() {
   collisions_.assign(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_), TileType::None);
   for (int i = 0; i < w_; ++i)
     for (int j = 0; j < h_; ++j)
-      collisions_[static_cast<std::size_t>(i) * h_ + j] = TypeOfTileName(block[static_cast<std::size_t>(i + j * w_)]);
+      collisions_[static_cast<std::size_t>(i) * h_ + j] =
+          TypeOfTileName(block[static_cast<std::size_t>(i + j * w_)]);
   built_ = true;
   // The layer is never drawn. A tile map on the map's own root is switched
   // off instead, so the map itself stays shown.

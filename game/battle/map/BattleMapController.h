@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/WorldService.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/WorldService.h"
 #include "engine/reflect/TypeFwd.h"
 
 namespace engine {
@@ -26,8 +26,8 @@ class BattleMapController : public engine::WorldService<BattleMapController> {
   static constexpr float kTileSize = 50.0f;
 
   // ---- Designer fields ----
-  engine::Vec2 tsukaima_first_position;              // where the familiar starts
-  engine::Ref<engine::TileMap> collision_tilemap;     // the walkability layer
+  engine::Vec2 tsukaima_first_position;                // where the familiar starts
+  engine::Ref<engine::TileMap> collision_tilemap;      // the walkability layer
   engine::Ref<engine::SceneObject> camera_shake_root;  // parent of the camera; its position is the shake
   engine::Ref<engine::Camera> camera;                  // the map's battle camera
 

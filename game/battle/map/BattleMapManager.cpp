@@ -1,8 +1,7 @@
 #include "game/battle/map/BattleMapManager.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/battle/map/BattleMapController.h"
 #include "game/data/MenuGameData.h"
 #include "game/frame/PrefabFactory.h"
@@ -32,8 +31,10 @@ void BattleMapManager::LoadMapOf(int area_id, bool built_in) {
       map->world().Destroy(map);  // the battle ended before its map came
   };
   const engine::RoutineId handle =
-      built_in ? PrefabFactory::CreateFromResource(world(), name, PrefabFactory::PrefabType::BattleMap, arrived)
-               : PrefabFactory::CreateFromAssetBundle(world(), name, PrefabFactory::PrefabType::BattleMap, arrived);
+      built_in
+          ? PrefabFactory::CreateFromResource(world(), name, PrefabFactory::PrefabType::BattleMap, arrived)
+          : PrefabFactory::CreateFromAssetBundle(world(), name, PrefabFactory::PrefabType::BattleMap,
+                                                 arrived);
   if (handle == 0) {
     // No factory: nothing will ever arrive.
     world().log().Error("BattleMapManager: map '" + name + "' cannot be requested");
@@ -61,8 +62,7 @@ void BattleMapManager::OnMapArrived(engine::SceneObject* map) {
 }
 
 void BattleMapManager::Describe(engine::TypeBuilder<BattleMapManager>& t) {
-  t.Field("root", &BattleMapManager::root)
-      .Field("rain_effect", &BattleMapManager::rain_effect);
+  t.Field("root", &BattleMapManager::root).Field("rain_effect", &BattleMapManager::rain_effect);
 }
 
 }  // namespace game

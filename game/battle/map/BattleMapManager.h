@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/core/WorldService.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/WorldService.h"
 #include "engine/reflect/TypeFwd.h"
 
 namespace game {
@@ -32,7 +32,6 @@ class BattleMapManager : public engine::WorldService<BattleMapManager> {
   // destroyed): the battle cannot be fought.
   bool IsLoadFailed() const { return is_load_failed_; }
   BattleMapController* Map() const;
-
 
  private:
   void OnMapArrived(engine::SceneObject* map);

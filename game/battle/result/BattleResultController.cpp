@@ -1,8 +1,7 @@
 #include "game/battle/result/BattleResultController.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/battle/controls/BattlePlayerController.h"
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/data/GlobalData.h"
@@ -36,7 +35,8 @@ void BattleResultController::Create(engine::World& world, Mode mode, OnFinish on
     }
     c->StartResult(mode, on_finish);
   };
-  if (PrefabFactory::CreateFromResource(world, "BattleResult", PrefabFactory::PrefabType::Result, arrived) == 0)
+  if (PrefabFactory::CreateFromResource(world, "BattleResult", PrefabFactory::PrefabType::Result, arrived) ==
+      0)
     arrived(nullptr);
 }
 
@@ -49,10 +49,17 @@ void BattleResultController::Awake() {
 int BattleResultController::ApplyBonus(int amount, int medals) {
   float factor = 1.0f;
   switch (1 + medals) {
-    case 4: factor = 1.5f; break;
-    case 3: factor = 1.2f; break;
-    case 2: factor = 1.1f; break;
-    default: break;
+    case 4:
+      factor = 1.5f;
+      break;
+    case 3:
+      factor = 1.2f;
+      break;
+    case 2:
+      factor = 1.1f;
+      break;
+    default:
+      break;
   }
   return engine::TruncToInt(static_cast<float>(amount) * factor);
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include <functional>
 
-#include "engine/core/WorldService.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/WorldService.h"
 #include "engine/reflect/TypeFwd.h"
 
 namespace game {

@@ -1,14 +1,13 @@
 #include "game/battle/scene/BattleContinueController.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/data/GlobalData.h"
-#include "game/frame/dialogs/DialogCreater.h"
 #include "game/frame/PrefabFactory.h"
+#include "game/frame/dialogs/DialogCreater.h"
 #include "game/frame/sound/Snd.h"
 
 namespace game {
@@ -42,7 +41,8 @@ void BattleContinueController::Create(engine::World& world, int box1, int box2, 
     }
     c->SetData(box1, box2, box3);
   };
-  if (PrefabFactory::CreateFromResource(world, "BattleContinue", PrefabFactory::PrefabType::Result, arrived) == 0)
+  if (PrefabFactory::CreateFromResource(world, "BattleContinue", PrefabFactory::PrefabType::Result,
+                                        arrived) == 0)
     arrived(nullptr);
 }
 
@@ -98,7 +98,8 @@ engine::Routine BattleContinueController::CoContinueMove() {
   const double start = world().time().time;
   for (;;) {
     const float t = static_cast<float>(std::min(1.0, (world().time().time - start) / 1.0));
-    if (engine::SceneObject* n = fruit_root_before.Get()) n->local_position.x = from + (0.0f - from) * ExpoIn(t);
+    if (engine::SceneObject* n = fruit_root_before.Get())
+      n->local_position.x = from + (0.0f - from) * ExpoIn(t);
     if (t >= 1.0f) break;
     co_await engine::NextFrame();
   }
@@ -162,7 +163,6 @@ void BattleContinueController::OnFinishContinue() {
   if (Scene_Battle* scene = Scene_Battle::Instance(world())) scene->DoContinue();
   world().Destroy(&object());
 }
-
 
 void BattleContinueController::OnFinishRetire() {
   if (Scene_Battle* scene = Scene_Battle::Instance(world())) scene->DoRetire();

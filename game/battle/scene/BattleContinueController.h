@@ -1,13 +1,13 @@
 #pragma once
 #include <string>
 
-#include "engine/core/WorldService.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/WorldService.h"
 #include "engine/reflect/DesignerEvent.h"
 #include "engine/reflect/TypeFwd.h"
+#include "engine/routine/Routine.h"
 
 namespace game {
 
@@ -21,7 +21,14 @@ class DialogCreater_YesNo;
 class BattleContinueController : public engine::WorldService<BattleContinueController> {
  public:
   static void Describe(engine::TypeBuilder<BattleContinueController>& t);
-  enum class State : int { None = 0, Controllable = 1, Continueing = 2, ContinueFinish = 3, Retire = 4, RetireFinish = 5 };
+  enum class State : int {
+    None = 0,
+    Controllable = 1,
+    Continueing = 2,
+    ContinueFinish = 3,
+    Retire = 4,
+    RetireFinish = 5
+  };
   static constexpr int kContinueItemId = 1003;
   static constexpr int kSoundFruit = 1100;
 
@@ -38,8 +45,8 @@ class BattleContinueController : public engine::WorldService<BattleContinueContr
   engine::Ref<engine::SceneObject> input_jammer;
   engine::Curve jump_curve;
   engine::Ref<DialogCreater_YesNo> dialog_cancel_confirm;  // the retire confirmation
-  float open_seconds = 0.5f;   // length of the opening animation
-  float close_seconds = 0.5f;  // length of the closing animations
+  float open_seconds = 0.5f;                               // length of the opening animation
+  float close_seconds = 0.5f;                              // length of the closing animations
 
   void SetData(int box1, int box2, int box3);
   void WindowOpenFinish();

@@ -1,8 +1,7 @@
 #include "game/battle/scene/BattleShakeController.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/battle/map/BattleMapController.h"
 
 namespace game {

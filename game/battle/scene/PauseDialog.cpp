@@ -1,9 +1,8 @@
 #include "game/battle/scene/PauseDialog.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/frame/dialogs/DialogCreater.h"
 
 namespace game {
@@ -17,9 +16,9 @@ void PauseDialog::OnButtonRetire() {
   if (DialogCreater_YesNo* dialog = dialog_retire.Get())
     dialog->CreateDialog();
   else
-    world().log().Error("PauseDialog '" + object().Path() + "': no retire confirmation is set; the battle stays paused");
+    world().log().Error("PauseDialog '" + object().Path() +
+                        "': no retire confirmation is set; the battle stays paused");
 }
-
 
 void PauseDialog::Describe(engine::TypeBuilder<PauseDialog>& t) {
   t.Field("on_back_battle", &PauseDialog::on_back_battle)

@@ -19,12 +19,11 @@ class PauseDialog : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<PauseDialog>& t);
   // Designer fields.
-  engine::DesignerEvent on_back_battle;           // run when the player goes back to the battle
+  engine::DesignerEvent on_back_battle;            // run when the player goes back to the battle
   engine::Ref<DialogCreater_YesNo> dialog_retire;  // the retire confirmation
 
   void OnButtonBack();
   void OnButtonRetire();
-
 };
 
 }  // namespace game

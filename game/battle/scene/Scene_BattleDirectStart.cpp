@@ -48,8 +48,8 @@ bool Scene_BattleDirectStart::Prepare(engine::World& world, int area_id) {
   }
   const MstWorld* area_world = tables.Get<MstWorld>(area->worldId);
   if (area_world == nullptr) {
-    world.log().Error("battle start: world " + std::to_string(area->worldId) + " of area " + std::to_string(area_id) +
-                      " has no MstWorld row");
+    world.log().Error("battle start: world " + std::to_string(area->worldId) + " of area " +
+                      std::to_string(area_id) + " has no MstWorld row");
     return false;
   }
   SaveData& save = world.State<GlobalData>().SaveData;

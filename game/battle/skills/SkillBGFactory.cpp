@@ -1,8 +1,7 @@
 #include "game/battle/skills/SkillBGFactory.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/battle/skills/SkillCutinObject.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"

@@ -1,12 +1,12 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/WorldService.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/WorldService.h"
+#include "engine/reflect/TypeFwd.h"
 #include "game/battle/skills/SkillPool.h"
 #include "game/frame/PrefabName.h"
-#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -34,9 +34,9 @@ class SkillBGFactory : public engine::WorldService<SkillBGFactory> {
   int PoolMax() const { return pool_.PoolMax(); }
   const std::vector<engine::Ref<SkillBGObject>>& PooledList() const { return pool_.PooledList(); }
 
-
  private:
-  SkillPool<SkillBGObject> pool_{PrefabFactory::PrefabType::SkillBG, &PrefabName::SkillBG, "SkillBG生成失敗 :"};
+  SkillPool<SkillBGObject> pool_{PrefabFactory::PrefabType::SkillBG, &PrefabName::SkillBG,
+                                 "SkillBG生成失敗 :"};
   std::vector<engine::Ref<SkillBGObject>> recycle_objects_;
 };
 

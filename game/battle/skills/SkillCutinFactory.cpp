@@ -1,13 +1,12 @@
 #include "game/battle/skills/SkillCutinFactory.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
 #include "game/battle/skills/SkillCutinObject.h"
-#include "game/data/PlayerEquipmentManager.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
+#include "game/data/PlayerEquipmentManager.h"
 #include "game/frame/PrefabFactory.h"
 #include "game/frame/PrefabName.h"
 

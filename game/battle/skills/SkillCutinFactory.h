@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/WorldService.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/WorldService.h"
+#include "engine/reflect/TypeFwd.h"
 #include "game/battle/skills/SkillPool.h"
 #include "game/frame/PrefabName.h"
-#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 
@@ -32,9 +32,9 @@ class SkillCutinFactory : public engine::WorldService<SkillCutinFactory> {
   int PoolMax() const { return pool_.PoolMax(); }
   const std::vector<engine::Ref<SkillCutinObject>>& PooledList() const { return pool_.PooledList(); }
 
-
  private:
-  SkillPool<SkillCutinObject> pool_{PrefabFactory::PrefabType::SkillCutin, &PrefabName::SkillCutin, "SkillCutin生成失敗 :"};
+  SkillPool<SkillCutinObject> pool_{PrefabFactory::PrefabType::SkillCutin, &PrefabName::SkillCutin,
+                                    "SkillCutin生成失敗 :"};
 };
 
 }  // namespace game

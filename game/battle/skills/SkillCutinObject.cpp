@@ -1,8 +1,7 @@
 #include "game/battle/skills/SkillCutinObject.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/battle/skills/SkillBGFactory.h"
 
 namespace game {

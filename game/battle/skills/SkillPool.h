@@ -59,8 +59,9 @@ class SkillPool {
         o->world().Destroy(o);
     };
     const std::string name = name_of_(mst_id);
-    const engine::RoutineId handle = built_in ? PrefabFactory::CreateFromResource(world, name, type_, arrived)
-                                              : PrefabFactory::CreateFromAssetBundle(world, name, type_, arrived);
+    const engine::RoutineId handle = built_in
+                                         ? PrefabFactory::CreateFromResource(world, name, type_, arrived)
+                                         : PrefabFactory::CreateFromAssetBundle(world, name, type_, arrived);
     if (handle == 0) {
       world.log().Warning(std::string(failure_log_) + name);
       CountArrival();

@@ -8,20 +8,31 @@ namespace game {
 
 LanguageType CommonMessage::launguageType(engine::World& world) { return world.State<State>().launguageType; }
 
-void CommonMessage::SetLaunguageType(engine::World& world, LanguageType type) { world.State<State>().launguageType = type; }
+void CommonMessage::SetLaunguageType(engine::World& world, LanguageType type) {
+  world.State<State>().launguageType = type;
+}
 
 namespace {
 const std::string* Column(const MstCommonMessage& row, LanguageType language) {
   switch (language) {
-    case LanguageType::Japanese: return &row.message;
-    case LanguageType::English: return &row.message_en;
-    case LanguageType::Chinese_Symple: return &row.message_chi_symp;
-    case LanguageType::Chinese_Traditional: return &row.message_chi_trad;
-    case LanguageType::Korean: return &row.message_kor;
-    case LanguageType::Portuguese: return &row.message_portug;
-    case LanguageType::French: return &row.message_fra;
-    case LanguageType::Italian: return &row.message_ita;
-    case LanguageType::Spanish: return &row.message_spa;
+    case LanguageType::Japanese:
+      return &row.message;
+    case LanguageType::English:
+      return &row.message_en;
+    case LanguageType::Chinese_Symple:
+      return &row.message_chi_symp;
+    case LanguageType::Chinese_Traditional:
+      return &row.message_chi_trad;
+    case LanguageType::Korean:
+      return &row.message_kor;
+    case LanguageType::Portuguese:
+      return &row.message_portug;
+    case LanguageType::French:
+      return &row.message_fra;
+    case LanguageType::Italian:
+      return &row.message_ita;
+    case LanguageType::Spanish:
+      return &row.message_spa;
   }
   return nullptr;
 }

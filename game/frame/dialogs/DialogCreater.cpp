@@ -1,31 +1,29 @@
 #include "game/frame/dialogs/DialogCreater.h"
 
 #include "engine/reflect/TypeRegistry.h"
-
 #include "game/frame/dialogs/DialogRoot.h"
 
 namespace game {
 
 void DialogCreater_Mini::CreateDialog() {
-  DialogRoot::OpenDialog_Mini(world(), CommonMessage::Get(world(), title_id), CommonMessage::Get(world(), message_id),
-                              event_finish, &object());
+  DialogRoot::OpenDialog_Mini(world(), CommonMessage::Get(world(), title_id),
+                              CommonMessage::Get(world(), message_id), event_finish, &object());
 }
 
-
-void DialogCreater_OK::CreateDialog(const CommonMessage::Replacements& title, const CommonMessage::Replacements& message,
+void DialogCreater_OK::CreateDialog(const CommonMessage::Replacements& title,
+                                    const CommonMessage::Replacements& message,
                                     const CommonMessage::Replacements& button) {
   DialogRoot::OpenDialog_OK(world(), CommonMessage::Get(world(), title_id, title),
                             CommonMessage::Get(world(), message_id, message),
                             CommonMessage::Get(world(), button_text_id, button), event_ok, &object());
 }
 
-
 void DialogCreater_YesNo::CreateDialog() {
-  DialogRoot::OpenDialog_YesNo(world(), CommonMessage::Get(world(), title_id), CommonMessage::Get(world(), message_id),
-                               CommonMessage::Get(world(), button_text_yes_id),
-                               CommonMessage::Get(world(), button_text_no_id), event_yes, event_no, &object());
+  DialogRoot::OpenDialog_YesNo(
+      world(), CommonMessage::Get(world(), title_id), CommonMessage::Get(world(), message_id),
+      CommonMessage::Get(world(), button_text_yes_id), CommonMessage::Get(world(), button_text_no_id),
+      event_yes, event_no, &object());
 }
-
 
 void DialogCreater_Mini::Describe(engine::TypeBuilder<DialogCreater_Mini>& t) {
   t.Field("comment", &DialogCreater_Mini::comment)

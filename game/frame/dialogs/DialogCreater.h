@@ -4,8 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/reflect/DesignerEvent.h"
-#include "game/frame/dialogs/CommonMessage.h"
 #include "engine/reflect/TypeFwd.h"
+#include "game/frame/dialogs/CommonMessage.h"
 
 namespace game {
 
@@ -35,7 +35,8 @@ class DialogCreater_OK : public engine::Component {
   engine::DesignerEvent event_ok;
 
   // Replacements for the title, the message and the button text (each may be empty).
-  void CreateDialog(const CommonMessage::Replacements& title = {}, const CommonMessage::Replacements& message = {},
+  void CreateDialog(const CommonMessage::Replacements& title = {},
+                    const CommonMessage::Replacements& message = {},
                     const CommonMessage::Replacements& button = {});
 };
 

@@ -1,8 +1,8 @@
 #include "game/frame/dialogs/DialogRoot.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/resource/Resources.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -10,7 +10,6 @@
 #include "game/frame/dialogs/Dialog_Mini.h"
 #include "game/frame/dialogs/Dialog_OK.h"
 #include "game/frame/dialogs/Dialog_YesNo.h"
-#include "engine/resource/Resources.h"
 
 namespace game {
 
@@ -56,7 +55,6 @@ void DialogBase::RunEvents(const engine::DesignerEvent& events) {
 void DialogBase::SetText(const engine::Ref<engine::Text>& widget, const std::string& text) {
   if (engine::Text* t = widget.Get()) t->text = text;
 }
-
 
 // ---- DialogRoot ----------------------------------------------------------------
 
@@ -144,8 +142,9 @@ void SetOwner(DialogBase* d, engine::SceneObject* owner) {
 }
 }  // namespace
 
-Dialog_Mini* DialogRoot::OpenDialog_Mini(engine::World& world, const std::string& title, const std::string& message,
-                                         const engine::DesignerEvent& events, engine::SceneObject* events_owner) {
+Dialog_Mini* DialogRoot::OpenDialog_Mini(engine::World& world, const std::string& title,
+                                         const std::string& message, const engine::DesignerEvent& events,
+                                         engine::SceneObject* events_owner) {
   Dialog_Mini* d = OpenDialog_Mini(world, title, message, DialogCallBack{});
   if (d == nullptr) return nullptr;
   d->events = events;
@@ -153,8 +152,8 @@ Dialog_Mini* DialogRoot::OpenDialog_Mini(engine::World& world, const std::string
   return d;
 }
 
-Dialog_Mini* DialogRoot::OpenDialog_Mini(engine::World& world, const std::string& title, const std::string& message,
-                                         DialogCallBack callback) {
+Dialog_Mini* DialogRoot::OpenDialog_Mini(engine::World& world, const std::string& title,
+                                         const std::string& message, DialogCallBack callback) {
   DialogRoot* host = Host(world, "OpenDialog_Mini");
   Dialog_Mini* d = host ? host->Open<Dialog_Mini>(host->prefab_dialog_mini) : nullptr;
   if (d == nullptr) return nullptr;
@@ -164,14 +163,15 @@ Dialog_Mini* DialogRoot::OpenDialog_Mini(engine::World& world, const std::string
   return d;
 }
 
-Dialog_Mini* DialogRoot::OpenDialog_Mini(engine::World& world, int title_id, int message_id, DialogCallBack callback) {
+Dialog_Mini* DialogRoot::OpenDialog_Mini(engine::World& world, int title_id, int message_id,
+                                         DialogCallBack callback) {
   return OpenDialog_Mini(world, CommonMessage::Get(world, title_id), CommonMessage::Get(world, message_id),
                          std::move(callback));
 }
 
-Dialog_OK* DialogRoot::OpenDialog_OK(engine::World& world, const std::string& title, const std::string& message,
-                                     const std::string& button, const engine::DesignerEvent& events,
-                                     engine::SceneObject* events_owner) {
+Dialog_OK* DialogRoot::OpenDialog_OK(engine::World& world, const std::string& title,
+                                     const std::string& message, const std::string& button,
+                                     const engine::DesignerEvent& events, engine::SceneObject* events_owner) {
   Dialog_OK* d = OpenDialog_OK(world, title, message, button, DialogCallBack{});
   if (d == nullptr) return nullptr;
   d->events = events;
@@ -185,8 +185,9 @@ Dialog_OK* DialogRoot::OpenDialog_OK(engine::World& world, int title_id, int mes
                        CommonMessage::Get(world, button_id), std::move(callback));
 }
 
-Dialog_OK* DialogRoot::OpenDialog_OK(engine::World& world, const std::string& title, const std::string& message,
-                                     const std::string& button, DialogCallBack callback) {
+Dialog_OK* DialogRoot::OpenDialog_OK(engine::World& world, const std::string& title,
+                                     const std::string& message, const std::string& button,
+                                     DialogCallBack callback) {
   DialogRoot* host = Host(world, "OpenDialog_OK");
   Dialog_OK* d = host ? host->Open<Dialog_OK>(host->prefab_dialog_ok) : nullptr;
   if (d == nullptr) return nullptr;
@@ -197,17 +198,19 @@ Dialog_OK* DialogRoot::OpenDialog_OK(engine::World& world, const std::string& ti
   return d;
 }
 
-Dialog_YesNo* DialogRoot::OpenDialog_YesNo(engine::World& world, int title_id, int message_id, int yes_id, int no_id,
-                                           DialogCallBack callback_yes, DialogCallBack callback_no) {
+Dialog_YesNo* DialogRoot::OpenDialog_YesNo(engine::World& world, int title_id, int message_id, int yes_id,
+                                           int no_id, DialogCallBack callback_yes,
+                                           DialogCallBack callback_no) {
   return OpenDialog_YesNo(world, CommonMessage::Get(world, title_id), CommonMessage::Get(world, message_id),
-                          CommonMessage::Get(world, yes_id), CommonMessage::Get(world, no_id), std::move(callback_yes),
-                          std::move(callback_no));
+                          CommonMessage::Get(world, yes_id), CommonMessage::Get(world, no_id),
+                          std::move(callback_yes), std::move(callback_no));
 }
 
-Dialog_YesNo* DialogRoot::OpenDialog_YesNo(engine::World& world, const std::string& title, const std::string& message,
-                                           const std::string& yes, const std::string& no,
-                                           const engine::DesignerEvent& events_yes,
-                                           const engine::DesignerEvent& events_no, engine::SceneObject* events_owner) {
+Dialog_YesNo* DialogRoot::OpenDialog_YesNo(engine::World& world, const std::string& title,
+                                           const std::string& message, const std::string& yes,
+                                           const std::string& no, const engine::DesignerEvent& events_yes,
+                                           const engine::DesignerEvent& events_no,
+                                           engine::SceneObject* events_owner) {
   Dialog_YesNo* d = OpenDialog_YesNo(world, title, message, yes, no, DialogCallBack{}, DialogCallBack{});
   if (d == nullptr) return nullptr;
   d->events_yes = events_yes;
@@ -216,8 +219,9 @@ Dialog_YesNo* DialogRoot::OpenDialog_YesNo(engine::World& world, const std::stri
   return d;
 }
 
-Dialog_YesNo* DialogRoot::OpenDialog_YesNo(engine::World& world, const std::string& title, const std::string& message,
-                                           const std::string& yes, const std::string& no, DialogCallBack callback_yes,
+Dialog_YesNo* DialogRoot::OpenDialog_YesNo(engine::World& world, const std::string& title,
+                                           const std::string& message, const std::string& yes,
+                                           const std::string& no, DialogCallBack callback_yes,
                                            DialogCallBack callback_no) {
   DialogRoot* host = Host(world, "OpenDialog_YesNo");
   Dialog_YesNo* d = host ? host->Open<Dialog_YesNo>(host->prefab_dialog_yes_no) : nullptr;
@@ -240,8 +244,7 @@ void DialogRoot::Describe(engine::TypeBuilder<DialogRoot>& t) {
 }
 
 void DialogBase::Describe(engine::TypeBuilder<DialogBase>& t) {
-  t.Field("tween", &DialogBase::tween)
-      .Action("OnFinishTween", &DialogBase::OnFinishTween);
+  t.Field("tween", &DialogBase::tween).Action("OnFinishTween", &DialogBase::OnFinishTween);
 }
 
 }  // namespace game

@@ -83,11 +83,13 @@ class DialogRoot : public engine::WorldService<DialogRoot> {
   // or its template is missing. Designer events run from events_owner's
   // object paths (the dialog when null). Ids become texts through
   // CommonMessage::Get without replacements. Pass nullptr for no callback.
-  static Dialog_Mini* OpenDialog_Mini(engine::World& world, const std::string& title, const std::string& message,
-                                      const engine::DesignerEvent& events, engine::SceneObject* events_owner = nullptr);
-  static Dialog_Mini* OpenDialog_Mini(engine::World& world, const std::string& title, const std::string& message,
+  static Dialog_Mini* OpenDialog_Mini(engine::World& world, const std::string& title,
+                                      const std::string& message, const engine::DesignerEvent& events,
+                                      engine::SceneObject* events_owner = nullptr);
+  static Dialog_Mini* OpenDialog_Mini(engine::World& world, const std::string& title,
+                                      const std::string& message, DialogCallBack callback);
+  static Dialog_Mini* OpenDialog_Mini(engine::World& world, int title_id, int message_id,
                                       DialogCallBack callback);
-  static Dialog_Mini* OpenDialog_Mini(engine::World& world, int title_id, int message_id, DialogCallBack callback);
   static Dialog_OK* OpenDialog_OK(engine::World& world, const std::string& title, const std::string& message,
                                   const std::string& button, const engine::DesignerEvent& events,
                                   engine::SceneObject* events_owner = nullptr);
@@ -95,14 +97,16 @@ class DialogRoot : public engine::WorldService<DialogRoot> {
                                   DialogCallBack callback);
   static Dialog_OK* OpenDialog_OK(engine::World& world, const std::string& title, const std::string& message,
                                   const std::string& button, DialogCallBack callback);
-  static Dialog_YesNo* OpenDialog_YesNo(engine::World& world, int title_id, int message_id, int yes_id, int no_id,
-                                        DialogCallBack callback_yes, DialogCallBack callback_no);
-  static Dialog_YesNo* OpenDialog_YesNo(engine::World& world, const std::string& title, const std::string& message,
-                                        const std::string& yes, const std::string& no,
-                                        const engine::DesignerEvent& events_yes, const engine::DesignerEvent& events_no,
+  static Dialog_YesNo* OpenDialog_YesNo(engine::World& world, int title_id, int message_id, int yes_id,
+                                        int no_id, DialogCallBack callback_yes, DialogCallBack callback_no);
+  static Dialog_YesNo* OpenDialog_YesNo(engine::World& world, const std::string& title,
+                                        const std::string& message, const std::string& yes,
+                                        const std::string& no, const engine::DesignerEvent& events_yes,
+                                        const engine::DesignerEvent& events_no,
                                         engine::SceneObject* events_owner = nullptr);
-  static Dialog_YesNo* OpenDialog_YesNo(engine::World& world, const std::string& title, const std::string& message,
-                                        const std::string& yes, const std::string& no, DialogCallBack callback_yes,
+  static Dialog_YesNo* OpenDialog_YesNo(engine::World& world, const std::string& title,
+                                        const std::string& message, const std::string& yes,
+                                        const std::string& no, DialogCallBack callback_yes,
                                         DialogCallBack callback_no);
 
   // Takes a dialog made elsewhere (a reward popup) under the host and shows

@@ -1,10 +1,9 @@
 #include "game/frame/dialogs/Dialog_Mini.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/TweenAnimation.h"
 
 namespace game {
@@ -27,7 +26,8 @@ void Dialog_Mini::Update() {
   TweenRoot().GetComponents(animations);
   if (animations.empty()) {
     // Nothing would report the end of the closing run; end now rather than stay open.
-    world().log().Error("Dialog_Mini '" + object().Path() + "': no animation on its animated root to close with");
+    world().log().Error("Dialog_Mini '" + object().Path() +
+                        "': no animation on its animated root to close with");
     OnFinishTween();
     return;
   }

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/frame/dialogs/DialogRoot.h"
 #include "engine/reflect/TypeFwd.h"
+#include "game/frame/dialogs/DialogRoot.h"
 
 namespace game {
 

@@ -18,7 +18,6 @@ void Dialog_OK::OnButtonOK() {
   StartClosingScale(/*unscaled=*/true);
 }
 
-
 void Dialog_OK::RunCompletion() {
   const engine::Ref<Dialog_OK> self(this);
   RunEvents(events);

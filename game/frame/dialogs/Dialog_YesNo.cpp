@@ -20,7 +20,6 @@ void Dialog_YesNo::OnButtonResult(bool flag) {
   StartClosingScale(/*unscaled=*/true);
 }
 
-
 void Dialog_YesNo::RunCompletion() {
   const engine::Ref<Dialog_YesNo> self(this);
   RunEvents(flag_ ? events_yes : events_no);

@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/frame/dialogs/DialogRoot.h"
 #include "engine/reflect/TypeFwd.h"
+#include "game/frame/dialogs/DialogRoot.h"
 
 namespace game {
 

@@ -1,8 +1,7 @@
 #include "game/frame/dialogs/LicenseDialog.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 
@@ -18,10 +17,8 @@ engine::Routine LicenseDialog::Closing() {
   world().Destroy(&object());
 }
 
-
 void LicenseDialog::Describe(engine::TypeBuilder<LicenseDialog>& t) {
-  t.Field("tween", &LicenseDialog::tween)
-      .Action("OnButtonOK", &LicenseDialog::OnButtonOK);
+  t.Field("tween", &LicenseDialog::tween).Action("OnButtonOK", &LicenseDialog::OnButtonOK);
 }
 
 }  // namespace game

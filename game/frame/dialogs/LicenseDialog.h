@@ -4,8 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/DesignerEvent.h"
-#include "engine/ui/TweenAnimation.h"
 #include "engine/reflect/TypeFwd.h"
+#include "engine/ui/TweenAnimation.h"
 
 namespace game {
 

@@ -1,8 +1,7 @@
 #include "game/frame/dialogs/RewardDialog.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MstQuestRecords.h"
@@ -25,7 +24,6 @@ void RewardDialog::OnButtonOK() {
   state_ = STATE::CLOSE;
   StartClosingScale(/*unscaled=*/false);
 }
-
 
 void RewardDialog::RunCompletion() {
   if (callback) callback();

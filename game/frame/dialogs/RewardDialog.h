@@ -1,8 +1,8 @@
 #pragma once
 #include <string_view>
 
-#include "game/frame/dialogs/DialogRoot.h"
 #include "engine/reflect/TypeFwd.h"
+#include "game/frame/dialogs/DialogRoot.h"
 
 namespace game {
 

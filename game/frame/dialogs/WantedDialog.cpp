@@ -1,8 +1,7 @@
 #include "game/frame/dialogs/WantedDialog.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
@@ -51,7 +50,6 @@ engine::Routine WantedDialog::Closing() {
   if (finish) finish();
   world().Destroy(&object());
 }
-
 
 void WantedDialog::Describe(engine::TypeBuilder<WantedDialog>& t) {
   t.Field("text_world", &WantedDialog::text_world)

@@ -5,9 +5,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/DesignerEvent.h"
+#include "engine/reflect/TypeFwd.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TweenAnimation.h"
-#include "engine/reflect/TypeFwd.h"
 
 namespace game {
 

@@ -1,8 +1,7 @@
 #include "game/frame/icons/ItemIconCommonBase.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 
@@ -12,8 +11,7 @@ void ItemIconCommonBase::SetCommonBase(bool is_active) {
 }
 
 void ItemIconCommonBase::Describe(engine::TypeBuilder<ItemIconCommonBase>& t) {
-  t.Field("back", &ItemIconCommonBase::back)
-      .Field("frame", &ItemIconCommonBase::frame);
+  t.Field("back", &ItemIconCommonBase::back).Field("frame", &ItemIconCommonBase::frame);
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-#include "game/frame/icons/IconBase.h"
 #include "game/frame/PrefabName.h"
+#include "game/frame/icons/IconBase.h"
 
 namespace game {
 

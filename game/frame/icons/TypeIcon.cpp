@@ -1,8 +1,7 @@
 #include "game/frame/icons/TypeIcon.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "game/data/MstTypes.h"
 #include "engine/reflect/TypeFwd.h"
+#include "game/data/MstTypes.h"
 
 namespace game {
 

@@ -1,8 +1,7 @@
 #include "game/frame/screen/DisaableOnOffline.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/data/GlobalData.h"
 
 namespace game {

@@ -6,7 +6,8 @@
 namespace game {
 
 void DisactiveOnTutorial::Start() {
-  if (world().State<GlobalData>().SaveData.userData.tutorialState != TutorialState::Finished) object().SetActive(false);
+  if (world().State<GlobalData>().SaveData.userData.tutorialState != TutorialState::Finished)
+    object().SetActive(false);
 }
 
 }  // namespace game

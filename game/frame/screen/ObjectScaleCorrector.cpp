@@ -9,7 +9,8 @@ namespace game {
 void ObjectScaleCorrector::Start() {
   if (!CanvasScalerManager::IsWideScreen(world())) return;
   const engine::Input& input = engine::Input::Of(world());
-  const float s = (static_cast<float>(input.screen_height()) / static_cast<float>(input.screen_width())) / 1.5f;
+  const float s =
+      (static_cast<float>(input.screen_height()) / static_cast<float>(input.screen_width())) / 1.5f;
   object().local_scale = {s, s, s};
 }
 

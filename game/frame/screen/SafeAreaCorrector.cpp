@@ -21,7 +21,9 @@ void SafeAreaCorrector::ApplySafeArea() {
   const engine::Rect safe = input.safe_area();
   const float x0 = safe.x / w, x1 = (safe.x + safe.width) / w;
   const float y0 = safe.y / h, y1 = (safe.y + safe.height) / h;
-  auto clamp = [&](engine::Vec2 a) { return engine::Vec2{std::clamp(a.x, x0, std::max(x0, x1)), std::clamp(a.y, y0, std::max(y0, y1))}; };
+  auto clamp = [&](engine::Vec2 a) {
+    return engine::Vec2{std::clamp(a.x, x0, std::max(x0, x1)), std::clamp(a.y, y0, std::max(y0, y1))};
+  };
   rect->SetAnchors(clamp(rect->anchor_min), clamp(rect->anchor_max));
 }
 

@@ -1,9 +1,8 @@
 #include "game/frame/sound/ActiveSound.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 
@@ -24,8 +23,6 @@ void ActiveSound::OnEnable() {
   if (auto* s = source_.Get()) s->Play();
 }
 
-void ActiveSound::Describe(engine::TypeBuilder<ActiveSound>& t) {
-  t.Field("sound", &ActiveSound::sound);
-}
+void ActiveSound::Describe(engine::TypeBuilder<ActiveSound>& t) { t.Field("sound", &ActiveSound::sound); }
 
 }  // namespace game

@@ -1,8 +1,7 @@
 #include "game/frame/sound/BGMFader.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/frame/sound/Snd.h"
 #include "game/frame/sound/StaticBGM.h"
 

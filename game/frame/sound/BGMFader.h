@@ -2,8 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Ref.h"
-#include "game/frame/sound/StaticBGM.h"
 #include "engine/reflect/TypeFwd.h"
+#include "game/frame/sound/StaticBGM.h"
 
 namespace game {
 

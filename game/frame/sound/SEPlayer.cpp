@@ -1,9 +1,8 @@
 #include "game/frame/sound/SEPlayer.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 

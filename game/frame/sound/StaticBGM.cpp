@@ -1,12 +1,11 @@
 #include "game/frame/sound/StaticBGM.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/data/GlobalData.h"
 #include "game/frame/ParamCurve.h"
 
@@ -66,8 +65,6 @@ engine::Routine StaticBGM::FadeRoutine(float duration, float volume) {
   }
 }
 
-void StaticBGM::Describe(engine::TypeBuilder<StaticBGM>& t) {
-  t.Field("sound", &StaticBGM::sound);
-}
+void StaticBGM::Describe(engine::TypeBuilder<StaticBGM>& t) { t.Field("sound", &StaticBGM::sound); }
 
 }  // namespace game

@@ -1,8 +1,7 @@
 #include "game/frame/widgets/AutoDestroy.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 
@@ -13,8 +12,6 @@ engine::Routine AutoDestroy::DestroyLater() {
   world().Destroy(&object());
 }
 
-void AutoDestroy::Describe(engine::TypeBuilder<AutoDestroy>& t) {
-  t.Field("delay", &AutoDestroy::delay);
-}
+void AutoDestroy::Describe(engine::TypeBuilder<AutoDestroy>& t) { t.Field("delay", &AutoDestroy::delay); }
 
 }  // namespace game

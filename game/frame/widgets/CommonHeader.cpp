@@ -1,10 +1,9 @@
 #include "game/frame/widgets/CommonHeader.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/GlobalData.h"
 #include "game/data/PlayerItemManager.h"
@@ -36,7 +35,6 @@ void CommonHeader::Update() {
   Show(w.State<GlobalData>().GetCoin(), coin_, coin_amount);
   Show(PlayerItemManager::GetItemAmount(w, PlayerItemManager::kContinueId), fruit_, fruit_amount);
 }
-
 
 void CommonHeader::Describe(engine::TypeBuilder<CommonHeader>& t) {
   t.Field("jewel_amount", &CommonHeader::jewel_amount)

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/ui/Selectable.h"
 #include "engine/reflect/TypeFwd.h"
+#include "engine/ui/Selectable.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/frame/widgets/LongPushButton.h"
 
-#include "engine/reflect/TypeRegistry.h"
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 
@@ -11,7 +11,8 @@ float LongPushButton::Interval() const {
   const float held = std::max(0.0f, total_pressing_seconds_ - long_press_start_seconds);
   // Past the whole holding time when there is none, rather than 0 / 0.
   const float t = long_press_max_time > 0 ? held / long_press_max_time : 1.0f;
-  return long_press_interval_max + response_curve.Evaluate(t) * (long_press_interval_min - long_press_interval_max);
+  return long_press_interval_max +
+         response_curve.Evaluate(t) * (long_press_interval_min - long_press_interval_max);
 }
 
 void LongPushButton::Update() {

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Curve.h"
-#include "engine/ui/Selectable.h"
 #include "engine/reflect/TypeFwd.h"
+#include "engine/ui/Selectable.h"
 
 namespace game {
 
@@ -16,9 +16,9 @@ class LongPushButton : public engine::Button {
   engine::DesignerEvent on_long_press;
   float long_press_start_seconds = 1;
   float long_press_max_time = 3;
-  float long_press_interval_min = 0.7f;    // seconds, where the curve gives 1
-  float long_press_interval_max = 0.05f;   // seconds, where the curve gives 0
-  engine::Curve response_curve;            // on 0..1
+  float long_press_interval_min = 0.7f;   // seconds, where the curve gives 1
+  float long_press_interval_max = 0.05f;  // seconds, where the curve gives 0
+  engine::Curve response_curve;           // on 0..1
 
   void Update() override;
   void OnPointerDown(const engine::PointerEventData& e) override;

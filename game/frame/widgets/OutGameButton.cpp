@@ -1,16 +1,15 @@
 #include "game/frame/widgets/OutGameButton.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/data/GlobalData.h"
-#include "game/frame/widgets/LongPushButton.h"
 #include "game/frame/ParamCurve.h"
+#include "game/frame/widgets/LongPushButton.h"
 
 namespace game {
 
@@ -23,7 +22,8 @@ void OutGameButton::Start() {
     auto* source = object().AddComponent<engine::AudioSource>();
     source->play_on_awake = false;
     source->SetClip(world().State<engine::AudioClips>().Load(sound));
-    if (!source->Clip()) world().log().Error("OutGameButton '" + object().Path() + "': no clip at '" + sound + "'");
+    if (!source->Clip())
+      world().log().Error("OutGameButton '" + object().Path() + "': no clip at '" + sound + "'");
     source_.Reset(source);
   }
   const engine::Ref<OutGameButton> self(this);

@@ -5,8 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/DesignerEvent.h"
-#include "engine/ui/Graphic.h"
 #include "engine/reflect/TypeFwd.h"
+#include "engine/ui/Graphic.h"
 
 namespace game {
 
@@ -17,7 +17,7 @@ namespace game {
 class OutGameButton : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<OutGameButton>& t);
-  std::string sound;               // clip resource path ("Sounds/se_click"); empty: silent
+  std::string sound;                // clip resource path ("Sounds/se_click"); empty: silent
   float scale = 1.1f;               // the press bounce's scale
   float next_pushable_time = 0.5f;  // seconds of scaled time; 0: no lock
   // The handlers taken over from the button and the long-press button.

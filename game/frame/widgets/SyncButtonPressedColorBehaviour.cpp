@@ -11,7 +11,8 @@ namespace game {
 void SyncButtonPressedColorBehaviour::Initialize() {
   if (is_initialized_) return;
   is_initialized_ = true;
-  for (engine::Graphic* g : ComponentExtension::GetComponentsInChildrenWithoutSelf<engine::Graphic>(*this, false)) {
+  for (engine::Graphic* g :
+       ComponentExtension::GetComponentsInChildrenWithoutSelf<engine::Graphic>(*this, false)) {
     sync_graphics_.emplace_back(g);
     default_colors_.emplace_back(engine::Ref<engine::Graphic>(g), g->color);
   }

@@ -1,11 +1,10 @@
 #include "game/frame/widgets/TabButton.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include <charconv>
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 
@@ -21,14 +20,12 @@ void TabButtonGroup::SetIndex(int index) {
     if (TabButton* tab = tabs[i].Get()) tab->SetIsActive(static_cast<int>(i) == index);
 }
 
-
 void TabButton::Describe(engine::TypeBuilder<TabButton>& t) {
   t.Field("object_on", &TabButton::object_on).Field("object_off", &TabButton::object_off);
 }
 
 void TabButtonGroup::Describe(engine::TypeBuilder<TabButtonGroup>& t) {
-  t.Field("tabs", &TabButtonGroup::tabs)
-      .Action("SetIndex", &TabButtonGroup::SetIndex);
+  t.Field("tabs", &TabButtonGroup::tabs).Action("SetIndex", &TabButtonGroup::SetIndex);
 }
 
 }  // namespace game

@@ -1,10 +1,9 @@
 #include "game/frame/widgets/TapEffect.h"
 
-#include "engine/reflect/TypeRegistry.h"
-
 #include "engine/core/World.h"
 #include "engine/draw/Camera.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 

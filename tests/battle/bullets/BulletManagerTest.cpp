@@ -20,7 +20,8 @@ namespace {
 
 // A fixed 100 damage: no author, attack and defence ignored, no spread.
 json FixedAttack(int id, json extra = json::object()) {
-  json row = AttackRow(id, {{"phatk", 100}, {"ignorephatk", true}, {"ignorephdef", true}, {"hitInterval", 30}});
+  json row =
+      AttackRow(id, {{"phatk", 100}, {"ignorephatk", true}, {"ignorephdef", true}, {"hitInterval", 30}});
   for (auto& [k, v] : extra.items()) row[k] = v;
   return row;
 }
@@ -28,13 +29,14 @@ json FixedAttack(int id, json extra = json::object()) {
 class BulletManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    w.SetTable("MstAttack", json::array({FixedAttack(10, {{"pierce", 1}}), FixedAttack(11, {{"radius", 0.0}}),
-                                         FixedAttack(12, {{"decayPerHit", 0.25}}),
-                                         FixedAttack(13, {{"residualFrame", 5000}, {"activeFrame", 5000}}),
-                                         FixedAttack(14, {{"attacktype", 2}, {"targetTsukaima", true},
-                                                          {"targetEnemy", false}}),
-                                         FixedAttack(15, {{"targetTsukaima", true}, {"targetEnemy", false}}),
-                                         FixedAttack(16, {{"attacktype", 4}, {"pierce", 1}})}));
+    w.SetTable(
+        "MstAttack",
+        json::array({FixedAttack(10, {{"pierce", 1}}), FixedAttack(11, {{"radius", 0.0}}),
+                     FixedAttack(12, {{"decayPerHit", 0.25}}),
+                     FixedAttack(13, {{"residualFrame", 5000}, {"activeFrame", 5000}}),
+                     FixedAttack(14, {{"attacktype", 2}, {"targetTsukaima", true}, {"targetEnemy", false}}),
+                     FixedAttack(15, {{"targetTsukaima", true}, {"targetEnemy", false}}),
+                     FixedAttack(16, {{"attacktype", 4}, {"pierce", 1}})}));
     w.AddBulletSystem({10, 11, 12, 13, 14, 15, 16});
   }
 
@@ -88,7 +90,8 @@ TEST_F(BulletManagerTest, HitsOnlyWithinTheActiveFrames) {
   // 10 hits 11 times, 0 once and a negative value never.
   for (Case c : {Case{10, 11}, Case{0, 1}, Case{-1, 0}}) {
     SCOPED_TRACE(c.active_frame);
-    w.SetTable("MstAttack", json::array({FixedAttack(13, {{"residualFrame", 5000}, {"activeFrame", c.active_frame}})}));
+    w.SetTable("MstAttack",
+               json::array({FixedAttack(13, {{"residualFrame", 5000}, {"activeFrame", c.active_frame}})}));
     auto* target = w.Add<TestFighter>("target");
     target->collision_objects.emplace_back(w->CreateObject("marker", &target->object()));
     target->collision_radius.push_back(10);
@@ -170,8 +173,9 @@ TEST_F(BulletManagerTest, SharedForcedIdBlocksTheSecondSwordBulletUntilTheInterv
 
 TEST_F(BulletManagerTest, HealWithoutTargetSelfNeverHealsItsAuthor) {
   for (bool target_self : {false, true}) {
-    json row = FixedAttack(14, {{"attacktype", 2}, {"targetTsukaima", true}, {"targetEnemy", false},
-                                {"targetSelf", target_self}});
+    json row = FixedAttack(
+        14,
+        {{"attacktype", 2}, {"targetTsukaima", true}, {"targetEnemy", false}, {"targetSelf", target_self}});
     w.SetTable("MstAttack", json::array({row}));
     auto* familiar = w.Add<TestFighter>("familiar");
     familiar->x = target_self ? 500.0f : 0.0f;  // out of reach of the other case's bullet
@@ -196,7 +200,8 @@ TEST_F(BulletManagerTest, RequestsQueuedInTheStepAreCreatedInTheSameStep) {
     w.manager->CreateForBullet(13, 0, 0, 0, nullptr, nullptr, 0, [&](BulletObject* c) { chained = c; });
   });
   bool missing_called = false;
-  w.manager->CreateForBullet(999, 0, 0, 0, nullptr, nullptr, 0, [&](BulletObject* b) { missing_called = b == nullptr; });
+  w.manager->CreateForBullet(999, 0, 0, 0, nullptr, nullptr, 0,
+                             [&](BulletObject* b) { missing_called = b == nullptr; });
   w->RunFixedSteps(1);
   ASSERT_NE(first, nullptr);
   EXPECT_NE(chained, nullptr);

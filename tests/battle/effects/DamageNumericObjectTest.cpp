@@ -32,8 +32,9 @@ class DamageNumericObjectTest : public ::testing::Test {
 };
 
 TEST_F(DamageNumericObjectTest, DigitsShownByValue) {
-  const std::pair<int, const char*> cases[] = {{123456, "99999"}, {100000, "99999"}, {99999, "99999"}, {1000, "1000"},
-                                               {10, "10"},        {9, "9"},          {0, ""},           {-5, ""}};
+  const std::pair<int, const char*> cases[] = {{123456, "99999"}, {100000, "99999"}, {99999, "99999"},
+                                               {1000, "1000"},    {10, "10"},        {9, "9"},
+                                               {0, ""},           {-5, ""}};
   for (auto [value, shown] : cases) {
     DamageNumericObject* n = factory->Create(0, 0, value, DamageType::NORMAL);
     ASSERT_NE(n, nullptr);

@@ -16,17 +16,23 @@ using nlohmann::json;
 namespace {
 
 json BuffRow(int mst_id, int group, int type, int active_frame, int bullet = 0, int interval = 0) {
-  return {{"mst_id", mst_id}, {"group_id", group},   {"type", type},          {"calcType", 1},
-          {"paramType", 3},   {"efficient", 10.0},   {"bullet_mst_id", bullet}, {"bullet_interval", interval},
+  return {{"mst_id", mst_id},
+          {"group_id", group},
+          {"type", type},
+          {"calcType", 1},
+          {"paramType", 3},
+          {"efficient", 10.0},
+          {"bullet_mst_id", bullet},
+          {"bullet_interval", interval},
           {"activeFrame", active_frame}};
 }
 
 class BattleCharBuffDebuffTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    w.SetTable("MstBuffDebuff", json::array({BuffRow(1, 10, 1, 300), BuffRow(2, 10, 1, 300), BuffRow(3, 10, 2, 300),
-                                             BuffRow(4, 20, 1, -1), BuffRow(5, 30, 1, 0),
-                                             BuffRow(6, 40, 1, 180, 500, 60)}));
+    w.SetTable("MstBuffDebuff",
+               json::array({BuffRow(1, 10, 1, 300), BuffRow(2, 10, 1, 300), BuffRow(3, 10, 2, 300),
+                            BuffRow(4, 20, 1, -1), BuffRow(5, 30, 1, 0), BuffRow(6, 40, 1, 180, 500, 60)}));
     w.SetTable("MstAttack", json::array({AttackRow(500)}));
     factory = w.Add<game::BattleCharBuffDebuffFactory>("buffs");
     fighter = w.Add<TestFighter>("fighter");

@@ -40,12 +40,13 @@ TEST_F(BattleCharObjectTest, UniqueIdWrapsAfterTheLastId) {
 }
 
 TEST_F(BattleCharObjectTest, StatsAddBeforeTheyMultiplyInEitherOrder) {
-  w.SetTable("MstBuffDebuff", json::array({
-      {{"mst_id", 1}, {"group_id", 1}, {"calcType", 1}, {"paramType", 3}, {"efficient", -50.0}},
-      {{"mst_id", 2}, {"group_id", 1}, {"calcType", 2}, {"paramType", 3}, {"efficient", 2.0}},
-      {{"mst_id", 3}, {"group_id", 2}, {"calcType", 1}, {"paramType", 3}, {"efficient", 10.0}},
-      {{"mst_id", 4}, {"group_id", 2}, {"calcType", 2}, {"paramType", 3}, {"efficient", 0.5}},
-  }));
+  w.SetTable("MstBuffDebuff",
+             json::array({
+                 {{"mst_id", 1}, {"group_id", 1}, {"calcType", 1}, {"paramType", 3}, {"efficient", -50.0}},
+                 {{"mst_id", 2}, {"group_id", 1}, {"calcType", 2}, {"paramType", 3}, {"efficient", 2.0}},
+                 {{"mst_id", 3}, {"group_id", 2}, {"calcType", 1}, {"paramType", 3}, {"efficient", 10.0}},
+                 {{"mst_id", 4}, {"group_id", 2}, {"calcType", 2}, {"paramType", 3}, {"efficient", 0.5}},
+             }));
   auto* clamped = w.Add<TestFighter>();
   clamped->patk = 30;
   StartBuff(clamped, 1);
@@ -86,7 +87,7 @@ TEST_F(BattleCharObjectTest, HitLogEntriesOfOneAndZeroStepsGoAtTheNextUpdate) {
 
 struct DamageCase {
   const char* name;
-  json attack;  // fields over AttackRow
+  json attack;            // fields over AttackRow
   int author_level = -1;  // -1: no author
   int author_patk = 0;
   int author_matk = 0;
@@ -107,7 +108,16 @@ TEST_F(BattleCharObjectTest, DamageFormulaTable) {
       {"decayed ratio still deals lowest", {{"phatk", 100}, {"lowest", 7}}, 0, 40, 0, 0, 0, 0, 0, 1, 7},
       {"no author deals only lowest", {{"phatk", 100}, {"lowest", 3}}, -1, 0, 0, 0, 0, 0, 1, 1, 3},
       // 60 x 1.15f is 69 in 32-bit floats (68.99999857 in doubles).
-      {"float truncation", {{"phatk", 60}, {"ignorephatk", true}, {"ignorephdef", true}}, -1, 0, 0, 0, 0, 0, 1, 1.15f,
+      {"float truncation",
+       {{"phatk", 60}, {"ignorephatk", true}, {"ignorephdef", true}},
+       -1,
+       0,
+       0,
+       0,
+       0,
+       0,
+       1,
+       1.15f,
        69},
   };
   for (const DamageCase& c : cases) {
@@ -148,7 +158,8 @@ TEST_F(BattleCharObjectTest, StunAndShieldDamageUseTheStunPowers) {
 }
 
 TEST_F(BattleCharObjectTest, DamageTypeFollowsTheElementRatios) {
-  w.SetTable("MstTypeDamage", json::array({{{"elementType", 3}, {"sword", 1.25}}, {{"elementType", 4}, {"sword", 0.75}}}));
+  w.SetTable("MstTypeDamage",
+             json::array({{{"elementType", 3}, {"sword", 1.25}}, {{"elementType", 4}, {"sword", 0.75}}}));
   w.SetTable("MstAttack", json::array({AttackRow(10, {{"type", 1}})}));
   BulletObject* bullet = MakeBullet(10, nullptr);
   const std::pair<game::ElementType, DamageType> cases[] = {{game::ElementType::Fire, DamageType::WEAK},
@@ -162,8 +173,10 @@ TEST_F(BattleCharObjectTest, DamageTypeFollowsTheElementRatios) {
 }
 
 TEST_F(BattleCharObjectTest, SpreadOfTenAroundOneHundredStaysWithin95To105) {
-  w.SetTable("MstAttack", json::array({AttackRow(10, {{"phatk", 100}, {"ignorephatk", true}, {"ignorephdef", true},
-                                                      {"randomRatio", 10.0}})}));
+  w.SetTable(
+      "MstAttack",
+      json::array({AttackRow(
+          10, {{"phatk", 100}, {"ignorephatk", true}, {"ignorephdef", true}, {"randomRatio", 10.0}})}));
   auto* target = w.Add<TestFighter>();
   BulletObject* bullet = MakeBullet(10, nullptr);
   int lo = 1000, hi = -1000;

@@ -52,9 +52,8 @@ TEST_F(BattleMapControllerTest, CentreOfEvenAndOddGrids) {
   };
   for (const Case& c : {Case{16, 10, 8, 5}, Case{15, 9, 7, 4}}) {
     // Only the expected centre cell is High; everything else Ground.
-    BattleMapController* map = MakeMap(c.w, c.h, [&](int i, int j) {
-      return i == c.centre_column && j == c.centre_row ? '2' : '1';
-    });
+    BattleMapController* map = MakeMap(
+        c.w, c.h, [&](int i, int j) { return i == c.centre_column && j == c.centre_row ? '2' : '1'; });
     EXPECT_EQ(map->GetMapW(), c.w);
     EXPECT_EQ(map->GetMapH(), c.h);
     EXPECT_EQ(map->GetCollisionCenter(0, 0), Tile::High) << c.w << "x" << c.h;
@@ -82,7 +81,8 @@ TEST_F(BattleMapControllerTest, MissingTilesUnknownNamesAndOutOfRangeReadNone) {
   EXPECT_EQ(map->GetCollision(0, 0), Tile::None);
   EXPECT_EQ(map->GetCollision(1, 0), Tile::None);
   EXPECT_EQ(map->GetCollision(2, 0), Tile::Ground);
-  for (auto [c, r] : {std::pair{-1, 0}, {0, -1}, {4, 0}, {0, 4}}) EXPECT_EQ(map->GetCollision(c, r), Tile::None);
+  for (auto [c, r] : {std::pair{-1, 0}, {0, -1}, {4, 0}, {0, 4}})
+    EXPECT_EQ(map->GetCollision(c, r), Tile::None);
   EXPECT_EQ(map->GetCollisionCenter(2, 0), Tile::None);  // column 4
   EXPECT_EQ(map->GetCollisionFromPos(1e9f, 0), Tile::None);
   EXPECT_EQ(map->GetCollisionFromPos(0, -1e9f), Tile::None);
@@ -143,7 +143,8 @@ TEST_F(BattleMapManagerTest, DemoMapsLoadWithAGroundStart) {
     BattleMapController* map = manager->Map();
     ASSERT_NE(map, nullptr);
     const engine::Vec2 start = map->TsukaimaFirstPosition();
-    EXPECT_EQ(map->GetCollisionCenter(static_cast<int>(start.x), static_cast<int>(start.y)), Tile::Ground) << area;
+    EXPECT_EQ(map->GetCollisionCenter(static_cast<int>(start.x), static_cast<int>(start.y)), Tile::Ground)
+        << area;
     ASSERT_NE(map->Camera(), nullptr);
     EXPECT_EQ(map->object().parent(), manager->root.Get());
     world->DestroyNow(&map->object());
@@ -155,9 +156,7 @@ TEST(BattleMapManagerFailure, MapWithoutControllerIsAFailedLoad) {
   testing_support::TestWorld world;
   const auto dir = world.dirs.path() / "res" / "Prefabs" / "BattleMap";
   std::filesystem::create_directories(dir);
-  {
-    std::ofstream(dir / "BattleMap00000007.json") << R"({"name":"BattleMap00000007"})";
-  }
+  { std::ofstream(dir / "BattleMap00000007.json") << R"({"name":"BattleMap00000007"})"; }
   world->CreateObject("Factory")->AddComponent<game::PrefabFactory>();
   auto* manager = world->CreateObject("Maps")->AddComponent<game::BattleMapManager>();
   manager->LoadMapOf(7, true);

@@ -2,18 +2,20 @@
 
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
 #include "engine/draw/Camera.h"
-#include "game/battle/hud/BattleAreaInfoView.h"
-#include "game/battle/scene/BattleContinueController.h"
-#include "game/battle/pickups/BattleJewelManager.h"
+#include "engine/ui/Selectable.h"
+#include "game/battle/bullets/BulletManager.h"
 #include "game/battle/controls/BattlePlayerController.h"
+#include "game/battle/familiar/BattleTsukaimaObject.h"
+#include "game/battle/hud/BattleAreaInfoView.h"
 #include "game/battle/hud/BattlePopup.h"
 #include "game/battle/hud/BattlePopupManager.h"
+#include "game/battle/pickups/BattleJewelManager.h"
 #include "game/battle/result/BattleResultController.h"
-#include "game/battle/familiar/BattleTsukaimaObject.h"
-#include "game/battle/bullets/BulletManager.h"
+#include "game/battle/scene/BattleContinueController.h"
 #include "game/battle/scene/BattleState.h"
 #include "game/battle/scene/PauseDialog.h"
 #include "game/battle/scene/Scene_Battle.h"
@@ -25,16 +27,14 @@
 #include "game/enemies/BattleEnemyManager.h"
 #include "game/enemies/EnemyObject.h"
 #include "game/enemies/EnemyTableManager.h"
-#include "engine/ui/Selectable.h"
-#include "game/frame/dialogs/DialogRoot.h"
-#include "game/frame/dialogs/Dialog_YesNo.h"
 #include "game/frame/Fader.h"
 #include "game/frame/SceneControl.h"
+#include "game/frame/dialogs/DialogRoot.h"
+#include "game/frame/dialogs/Dialog_YesNo.h"
 #include "game/frame/sound/ActiveSoundGame.h"
 #include "game/frame/sound/Snd.h"
 #include "game/menus/Scene_ToEnding.h"
 #include "tests/support/TestWorld.h"
-#include <nlohmann/json.hpp>
 
 using game::Scene_Battle;
 using State = game::Scene_Battle::STATE;
@@ -113,8 +113,7 @@ TEST_F(SceneBattleTest, LoadsToControlableWithTheAreasInfo) {
   EXPECT_EQ(scene()->GetCurrentPlayer()->swordID(), 1001);
   EXPECT_FALSE(scene()->skill_info_object->activeSelf());
   EXPECT_FALSE(scene()->game_start->activeSelf());
-  for (const auto& e : world.log.Entries())
-    EXPECT_NE(e.level, engine::LogLevel::Error) << e.line;
+  for (const auto& e : world.log.Entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.line;
 }
 
 TEST_F(SceneBattleTest, ClockDisplayAndTimeupAtTheLimit) {
@@ -281,10 +280,12 @@ TEST_F(SceneBattleTest, LethalHitAfterARetireChangesNothing) {
   familiar()->Dead();
   EXPECT_EQ(scene()->State(), State::TOEND);
   bool continue_offered = false;
-  ASSERT_TRUE(world->RunUntil([&] {
-    continue_offered |= game::BattleContinueController::Instance(*world) != nullptr;
-    return scene()->State() == State::END;
-  }, 2000));
+  ASSERT_TRUE(world->RunUntil(
+      [&] {
+        continue_offered |= game::BattleContinueController::Instance(*world) != nullptr;
+        return scene()->State() == State::END;
+      },
+      2000));
   EXPECT_FALSE(continue_offered);
   EXPECT_EQ(scene()->ResultMode(), Mode::None);
   EXPECT_EQ(game::BattleResultController::Instance(*world), nullptr);
@@ -300,7 +301,8 @@ TEST_F(SceneBattleTest, ContinueDuringTheTimeupBannerKeepsTheBattleGoing) {
   world->RunFrames(30);
   familiar()->Dead();  // dies while the banner shows
   EXPECT_EQ(scene()->State(), State::CONTINUE);
-  ASSERT_TRUE(world->RunUntil([&] { return game::BattleContinueController::Instance(*world) != nullptr; }, 30));
+  ASSERT_TRUE(
+      world->RunUntil([&] { return game::BattleContinueController::Instance(*world) != nullptr; }, 30));
   scene()->DoContinue();
   EXPECT_EQ(scene()->State(), State::CONTROLABLE);
   EXPECT_EQ(scene()->ContinueCount(), 1);
@@ -374,10 +376,12 @@ TEST_F(SceneBattleTest, PausePanelButtonsReachTheBattle) {
     game::Dialog_YesNo* dialog = host->object().GetComponentInChildren<game::Dialog_YesNo>();
     ASSERT_NE(dialog, nullptr);
     engine::Ref<game::Dialog_YesNo> ref(dialog);
-    ASSERT_TRUE(world->RunUntil([&] {
-      if (ref) ref->OnButtonResult(yes);
-      return host->OpenCount() == 0;
-    }, 300));
+    ASSERT_TRUE(world->RunUntil(
+        [&] {
+          if (ref) ref->OnButtonResult(yes);
+          return host->OpenCount() == 0;
+        },
+        300));
   };
   click("Battle/UI/Controls/PauseButton");
   click("Battle/UI/PauseDialog/Board/ButtonRetire");

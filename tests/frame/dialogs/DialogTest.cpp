@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/resource/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
@@ -18,7 +19,6 @@
 #include "game/frame/dialogs/WantedDialog.h"
 #include "game/frame/widgets/CommonHeader.h"
 #include "tests/support/TestWorld.h"
-#include "engine/resource/Resources.h"
 
 using engine::SceneObject;
 using game::DialogBase;
@@ -120,7 +120,8 @@ TEST_F(DialogTest, NoThenYesDuringTheClosingRunsOnlyTheNoHandlers) {
   engine::DesignerEvent yes_events, no_events;
   yes_events.AddListener([&] { ran.push_back("yes events"); });
   no_events.AddListener([&] { ran.push_back("no events"); });
-  game::Dialog_YesNo* d = DialogRoot::OpenDialog_YesNo(*world, "Quit?", "Really?", "Yes", "No", yes_events, no_events);
+  game::Dialog_YesNo* d =
+      DialogRoot::OpenDialog_YesNo(*world, "Quit?", "Really?", "Yes", "No", yes_events, no_events);
   ASSERT_TRUE(Opened(d));
   EXPECT_EQ(d->button_yes_label->text, "Yes");
   d->OnButtonResult(false);
@@ -132,8 +133,8 @@ TEST_F(DialogTest, NoThenYesDuringTheClosingRunsOnlyTheNoHandlers) {
   EXPECT_EQ(ran, (std::vector<std::string>{"no events"}));
 
   ran.clear();
-  game::Dialog_YesNo* d2 = DialogRoot::OpenDialog_YesNo(*world, "Quit?", "Really?", "Yes", "No",
-                                                        [&] { ran.push_back("yes"); }, [&] { ran.push_back("no"); });
+  game::Dialog_YesNo* d2 = DialogRoot::OpenDialog_YesNo(
+      *world, "Quit?", "Really?", "Yes", "No", [&] { ran.push_back("yes"); }, [&] { ran.push_back("no"); });
   ASSERT_TRUE(Opened(d2));
   d2->OnButtonResult(true);
   d2->OnButtonResult(false);
@@ -243,7 +244,8 @@ TEST_F(DialogTest, CreatorOpensByIdsAndRunsItsEventsFromItsOwnObject) {
 TEST_F(DialogTest, WantedNoticeMarksItselfSeenAndGoesAfterHalfASecond) {
   auto& tables = world->State<game::MasterTables>();
   ASSERT_TRUE(tables.SetMaster("MstEnemy", R"([{"id": 1, "mst_id": 1110, "name": "Golden Goblin"}])"));
-  ASSERT_TRUE(tables.SetMaster("MstArea", R"([{"id": 1, "mst_id": 10105, "name": "Old Mine", "worldId": 1010}])"));
+  ASSERT_TRUE(
+      tables.SetMaster("MstArea", R"([{"id": 1, "mst_id": 10105, "name": "Old Mine", "worldId": 1010}])"));
   ASSERT_TRUE(tables.SetMaster("MstWorld", R"([{"id": 1, "mst_id": 1010, "name": "Green Hills"}])"));
   auto tmpl = world->resources().LoadTemplate("Prefabs/Dialogs/WantedDialog");
   SceneObject* o = world->Instantiate(*tmpl, &Root()->object());

@@ -4,15 +4,15 @@
 #include <fstream>
 
 #include "engine/core/World.h"
+#include "game/GameSetup.h"
+#include "game/frame/PrefabFactory.h"
 #include "game/frame/icons/AreaIcon.h"
 #include "game/frame/icons/IconBase.h"
 #include "game/frame/icons/ItemIcon.h"
 #include "game/frame/icons/MonsterIcon.h"
-#include "game/frame/PrefabFactory.h"
 #include "game/frame/icons/QuestBannerIcon.h"
 #include "game/frame/icons/TsukaimaBannerIcon.h"
 #include "game/frame/icons/TypeIcon.h"
-#include "game/GameSetup.h"
 #include "tests/support/TestWorld.h"
 
 using Kind = game::PrefabFactory::PrefabType;

@@ -2,25 +2,25 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/resource/Resources.h"
+#include "game/GameSetup.h"
 #include "game/battle/scene/BattleState.h"
 #include "game/data/MasterTables.h"
+#include "game/frame/ParamCurve.h"
 #include "game/frame/sound/ActiveSound.h"
 #include "game/frame/sound/ActiveSoundGame.h"
 #include "game/frame/sound/BGMFader.h"
 #include "game/frame/sound/MainGameSE.h"
-#include "game/frame/ParamCurve.h"
 #include "game/frame/sound/SEPlayer.h"
 #include "game/frame/sound/Snd.h"
 #include "game/frame/sound/StaticBGM.h"
-#include "game/GameSetup.h"
 #include "tests/support/TestWorld.h"
-#include "engine/resource/Resources.h"
-#include "engine/reflect/TypeRegistry.h"
-#include <nlohmann/json.hpp>
 
 using engine::AudioSource;
 using game::Snd;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,6 @@
 #include "game/frame/widgets/TabButton.h"
 #include "game/frame/widgets/UserIDText.h"
 #include "tests/support/TestWorld.h"
-#include <nlohmann/json.hpp>
 
 using engine::Input;
 using engine::SceneObject;
@@ -41,13 +41,15 @@ class WidgetsTest : public ::testing::Test {
     return o;
   }
   SceneObject* Canvas(const std::string& children) {
-    return Make(R"({"name":"Canvas","components":[{"type":"Canvas"},{"type":"CanvasScaler"}],"children":[)" + children + "]}");
+    return Make(R"({"name":"Canvas","components":[{"type":"Canvas"},{"type":"CanvasScaler"}],"children":[)" +
+                children + "]}");
   }
   static std::string ButtonJson(const std::string& name, Vec2 pos, const std::string& components,
                                 const std::string& children = "") {
     return R"({"name":")" + name + R"(","components":[{"type":"RectTransform","anchored_position":[)" +
-           std::to_string(pos.x) + "," + std::to_string(pos.y) + R"(],"size_delta":[200,80]},{"type":"Image"})" +
-           components + "]" + (children.empty() ? "" : R"(,"children":[)" + children + "]") + "}";
+           std::to_string(pos.x) + "," + std::to_string(pos.y) +
+           R"(],"size_delta":[200,80]},{"type":"Image"})" + components + "]" +
+           (children.empty() ? "" : R"(,"children":[)" + children + "]") + "}";
   }
   Input& input() { return Input::Of(*world); }
   void Press(Vec2 canvas) { input().Press(0, {canvas.x + 320, canvas.y + 480}); }
@@ -89,7 +91,8 @@ TEST_F(WidgetsTest, OutGameButtonRunsItsHandlersOnceInsideTheLock) {
 TEST_F(WidgetsTest, OutGameButtonWithoutLockKeepsTakingTouchesAndPlaysItsSound) {
   global().SaveData.configData.volumeSE = 0.5f;
   SceneObject* canvas = Canvas(ButtonJson(
-      "Free", {0, 0}, R"(,{"type":"Button"},{"type":"OutGameButton","next_pushable_time":0,"sound":"Sounds/se_1004_refused"})"));
+      "Free", {0, 0},
+      R"(,{"type":"Button"},{"type":"OutGameButton","next_pushable_time":0,"sound":"Sounds/se_1004_refused"})"));
   SceneObject* button = canvas->Find("Free");
   int clicks = 0;
   button->GetComponent<engine::Button>()->on_click.AddListener([&] { ++clicks; });
@@ -105,8 +108,8 @@ TEST_F(WidgetsTest, OutGameButtonWithoutLockKeepsTakingTouchesAndPlaysItsSound) 
 }
 
 TEST_F(WidgetsTest, LongPushFiresAfterItsHoldTimeAndNeverOnAShortTap) {
-  SceneObject* canvas = Canvas(ButtonJson(
-      "Plus", {0, 0}, R"(,{"type":"LongPushButton","response_curve":[[0,1,-1,-1],[1,0,-1,-1]]})"));
+  SceneObject* canvas = Canvas(
+      ButtonJson("Plus", {0, 0}, R"(,{"type":"LongPushButton","response_curve":[[0,1,-1,-1],[1,0,-1,-1]]})"));
   auto* button = canvas->Find("Plus")->GetComponent<game::LongPushButton>();
   std::vector<std::int64_t> fired;
   button->on_long_press.AddListener([&] { fired.push_back(world->time().frame_count); });
@@ -156,15 +159,18 @@ TEST_F(WidgetsTest, HoldableButtonKnowsWhileItIsHeld) {
 }
 
 TEST_F(WidgetsTest, PressedColourDarkensTheChildrenAndEachButtonRestoresItsOwn) {
-  const std::string sync = R"(,{"type":"Button","pressed_color":[0.5,0.5,0.5,1]},{"type":"SyncButtonPressedColorBehaviour"})";
+  const std::string sync =
+      R"(,{"type":"Button","pressed_color":[0.5,0.5,0.5,1]},{"type":"SyncButtonPressedColorBehaviour"})";
   const std::string label = R"({"name":"Label","components":[{"type":"Text","color":[1,1,1,1]}]})";
-  SceneObject* canvas = Canvas(ButtonJson("A", {-150, 0}, sync, label) + "," + ButtonJson("B", {150, 0}, sync, label));
+  SceneObject* canvas =
+      Canvas(ButtonJson("A", {-150, 0}, sync, label) + "," + ButtonJson("B", {150, 0}, sync, label));
   auto* a_label = canvas->Find("A/Label")->GetComponent<engine::Text>();
   auto* b_label = canvas->Find("B/Label")->GetComponent<engine::Text>();
   Press({-150, 0});
   world->RunFrames(14);
   EXPECT_NEAR(a_label->color.r, 0.5f, 1e-4f);
-  EXPECT_EQ(canvas->Find("A")->GetComponent<engine::Image>()->color.r, 1.0f) << "the button's own image is not synced";
+  EXPECT_EQ(canvas->Find("A")->GetComponent<engine::Image>()->color.r, 1.0f)
+      << "the button's own image is not synced";
   input().Release(0);
   world->RunFrames(1);
   EXPECT_GT(a_label->color.r, 0.5f);
@@ -176,7 +182,8 @@ TEST_F(WidgetsTest, PressedColourDarkensTheChildrenAndEachButtonRestoresItsOwn) 
 }
 
 TEST_F(WidgetsTest, TabGroupIndexOutsideTheArrayChangesNothing) {
-  SceneObject* root = Make(R"({"name":"Tabs","components":[{"type":"TabButtonGroup","tabs":["T0","T1"]}],"children":[
+  SceneObject* root =
+      Make(R"({"name":"Tabs","components":[{"type":"TabButtonGroup","tabs":["T0","T1"]}],"children":[
       {"name":"T0","components":[{"type":"TabButton","object_on":"On","object_off":"Off"}],"children":[{"name":"On"},{"name":"Off"}]},
       {"name":"T1","components":[{"type":"TabButton","object_on":"On","object_off":"Off"}],"children":[{"name":"On"},{"name":"Off"}]}]})");
   auto* group = root->GetComponent<game::TabButtonGroup>();
@@ -193,7 +200,8 @@ TEST_F(WidgetsTest, TabGroupIndexOutsideTheArrayChangesNothing) {
 }
 
 TEST_F(WidgetsTest, HeaderWritesEveryAmountFirstThenOnlyWhatChanged) {
-  SceneObject* header = Make(R"({"name":"Header","components":[{"type":"CommonHeader","jewel_amount":"J","exp_amount":"E",
+  SceneObject* header =
+      Make(R"({"name":"Header","components":[{"type":"CommonHeader","jewel_amount":"J","exp_amount":"E",
       "coin_amount":"C","fruit_amount":"F"}],"children":[
       {"name":"J","components":[{"type":"Text","text":"-"}]},{"name":"E","components":[{"type":"Text","text":"-"}]},
       {"name":"C","components":[{"type":"Text","text":"-"}]},{"name":"F","components":[{"type":"Text","text":"-"}]}]})");
@@ -235,14 +243,14 @@ TEST_F(WidgetsTest, UserIdTextAndAutoDestroy) {
 
 struct ScreenCase {
   int width, height;
-  bool switches;   // the canvas goes to 640x960 matched by height
-  float scale;     // corrected objects' scale
+  bool switches;  // the canvas goes to 640x960 matched by height
+  float scale;    // corrected objects' scale
 };
 
 TEST_F(WidgetsTest, WideScreensSwitchTheCanvasAndScaleCorrectedObjects) {
   const ScreenCase cases[] = {
-      {1080, 1920, false, 1.0f},  // 9:16
-      {640, 960, false, 1.0f},    // 2:3 exactly
+      {1080, 1920, false, 1.0f},       // 9:16
+      {640, 960, false, 1.0f},         // 2:3 exactly
       {1536, 2048, true, 0.8888889f},  // 3:4
   };
   for (const ScreenCase& c : cases) {
@@ -296,7 +304,8 @@ TEST_F(WidgetsTest, TallScreenWithANotchKeepsThePanelInsideTheSafeArea) {
 
 TEST_F(WidgetsTest, SafeAreaOfTheWholeScreenChangesNoAnchor) {
   input().SetScreenSize(1125, 2436);
-  SceneObject* canvas = Make(R"({"name":"Screen","components":[{"type":"Canvas"},{"type":"CanvasScaler"}],"children":[
+  SceneObject* canvas =
+      Make(R"({"name":"Screen","components":[{"type":"Canvas"},{"type":"CanvasScaler"}],"children":[
       {"name":"Safe","components":[{"type":"RectTransform","anchor_min":[0,0],"anchor_max":[1,1],"size_delta":[0,0]},
         {"type":"SafeAreaCorrector"}]}]})");
   auto* safe = canvas->Find("Safe")->GetComponent<engine::RectTransform>();
@@ -306,7 +315,8 @@ TEST_F(WidgetsTest, SafeAreaOfTheWholeScreenChangesNoAnchor) {
 
 TEST_F(WidgetsTest, OfflineAndTutorialRulesHideOnlyWhenTheyStart) {
   global().IsOffline = true;
-  SceneObject* shop = Make(R"({"name":"Shop","components":[{"type":"DisaableOnOffline","target":"Buy"}],"children":[{"name":"Buy"}]})");
+  SceneObject* shop = Make(
+      R"({"name":"Shop","components":[{"type":"DisaableOnOffline","target":"Buy"}],"children":[{"name":"Buy"}]})");
   global().SaveData.userData.tutorialState = game::TutorialState::TowerGet;
   SceneObject* menu = Make(R"({"name":"Menu","components":[{"type":"DisactiveOnTutorial"}]})");
   world->RunFrames(1);
@@ -315,7 +325,8 @@ TEST_F(WidgetsTest, OfflineAndTutorialRulesHideOnlyWhenTheyStart) {
 
   global().IsOffline = false;
   global().SaveData.userData.tutorialState = game::TutorialState::Finished;
-  SceneObject* shop2 = Make(R"({"name":"Shop2","components":[{"type":"DisaableOnOffline","target":"Buy"}],"children":[{"name":"Buy"}]})");
+  SceneObject* shop2 = Make(
+      R"({"name":"Shop2","components":[{"type":"DisaableOnOffline","target":"Buy"}],"children":[{"name":"Buy"}]})");
   SceneObject* menu2 = Make(R"({"name":"Menu2","components":[{"type":"DisactiveOnTutorial"}]})");
   world->RunFrames(1);
   global().IsOffline = true;
@@ -330,7 +341,8 @@ TEST(HeadlessRun, InputScriptTapsTheButtonOfATestScene) {
   TestWorld world(std::filesystem::path(TEST_FIXTURE_DIR) / "ui");
   game::SetupGameWorld(*world, {});
   std::string error;
-  auto script = engine::InputScript::Load(std::filesystem::path(TEST_FIXTURE_DIR) / "ui" / "tap_start.json", error);
+  auto script =
+      engine::InputScript::Load(std::filesystem::path(TEST_FIXTURE_DIR) / "ui" / "tap_start.json", error);
   ASSERT_TRUE(script) << error;
   auto& input = Input::Of(*world);
   script->ApplyScreen(input);
