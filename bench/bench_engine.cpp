@@ -1,6 +1,7 @@
 // Engine frame cost and start-up table loading.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/World.h"
@@ -40,7 +41,7 @@ BENCHMARK(BM_FrameTenThousandObjects);
 // Deciphering and reading every built-in master table, as the start-up does.
 void BM_LoadBuiltInTables(benchmark::State& state) {
   engine::World world(QuietConfig());
-  game::SetupGameWorld(world, {});
+  if (!game::SetupGameWorld(world, {})) std::abort();
   game::MasterAccess access(world);
   for (auto _ : state) {
     auto order = access.LoadBuiltInTables();

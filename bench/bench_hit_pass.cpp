@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -51,7 +52,7 @@ class BenchFamiliar : public game::BattleCharObject {
 // nothing and logs nothing, so every pass does the same work.
 struct Field {
   Field() : world(QuietConfig()) {
-    game::SetupGameWorld(world, {});
+    if (!game::SetupGameWorld(world, {})) std::abort();
     world.State<game::BattleState>().state = game::BattleState::STATE::CONTROLABLE;
     auto row = [](int id, bool at_enemy) {
       return nlohmann::json{

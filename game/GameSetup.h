@@ -16,6 +16,6 @@ void RegisterGameTypes(engine::TypeRegistry& types);
 // "settings.json", then the user's settings file in the persistent data
 // directory when there is one, then the "key=value" overrides; and every
 // component type. Returns false (logged) when a settings source is broken.
-bool SetupGameWorld(engine::World& world, const std::vector<std::string>& overrides);
+[[nodiscard]] bool SetupGameWorld(engine::World& world, const std::vector<std::string>& overrides);
 
 }  // namespace game

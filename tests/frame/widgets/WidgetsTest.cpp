@@ -339,7 +339,7 @@ TEST_F(WidgetsTest, OfflineAndTutorialRulesHideOnlyWhenTheyStart) {
 
 TEST(HeadlessRun, InputScriptTapsTheButtonOfATestScene) {
   TestWorld world(std::filesystem::path(TEST_FIXTURE_DIR) / "ui");
-  game::SetupGameWorld(*world, {});
+  ASSERT_TRUE(game::SetupGameWorld(*world, {}));
   std::string error;
   auto script =
       engine::InputScript::Load(std::filesystem::path(TEST_FIXTURE_DIR) / "ui" / "tap_start.json", error);

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The executable's command line.
+struct Options {
+  long frames = -1;  // --frames: 0 or more; -1 means "from --seconds"
+  double seconds = 5.0;
+  bool realtime = false;
+  bool help = false;
+  std::uint64_t seed = 0;
+  std::vector<std::string> overrides;
+  std::string data_dir;
+  std::string resource_dir;  // --resources, else the built tree given to ParseOptions
+  int battle_area = 0;       // --battle: start straight in this area's battle
+  std::string input_script;  // --input: touches by frame for a headless run
+
+  // The number of frames the run lasts.
+  long FrameCount() const;
+};
+
+// The longest run --frames and --seconds accept: 100 days of frames.
+inline constexpr long kMaxFrames = 100L * 24 * 3600 * 60;
+
+// Reads the arguments (without the program name). A malformed or out-of-range
+// value ("1e3" or "-1" frames, a seed with a sign, "nan" seconds, area 0), an
+// unknown flag or a missing value gives nullopt with *error naming the flag
+// and the value.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string default_resource_dir,
+                                    std::string* error);
+
+// The usage line.
+const char* UsageText();
+
+}  // namespace app
