@@ -68,6 +68,11 @@ void TweenAnimation::Make(bool play) {
       break;
     }
   }
+  if (tween == nullptr) {
+    world().log().Error("TweenAnimation on '" + object().Path() + "': unknown kind " +
+                        std::to_string(static_cast<int>(kind)) + "; nothing plays");
+    return;
+  }
   const Ref<TweenAnimation> self(this);
   tween->SetEase(ease)
       .SetDelay(delay)

@@ -277,6 +277,21 @@ TEST_F(UiTest, TweenAnimationOpensFromItsValueAndClosesBackwardsWithItsEvents) {
   EXPECT_EQ(engine::TweenSystem::Of(*world).ActiveCount(), 0) << "dies with its component";
 }
 
+// A kind no animation has (a designer value out of range) plays nothing and
+// is logged; every operation on it stays harmless.
+TEST_F(UiTest, TweenAnimationOfAnUnknownKindIsLoggedAndPlaysNothing) {
+  SceneObject* o = world->Instantiate(
+      nlohmann::json::parse(R"({"name":"P","components":[{"type":"TweenAnimation","kind":6}]})"), "ui test");
+  world->RunFrames(1);
+  auto* a = o->GetComponent<engine::TweenAnimation>();
+  a->Play();
+  a->PlayBackwardsFromEnd();
+  a->Complete();
+  world->RunFrames(2);
+  EXPECT_EQ(engine::TweenSystem::Of(*world).ActiveCount(), 0);
+  EXPECT_GE(world.log.Errors(), 1);
+}
+
 TEST_F(UiTest, DesignerEventCallsReportWhatTheyCannotFind) {
   SceneObject* canvas = Canvas(ButtonJson("B", {0, 0}, {100, 100}, R"(,"children":[{"name":"Mark"}])"));
   auto* b = canvas->Find("B")->GetComponent<Button>();
