@@ -16,38 +16,10 @@ namespace {
 bool StartsNumber(char c) { return c == '-' || (c >= '0' && c <= '9'); }
 bool InNumber(char c) { return StartsNumber(c) || c == '+' || c == '.' || c == 'e' || c == 'E'; }
 
-// The byte offset of the first number outside strings that overflows a
-// double, as the parser found; only looked for once the parser refused one.
-std::optional<std::size_t> FindOverflowingNumber(std::string_view text) {
-  bool in_string = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (in_string) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        in_string = false;
-      continue;
-    }
-    if (c == '"') {
-      in_string = true;
-    } else if (StartsNumber(c)) {
-      std::size_t end = i;
-      while (end < text.size() && InNumber(text[end])) ++end;
-      // strtod, as the parser reads: an overflow gives an infinity (an underflow gives zero and is fine).
-      if (std::isinf(std::strtod(std::string(text.substr(i, end - i)).c_str(), nullptr))) return i;
-      i = end - 1;
-    }
-  }
-  return std::nullopt;
-}
-
-std::string AtByte(std::size_t one_based) { return " at byte " + std::to_string(one_based); }
-
-}  // namespace
-
-std::optional<std::size_t> FindExcessJsonDepth(std::string_view text, int max_depth) {
-  int depth = 0;
+// Calls visit(i) for each byte of text outside JSON strings and their quotes;
+// visit returns how many more bytes it consumed after i, or npos to stop.
+template <class Visit>
+void ForEachOutsideString(std::string_view text, Visit visit) {
   bool in_string = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -59,23 +31,54 @@ std::optional<std::size_t> FindExcessJsonDepth(std::string_view text, int max_de
         in_string = false;
       continue;
     }
-    switch (c) {
-      case '"':
-        in_string = true;
-        break;
-      case '[':
-      case '{':
-        if (++depth > max_depth) return i;
-        break;
-      case ']':
-      case '}':
-        if (depth > 0) --depth;
-        break;
-      default:
-        break;
+    if (c == '"') {
+      in_string = true;
+      continue;
     }
+    const std::size_t skip = visit(i);
+    if (skip == std::string_view::npos) return;
+    i += skip;
   }
-  return std::nullopt;
+}
+
+// The byte offset of the first number outside strings that overflows a
+// double, as the parser found; only looked for once the parser refused one.
+std::optional<std::size_t> FindOverflowingNumber(std::string_view text) {
+  std::optional<std::size_t> found;
+  ForEachOutsideString(text, [&](std::size_t i) -> std::size_t {
+    if (!StartsNumber(text[i])) return 0;
+    std::size_t end = i;
+    while (end < text.size() && InNumber(text[end])) ++end;
+    // strtod, as the parser reads: an overflow gives an infinity (an underflow gives zero and is fine).
+    if (std::isinf(std::strtod(std::string(text.substr(i, end - i)).c_str(), nullptr))) {
+      found = i;
+      return std::string_view::npos;
+    }
+    return end - i - 1;
+  });
+  return found;
+}
+
+std::string AtByte(std::size_t one_based) { return " at byte " + std::to_string(one_based); }
+
+}  // namespace
+
+std::optional<std::size_t> FindExcessJsonDepth(std::string_view text, int max_depth) {
+  int depth = 0;
+  std::optional<std::size_t> found;
+  ForEachOutsideString(text, [&](std::size_t i) -> std::size_t {
+    const char c = text[i];
+    if (c == '[' || c == '{') {
+      if (++depth > max_depth) {
+        found = i;
+        return std::string_view::npos;
+      }
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+    return 0;
+  });
+  return found;
 }
 
 std::optional<nlohmann::json> ParseOutsideJson(std::string_view text, std::string* error) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "game/data/MasterAccess.h"
@@ -17,13 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+std::optional<std::string> ReadFile(const fs::path& p) { return engine::ReadTextFile(p, nullptr); }
 
 bool WriteFile(const fs::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);

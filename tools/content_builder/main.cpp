@@ -14,6 +14,7 @@
 
 #include "engine/codec/Base64.h"
 #include "engine/codec/Crypto.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Settings.h"
 #include "engine/resource/ResourcePath.h"
 
@@ -21,13 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+std::optional<std::string> ReadFile(const fs::path& p) { return engine::ReadTextFile(p, nullptr); }
 
 bool WriteIfChanged(const fs::path& p, const std::string& bytes) {
   if (auto old = ReadFile(p); old && *old == bytes) return true;
