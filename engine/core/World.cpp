@@ -448,12 +448,17 @@ void World::PutService(std::type_index key, void* service, Component* owner) {
     if (present.service == service) return;
     const bool handing_over = present.owner && IsBeingDestroyed(present.owner);
     if (!handing_over) {
-      ENGINE_EXPECT(
-          log_, false,
+      const std::string text =
           "service " + TypeLabel(key) + " set twice" +
-              (owner ? " by '" + owner->object().Path() + "'" : std::string()) + " while " +
-              (present.owner ? "'" + present.owner->object().Path() + "'" : std::string("another")) +
-              " lives; the first one stays");
+          (owner ? " by '" + owner->object().Path() + "'" : std::string()) + " while " +
+          (present.owner ? "'" + present.owner->object().Path() + "'" : std::string("another")) +
+          " lives; the first one stays";
+      // A component made from a scene or template file is content: a second
+      // one there is bad data, logged, not a mistake in the code.
+      if (owner && !owner->TypeName().empty())
+        log_.Error(text);
+      else
+        ENGINE_EXPECT(log_, false, text);
       return;
     }
     if (present.owner) --present.owner->service_count_;

@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/core/WorldService.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/resource/Resources.h"
 #include "tests/support/TestWorld.h"
 
@@ -179,6 +180,18 @@ TEST_F(WorldServiceTest, ReleaseSecondServiceWhileTheFirstLivesIsLoggedAndTheFir
   world->RunFrames(1);
   EXPECT_EQ(world.log.Errors(), 1);
 #endif
+}
+
+// Two service components in a scene or template file are bad content: logged
+// (in every build), the first stays the service.
+TEST_F(WorldServiceTest, SecondServiceFromAFileIsLoggedAndTheFirstStays) {
+  world->types().Add<Mixer>("Mixer");
+  SceneObject* o = world->Instantiate(
+      nlohmann::json::parse(R"({"name":"Twice","components":[{"type":"Mixer"},{"type":"Mixer"}]})"), "test");
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(Mixer::Instance(*world), o->GetComponent<Mixer>());
+  EXPECT_EQ(world.log.Errors(), 1);
+  EXPECT_TRUE(world.log.Contains(LogLevel::Error, "set twice by 'Twice' while 'Twice' lives"));
 }
 
 TEST(WorldServiceDeathTest, DebugSecondServiceWhileTheFirstLivesStops) {
