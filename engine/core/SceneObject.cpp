@@ -36,6 +36,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keep_world_position) {
     parent_->children_.push_back(this);
   else
     roots.push_back(this);
+  MarkStale();
   if (keep_world_position) SetWorldPosition(world_pos);
   const bool parent_active = parent_ ? parent_->active_in_hierarchy_ : true;
   if (parent_active && active_self_) {
@@ -96,31 +97,66 @@ void SceneObject::UpdateHierarchyActive(bool parent_active) {
   }
 }
 
-Vec3 SceneObject::WorldPosition() const {
-  if (!parent_) return local_position;
-  const Vec3 ps = parent_->WorldScale();
-  const Vec3 scaled{local_position.x * ps.x, local_position.y * ps.y, local_position.z * ps.z};
-  return parent_->WorldPosition() + Rotate(scaled, parent_->WorldRotation());
+void SceneObject::SetLocalPosition(Vec3 p) {
+  local_position_ = p;
+  MarkStale();
+}
+
+void SceneObject::SetLocalScale(Vec3 s) {
+  local_scale_ = s;
+  MarkStale();
+}
+
+void SceneObject::SetLocalRotation(float degrees) {
+  local_rotation_ = degrees;
+  MarkStale();
+}
+
+void SceneObject::MarkStale() {
+  if (world_stale_) return;
+  world_stale_ = true;
+  for (SceneObject* child : children_) child->MarkStale();
+}
+
+// Position: the parent's, plus the local position scaled by the parent's
+// scale and turned by its rotation; scale multiplies; rotation adds.
+void SceneObject::Recompute() const {
+  WorldTransform& w = world_transform_;
+  if (parent_ == nullptr) {
+    w.position = local_position_;
+    w.scale = local_scale_;
+    w.rotation = local_rotation_;
+  } else {
+    const WorldTransform& p = parent_->Cached();
+    const Vec3 scaled{local_position_.x * p.scale.x, local_position_.y * p.scale.y,
+                      local_position_.z * p.scale.z};
+    const Vec3 turned = p.rotation == 0.0f ? scaled
+                                           : Vec3{scaled.x * p.cos - scaled.y * p.sin,
+                                                  scaled.x * p.sin + scaled.y * p.cos, scaled.z};
+    w.position = p.position + turned;
+    w.scale = {local_scale_.x * p.scale.x, local_scale_.y * p.scale.y, local_scale_.z * p.scale.z};
+    w.rotation = p.rotation + local_rotation_;
+  }
+  if (w.rotation != 0.0f) {
+    const float r = w.rotation * kDegToRad;
+    w.cos = std::cos(r);
+    w.sin = std::sin(r);
+  } else {
+    w.cos = 1;
+    w.sin = 0;
+  }
+  world_stale_ = false;
 }
 
 void SceneObject::SetWorldPosition(Vec3 p) {
   if (!parent_) {
-    local_position = p;
+    SetLocalPosition(p);
     return;
   }
   const Vec3 rel = Rotate(p - parent_->WorldPosition(), -parent_->WorldRotation());
   const Vec3 ps = parent_->WorldScale();
-  local_position = {ps.x != 0 ? rel.x / ps.x : 0, ps.y != 0 ? rel.y / ps.y : 0, ps.z != 0 ? rel.z / ps.z : 0};
-}
-
-Vec3 SceneObject::WorldScale() const {
-  if (!parent_) return local_scale;
-  const Vec3 ps = parent_->WorldScale();
-  return {local_scale.x * ps.x, local_scale.y * ps.y, local_scale.z * ps.z};
-}
-
-float SceneObject::WorldRotation() const {
-  return parent_ ? parent_->WorldRotation() + local_rotation : local_rotation;
+  SetLocalPosition(
+      {ps.x != 0 ? rel.x / ps.x : 0, ps.y != 0 ? rel.y / ps.y : 0, ps.z != 0 ? rel.z / ps.z : 0});
 }
 
 Component* SceneObject::Attach(std::unique_ptr<Component> c, std::string type_name) {

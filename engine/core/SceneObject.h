@@ -38,14 +38,23 @@ class SceneObject {
   bool activeInHierarchy() const { return active_in_hierarchy_; }
   void SetActive(bool active);
 
-  // Transform.
-  Vec3 local_position{};
-  Vec3 local_scale{1, 1, 1};
-  float local_rotation = 0;  // degrees, counter-clockwise
-  Vec3 WorldPosition() const;
+  // Transform: local position, scale and rotation (degrees, counter-clockwise)
+  // relative to the parent. The world transform is cached per object and
+  // recomputed, parents first, only after a local transform or a parent on
+  // the way to the root has changed; a setter marks the object and its
+  // subtree stale.
+  const Vec3& LocalPosition() const { return local_position_; }
+  const Vec3& LocalScale() const { return local_scale_; }
+  float LocalRotation() const { return local_rotation_; }
+  void SetLocalPosition(Vec3 p);
+  void SetLocalScale(Vec3 s);
+  void SetLocalRotation(float degrees);
+  void SetLocalPositionX(float x) { SetLocalPosition({x, local_position_.y, local_position_.z}); }
+  void SetLocalPositionY(float y) { SetLocalPosition({local_position_.x, y, local_position_.z}); }
+  Vec3 WorldPosition() const { return Cached().position; }
   void SetWorldPosition(Vec3 p);
-  Vec3 WorldScale() const;
-  float WorldRotation() const;
+  Vec3 WorldScale() const { return Cached().scale; }
+  float WorldRotation() const { return Cached().rotation; }
 
   std::string tag;
   int layer = 0;
@@ -109,12 +118,34 @@ class SceneObject {
   Component* Attach(std::unique_ptr<Component> c, std::string type_name);
   void UpdateHierarchyActive(bool parent_active);
 
+  // The world transform and what children need of it: the rotation's cosine
+  // and sine, taken once when the rotation is not zero.
+  struct WorldTransform {
+    Vec3 position{};
+    Vec3 scale{1, 1, 1};
+    float rotation = 0;
+    float cos = 1, sin = 0;
+  };
+  const WorldTransform& Cached() const {
+    if (world_stale_) Recompute();
+    return world_transform_;
+  }
+  void Recompute() const;
+  void MarkStale();
+
   World* world_;
   std::string name_;
   HandleTable::Id handle_{};
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  Vec3 local_position_{};
+  Vec3 local_scale_{1, 1, 1};
+  float local_rotation_ = 0;
+  // A fresh cache implies fresh caches on every ancestor, so a stale mark
+  // stops at the first object already stale.
+  mutable WorldTransform world_transform_;
+  mutable bool world_stale_ = true;
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;
   bool keep_across_scenes_ = false;

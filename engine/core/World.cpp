@@ -220,11 +220,22 @@ SceneObject* World::BuildTree(const nlohmann::json& node, std::string_view sourc
   };
   auto read_transform = [&](const nlohmann::json& t) {
     std::string err;
-    if (auto p = t.find("position"); p != t.end() && !json::Read(*p, o->local_position, err))
-      log_.Error(where + ": position: " + err);
-    if (auto s = t.find("scale"); s != t.end() && !json::Read(*s, o->local_scale, err))
-      log_.Error(where + ": scale: " + err);
-    o->local_rotation = ReadJson<float>(t, "rotation", o->local_rotation, log_, where, "transform.rotation");
+    if (auto p = t.find("position"); p != t.end()) {
+      Vec3 v = o->LocalPosition();
+      if (json::Read(*p, v, err))
+        o->SetLocalPosition(v);
+      else
+        log_.Error(where + ": position: " + err);
+    }
+    if (auto s = t.find("scale"); s != t.end()) {
+      Vec3 v = o->LocalScale();
+      if (json::Read(*s, v, err))
+        o->SetLocalScale(v);
+      else
+        log_.Error(where + ": scale: " + err);
+    }
+    o->SetLocalRotation(
+        ReadJson<float>(t, "rotation", o->LocalRotation(), log_, where, "transform.rotation"));
   };
   if (tree != &node)
     if (const auto* t = FindJson(*tree, "transform", JsonKind::Object, log_, where)) read_transform(*t);

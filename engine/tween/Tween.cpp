@@ -247,13 +247,16 @@ Vec3Tween& Vec3Tween::From(Vec3 from) {
 void Vec3Tween::Capture() {
   if (from_) return;
   if (SceneObject* o = target_.Get())
-    from_ = property_ == Property::Position ? o->local_position : o->local_scale;
+    from_ = property_ == Property::Position ? o->LocalPosition() : o->LocalScale();
 }
 
 void Vec3Tween::Apply(float e) {
   SceneObject* o = target_.Get();
   if (o == nullptr || !from_) return;
-  (property_ == Property::Position ? o->local_position : o->local_scale) = Lerp(*from_, to_, e);
+  if (property_ == Property::Position)
+    o->SetLocalPosition(Lerp(*from_, to_, e));
+  else
+    o->SetLocalScale(Lerp(*from_, to_, e));
 }
 
 RotateTween::RotateTween(TweenSystem& system, SceneObject* target, float to, float duration)
@@ -268,13 +271,13 @@ RotateTween& RotateTween::From(float from) {
 
 void RotateTween::Capture() {
   if (from_) return;
-  if (SceneObject* o = target_.Get()) from_ = o->local_rotation;
+  if (SceneObject* o = target_.Get()) from_ = o->LocalRotation();
 }
 
 void RotateTween::Apply(float e) {
   SceneObject* o = target_.Get();
   if (o == nullptr || !from_) return;
-  o->local_rotation = Lerp(*from_, to_, e);
+  o->SetLocalRotation(Lerp(*from_, to_, e));
 }
 
 ColorTween::ColorTween(TweenSystem& system, Component* target, Color to, bool alpha_only, float duration)

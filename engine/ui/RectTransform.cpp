@@ -48,13 +48,13 @@ Vec2 RectTransform::ReferencePoint() const {
 
 Vec2 RectTransform::AnchoredPosition() const {
   const Vec2 ref = ReferencePoint();
-  return Vec2{object().local_position.x, object().local_position.y} - ref;
+  return Vec2{object().LocalPosition().x, object().LocalPosition().y} - ref;
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
   const Vec2 ref = ReferencePoint();
-  object().local_position.x = ref.x + p.x;
-  object().local_position.y = ref.y + p.y;
+  object().SetLocalPositionX(ref.x + p.x);
+  object().SetLocalPositionY(ref.y + p.y);
   layout_ref_ = ref;
   laid_out_ = true;
 }
@@ -71,8 +71,8 @@ void RectTransform::ApplyLayout() {
   laid_out_ = true;
   if (object().GetComponent<Canvas>() != nullptr) return;  // a canvas keeps its own transform
   layout_ref_ = ReferencePoint();
-  object().local_position.x = layout_ref_.x + anchored_position.x;
-  object().local_position.y = layout_ref_.y + anchored_position.y;
+  object().SetLocalPositionX(layout_ref_.x + anchored_position.x);
+  object().SetLocalPositionY(layout_ref_.y + anchored_position.y);
 }
 
 void RectTransform::Relayout() {
@@ -80,8 +80,8 @@ void RectTransform::Relayout() {
     ApplyLayout();
   } else if (object().GetComponent<Canvas>() == nullptr) {
     const Vec2 ref = ReferencePoint();
-    object().local_position.x += ref.x - layout_ref_.x;
-    object().local_position.y += ref.y - layout_ref_.y;
+    object().SetLocalPositionX(object().LocalPosition().x + ref.x - layout_ref_.x);
+    object().SetLocalPositionY(object().LocalPosition().y + ref.y - layout_ref_.y);
     layout_ref_ = ref;
   }
   for (SceneObject* child : object().children())

@@ -28,8 +28,8 @@ Rect ScrollView::ContentBounds() const {
   const RectTransform* c = content.Get();
   if (c == nullptr) return {};
   Rect r = c->LocalRect();
-  r.x += c->object().local_position.x;
-  r.y += c->object().local_position.y;
+  r.x += c->object().LocalPosition().x;
+  r.y += c->object().LocalPosition().y;
   return r;
 }
 
@@ -53,8 +53,8 @@ void ScrollView::Clamp() {
   if (horizontal) d.x = CoverOffset(cb.x, cb.xMax(), vb.x, vb.xMax(), false);
   if (vertical) d.y = CoverOffset(cb.y, cb.yMax(), vb.y, vb.yMax(), true);
   if (d.x == 0 && d.y == 0) return;
-  c->object().local_position.x += d.x;
-  c->object().local_position.y += d.y;
+  c->object().SetLocalPositionX(c->object().LocalPosition().x + d.x);
+  c->object().SetLocalPositionY(c->object().LocalPosition().y + d.y);
   Notify();
 }
 
@@ -78,7 +78,7 @@ void ScrollView::SetVerticalNormalizedPosition(float v) {
   const Rect cb = ContentBounds(), vb = ViewBounds();
   const float range = std::max(0.0f, cb.height - vb.height);
   const float target_min = vb.y - std::clamp(v, 0.0f, 1.0f) * range;
-  c->object().local_position.y += target_min - cb.y;
+  c->object().SetLocalPositionY(c->object().LocalPosition().y + target_min - cb.y);
   Clamp();
   Notify();
 }
@@ -89,7 +89,7 @@ void ScrollView::SetHorizontalNormalizedPosition(float v) {
   const Rect cb = ContentBounds(), vb = ViewBounds();
   const float range = std::max(0.0f, cb.width - vb.width);
   const float target_min = vb.x - std::clamp(v, 0.0f, 1.0f) * range;
-  c->object().local_position.x += target_min - cb.x;
+  c->object().SetLocalPositionX(c->object().LocalPosition().x + target_min - cb.x);
   Clamp();
   Notify();
 }
@@ -97,8 +97,8 @@ void ScrollView::SetHorizontalNormalizedPosition(float v) {
 void ScrollView::ScrollBy(Vec2 delta) {
   RectTransform* c = content.Get();
   if (c == nullptr) return;
-  if (horizontal) c->object().local_position.x += delta.x;
-  if (vertical) c->object().local_position.y += delta.y;
+  if (horizontal) c->object().SetLocalPositionX(c->object().LocalPosition().x + delta.x);
+  if (vertical) c->object().SetLocalPositionY(c->object().LocalPosition().y + delta.y);
   Clamp();
   Notify();
 }
@@ -111,7 +111,7 @@ void ScrollView::OnBeginDrag(const PointerEventData& e) {
   if (!p) return;
   dragging_ = true;
   drag_start_pointer_ = *p;
-  drag_start_content_ = {c->object().local_position.x, c->object().local_position.y};
+  drag_start_content_ = {c->object().LocalPosition().x, c->object().LocalPosition().y};
 }
 
 void ScrollView::OnDrag(const PointerEventData& e) {
@@ -121,8 +121,8 @@ void ScrollView::OnDrag(const PointerEventData& e) {
   const auto p = UiSystem::Of(world()).ScreenToLocal(v->object(), e.position);
   if (!p) return;
   const Vec2 d = *p - drag_start_pointer_;
-  if (horizontal) c->object().local_position.x = drag_start_content_.x + d.x;
-  if (vertical) c->object().local_position.y = drag_start_content_.y + d.y;
+  if (horizontal) c->object().SetLocalPositionX(drag_start_content_.x + d.x);
+  if (vertical) c->object().SetLocalPositionY(drag_start_content_.y + d.y);
   Clamp();
   Notify();
 }

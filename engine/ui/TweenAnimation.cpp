@@ -32,22 +32,25 @@ void TweenAnimation::Make(bool play) {
     case Kind::Scale: {
       // A "from" animation starts at end_value and plays back to where the object is.
       const bool move = kind == Kind::Move;
-      Vec3& property = move ? t->local_position : t->local_scale;
+      const Vec3 property = move ? t->LocalPosition() : t->LocalScale();
       const Vec3 to = is_from ? property : end_value;
       auto& v = move ? tweens.Move(t, to, duration) : tweens.Scale(t, to, duration);
       if (is_from) {
         v.From(end_value);
-        property = end_value;
+        if (move)
+          t->SetLocalPosition(end_value);
+        else
+          t->SetLocalScale(end_value);
       }
       tween = &v;
       break;
     }
     case Kind::Rotate: {
-      const float now = t->local_rotation;
+      const float now = t->LocalRotation();
       auto& r = tweens.Rotate(t, is_from ? now : end_value.x, duration);
       if (is_from) {
         r.From(end_value.x);
-        t->local_rotation = end_value.x;
+        t->SetLocalRotation(end_value.x);
       }
       tween = &r;
       break;

@@ -11,7 +11,7 @@ bool Running(Fader::MODE m) { return m == Fader::MODE::FADEOUT || m == Fader::MO
 
 void Fader::SetBands(float x, float y) {
   for (auto& band : images)
-    if (band) band->local_scale = {x, y, x};
+    if (band) band->SetLocalScale({x, y, x});
 }
 
 void Fader::Awake() {

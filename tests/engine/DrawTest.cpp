@@ -58,10 +58,10 @@ TEST_F(DrawTest, HiddenDisabledUnnamedAndDestroyedRenderersAreLeftOut) {
 
 TEST_F(DrawTest, ItemsCarryWorldPlacementColourFlipAndMaterial) {
   engine::SceneObject* parent = world->CreateObject("Parent");
-  parent->local_position = {10, 20, 0};
-  parent->local_scale = {2, 2, 1};
+  parent->SetLocalPosition({10, 20, 0});
+  parent->SetLocalScale({2, 2, 1});
   SpriteRenderer* r = Sprite("child", 1, 0, parent);
-  r->object().local_position = {1, 0, 0};
+  r->object().SetLocalPosition({1, 0, 0});
   r->color = {1, 0.5f, 0.25f, 0.75f};
   r->flip_x = true;
   r->material.SetFloat("_Fade", 0.3f);

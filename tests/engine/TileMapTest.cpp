@@ -95,7 +95,7 @@ TEST(Camera, OnOffAndShakeOffset) {
   testing_support::TestWorld w;
   auto* root = w->CreateObject("Shake");
   auto* co = w->CreateObject("Camera", root);
-  co->local_position = {10, 20, -10};
+  co->SetLocalPosition({10, 20, -10});
   auto* cam = co->AddComponent<engine::Camera>();
   auto* other = w->CreateObject("Other")->AddComponent<engine::Camera>();
   other->depth = -1;
@@ -108,7 +108,7 @@ TEST(Camera, OnOffAndShakeOffset) {
   ASSERT_EQ(on.size(), 1u);
   EXPECT_EQ(on[0], other);
   cam->SetOn(true);
-  root->local_position = {3, -4, 0};
+  root->SetLocalPosition({3, -4, 0});
   cam->shake_offset = {1, 1, 0};
   const engine::Vec3 p = cam->ViewPosition();
   EXPECT_FLOAT_EQ(p.x, 14);

@@ -64,19 +64,19 @@ TEST(Ease, MatchesItsFormulaAtAFewPoints) {
 
 TEST_F(TweenTest, MovePlaysFromItsFirstFrameAndCompletesOnceOnTime) {
   SceneObject* o = world->CreateObject("Box");
-  o->local_position = {10, 0, 0};
+  o->SetLocalPosition({10, 0, 0});
   int completions = 0;
   tweens().Move(o, {40, 0, 0}, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
   world->RunFrames(1);
-  EXPECT_NEAR(o->local_position.x, 10 + 30.0f / 30, 1e-4f)
+  EXPECT_NEAR(o->LocalPosition().x, 10 + 30.0f / 30, 1e-4f)
       << "the first frame already moves by one frame's time";
   world->RunFrames(14);
-  EXPECT_NEAR(o->local_position.x, 25, 1e-3f);
+  EXPECT_NEAR(o->LocalPosition().x, 25, 1e-3f);
   world->RunFrames(14);
   EXPECT_EQ(completions, 0);
   world->RunFrames(1);  // frame 30 = 0.5 s
   EXPECT_EQ(completions, 1);
-  EXPECT_FLOAT_EQ(o->local_position.x, 40);
+  EXPECT_FLOAT_EQ(o->LocalPosition().x, 40);
   world->RunFrames(5);
   EXPECT_EQ(completions, 1);
   EXPECT_EQ(tweens().ActiveCount(), 0) << "killed on completion";
@@ -89,13 +89,13 @@ TEST_F(TweenTest, ZeroDurationSetsTheEndOnTheFirstStepAndDelayWaits) {
   tweens().Scale(a, {2, 2, 2}, 0).OnComplete([&] { ++done; });
   tweens().Scale(b, {3, 3, 3}, 0).SetDelay(0.1f);
   world->RunFrames(1);
-  EXPECT_EQ(a->local_scale, (Vec3{2, 2, 2}));
+  EXPECT_EQ(a->LocalScale(), (Vec3{2, 2, 2}));
   EXPECT_EQ(done, 1);
-  EXPECT_EQ(b->local_scale, (Vec3{1, 1, 1}));
+  EXPECT_EQ(b->LocalScale(), (Vec3{1, 1, 1}));
   world->RunFrames(4);
-  EXPECT_EQ(b->local_scale, (Vec3{1, 1, 1}));
+  EXPECT_EQ(b->LocalScale(), (Vec3{1, 1, 1}));
   world->RunFrames(1);  // 6 frames = 0.1 s
-  EXPECT_EQ(b->local_scale, (Vec3{3, 3, 3}));
+  EXPECT_EQ(b->LocalScale(), (Vec3{3, 3, 3}));
 }
 
 TEST_F(TweenTest, SequenceRunsItsPartsInTurnAndItsCallbackInPlace) {
@@ -104,40 +104,40 @@ TEST_F(TweenTest, SequenceRunsItsPartsInTurnAndItsCallbackInPlace) {
   auto& seq = tweens().NewSequence();
   seq.Append(tweens().Scale(o, {1.5f, 1.5f, 1}, 0.2f).SetEase(Ease::Linear));
   seq.AppendCallback(
-      [&] { log.push_back("middle at " + std::to_string(static_cast<int>(o->local_scale.x * 10))); });
+      [&] { log.push_back("middle at " + std::to_string(static_cast<int>(o->LocalScale().x * 10))); });
   seq.Append(tweens().Scale(o, {1, 1, 1}, 0.2f).SetEase(Ease::Linear));
   seq.OnComplete([&] { log.push_back("done"); });
   EXPECT_FLOAT_EQ(seq.Duration(), 0.4f);
   world->RunFrames(6);  // 0.1 s
-  EXPECT_NEAR(o->local_scale.x, 1.25f, 1e-4f);
+  EXPECT_NEAR(o->LocalScale().x, 1.25f, 1e-4f);
   world->RunFrames(6);  // 0.2 s: the second part starts from where the first ended
-  EXPECT_NEAR(o->local_scale.x, 1.5f, 1e-4f);
+  EXPECT_NEAR(o->LocalScale().x, 1.5f, 1e-4f);
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0], "middle at 15");
   world->RunFrames(6);
-  EXPECT_NEAR(o->local_scale.x, 1.25f, 1e-4f);
+  EXPECT_NEAR(o->LocalScale().x, 1.25f, 1e-4f);
   world->RunFrames(6);
-  EXPECT_NEAR(o->local_scale.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(o->LocalScale().x, 1.0f, 1e-4f);
   EXPECT_EQ(log, (std::vector<std::string>{"middle at 15", "done"}));
 }
 
 TEST_F(TweenTest, PlayingBackwardsReturnsToTheStartAndReportsTheRewind) {
   SceneObject* o = world->CreateObject("Panel");
-  o->local_scale = {0.5f, 0.5f, 1};
+  o->SetLocalScale({0.5f, 0.5f, 1});
   int completes = 0, rewinds = 0;
   auto& t = tweens().Scale(o, {1, 1, 1}, 0.25f).SetEase(Ease::OutBack).SetAutoKill(false);
   t.OnComplete([&] { ++completes; }).OnRewind([&] { ++rewinds; });
   const engine::TweenHandle h = t.handle();
   world->RunFrames(15);
   EXPECT_EQ(completes, 1);
-  EXPECT_FLOAT_EQ(o->local_scale.x, 1.0f);
+  EXPECT_FLOAT_EQ(o->LocalScale().x, 1.0f);
   ASSERT_TRUE(h) << "kept: auto-kill is off";
   h->PlayBackwards();
   world->RunFrames(5);
-  EXPECT_GT(o->local_scale.x, 0.5f);
+  EXPECT_GT(o->LocalScale().x, 0.5f);
   world->RunFrames(10);
   EXPECT_EQ(rewinds, 1);
-  EXPECT_FLOAT_EQ(o->local_scale.x, 0.5f);
+  EXPECT_FLOAT_EQ(o->LocalScale().x, 0.5f);
   EXPECT_EQ(completes, 1);
   h->PlayBackwards();  // already at the start: still reports on the next step
   world->RunFrames(1);
@@ -172,12 +172,12 @@ TEST_F(TweenTest, KillByIdOrTargetStopsOnlyTheMatchingTweens) {
   world->RunFrames(1);
   EXPECT_EQ(tweens().Kill("pulse", b, /*complete=*/true), 1);
   EXPECT_EQ(completes, 1);
-  EXPECT_FLOAT_EQ(b->local_position.x, 1);
+  EXPECT_FLOAT_EQ(b->LocalPosition().x, 1);
   EXPECT_EQ(tweens().KillByTarget(b), 1);
   EXPECT_EQ(tweens().KillById("pulse"), 1);
-  const float a_at = a->local_position.x;
+  const float a_at = a->LocalPosition().x;
   world->RunFrames(10);
-  EXPECT_EQ(a->local_position.x, a_at);
+  EXPECT_EQ(a->LocalPosition().x, a_at);
   EXPECT_EQ(tweens().ActiveCount(), 0);
 }
 
@@ -188,8 +188,8 @@ TEST_F(TweenTest, UnscaledTweensRunUnderTimeScaleZero) {
   tweens().Move(b, {1, 0, 0}, 0.5f).SetUnscaled();
   world->SetTimeScale(0);
   world->RunFrames(30);
-  EXPECT_EQ(a->local_position.x, 0);
-  EXPECT_FLOAT_EQ(b->local_position.x, 1);
+  EXPECT_EQ(a->LocalPosition().x, 0);
+  EXPECT_FLOAT_EQ(b->LocalPosition().x, 1);
 }
 
 TEST_F(TweenTest, YoyoLoopsGoThereAndBack) {
@@ -201,11 +201,11 @@ TEST_F(TweenTest, YoyoLoopsGoThereAndBack) {
       .SetLoops(2, engine::LoopType::Yoyo)
       .OnComplete([&] { ++done; });
   world->RunFrames(15);
-  EXPECT_FLOAT_EQ(o->local_position.y, 10);
+  EXPECT_FLOAT_EQ(o->LocalPosition().y, 10);
   world->RunFrames(9);
-  EXPECT_NEAR(o->local_position.y, 4, 1e-3f);
+  EXPECT_NEAR(o->LocalPosition().y, 4, 1e-3f);
   world->RunFrames(6);
-  EXPECT_NEAR(o->local_position.y, 0, 1e-4f);
+  EXPECT_NEAR(o->LocalPosition().y, 0, 1e-4f);
   EXPECT_EQ(done, 1);
 }
 
@@ -226,11 +226,11 @@ TEST_F(TweenTest, RestartGoesBackToTheStartAtOnce) {
   auto& t = tweens().Move(o, {10, 0, 0}, 0.5f).SetEase(Ease::Linear).SetAutoKill(false);
   const engine::TweenHandle h = t.handle();
   world->RunFrames(30);
-  EXPECT_FLOAT_EQ(o->local_position.x, 10);
+  EXPECT_FLOAT_EQ(o->LocalPosition().x, 10);
   h->Restart();
-  EXPECT_FLOAT_EQ(o->local_position.x, 0);
+  EXPECT_FLOAT_EQ(o->LocalPosition().x, 0);
   world->RunFrames(15);
-  EXPECT_NEAR(o->local_position.x, 5, 1e-3f);
+  EXPECT_NEAR(o->LocalPosition().x, 5, 1e-3f);
 }
 
 }  // namespace

@@ -85,14 +85,14 @@ TEST_F(UiTest, AnchorsPlaceAndStretchWidgetsAndFollowTheScreen) {
   auto* fill = canvas->Find("Fill")->GetComponent<RectTransform>();
   auto* corner = canvas->Find("Corner")->GetComponent<RectTransform>();
   EXPECT_EQ(fill->Size(), (Vec2{600, 920}));
-  EXPECT_EQ(corner->object().local_position.x, -310);
-  EXPECT_EQ(corner->object().local_position.y, 470);
+  EXPECT_EQ(corner->object().LocalPosition().x, -310);
+  EXPECT_EQ(corner->object().LocalPosition().y, 470);
   auto& ui = engine::UiSystem::Of(*world);
   EXPECT_EQ(*ui.ScreenRect(*corner), (engine::Rect{10, 900, 100, 50}));
   input().SetScreenSize(1280, 2560);  // twice the pixels, 640x1280 canvas units
   world->RunFrames(1);
   EXPECT_EQ(fill->Size(), (Vec2{600, 1240}));
-  EXPECT_EQ(corner->object().local_position.y, 630) << "kept 10 units below the top";
+  EXPECT_EQ(corner->object().LocalPosition().y, 630) << "kept 10 units below the top";
   EXPECT_EQ(*ui.ScreenRect(*corner), (engine::Rect{20, 2540 - 100, 200, 100}));
 }
 
@@ -110,7 +110,7 @@ TEST_F(UiTest, RaycastFindsTheTopmostGraphic) {
   EXPECT_EQ(ui.Raycast(Screen({250, 250})), nullptr) << "neither a non-target nor a blocked group is hit";
   SceneObject* high = Canvas(ButtonJson("Over", {-100, 0}, {50, 50}), 10, "Top");
   EXPECT_EQ(&ui.Raycast(Screen({-100, 0}))->object(), high->Find("Over")) << "higher sort order on top";
-  low->Find("Back")->local_scale = {0, 0, 1};
+  low->Find("Back")->SetLocalScale({0, 0, 1});
   EXPECT_EQ(ui.Raycast(Screen({-50, 100})), nullptr) << "scaled flat";
 }
 
@@ -263,14 +263,14 @@ TEST_F(UiTest, TweenAnimationOpensFromItsValueAndClosesBackwardsWithItsEvents) {
       "children":[{"name":"Opened","active":false}]})");
   SceneObject* panel = canvas->Find("Panel");
   world->RunFrames(1);
-  EXPECT_GT(panel->local_scale.x, 0.5f);
-  EXPECT_LT(panel->local_scale.x, 1.0f);
+  EXPECT_GT(panel->LocalScale().x, 0.5f);
+  EXPECT_LT(panel->LocalScale().x, 1.0f);
   world->RunFrames(14);
-  EXPECT_FLOAT_EQ(panel->local_scale.x, 1.0f);
+  EXPECT_FLOAT_EQ(panel->LocalScale().x, 1.0f);
   EXPECT_TRUE(panel->Find("Opened")->activeSelf());
   panel->GetComponent<engine::TweenAnimation>()->PlayBackwardsFromEnd();
   world->RunFrames(15);
-  EXPECT_FLOAT_EQ(panel->local_scale.x, 0.5f);
+  EXPECT_FLOAT_EQ(panel->LocalScale().x, 0.5f);
   EXPECT_FALSE(panel->Find("Opened")->activeSelf());
   world->Destroy(panel);
   world->RunFrames(1);

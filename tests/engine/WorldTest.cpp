@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -343,3 +345,67 @@ TEST_F(WorldTest, LongFrameRunsAtMostTheCappedFixedStepsAndDropsTheRest) {
 }
 
 }  // namespace
+
+namespace {
+
+// The world position from first principles: each ancestor scales, turns and
+// moves the point, from the object up to the root.
+engine::Vec3 ReferenceWorldPosition(const SceneObject* o) {
+  engine::Vec3 p = o->LocalPosition();
+  for (const SceneObject* a = o->parent(); a != nullptr; a = a->parent()) {
+    const float r = a->LocalRotation() * 3.14159265358979f / 180.0f;
+    const engine::Vec3 s{p.x * a->LocalScale().x, p.y * a->LocalScale().y, p.z * a->LocalScale().z};
+    p = engine::Vec3{s.x * std::cos(r) - s.y * std::sin(r), s.x * std::sin(r) + s.y * std::cos(r), s.z} +
+        a->LocalPosition();
+  }
+  return p;
+}
+
+}  // namespace
+
+// The cached world transform follows every change that moves an object: its
+// own local transform, an ancestor's, and a new parent.
+TEST_F(WorldTest, WorldTransformFollowsLocalAndParentChanges) {
+  SceneObject* root = world->CreateObject("root");
+  SceneObject* mid = world->CreateObject("mid", root);
+  SceneObject* leaf = world->CreateObject("leaf", mid);
+  SceneObject* other = world->CreateObject("other");
+  root->SetLocalPosition({10, 0, 0});
+  mid->SetLocalPosition({0, 5, 0});
+  mid->SetLocalScale({2, 2, 1});
+  leaf->SetLocalPosition({1, 1, 0});
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } cases[] = {
+      {"nothing", [] {}},
+      {"root moves",
+       [&] {
+         root->SetLocalPosition({-3, 4, 0});
+       }},
+      {"root turns", [&] { root->SetLocalRotation(90); }},
+      {"mid scales",
+       [&] {
+         mid->SetLocalScale({0.5f, 3, 1});
+       }},
+      {"leaf moves on x", [&] { leaf->SetLocalPositionX(7); }},
+      {"mid changes parent", [&] { mid->SetParent(other); }},
+      {"other turns", [&] { other->SetLocalRotation(-30); }},
+      {"leaf keeps its world position under root",
+       [&] {
+         const engine::Vec3 before = leaf->WorldPosition();
+         leaf->SetParent(root, true);
+         EXPECT_NEAR(leaf->WorldPosition().x, before.x, 1e-4f);
+         EXPECT_NEAR(leaf->WorldPosition().y, before.y, 1e-4f);
+       }},
+  };
+  for (const auto& c : cases) {
+    c.apply();
+    const engine::Vec3 want = ReferenceWorldPosition(leaf);
+    EXPECT_NEAR(leaf->WorldPosition().x, want.x, 1e-4f) << c.change;
+    EXPECT_NEAR(leaf->WorldPosition().y, want.y, 1e-4f) << c.change;
+    float rot = 0;
+    for (const SceneObject* a = leaf; a; a = a->parent()) rot += a->LocalRotation();
+    EXPECT_FLOAT_EQ(leaf->WorldRotation(), rot) << c.change;
+  }
+}

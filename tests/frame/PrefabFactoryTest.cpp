@@ -121,7 +121,7 @@ TEST_F(PrefabFactoryTest, BuiltInLoadTakesTheKindsDirectoryAndArrivesOnALaterFra
   EXPECT_EQ(dialog.last->name(), "FromDialogs");
   EXPECT_EQ(quest.last->name(), "FromQuestSelect");
   EXPECT_EQ(dialog.last->parent(), nullptr) << "at the scene's root";
-  EXPECT_EQ(dialog.last->local_position, (engine::Vec3{3, 4, 0}));
+  EXPECT_EQ(dialog.last->LocalPosition(), (engine::Vec3{3, 4, 0}));
   EXPECT_NE(dialog.last, quest.last);
 }
 

@@ -123,14 +123,14 @@ TEST_F(SceneControlTest, FadeOutEndsOnTheSixteenthStepAndIgnoresFadeIn) {
   EXPECT_TRUE(Fader::isEnd(*world));
   EXPECT_TRUE(Fader::isFadeOutEnd(*world));
   engine::SceneObject* band = world->Find("AppBase/Fader/Top");
-  EXPECT_EQ(band->local_scale, (engine::Vec3{1, 1, 1}));
+  EXPECT_EQ(band->LocalScale(), (engine::Vec3{1, 1, 1}));
 
   Fader::FadeIn(*world);
   world->RunFixedSteps(8);
-  EXPECT_NEAR(band->local_scale.y, 1.0f - 8.0f / 15.0f, 1e-5);
+  EXPECT_NEAR(band->LocalScale().y, 1.0f - 8.0f / 15.0f, 1e-5);
   world->RunFixedSteps(8);
   EXPECT_EQ(Fader::Mode(*world), Fader::MODE::FADEIN_COMPLETE);
-  EXPECT_EQ(band->local_scale, (engine::Vec3{0, 0, 0}));
+  EXPECT_EQ(band->LocalScale(), (engine::Vec3{0, 0, 0}));
 }
 
 TEST(SceneNames, FourteenScenesInOrderEachWithAFile) {

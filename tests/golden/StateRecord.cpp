@@ -53,9 +53,9 @@ void WriteObject(Writer& w, const engine::SceneObject& o) {
   w.Text(o.name());
   w.Bool(o.activeSelf());
   w.Bool(o.activeInHierarchy());
-  w.Vec(o.local_position);
-  w.Vec(o.local_scale);
-  w.Float(o.local_rotation);
+  w.Vec(o.LocalPosition());
+  w.Vec(o.LocalScale());
+  w.Float(o.LocalRotation());
   w.Text(o.tag);
   w.Int(o.layer);
   w.Count(o.components().size());

@@ -30,12 +30,12 @@ struct Scene {
     std::vector<std::unique_ptr<std::string>> keep;
     parent = world->CreateObject("Parent");
     for (int i = 0; i < ballast; ++i) keep.push_back(std::make_unique<std::string>(100, 'x'));
-    parent->local_position = {1.5f, -2.25f, 0};
+    parent->SetLocalPosition({1.5f, -2.25f, 0});
     sprite = parent->AddComponent<engine::SpriteRenderer>();
     sprite->sprite = "atlas/parent";
     for (int i = 0; i < ballast; ++i) keep.push_back(std::make_unique<std::string>(100, 'y'));
     child = world->CreateObject("Child", parent);
-    child->local_rotation = 30;
+    child->SetLocalRotation(30);
     world->CreateObject("Hidden", parent)->SetActive(false);
     world->RunFrames(1);
   }
@@ -56,10 +56,13 @@ TEST(StateRecord, EveryChangeOfStateShows) {
     std::function<void(Scene&)> change;
   };
   const Case cases[] = {
-      {"position by one ulp", [](Scene& s) { s.child->local_position.x = std::nextafter(0.0f, 1.0f); }},
-      {"negative zero", [](Scene& s) { s.child->local_position.y = -0.0f; }},
-      {"scale", [](Scene& s) { s.parent->local_scale.y = 2; }},
-      {"rotation", [](Scene& s) { s.child->local_rotation = 31; }},
+      {"position by one ulp", [](Scene& s) { s.child->SetLocalPositionX(std::nextafter(0.0f, 1.0f)); }},
+      {"negative zero", [](Scene& s) { s.child->SetLocalPositionY(-0.0f); }},
+      {"scale",
+       [](Scene& s) {
+         s.parent->SetLocalScale({s.parent->LocalScale().x, 2, s.parent->LocalScale().z});
+       }},
+      {"rotation", [](Scene& s) { s.child->SetLocalRotation(31); }},
       {"activity", [](Scene& s) { s.child->SetActive(false); }},
       {"name", [](Scene& s) { s.child->SetName("Other"); }},
       {"sibling order", [](Scene& s) { s.child->SetSiblingIndex(1); }},

@@ -130,7 +130,7 @@ void BulletManager::RebuildShapes() {
       const std::size_t n = std::min(enemy->collision_objects.size(), enemy->collision_radius.size());
       for (std::size_t c = 0; c < n; ++c) {
         const engine::SceneObject* marker = enemy->collision_objects[c].Get();
-        const engine::Vec3 offset = marker != nullptr ? marker->local_position : engine::Vec3{};
+        const engine::Vec3 offset = marker != nullptr ? marker->LocalPosition() : engine::Vec3{};
         circles_.push_back({base.x + offset.x, base.y + offset.y, enemy->collision_radius[c]});
       }
       shape.count = static_cast<std::uint32_t>(circles_.size()) - shape.first;

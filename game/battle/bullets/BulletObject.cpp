@@ -15,7 +15,7 @@ namespace game {
 engine::Vec3 BulletObject::GetPosition() const { return {x, y + high, 0}; }
 
 engine::Vec3 BulletObject::GetScale() const {
-  if (const auto* s = scale.Get()) return s->local_scale;
+  if (const auto* s = scale.Get()) return s->LocalScale();
   return {scaleX, scaleY, 1};
 }
 
@@ -72,10 +72,10 @@ bool BulletObject::IsActiveFrame() const {
 }
 
 void BulletObject::WriteNodes() {
-  if (auto* g = global_position.Get()) g->local_position = {x, y, 0};
-  if (auto* h = higher_position.Get()) h->local_position = {0, high, 0};
-  if (auto* s = scale.Get()) s->local_scale = {scaleX, scaleY, 1};
-  if (auto* r = rotate.Get()) r->local_rotation = rot;
+  if (auto* g = global_position.Get()) g->SetLocalPosition({x, y, 0});
+  if (auto* h = higher_position.Get()) h->SetLocalPosition({0, high, 0});
+  if (auto* s = scale.Get()) s->SetLocalScale({scaleX, scaleY, 1});
+  if (auto* r = rotate.Get()) r->SetLocalRotation(rot);
 }
 
 void BulletObject::FixedUpdate() {

@@ -31,7 +31,7 @@ void CommonBullet::Update() {
 void CommonBullet::Init(float px, float py, float phigh, int attack_id, BattleCharObject* author,
                         BattleObject* follow, std::int64_t forced_id) {
   BulletObject::Init(px, py, phigh, attack_id, author, follow, forced_id);
-  if (auto* s = scale.Get()) s->local_scale = {1, 1, 1};
+  if (auto* s = scale.Get()) s->SetLocalScale({1, 1, 1});
   state_ = State::INIT;
   frameCount = 0;
   speed_ = first_speed;

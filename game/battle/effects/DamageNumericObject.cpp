@@ -40,9 +40,9 @@ void DamageNumericObject::Init(DamageNumericFactory* factory, float px, float py
   factory_.Reset(factory);
   x = px;
   y = py;
-  if (auto* g = global_position.Get()) g->local_position = {px, py, 0};
-  if (auto* h = higher_position.Get()) h->local_rotation = 0;
-  if (auto* s = scale.Get()) s->local_scale = {1, 1, 1};
+  if (auto* g = global_position.Get()) g->SetLocalPosition({px, py, 0});
+  if (auto* h = higher_position.Get()) h->SetLocalRotation(0);
+  if (auto* s = scale.Get()) s->SetLocalScale({1, 1, 1});
 
   const int d = std::min(value, kMaxShown);
   const bool shown[5] = {d > 9999, d >= 1000, d >= 100, d > 9, value > 0};
@@ -76,7 +76,7 @@ void DamageNumericObject::RefreshPosition() {
   for (int i = 0; i < count; ++i) {
     engine::SpriteRenderer* r = Digit(4 - i);
     if (r == nullptr) continue;
-    r->object().local_position.x = ones_x - kDigitPitch * static_cast<float>(i);
+    r->object().SetLocalPositionX(ones_x - kDigitPitch * static_cast<float>(i));
   }
 }
 
@@ -97,12 +97,13 @@ void DamageNumericObject::FixedUpdate() {
   }
   x += addX;
   y += addY;
-  if (auto* g = global_position.Get()) g->local_position = {x, y, 0};
+  if (auto* g = global_position.Get()) g->SetLocalPosition({x, y, 0});
   const float t = static_cast<float>(cnt_) / static_cast<float>(total);
-  if (auto* h = higher_position.Get()) h->local_position = {0, max_high * factory->scale_jump.Evaluate(t), 0};
+  if (auto* h = higher_position.Get())
+    h->SetLocalPosition({0, max_high * factory->scale_jump.Evaluate(t), 0});
   if (auto* s = scale.Get()) {
     const float k = factory->GetScale(type_, t);
-    s->local_scale = {k, k, 1};
+    s->SetLocalScale({k, k, 1});
   }
   ++cnt_;
   if (cnt_ >= total) End();

@@ -32,11 +32,11 @@ bool IsRecoveryOrBuff(AttackType t) {
 
 engine::Vec3 BattleTsukaimaObject::LocalOf(const engine::Ref<engine::SceneObject>& node) const {
   const engine::SceneObject* o = node.Get();
-  return o ? o->local_position : engine::Vec3{};
+  return o ? o->LocalPosition() : engine::Vec3{};
 }
 
 void BattleTsukaimaObject::PlaceNode(const engine::Ref<engine::SceneObject>& node, engine::Vec3 p) {
-  if (engine::SceneObject* o = node.Get()) o->local_position = p;
+  if (engine::SceneObject* o = node.Get()) o->SetLocalPosition(p);
 }
 
 engine::Vec3 BattleTsukaimaObject::GetPosition() const {

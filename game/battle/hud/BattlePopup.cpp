@@ -12,7 +12,7 @@ void BattlePopup::Awake() { object().SetActive(false); }
 
 void BattlePopup::Play(const std::string& text) {
   message_text_ = text;
-  object().local_position = default_pos_y;
+  object().SetLocalPosition(default_pos_y);
   alpha_ = alpha_curve.Evaluate(0);
   cnt_ = 0;
   state_ = State::Playing;
@@ -25,7 +25,7 @@ void BattlePopup::FixedUpdate() {
   const float t = animation_frame > 0 ? static_cast<float>(cnt_) / static_cast<float>(animation_frame) : 1.0f;
   alpha_ = alpha_curve.Evaluate(t);
   const float p = position_curve.Evaluate(t);
-  object().local_position = default_pos_y + (finish_pos_y - default_pos_y) * p;
+  object().SetLocalPosition(default_pos_y + (finish_pos_y - default_pos_y) * p);
   if (cnt_ >= animation_frame) {
     state_ = State::None;
     object().SetActive(false);

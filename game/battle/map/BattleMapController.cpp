@@ -68,7 +68,7 @@ BattleMapController::TileType BattleMapController::GetCollisionFromPos(float x, 
 }
 
 void BattleMapController::SetShake(engine::Vec3 offset) {
-  if (engine::SceneObject* node = camera_shake_root.Get()) node->local_position = offset;
+  if (engine::SceneObject* node = camera_shake_root.Get()) node->SetLocalPosition(offset);
 }
 
 void BattleMapController::Describe(engine::TypeBuilder<BattleMapController>& t) {

@@ -94,12 +94,12 @@ void BattleContinueController::OnButtonContinue() {
 // the fruit sound plays.
 engine::Routine BattleContinueController::CoContinueMove() {
   engine::SceneObject* node = fruit_root_before.Get();
-  const float from = node ? node->local_position.x : 0.0f;
+  const float from = node ? node->LocalPosition().x : 0.0f;
   const double start = world().time().time;
   for (;;) {
     const float t = static_cast<float>(std::min(1.0, (world().time().time - start) / 1.0));
     if (engine::SceneObject* n = fruit_root_before.Get())
-      n->local_position.x = from + (0.0f - from) * ExpoIn(t);
+      n->SetLocalPositionX(from + (0.0f - from) * ExpoIn(t));
     if (t >= 1.0f) break;
     co_await engine::NextFrame();
   }
@@ -111,12 +111,12 @@ engine::Routine BattleContinueController::CoContinueMove() {
 engine::Routine BattleContinueController::CoContinueJump() {
   co_await engine::Seconds(1.0);
   engine::SceneObject* node = text_fruit_amount_before.Get();
-  const float from = node ? node->local_position.y : 0.0f;
+  const float from = node ? node->LocalPosition().y : 0.0f;
   const double start = world().time().time;
   for (;;) {
     const float t = static_cast<float>(std::min(1.0, (world().time().time - start) / 0.5));
     if (engine::SceneObject* n = text_fruit_amount_before.Get())
-      n->local_position.y = from + (0.0f - from) * jump_curve.Evaluate(t);
+      n->SetLocalPositionY(from + (0.0f - from) * jump_curve.Evaluate(t));
     if (t >= 1.0f) break;
     co_await engine::NextFrame();
   }

@@ -17,7 +17,7 @@ void BattleShakeController::Shake(float magnitude, int duration, bool horizontal
 }
 
 void BattleShakeController::updatePosition(float x, float y) {
-  if (engine::SceneObject* target = shake_target.Get()) target->local_position = {x, y, 0};
+  if (engine::SceneObject* target = shake_target.Get()) target->SetLocalPosition({x, y, 0});
   if (BattleMapController* map = BattleMapController::Instance(world())) map->SetShake({x, y, 0});
 }
 

@@ -404,7 +404,7 @@ void Scene_Battle::WarpTsukaima(BattleTsukaimaObject* tsukaima, int tile_x, int 
   tsukaima->x = static_cast<float>(tile_x) * BattleMapController::kTileSize;
   tsukaima->y = static_cast<float>(tile_y) * BattleMapController::kTileSize;
   if (engine::SceneObject* ground = tsukaima->global_position.Get())
-    ground->local_position = {tsukaima->x, tsukaima->y, 0};
+    ground->SetLocalPosition({tsukaima->x, tsukaima->y, 0});
 }
 
 void Scene_Battle::Describe(engine::TypeBuilder<Scene_Battle>& t) {

@@ -11,7 +11,7 @@ void ObjectScaleCorrector::Start() {
   const engine::Input& input = engine::Input::Of(world());
   const float s =
       (static_cast<float>(input.screen_height()) / static_cast<float>(input.screen_width())) / 1.5f;
-  object().local_scale = {s, s, s};
+  object().SetLocalScale({s, s, s});
 }
 
 }  // namespace game

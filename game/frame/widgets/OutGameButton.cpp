@@ -59,8 +59,8 @@ void OutGameButton::OnLongPress() {
 void OutGameButton::PressMove() {
   engine::SceneObject& o = object();
   auto& tweens = engine::TweenSystem::Of(world());
-  const float z = o.local_scale.z;
-  o.local_scale.x = o.local_scale.y = 1;
+  const float z = o.LocalScale().z;
+  o.SetLocalScale({1, 1, o.LocalScale().z});
   auto& seq = tweens.NewSequence();
   seq.Append(tweens.Scale(&o, {scale, scale, z}, 0.2f));
   seq.Append(tweens.Scale(&o, {1, 1, z}, 0.2f));

@@ -43,8 +43,8 @@ TEST_F(DamageNumericObjectTest, DigitsShownByValue) {
   }
   // Four digits lie 16 apart, centred: ones +24 ... thousands -24.
   DamageNumericObject* four = factory->Create(0, 0, 1000, DamageType::NORMAL);
-  EXPECT_FLOAT_EQ(four->obj_0->object().local_position.x, 24);
-  EXPECT_FLOAT_EQ(four->obj_0000->object().local_position.x, -24);
+  EXPECT_FLOAT_EQ(four->obj_0->object().LocalPosition().x, 24);
+  EXPECT_FLOAT_EQ(four->obj_0000->object().LocalPosition().x, -24);
 }
 
 TEST_F(DamageNumericObjectTest, ZeroShowsNothingButLivesNinetySteps) {
@@ -65,18 +65,18 @@ TEST_F(DamageNumericObjectTest, ReusedNumberStartsWhereItIsTold) {
   ASSERT_EQ(again, first);
   EXPECT_FLOAT_EQ(again->x, 50);
   EXPECT_FLOAT_EQ(again->y, 60);
-  EXPECT_FLOAT_EQ(again->global_position->local_position.x, 50);
+  EXPECT_FLOAT_EQ(again->global_position->LocalPosition().x, 50);
   w->RunFixedSteps(1);
   EXPECT_FLOAT_EQ(again->x, 50 + again->addX);
   EXPECT_FLOAT_EQ(again->y, 60 + again->addY);
-  EXPECT_FLOAT_EQ(again->global_position->local_position.y, 60 + again->addY);
+  EXPECT_FLOAT_EQ(again->global_position->LocalPosition().y, 60 + again->addY);
 }
 
 TEST_F(DamageNumericObjectTest, ResistNumberTakesResistColourAndScale) {
   DamageNumericObject* n = factory->Create(0, 0, 42, DamageType::RESIST);
   EXPECT_EQ(n->obj_0->color, factory->color_resist);
   w->RunFixedSteps(1);
-  EXPECT_FLOAT_EQ(n->scale->local_scale.x, factory->scale_resist.Evaluate(0));
+  EXPECT_FLOAT_EQ(n->scale->LocalScale().x, factory->scale_resist.Evaluate(0));
   EXPECT_FLOAT_EQ(factory->GetScale(static_cast<DamageType>(9), 0.5f), 1.0f);
   EXPECT_EQ(factory->GetColor(static_cast<DamageType>(9)), factory->color_normal);
   EXPECT_EQ(factory->GetNumericSprite(10), "");

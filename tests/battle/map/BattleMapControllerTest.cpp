@@ -111,7 +111,7 @@ TEST_F(BattleMapControllerTest, ShakeMovesTheShakeNode) {
   engine::SceneObject* shake = world->CreateObject("Shake", &map->object());
   map->camera_shake_root.Reset(shake);
   map->SetShake({3, -2, 0});
-  EXPECT_EQ(shake->local_position, (engine::Vec3{3, -2, 0}));
+  EXPECT_EQ(shake->LocalPosition(), (engine::Vec3{3, -2, 0}));
 }
 
 TEST(BattleMapTileNames, MarkersAnywhereInTheName) {

@@ -43,7 +43,7 @@ class IconTest : public ::testing::Test {
     Write("Prefabs/TsukaimaBanner/TsukaimaBanner000100",
           R"({"components":[{"type":"SpriteRenderer","sprite":"t"}]})");
     panel = world->CreateObject("Panel");
-    panel->local_position = {100, 0, 0};
+    panel->SetLocalPosition({100, 0, 0});
   }
   // A template file whose root is named after the file.
   void Write(const std::string& rel, const std::string& text) {
@@ -105,7 +105,7 @@ TEST_F(IconTest, ArrivedObjectKeepsItsPlacementRelativeToTheIcon) {
   world->RunFrames(3);
   ASSERT_NE(icon->LoadedObj(), nullptr);
   EXPECT_EQ(icon->LoadedObj()->parent(), &icon->object());
-  EXPECT_EQ(icon->LoadedObj()->local_position, (engine::Vec3{5, 6, 0}));
+  EXPECT_EQ(icon->LoadedObj()->LocalPosition(), (engine::Vec3{5, 6, 0}));
   EXPECT_FLOAT_EQ(icon->LoadedObj()->WorldPosition().x, 105);
   ASSERT_NE(icon->AreaImage(), nullptr);
   EXPECT_EQ(icon->AreaImage()->sprite, "area");

@@ -76,14 +76,14 @@ TEST_F(WidgetsTest, OutGameButtonRunsItsHandlersOnceInsideTheLock) {
   EXPECT_TRUE(out->IsPushed());
   EXPECT_FALSE(button->GetComponent<engine::Image>()->raycast_target);
   world->RunFrames(5);
-  EXPECT_GT(button->local_scale.x, 1.0f) << "the press bounce grows";
+  EXPECT_GT(button->LocalScale().x, 1.0f) << "the press bounce grows";
   Tap({0, 0});  // about 0.1 s after the first
   EXPECT_EQ(clicks, 1);
   out->OnClick();
   EXPECT_EQ(clicks, 1) << "even a click from code waits for the lock";
   world->RunFrames(30);
   EXPECT_FALSE(out->IsPushed());
-  EXPECT_FLOAT_EQ(button->local_scale.x, 1.0f);
+  EXPECT_FLOAT_EQ(button->LocalScale().x, 1.0f);
   Tap({0, 0});
   EXPECT_EQ(clicks, 2);
 }
@@ -263,8 +263,8 @@ TEST_F(WidgetsTest, WideScreensSwitchTheCanvasAndScaleCorrectedObjects) {
     auto* scaler = canvas->GetComponent<engine::CanvasScaler>();
     EXPECT_EQ(scaler->reference_resolution, (c.switches ? Vec2{640, 960} : Vec2{750, 1334}));
     EXPECT_EQ(scaler->match_width_or_height, c.switches ? 1.0f : 0.0f);
-    EXPECT_NEAR(canvas->Find("Art")->local_scale.x, c.scale, 1e-6f);
-    EXPECT_EQ(canvas->Find("Art")->local_scale.x, canvas->Find("Art")->local_scale.z);
+    EXPECT_NEAR(canvas->Find("Art")->LocalScale().x, c.scale, 1e-6f);
+    EXPECT_EQ(canvas->Find("Art")->LocalScale().x, canvas->Find("Art")->LocalScale().z);
     world->DestroyNow(canvas);
   }
 }
