@@ -1,21 +1,52 @@
-// Engine frame cost and start-up table loading.
+// Engine frame cost: a World frame of many trivial components beside a plain
+// vector of heap objects making the same virtual calls, and one step of a
+// busy battle (the demo battle with 40 enemies and about 300 live bullets)
+// with the cost of its draw list.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "engine/core/World.h"
+#include "engine/draw/Drawing.h"
+#include "engine/resource/Resources.h"
 #include "game/GameSetup.h"
-#include "game/data/MasterAccess.h"
-#include "game/data/MasterTables.h"
+#include "game/battle/bullets/BulletFactory.h"
+#include "game/battle/bullets/BulletManager.h"
+#include "game/battle/scene/Scene_Battle.h"
+#include "game/battle/scene/Scene_BattleDirectStart.h"
+#include "game/enemies/BattleEnemyManager.h"
+#include "game/enemies/EnemyObject.h"
 
 namespace {
+
+constexpr int kObjects = 10000;
 
 class Trivial : public engine::Component {
  public:
   int ticks = 0;
   void Update() override { ++ticks; }
   void FixedUpdate() override { ++ticks; }
+};
+
+// The baseline: the same two virtual hooks on objects of the component's
+// size, made one by one on the heap, each beside a block the size of the
+// scene object it would sit on (as the World's objects are), called in order
+// from a plain vector. What the World costs beyond it is its bookkeeping,
+// not the memory the objects take.
+class RawTrivial {
+ public:
+  virtual ~RawTrivial() = default;
+  virtual void Update() { ++ticks; }
+  virtual void FixedUpdate() { ++ticks; }
+  int ticks = 0;
+  char body[sizeof(Trivial) - sizeof(void*) - sizeof(int)];
+};
+static_assert(sizeof(RawTrivial) >= sizeof(Trivial));
+struct RawObject {
+  char bytes[sizeof(engine::SceneObject)];
 };
 
 engine::WorldConfig QuietConfig() {
@@ -25,31 +56,126 @@ engine::WorldConfig QuietConfig() {
   c.cache_dir = std::filesystem::temp_directory_path() / "touchgame-bench" / "cache";
   c.manual_wall_clock = true;
   c.echo_log = false;
+  c.seed = 11;
   return c;
 }
 
 // One frame (one fixed step, Update, LateUpdate) of 10,000 objects with one trivial component each.
 void BM_FrameTenThousandObjects(benchmark::State& state) {
   engine::World world(QuietConfig());
-  for (int i = 0; i < 10000; ++i) world.CreateObject("o")->AddComponent<Trivial>();
+  for (int i = 0; i < kObjects; ++i) world.CreateObject("o")->AddComponent<Trivial>();
   world.RunFrames(1);
   for (auto _ : state) world.Frame(1.0 / 60.0);
-  state.SetItemsProcessed(state.iterations() * 10000);
+  state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_FrameTenThousandObjects);
 
-// Deciphering and reading every built-in master table, as the start-up does.
-void BM_LoadBuiltInTables(benchmark::State& state) {
-  engine::World world(QuietConfig());
-  if (!game::SetupGameWorld(world, {})) std::abort();
-  game::MasterAccess access(world);
-  for (auto _ : state) {
-    auto order = access.LoadBuiltInTables();
-    benchmark::DoNotOptimize(order);
+void BM_FrameTenThousandObjectsBaseline(benchmark::State& state) {
+  std::vector<std::unique_ptr<RawObject>> holders;
+  std::vector<std::unique_ptr<RawTrivial>> objects;
+  for (int i = 0; i < kObjects; ++i) {
+    holders.push_back(std::make_unique<RawObject>());
+    objects.push_back(std::make_unique<RawTrivial>());
   }
-  state.counters["tables"] = world.State<game::MasterTables>().LoadedCount();
+  for (auto _ : state) {
+    for (auto& o : objects) o->FixedUpdate();
+    for (auto& o : objects) o->Update();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kObjects);
 }
-BENCHMARK(BM_LoadBuiltInTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameTenThousandObjectsBaseline);
+
+// The same hooks called from a plain vector on the World's own components,
+// where the World put them in memory: what a frame costs beyond this is the
+// frame's bookkeeping alone (the fresh-heap baseline above also differs in
+// how the objects lie in memory).
+void BM_FrameTenThousandObjectsSameObjects(benchmark::State& state) {
+  engine::World world(QuietConfig());
+  std::vector<engine::Component*> components;
+  for (int i = 0; i < kObjects; ++i) components.push_back(world.CreateObject("o")->AddComponent<Trivial>());
+  world.RunFrames(1);
+  for (auto _ : state) {
+    for (engine::Component* c : components) c->FixedUpdate();
+    for (engine::Component* c : components) c->Update();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_FrameTenThousandObjectsSameObjects);
+
+// The demo battle of area 10101 once it is controllable, with 40 enemies of
+// the demo's enemy template on a grid (invincible, so none leaves) and a
+// stream of the demo's sword slashes at them and enemy tackles at the
+// familiar: 20 made each step, each living about 15 steps, about 300 live.
+struct BusyBattle {
+  static constexpr int kEnemies = 40;
+  static constexpr int kBulletsPerStep = 20;
+
+  BusyBattle() : world(QuietConfig()) {
+    if (!game::SetupGameWorld(world, {})) std::abort();
+    if (!game::Scene_BattleDirectStart::Begin(world, 10101)) std::abort();
+    const bool ready = world.RunUntil(
+        [&] {
+          const auto* scene = game::Scene_Battle::Instance(world);
+          return scene != nullptr && scene->State() == game::Scene_Battle::STATE::CONTROLABLE;
+        },
+        3600);
+    if (!ready) std::abort();
+    factory = game::BulletFactory::Instance(world);
+    manager = game::BulletManager::Instance(world);
+    auto* enemies = game::BattleEnemyManager::Instance(world);
+    const engine::TemplateRef tmpl = world.resources().LoadTemplate("Prefabs/BattleEnemy/BattleEnemy001010");
+    if (factory == nullptr || manager == nullptr || enemies == nullptr || !tmpl) std::abort();
+    for (int i = 0; i < kEnemies; ++i) {
+      engine::SceneObject* o = world.Instantiate(*tmpl);
+      auto* e = o->GetComponent<game::EnemyObject>();
+      if (e == nullptr) std::abort();
+      e->state = game::EnemyObject::EnemyObjectState::CONTROLABLE;
+      e->invincible = true;
+      e->x = -280.0f + 70.0f * static_cast<float>(i % 8);
+      e->y = -100.0f + 70.0f * static_cast<float>(i / 8);
+      enemies->AddEnemy(e);
+    }
+    for (int i = 0; i < 30; ++i) Step();  // the stream reaches its steady count
+  }
+
+  void Step() {
+    for (int i = 0; i < kBulletsPerStep; ++i) {
+      const bool at_enemy = i % 5 != 0;
+      const float bx = world.random().Range(-320.0f, 320.0f);
+      const float by = world.random().Range(-300.0f, 300.0f);
+      factory->Create(at_enemy ? 1000 : 111010, bx, by, 0, nullptr, nullptr, 0);
+    }
+    world.Frame(1.0 / 60.0);
+  }
+
+  engine::World world;
+  game::BulletFactory* factory = nullptr;
+  game::BulletManager* manager = nullptr;
+};
+
+// 600 steps per run (ten seconds of battle), short of any demo time limit.
+void BM_BusyBattleStep(benchmark::State& state) {
+  BusyBattle battle;
+  for (auto _ : state) battle.Step();
+  state.counters["live_bullets"] = static_cast<double>(battle.manager->BulletList().size());
+  state.counters["drawn"] = static_cast<double>(battle.world.State<engine::Drawing>().DrawList().size());
+  state.counters["components"] = static_cast<double>(battle.world.ObjectCount());
+}
+BENCHMARK(BM_BusyBattleStep)->Iterations(600);
+
+void BM_BusyBattleDrawList(benchmark::State& state) {
+  BusyBattle battle;
+  auto& drawing = battle.world.State<engine::Drawing>();
+  for (auto _ : state) {
+    drawing.BuildDrawList();
+    benchmark::DoNotOptimize(drawing.DrawList().data());
+  }
+  state.counters["drawn"] = static_cast<double>(drawing.DrawList().size());
+  state.counters["shown"] = static_cast<double>(drawing.ShownCount());
+}
+BENCHMARK(BM_BusyBattleDrawList);
 
 }  // namespace
 

@@ -12,6 +12,7 @@ const HandleTable& HandleTableOf(const SceneObject& o) { return o.world().handle
 void Component::SetEnabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;
+  world_->RefreshRunnable(this);
   if (!object_->activeInHierarchy() || destroyed_) return;
   if (on)
     world_->ActivateComponent(this);

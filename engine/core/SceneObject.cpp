@@ -80,6 +80,7 @@ void SceneObject::UpdateHierarchyActive(bool parent_active) {
   if (now == active_in_hierarchy_) return;
   if (now) {
     active_in_hierarchy_ = true;
+    for (const auto& c : components_) world_->RefreshRunnable(c.get());
     // By index over the components present now: an Awake or OnEnable may add
     // components (which Attach activates itself), moving the list.
     if (!world_->building_) {
@@ -91,6 +92,7 @@ void SceneObject::UpdateHierarchyActive(bool parent_active) {
   } else {
     for (SceneObject* child : std::vector<SceneObject*>(children_)) child->UpdateHierarchyActive(false);
     active_in_hierarchy_ = false;
+    for (const auto& c : components_) world_->RefreshRunnable(c.get());
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n && i < components_.size(); ++i)
       world_->DeactivateComponent(components_[i].get());

@@ -40,7 +40,7 @@ World::~World() {
     if (!root->destroyed_) DestroyTree(root);
   routines_.clear();
   // World-held state goes in the reverse order of its making.
-  for (auto it = state_order_.rbegin(); it != state_order_.rend(); ++it) state_.erase(*it);
+  for (auto it = state_order_.rbegin(); it != state_order_.rend(); ++it) state_[*it].reset();
   objects_.clear();
 }
 
@@ -52,16 +52,53 @@ void World::Register(Component* c) {
   c->handle_ = handles_.Acquire(c);
   c->registry_index_ = components_.size();
   components_.push_back(c);
-  unstarted_.push_back(c);
+  for (int h = 0; h < 3; ++h) {
+    if ((c->hooks_ & (1u << h)) == 0) continue;
+    HookPass& pass = passes_[h];
+    c->hook_slot_[h] = static_cast<std::uint32_t>(pass.components.size());
+    pass.components.push_back(c);
+    pass.runnable.push_back(0);
+  }
+  RefreshRunnable(c);
 }
 
 void World::Unregister(Component* c) {
   if (c->service_count_ > 0) DropServicesOf(c);
   handles_.Release(c->handle_);
-  if (!c->started_) std::replace(unstarted_.begin(), unstarted_.end(), c, static_cast<Component*>(nullptr));
+  if (c->pending_start_) {
+    std::replace(pending_starts_.begin(), pending_starts_.end(), c, static_cast<Component*>(nullptr));
+    c->pending_start_ = false;
+  }
+  for (int h = 0; h < 3; ++h) {
+    if ((c->hooks_ & (1u << h)) == 0) continue;
+    HookPass& pass = passes_[h];
+    const std::uint32_t slot = c->hook_slot_[h];
+    if (slot < pass.components.size() && pass.components[slot] == c) {
+      pass.components[slot] = nullptr;
+      pass.runnable[slot] = 0;
+      pass.has_dead = true;
+    }
+  }
   if (c->registry_index_ < components_.size() && components_[c->registry_index_] == c)
     components_[c->registry_index_] = nullptr;
   has_dead_entries_ = true;
+}
+
+// Brings the component's runnable bytes and its place in the start list up
+// to date; called wherever started, enabled, active or destroyed change.
+void World::RefreshRunnable(Component* c) {
+  const bool live = c->enabled_ && !c->destroyed_ && c->object_->active_in_hierarchy_;
+  const std::uint8_t runnable = live && c->started_ ? 1 : 0;
+  for (int h = 0; h < 3; ++h) {
+    if ((c->hooks_ & (1u << h)) == 0) continue;
+    HookPass& pass = passes_[h];
+    const std::uint32_t slot = c->hook_slot_[h];
+    if (slot < pass.components.size() && pass.components[slot] == c) pass.runnable[slot] = runnable;
+  }
+  if (live && !c->started_ && !c->pending_start_) {
+    c->pending_start_ = true;
+    pending_starts_.push_back(c);
+  }
 }
 
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
@@ -287,6 +324,7 @@ SceneObject* World::BuildTree(const nlohmann::json& node, std::string_view sourc
         std::string err;
         if (!field->bind(*c, it.value(), ctx, err)) log_.Error(cwhere + ": field '" + it.key() + "': " + err);
       }
+      RefreshRunnable(c);
     }
   }
   if (const auto* kids = FindJson(*tree, "children", JsonKind::List, log_, where)) {
@@ -418,10 +456,31 @@ void World::Compact() {
     std::erase(objects_, nullptr);
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registry_index_ = i;
     for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->object_index_ = i;
+    CompactPasses();
     has_dead_entries_ = false;
   }
   std::erase_if(routines_, [](const RoutineEntry& e) { return e.stopped; });
   std::erase_if(frame_work_, [](const FrameWork& w) { return !w.work; });
+}
+
+// Drops the destroyed components' entries from the pass lists, keeping the order.
+void World::CompactPasses() {
+  for (int h = 0; h < 3; ++h) {
+    HookPass& pass = passes_[h];
+    if (!pass.has_dead) continue;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < pass.components.size(); ++i) {
+      Component* c = pass.components[i];
+      if (c == nullptr) continue;
+      c->hook_slot_[h] = static_cast<std::uint32_t>(out);
+      pass.components[out] = c;
+      pass.runnable[out] = pass.runnable[i];
+      ++out;
+    }
+    pass.components.resize(out);
+    pass.runnable.resize(out);
+    pass.has_dead = false;
+  }
 }
 
 // ---- Services ----------------------------------------------------------------
@@ -447,20 +506,20 @@ bool World::IsBeingDestroyed(const Component* c) const {
   return false;
 }
 
-void World::PutService(std::type_index key, void* service, Component* owner) {
+void World::PutService(std::size_t slot, std::type_index type, void* service, Component* owner) {
   if (service == nullptr) {
-    if (auto it = services_.find(key); it != services_.end()) RemoveService(key, it->second.service);
+    if (slot < services_.size() && services_[slot].service) RemoveService(slot, services_[slot].service);
     return;
   }
   if (owner && owner->destroyed_) return;  // a dead component is no service
-  auto it = services_.find(key);
-  if (it != services_.end()) {
-    ServiceEntry& present = it->second;
+  if (slot >= services_.size()) services_.resize(slot + 1);
+  ServiceEntry& present = services_[slot];
+  if (present.service != nullptr) {
     if (present.service == service) return;
     const bool handing_over = present.owner && IsBeingDestroyed(present.owner);
     if (!handing_over) {
       const std::string text =
-          "service " + TypeLabel(key) + " set twice" +
+          "service " + TypeLabel(type) + " set twice" +
           (owner ? " by '" + owner->object().Path() + "'" : std::string()) + " while " +
           (present.owner ? "'" + present.owner->object().Path() + "'" : std::string("another")) +
           " lives; the first one stays";
@@ -473,24 +532,29 @@ void World::PutService(std::type_index key, void* service, Component* owner) {
       return;
     }
     if (present.owner) --present.owner->service_count_;
-    present = {service, owner};
-  } else {
-    services_.emplace(key, ServiceEntry{service, owner});
   }
+  present = {service, owner, type};
   if (owner) ++owner->service_count_;
 }
 
-void World::RemoveService(std::type_index key, const void* service) {
-  auto it = services_.find(key);
-  if (it == services_.end() || it->second.service != service) return;
-  if (Component* owner = it->second.owner) --owner->service_count_;
-  services_.erase(it);
+void World::RemoveService(std::size_t slot, const void* service) {
+  if (slot >= services_.size() || services_[slot].service == nullptr || services_[slot].service != service)
+    return;
+  if (Component* owner = services_[slot].owner) --owner->service_count_;
+  services_[slot] = {};
 }
 
 // Only components that are services come here (service_count_ > 0).
 void World::DropServicesOf(Component* c) {
-  std::erase_if(services_, [c](const auto& entry) { return entry.second.owner == c; });
+  for (ServiceEntry& entry : services_)
+    if (entry.owner == c) entry = {};
   c->service_count_ = 0;
+}
+
+void World::PutState(std::size_t slot, std::shared_ptr<void> state) {
+  if (slot >= state_.size()) state_.resize(slot + 1);
+  state_[slot] = std::move(state);
+  state_order_.push_back(slot);
 }
 
 // ---- Scenes ------------------------------------------------------------------
@@ -543,35 +607,61 @@ void World::ReleaseUnusedAssets() {
 
 // ---- Frame loop --------------------------------------------------------------
 
-// Start runs for components that have not started yet, in creation order.
-// Only those are visited: components created inactive wait in the list.
+// Start runs for the components that are waiting for it, in creation order.
+// Only active and enabled components wait in the list (one that becomes so
+// later joins it then); components created during the pass start in the next.
 void World::RunPendingStarts() {
-  if (unstarted_.empty()) return;
-  const std::size_t n = unstarted_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = unstarted_[i];
-    if (c && !c->destroyed_ && !c->started_ && c->IsActiveAndEnabled()) {
-      c->started_ = true;
-      c->Start();
-    }
+  if (pending_starts_.empty()) return;
+  std::erase(pending_starts_, nullptr);
+  const auto by_creation = [](const Component* a, const Component* b) {
+    return a->registry_index_ < b->registry_index_;
+  };
+  if (!std::is_sorted(pending_starts_.begin(), pending_starts_.end(), by_creation))
+    std::stable_sort(pending_starts_.begin(), pending_starts_.end(), by_creation);
+  const std::size_t created_before = components_.size();
+  for (std::size_t i = 0; i < pending_starts_.size(); ++i) {
+    Component* c = pending_starts_[i];
+    if (c == nullptr || c->started_ || c->destroyed_) continue;
+    if (c->registry_index_ >= created_before) continue;
+    if (!c->IsActiveAndEnabled()) continue;
+    c->started_ = true;
+    RefreshRunnable(c);
+    c->Start();
   }
-  std::erase_if(unstarted_, [](Component* c) { return c == nullptr || c->started_ || c->destroyed_; });
+  // What started, died or went inactive leaves the list; an inactive one
+  // comes back when it is active and enabled again.
+  std::erase_if(pending_starts_, [created_before](Component* c) {
+    if (c == nullptr) return true;
+    if (!c->started_ && !c->destroyed_ && (c->registry_index_ >= created_before || c->IsActiveAndEnabled()))
+      return false;
+    c->pending_start_ = false;
+    return true;
+  });
 }
 
-// One hook on every started, active and enabled component, in creation order.
-// Components created during the pass join the next one.
-void World::RunPass(void (Component::*hook)()) {
-  const std::size_t n = components_.size();
+// One hook on every started, active and enabled component whose type
+// overrides it, in creation order. Components created during the pass join
+// the next one.
+template <int Hook>
+void World::RunPass() {
+  HookPass& pass = passes_[Hook];
+  const std::size_t n = pass.components.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->IsActiveAndEnabled()) (c->*hook)();
+    if (pass.runnable[i] == 0) continue;
+    Component* c = pass.components[i];
+    if constexpr (Hook == 0)
+      c->FixedUpdate();
+    else if constexpr (Hook == 1)
+      c->Update();
+    else
+      c->LateUpdate();
   }
 }
 
 void World::RunFixedStep() {
   time_.fixed_step_count++;
   time_.fixed_time += time_.fixed_delta;
-  RunPass(&Component::FixedUpdate);
+  RunPass<0>();
   TickRoutines(Routine::Phase::FixedStep);
 }
 
@@ -639,11 +729,11 @@ void World::Frame(double real_seconds) {
   for (int s = 0; s < steps; ++s) RunFixedStep();
   // 3. Start, Update.
   RunPendingStarts();
-  RunPass(&Component::Update);
+  RunPass<1>();
   // 4. Routines waiting for a frame, seconds or a condition.
   TickRoutines(Routine::Phase::Frame);
   // 5. LateUpdate, then tweens and animation.
-  RunPass(&Component::LateUpdate);
+  RunPass<2>();
   for (FrameStage stage : {FrameStage::Late, FrameStage::Poll, FrameStage::Draw}) {
     const std::size_t n = frame_work_.size();
     for (std::size_t i = 0; i < n; ++i)

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,6 +16,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeSlot.h"
 #include "engine/core/WallClock.h"
 #include "engine/platform/Files.h"
 
@@ -103,40 +103,39 @@ class World {
   //  - Setting null removes the entry, as ClearService does.
   template <class T>
   T* Service() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.service);
+    const std::size_t slot = TypeSlotOf<T>();
+    return slot < services_.size() ? static_cast<T*>(services_[slot].service) : nullptr;
   }
   template <class T>
   void SetService(T* service) {
     Component* owner = nullptr;
     if constexpr (std::is_base_of_v<Component, T>) owner = service;
-    PutService(std::type_index(typeid(T)), service, owner);
+    PutService(TypeSlotOf<T>(), typeid(T), service, owner);
   }
   // Removes the service only when it is still this one.
   template <class T>
   void ClearService(T* service) {
-    RemoveService(std::type_index(typeid(T)), service);
+    RemoveService(TypeSlotOf<T>(), service);
   }
   // State that lives as long as the World, made on first use (from the World
   // when T can be made from one).
   template <class T>
   T& State() {
-    auto key = std::type_index(typeid(T));
-    auto it = state_.find(key);
-    if (it == state_.end()) {
+    const std::size_t slot = TypeSlotOf<T>();
+    if (slot >= state_.size() || !state_[slot]) {
       std::shared_ptr<void> p;
       if constexpr (std::is_constructible_v<T, World&>)
         p = std::make_shared<T>(*this);
       else
         p = std::make_shared<T>();
-      it = state_.emplace(key, std::move(p)).first;
-      state_order_.push_back(key);
+      PutState(slot, std::move(p));
     }
-    return *static_cast<T*>(it->second.get());
+    return *static_cast<T*>(state_[slot].get());
   }
   template <class T>
   bool HasState() const {
-    return state_.count(std::type_index(typeid(T))) != 0;
+    const std::size_t slot = TypeSlotOf<T>();
+    return slot < state_.size() && state_[slot] != nullptr;
   }
 
   // ---- Scenes ----
@@ -179,8 +178,10 @@ class World {
   void Register(SceneObject* o);
   void Register(Component* c);
   void Unregister(Component* c);
-  void PutService(std::type_index key, void* service, Component* owner);
-  void RemoveService(std::type_index key, const void* service);
+  void PutService(std::size_t slot, std::type_index type, void* service, Component* owner);
+  void RemoveService(std::size_t slot, const void* service);
+  void PutState(std::size_t slot, std::shared_ptr<void> state);
+  void RefreshRunnable(Component* c);
   void DropServicesOf(Component* c);
   bool IsBeingDestroyed(const Component* c) const;
   void WakeTree(SceneObject* o);
@@ -189,7 +190,9 @@ class World {
   void DestroyTree(SceneObject* o);
   void RunPendingStarts();
   void RunFixedStep();
-  void RunPass(void (Component::*hook)());
+  template <int Hook>
+  void RunPass();
+  void CompactPasses();
   void TickRoutines(Routine::Phase phase);
   void ReportRoutineFailure(const Component* owner, std::exception_ptr error);
   void CompleteSceneLoad();
@@ -212,7 +215,19 @@ class World {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;  // creation order; null once destroyed
-  std::vector<Component*> unstarted_;   // not yet started, creation order
+  // Components that are active and enabled but have not started, in the
+  // order they became so; null once destroyed.
+  std::vector<Component*> pending_starts_;
+  // One pass list per per-frame hook (FixedUpdate, Update, LateUpdate): the
+  // components whose type overrides the hook, in creation order, each with a
+  // dense "runnable" byte (started, active and enabled, alive), so that a
+  // pass reads two dense arrays and touches only the components it calls.
+  struct HookPass {
+    std::vector<Component*> components;  // null once destroyed
+    std::vector<std::uint8_t> runnable;
+    bool has_dead = false;
+  };
+  HookPass passes_[3];
   // Queued by handle: an entry may die before its turn (a child of an object
   // queued first, a component of a destroyed object) and then resolves empty.
   std::vector<HandleTable::Id> destroy_queue_;
@@ -243,13 +258,15 @@ class World {
   };
   std::vector<PauseListener> pause_listeners_;
 
+  // Services and state by the type's slot (TypeSlotOf), no hashing per look-up.
   struct ServiceEntry {
-    void* service;
-    Component* owner;  // the component the service is, or null for another object
+    void* service = nullptr;
+    Component* owner = nullptr;  // the component the service is, or null for another object
+    std::type_index type = std::type_index(typeid(void));
   };
-  std::unordered_map<std::type_index, ServiceEntry> services_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> state_;
-  std::vector<std::type_index> state_order_;
+  std::vector<ServiceEntry> services_;
+  std::vector<std::shared_ptr<void>> state_;
+  std::vector<std::size_t> state_order_;
 
   std::string current_scene_;
   std::string pending_scene_;

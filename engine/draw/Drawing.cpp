@@ -13,25 +13,27 @@ Drawing::Drawing(World& world) : world_(world) {
 
 Drawing::~Drawing() { world_.RemoveFrameWork(work_id_); }
 
-std::uint64_t Drawing::Add(SpriteRenderer* renderer) {
-  renderers_.emplace_back(renderer);
-  return next_sequence_++;
+// A renderer knows its place in the shown list, so both are constant time;
+// the list's order does not matter, the draw list is sorted.
+void Drawing::Show(SpriteRenderer* renderer) {
+  if (renderer->shown_index_ >= 0) return;
+  renderer->shown_index_ = static_cast<std::ptrdiff_t>(shown_.size());
+  shown_.push_back(renderer);
 }
 
-void Drawing::Remove(SpriteRenderer* renderer) {
-  std::erase_if(renderers_, [renderer](const Ref<SpriteRenderer>& r) { return !r || r.Get() == renderer; });
+void Drawing::Hide(SpriteRenderer* renderer) {
+  const std::ptrdiff_t i = renderer->shown_index_;
+  if (i < 0 || static_cast<std::size_t>(i) >= shown_.size() || shown_[i] != renderer) return;
+  shown_[i] = shown_.back();
+  shown_[i]->shown_index_ = i;
+  shown_.pop_back();
+  renderer->shown_index_ = -1;
 }
 
 void Drawing::BuildDrawList() {
   list_.clear();
-  bool dead = false;
-  for (const auto& ref : renderers_) {
-    const SpriteRenderer* r = ref.Get();
-    if (r == nullptr) {
-      dead = true;
-      continue;
-    }
-    if (!r->IsActiveAndEnabled() || r->sprite.empty()) continue;
+  for (const SpriteRenderer* r : shown_) {
+    if (r->sprite.empty()) continue;
     const SceneObject& o = r->object();
     DrawItem item;
     item.renderer = r;
@@ -48,7 +50,6 @@ void Drawing::BuildDrawList() {
     item.sequence = r->Sequence();
     list_.push_back(item);
   }
-  if (dead) std::erase_if(renderers_, [](const Ref<SpriteRenderer>& r) { return !r; });
   // The creation number is unique, so the order is total and reproducible.
   std::sort(list_.begin(), list_.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.sorting_layer != b.sorting_layer) return a.sorting_layer < b.sorting_layer;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -30,10 +29,12 @@ struct DrawItem {
   std::uint64_t sequence = 0;
 };
 
-// The World's drawing state (world.State<Drawing>()): the sprite renderers
-// and the draw list, rebuilt in the Draw stage of every frame from the active,
-// enabled renderers that name a sprite, ordered by sorting layer, then sorting
-// order, then creation. Headless this list is the frame's picture.
+// The World's drawing state (world.State<Drawing>()): the shown sprite
+// renderers and the draw list, rebuilt in the Draw stage of every frame from
+// the active, enabled renderers that name a sprite, ordered by sorting layer,
+// then sorting order, then creation. Headless this list is the frame's picture.
+// Only shown renderers are kept (a renderer shows itself while it is active
+// and enabled), so a frame walks what it may draw, not every pooled sprite.
 class Drawing {
  public:
   explicit Drawing(World& world);
@@ -41,9 +42,13 @@ class Drawing {
   Drawing(const Drawing&) = delete;
   Drawing& operator=(const Drawing&) = delete;
 
-  // Called by renderers when they wake and die; returns the creation number.
-  std::uint64_t Add(SpriteRenderer* renderer);
-  void Remove(SpriteRenderer* renderer);
+  // A renderer's creation number, taken when it wakes.
+  std::uint64_t NextSequence() { return next_sequence_++; }
+  // Called by renderers when they become active and enabled, and when they
+  // stop being so (which every renderer does before it dies).
+  void Show(SpriteRenderer* renderer);
+  void Hide(SpriteRenderer* renderer);
+  std::size_t ShownCount() const { return shown_.size(); }
 
   const std::vector<DrawItem>& DrawList() const { return list_; }
   // Builds the list now (the Draw stage does this every frame).
@@ -53,7 +58,7 @@ class Drawing {
  private:
   World& world_;
   int work_id_ = 0;
-  std::vector<Ref<SpriteRenderer>> renderers_;
+  std::vector<SpriteRenderer*> shown_;
   std::vector<DrawItem> list_;
   std::uint64_t next_sequence_ = 1;
   std::int64_t built_frame_ = -1;

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void SpriteRenderer::Awake() { sequence_ = world().State<Drawing>().Add(this); }
+void SpriteRenderer::Awake() { sequence_ = world().State<Drawing>().NextSequence(); }
+void SpriteRenderer::OnEnable() { world().State<Drawing>().Show(this); }
+void SpriteRenderer::OnDisable() { world().State<Drawing>().Hide(this); }
 
 void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {
   t.Field("sprite", &SpriteRenderer::sprite)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -10,8 +11,9 @@
 namespace engine {
 
 // A sprite drawn at its object's place. Plain drawing state: the frame's draw
-// step reads it into the ordered draw list. A destroyed renderer leaves the
-// drawing state when the next list is built, so a destroy costs no search.
+// step reads it into the ordered draw list while the renderer is active and
+// enabled (it joins the drawing state's shown list on enable, leaves it on
+// disable, which also comes before it dies).
 class SpriteRenderer : public Component {
  public:
   static void Describe(TypeBuilder<SpriteRenderer>& t);
@@ -25,12 +27,16 @@ class SpriteRenderer : public Component {
   Material material;      // the sprite's own material (its float properties)
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   // Creation order of the renderer; breaks ties of layer and order.
   std::uint64_t Sequence() const { return sequence_; }
 
  private:
+  friend class Drawing;
   std::uint64_t sequence_ = 0;
+  std::ptrdiff_t shown_index_ = -1;  // place in Drawing's shown list, -1 when not shown
 };
 
 }  // namespace engine

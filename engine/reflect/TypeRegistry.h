@@ -292,7 +292,7 @@ class TypeRegistry {
     type = ComponentType{};
     type.name = name;
     type.cpp_type = cpp;
-    type.create = [] { return std::unique_ptr<Component>(new T()); };
+    type.create = [] { return std::unique_ptr<Component>(Component::Make<T>()); };
     by_cpp_type_[cpp] = name;
     return TypeBuilder<T>(type, *this);
   }

@@ -54,6 +54,25 @@ TEST_F(DrawTest, HiddenDisabledUnnamedAndDestroyedRenderersAreLeftOut) {
   world->Destroy(&Sprite("gone", 0, 4)->object());
   world->RunFrames(2);
   EXPECT_EQ(Order(), (std::vector<std::string>{"atlas/shown"}));
+  EXPECT_EQ(world->State<Drawing>().ShownCount(), 2u) << "only active, enabled renderers are walked";
+}
+
+// Renderers shown, hidden and shown again in any order come back in their
+// creation order, and one that dies while shown is gone from the next list.
+TEST_F(DrawTest, RenderersComingAndGoingKeepTheirCreationOrder) {
+  SpriteRenderer* a = Sprite("a", 0, 0);
+  SpriteRenderer* b = Sprite("b", 0, 0);
+  SpriteRenderer* c = Sprite("c", 0, 0);
+  world->RunFrames(1);
+  a->object().SetActive(false);
+  b->SetEnabled(false);
+  world->RunFrames(1);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"atlas/c"}));
+  b->SetEnabled(true);
+  a->object().SetActive(true);
+  world->DestroyNow(&c->object());
+  world->RunFrames(1);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"atlas/a", "atlas/b"}));
 }
 
 TEST_F(DrawTest, ItemsCarryWorldPlacementColourFlipAndMaterial) {

@@ -409,3 +409,53 @@ TEST_F(WorldTest, WorldTransformFollowsLocalAndParentChanges) {
     EXPECT_FLOAT_EQ(leaf->WorldRotation(), rot) << c.change;
   }
 }
+
+namespace {
+class OnlyUpdate : public Component {
+ public:
+  void Update() override {}
+};
+class FromOnlyUpdate : public OnlyUpdate {
+ public:
+  void LateUpdate() override {}
+};
+class HiddenHook : public Component {
+  void FixedUpdate() override {}
+};
+}  // namespace
+
+// A component takes part only in the passes of the hooks its type (or a base
+// between it and Component) overrides; a hook it hides counts as overridden.
+static_assert(engine::HooksOf<Component>() == 0);
+static_assert(engine::HooksOf<OnlyUpdate>() == engine::kHookUpdate);
+static_assert(engine::HooksOf<FromOnlyUpdate>() == (engine::kHookUpdate | engine::kHookLateUpdate));
+static_assert((engine::HooksOf<HiddenHook>() & engine::kHookFixedUpdate) != 0);
+
+// Start waits for a component to be active and enabled, however late, and
+// each hook then runs as often as before: a disabled or deactivated
+// component misses its passes and resumes where it left off.
+TEST_F(WorldTest, ComponentsStartWhenFirstActiveAndPassesFollowEnableAndActive) {
+  SceneObject* holder = world->CreateObject("holder");
+  holder->SetActive(false);
+  auto* late = holder->AddComponent<Recorder>();
+  late->journal = &journal;
+  late->tag = "late";
+  auto* off = world->CreateObject("off")->AddComponent<Recorder>();
+  off->journal = &journal;
+  off->tag = "off";
+  off->SetEnabled(false);
+  journal.lines.clear();
+  world->RunFrames(2);
+  EXPECT_TRUE(journal.lines.empty());
+  holder->SetActive(true);
+  off->SetEnabled(true);
+  journal.lines.clear();
+  world->RunFrames(1);
+  EXPECT_EQ(journal.lines,
+            (std::vector<std::string>{"late.Start", "off.Start", "late.FixedUpdate", "off.FixedUpdate",
+                                      "late.Update", "off.Update", "late.LateUpdate", "off.LateUpdate"}));
+  off->SetEnabled(false);
+  journal.lines.clear();
+  world->RunFrames(1);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"late.FixedUpdate", "late.Update", "late.LateUpdate"}));
+}
