@@ -1,7 +1,10 @@
 #include "engine/EngineTypes.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/draw/Camera.h"
+#include "engine/draw/ImageEffect.h"
+#include "engine/draw/ParticleSystem.h"
 #include "engine/draw/SpriteRenderer.h"
 #include "engine/draw/TileMap.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -21,6 +24,9 @@ void RegisterEngineTypes(TypeRegistry& types) {
   types.Add<AudioSource>("AudioSource");
   types.Add<TileMap>("TileMap");
   types.Add<Camera>("Camera");
+  types.Add<ParticleSystem>("ParticleSystem");
+  types.Add<ImageEffect>("ImageEffect");
+  types.Add<Animator>("Animator");
   types.Add<RectTransform>("RectTransform");
   types.Add<Canvas>("Canvas");
   types.Add<CanvasScaler>("CanvasScaler");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/draw/ImageEffect.h"
 #include "engine/draw/SpriteRenderer.h"
 
 namespace engine {
@@ -30,6 +31,21 @@ void Drawing::Hide(SpriteRenderer* renderer) {
   renderer->shown_index_ = -1;
 }
 
+void Drawing::ShowEffect(ImageEffect* effect) {
+  if (effect->shown_index_ >= 0) return;
+  effect->shown_index_ = static_cast<std::ptrdiff_t>(shown_effects_.size());
+  shown_effects_.push_back(effect);
+}
+
+void Drawing::HideEffect(ImageEffect* effect) {
+  const std::ptrdiff_t i = effect->shown_index_;
+  if (i < 0 || static_cast<std::size_t>(i) >= shown_effects_.size() || shown_effects_[i] != effect) return;
+  shown_effects_[i] = shown_effects_.back();
+  shown_effects_[i]->shown_index_ = i;
+  shown_effects_.pop_back();
+  effect->shown_index_ = -1;
+}
+
 void Drawing::BuildDrawList() {
   list_.clear();
   for (const SpriteRenderer* r : shown_) {
@@ -55,6 +71,13 @@ void Drawing::BuildDrawList() {
     if (a.sorting_layer != b.sorting_layer) return a.sorting_layer < b.sorting_layer;
     if (a.sorting_order != b.sorting_order) return a.sorting_order < b.sorting_order;
     return a.sequence < b.sequence;
+  });
+  effect_list_.clear();
+  for (const ImageEffect* e : shown_effects_)
+    if (!e->kind.empty()) effect_list_.push_back(e);
+  std::sort(effect_list_.begin(), effect_list_.end(), [](const ImageEffect* a, const ImageEffect* b) {
+    if (a->order != b->order) return a->order < b->order;
+    return a->Sequence() < b->Sequence();
   });
   built_frame_ = world_.time().frame_count;
 }

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class ImageEffect;
 class SpriteRenderer;
 struct Material;
 class World;
@@ -55,11 +56,22 @@ class Drawing {
   void BuildDrawList();
   std::int64_t BuiltFrame() const { return built_frame_; }
 
+  // Full-screen image effects join and leave like renderers: shown while
+  // they are active and enabled (every effect leaves before it dies).
+  void ShowEffect(ImageEffect* effect);
+  void HideEffect(ImageEffect* effect);
+  std::size_t ShownEffectCount() const { return shown_effects_.size(); }
+  // The frame's effects to lay over the picture: the shown ones that name a
+  // kind, by order, then creation; rebuilt with the draw list.
+  const std::vector<const ImageEffect*>& ImageEffectList() const { return effect_list_; }
+
  private:
   World& world_;
   int work_id_ = 0;
   std::vector<SpriteRenderer*> shown_;
   std::vector<DrawItem> list_;
+  std::vector<ImageEffect*> shown_effects_;
+  std::vector<const ImageEffect*> effect_list_;
   std::uint64_t next_sequence_ = 1;
   std::int64_t built_frame_ = -1;
 };

@@ -10,6 +10,7 @@ namespace engine {
 Input::Input(World& world) : world_(world) {
   touches_.reserve(10);
   release_next_frame_.reserve(10);
+  held_.reserve(10);
   frame_work_id_ = world.AddFrameWork(FrameStage::Draw, [this] { EndFrame(); });
 }
 
@@ -36,6 +37,30 @@ Touch* Input::Find(int id) {
   for (Touch& t : touches_)
     if (t.id == id) return &t;
   return nullptr;
+}
+
+Touch* Input::FindHeld(int id) {
+  for (Touch& t : held_)
+    if (t.id == id) return &t;
+  return nullptr;
+}
+
+void Input::SetMultiTouchEnabled(bool on) {
+  if (on == multi_touch_) return;
+  multi_touch_ = on;
+  if (on) {
+    for (const Touch& h : held_) touches_.push_back(Touch{h.id, TouchPhase::Began, h.position, {}});
+    held_.clear();
+    return;
+  }
+  if (touches_.size() <= 1) return;
+  for (std::size_t i = 1; i < touches_.size(); ++i) {
+    const Touch& t = touches_[i];
+    std::erase(release_next_frame_, t.id);
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+      held_.push_back(Touch{t.id, TouchPhase::Began, t.position, {}});
+  }
+  touches_.resize(1);
 }
 
 void Input::SetScreenSize(int width, int height) {
@@ -66,10 +91,23 @@ void Input::Press(int id, Vec2 position) {
     world_.log().Warning("input: touch " + std::to_string(id) + " pressed in the frame it ended; ignored");
     return;
   }
+  if (Touch* h = FindHeld(id)) {
+    world_.log().Warning("input: touch " + std::to_string(id) + " pressed while down; taken as a move");
+    h->position = position;
+    return;
+  }
+  if (!multi_touch_ && !touches_.empty()) {
+    held_.push_back(Touch{id, TouchPhase::Began, position, {}});
+    return;
+  }
   touches_.push_back(Touch{id, TouchPhase::Began, position, {}});
 }
 
 void Input::Move(int id, Vec2 position) {
+  if (Touch* h = FindHeld(id)) {
+    h->position = position;
+    return;
+  }
   Touch* t = Find(id);
   if (t == nullptr || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) {
     world_.log().Warning("input: move of touch " + std::to_string(id) + " that is not down");
@@ -81,6 +119,10 @@ void Input::Move(int id, Vec2 position) {
 }
 
 void Input::Release(int id) {
+  if (FindHeld(id) != nullptr) {
+    std::erase_if(held_, [id](const Touch& h) { return h.id == id; });
+    return;
+  }
   Touch* t = Find(id);
   if (t == nullptr || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) {
     world_.log().Warning("input: release of touch " + std::to_string(id) + " that is not down");
@@ -96,6 +138,7 @@ void Input::Release(int id) {
 }
 
 void Input::Cancel(int id) {
+  std::erase_if(held_, [id](const Touch& h) { return h.id == id; });
   Touch* t = Find(id);
   if (t == nullptr) return;
   t->phase = TouchPhase::Canceled;
@@ -114,6 +157,12 @@ void Input::EndFrame() {
     t.phase = release ? TouchPhase::Ended : TouchPhase::Stationary;
   }
   release_next_frame_.clear();
+  // With one touch reported, the next finger still down takes the free place.
+  if (!multi_touch_ && touches_.empty() && !held_.empty()) {
+    const Touch next = held_.front();
+    held_.erase(held_.begin());
+    touches_.push_back(Touch{next.id, TouchPhase::Began, next.position, {}});
+  }
 }
 
 }  // namespace engine

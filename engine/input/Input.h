@@ -34,6 +34,13 @@ struct Touch {
 // and Canceled ones leave. Injected changes are seen by the next frame's
 // Update; a press and a release injected before one frame give a Began touch
 // in that frame and an Ended one in the next, so no tap is lost.
+//
+// Multi-touch is on by default: every finger is reported. With it off only
+// one touch is reported at a time (touchCount() is at most 1): a finger put
+// down while a touch is listed is held back, unreported, and is reported as
+// a touch beginning at its current place from the frame after the listed
+// one has left, if it is still down then. A held-back finger that lifts is
+// forgotten without a word.
 class Input {
  public:
   static constexpr int kDefaultScreenWidth = 640;
@@ -64,6 +71,12 @@ class Input {
   // Grows each time the screen size or the safe area changes.
   std::uint32_t screen_version() const { return screen_version_; }
 
+  bool MultiTouchEnabled() const { return multi_touch_; }
+  // Switching off keeps the first listed touch; the others still down are
+  // held back (those already ended are dropped). Switching on lists the
+  // held-back fingers at once as beginning touches.
+  void SetMultiTouchEnabled(bool on);
+
   // ---- Injection (tests, input scripts, the window view) ----
   void Press(int id, Vec2 position);
   void Move(int id, Vec2 position);
@@ -75,10 +88,13 @@ class Input {
 
  private:
   Touch* Find(int id);
+  Touch* FindHeld(int id);
   World& world_;
   int frame_work_id_ = 0;
   std::vector<Touch> touches_;
   std::vector<int> release_next_frame_;  // released in the frame they began
+  std::vector<Touch> held_;              // down but not reported (multi-touch off), in order of pressing
+  bool multi_touch_ = true;
   int screen_width_ = kDefaultScreenWidth;
   int screen_height_ = kDefaultScreenHeight;
   Rect safe_area_{0, 0, static_cast<float>(kDefaultScreenWidth), static_cast<float>(kDefaultScreenHeight)};

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -87,6 +89,127 @@ TEST_F(InputTest, ScriptFeedsTouchesOnTheirFrames) {
     world->RunFrames(1);
   }
   EXPECT_EQ(probe->phases, (std::vector<int>{kNone, kBegan, kEnded, kNone}));
+}
+
+// Records what Update sees of every touch, frame by frame: "id:phase" joined
+// by spaces (B began, M moved, S stationary, E ended, C canceled).
+struct AllTouchesProbe : engine::Component {
+  std::vector<std::string> frames;
+  void Update() override {
+    std::string seen;
+    for (const engine::Touch& t : Input::Of(world()).touches()) {
+      if (!seen.empty()) seen += ' ';
+      seen += std::to_string(t.id) + ":" + "BMSEC"[static_cast<int>(t.phase)];
+    }
+    frames.push_back(seen);
+  }
+};
+
+class MultiTouchTest : public InputTest {
+ protected:
+  void SetUp() override {
+    InputTest::SetUp();
+    all = world->CreateObject("All")->AddComponent<AllTouchesProbe>();
+  }
+  AllTouchesProbe* all = nullptr;
+};
+
+TEST_F(MultiTouchTest, OnByDefaultEveryFingerIsReported) {
+  EXPECT_TRUE(input().MultiTouchEnabled());
+  input().Press(0, {10, 10});
+  input().Press(1, {20, 20});
+  world->RunFrames(1);
+  input().Release(0);
+  world->RunFrames(2);
+  EXPECT_EQ(all->frames, (std::vector<std::string>{"0:B 1:B", "0:E 1:S", "1:S"}));
+}
+
+// Each step injects, then runs one frame; what Update saw is compared.
+TEST_F(MultiTouchTest, OffOnlyTheFirstFingerIsReportedAndTheNextTakesOverWhenItLeaves) {
+  struct Step {
+    const char* inject;  // "p<id>" press, "m<id>" move, "r<id>" release, "c<id>" cancel
+    const char* seen;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"a second finger is held back, then reported from the frame after the first left",
+       {{"p0 p1", "0:B"}, {"m1", "0:S"}, {"r0", "0:E"}, {"", "1:B"}, {"", "1:S"}, {"r1", "1:E"}, {"", ""}}},
+      {"a held-back finger that lifts is never seen",
+       {{"p0", "0:B"}, {"p1", "0:S"}, {"r1", "0:S"}, {"r0", "0:E"}, {"", ""}}},
+      {"a finger pressed in the frame the first one ended begins on the next",
+       {{"p0", "0:B"}, {"", "0:S"}, {"r0 p1", "0:E"}, {"", "1:B"}, {"r1", "1:E"}}},
+      {"a canceled first finger hands over like a released one, and a tap of the next is kept",
+       {{"p3 p4 p5", "3:B"}, {"c3", "3:C"}, {"r4", "4:B"}, {"", "4:E"}, {"", "5:B"}, {"", "5:S"}}},
+      {"a tap still counts while alone", {{"p0 r0", "0:B"}, {"", "0:E"}, {"", ""}}},
+  };
+  for (const Case& c : cases) {
+    input().SetMultiTouchEnabled(false);
+    all->frames.clear();
+    std::vector<std::string> expected;
+    for (const Step& s : c.steps) {
+      for (std::string_view op(s.inject); !op.empty();) {
+        const std::size_t end = std::min(op.find(' '), op.size());
+        const int id = std::stoi(std::string(op.substr(1, end - 1)));
+        switch (op[0]) {
+          case 'p':
+            input().Press(id, {static_cast<float>(id), 0});
+            break;
+          case 'm':
+            input().Move(id, {static_cast<float>(id), 5});
+            break;
+          case 'r':
+            input().Release(id);
+            break;
+          case 'c':
+            input().Cancel(id);
+            break;
+        }
+        op.remove_prefix(std::min(end + 1, op.size()));
+      }
+      world->RunFrames(1);
+      expected.emplace_back(s.seen);
+      EXPECT_LE(input().touchCount(), 1) << c.name;
+    }
+    EXPECT_EQ(all->frames, expected) << c.name;
+    EXPECT_EQ(world.log.Warnings(), 0) << c.name;
+    for (const auto& t : std::vector<engine::Touch>(input().touches())) input().Cancel(t.id);
+    world->RunFrames(1);
+  }
+}
+
+TEST_F(MultiTouchTest, AHeldBackFingerComesInAtItsCurrentPlace) {
+  input().SetMultiTouchEnabled(false);
+  input().Press(0, {100, 100});
+  input().Press(1, {300, 400});
+  world->RunFrames(1);
+  input().Move(1, {320, 410});
+  input().Release(0);
+  world->RunFrames(2);
+  ASSERT_EQ(input().touchCount(), 1);
+  EXPECT_EQ(input().GetTouch(0).id, 1);
+  EXPECT_EQ(input().GetTouch(0).position, (engine::Vec2{320, 410}));
+  EXPECT_EQ(input().GetTouch(0).delta, (engine::Vec2{}));
+  EXPECT_EQ(input().FindTouch(0), nullptr);
+}
+
+TEST_F(MultiTouchTest, SwitchingKeepsTheFirstTouchAndBringsHeldFingersBack) {
+  input().Press(0, {1, 1});
+  input().Press(1, {2, 2});
+  input().Press(2, {3, 3});
+  world->RunFrames(1);
+  input().Release(2);
+  input().SetMultiTouchEnabled(false);
+  EXPECT_FALSE(input().MultiTouchEnabled());
+  ASSERT_EQ(input().touchCount(), 1);
+  EXPECT_EQ(input().GetTouch(0).id, 0);
+  world->RunFrames(1);
+  input().SetMultiTouchEnabled(true);
+  world->RunFrames(2);
+  EXPECT_EQ(all->frames, (std::vector<std::string>{"0:B 1:B 2:B", "0:S", "0:S 1:B", "0:S 1:S"}))
+      << "the finger that was lifting while held back is gone; the other comes back as new";
+  EXPECT_EQ(world.log.Warnings(), 0);
 }
 
 TEST(InputScript, BadEntriesAreNamed) {
