@@ -1,12 +1,11 @@
 // The game executable: headless by default.
-#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "app/FramePacer.h"
 #include "app/FrameRunner.h"
 #include "app/Options.h"
 #include "engine/core/World.h"
@@ -20,6 +19,11 @@
 #ifndef DEFAULT_RESOURCE_DIR
 #define DEFAULT_RESOURCE_DIR "res"
 #endif
+
+namespace {
+// The frame rate of a run in real time.
+constexpr int kFramesPerSecond = 60;
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
@@ -76,14 +80,13 @@ int main(int argc, char** argv) {
     world.LoadSceneAsync(first, [&first_scene_loaded](bool ok) { first_scene_loaded = ok; });
   }
   const long frames = opt.FrameCount();
-  const auto frame_length = std::chrono::duration<double>(1.0 / 60.0);
-  auto last = std::chrono::steady_clock::now();
+  // In real time each frame begins on its own deadline, 1/60 s after the
+  // previous one's, and runs with the real seconds since the previous frame.
+  app::FramePacer<app::SteadyPaceClock> pacer(app::SteadyPaceClock{}, kFramesPerSecond);
+  pacer.Start();
   for (long i = done_frames; i < frames; ++i) {
     if (pacing == app::Pacing::Realtime) {
-      std::this_thread::sleep_until(last + frame_length);
-      const auto now = std::chrono::steady_clock::now();
-      runner.Frame(std::chrono::duration<double>(now - last).count());
-      last = now;
+      runner.Frame(pacer.WaitNextFrame());
     } else {
       runner.Frame();
     }

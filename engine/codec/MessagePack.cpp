@@ -1,6 +1,5 @@
 #include "engine/codec/MessagePack.h"
 
-#include <bit>
 #include <exception>
 #include <msgpack.hpp>
 #include <new>
@@ -9,61 +8,16 @@ namespace engine::msgpack {
 
 namespace {
 
-// The packer's stream: appends to the writer's byte string.
-struct StringStream {
-  std::string* out;
-  void write(const char* p, std::size_t n) { out->append(p, n); }
-};
-
 const ::msgpack::object& Obj(const void* p) { return *static_cast<const ::msgpack::object*>(p); }
 
 }  // namespace
 
-void Writer::Nil() {
-  StringStream s{&out_};
-  ::msgpack::packer<StringStream>(s).pack_nil();
-}
-
-void Writer::Bool(bool v) {
-  StringStream s{&out_};
-  ::msgpack::packer<StringStream> p(s);
-  if (v)
-    p.pack_true();
-  else
-    p.pack_false();
-}
-
-void Writer::Int(std::int64_t v) {
-  StringStream s{&out_};
-  // pack_int64 takes the shortest form that holds the value (fixint, uint8/16/32, int8/16/32).
-  ::msgpack::packer<StringStream>(s).pack_int64(v);
-}
-
-void Writer::Float(float v) {
-  // Always float32 (0xca and the IEEE-754 bits, most significant byte first):
-  // the packer's pack_float would write a whole-valued real as an integer.
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
-  const char buf[5] = {static_cast<char>(0xca), static_cast<char>(bits >> 24),
-                       static_cast<char>((bits >> 16) & 0xff), static_cast<char>((bits >> 8) & 0xff),
-                       static_cast<char>(bits & 0xff)};
-  out_.append(buf, sizeof buf);
-}
-
-void Writer::Str(std::string_view v) {
-  StringStream s{&out_};
-  ::msgpack::packer<StringStream> p(s);
-  p.pack_str(static_cast<std::uint32_t>(v.size()));
-  p.pack_str_body(v.data(), static_cast<std::uint32_t>(v.size()));
-}
-
-void Writer::ArrayHeader(std::uint32_t n) {
-  StringStream s{&out_};
-  ::msgpack::packer<StringStream>(s).pack_array(n);
-}
-
-void Writer::MapHeader(std::uint32_t n) {
-  StringStream s{&out_};
-  ::msgpack::packer<StringStream>(s).pack_map(n);
+void Writer::Grow(std::size_t n) {
+  constexpr std::size_t kFirstSize = 256;
+  const std::size_t need = used_ + n;
+  std::size_t size = out_.size() < kFirstSize ? kFirstSize : out_.size() * 2;
+  if (size < need) size = need;
+  out_.resize(size);
 }
 
 std::string_view KindName(Kind kind) {

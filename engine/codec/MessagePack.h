@@ -1,10 +1,13 @@
 #pragma once
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
+#include <msgpack/pack.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,25 +82,138 @@ class InsertionMap {
 // field's path; nothing throws.
 namespace msgpack {
 
-// Appends MessagePack items to a byte string.
+// Appends MessagePack items to a byte string. The string is kept at its
+// full length and filled from the front, so that a small write is one bounds
+// check and a few stores; it is cut to the written bytes when taken. Items
+// are packed by msgpack-cxx's packer (integers in their shortest form),
+// except reals, which are always float32.
 class Writer {
  public:
-  void Nil();
-  void Bool(bool v);
-  void Int(std::int64_t v);
-  void Float(float v);
-  void Str(std::string_view v);
-  void ArrayHeader(std::uint32_t n);
-  void MapHeader(std::uint32_t n);
+  void Nil() { Commit(PutNil(Room(1))); }
+  void Bool(bool v) { Commit(PutBool(Room(1), v)); }
+  void Int(std::int64_t v) { Commit(PutInt(Room(kMaxIntBytes), v)); }
+  void Float(float v) { Commit(PutFloat(Room(kFloatBytes), v)); }
+  void Str(std::string_view v) {
+    char* p = PutStrHeader(Room(kMaxHeaderBytes + v.size()), static_cast<std::uint32_t>(v.size()));
+    if (!v.empty()) std::memcpy(p, v.data(), v.size());
+    Commit(p + v.size());
+  }
+  void ArrayHeader(std::uint32_t n) { Commit(PutArrayHeader(Room(kMaxHeaderBytes), n)); }
+  void MapHeader(std::uint32_t n) { Commit(PutMapHeader(Room(kMaxHeaderBytes), n)); }
   // Bytes that already are MessagePack (pre-encoded keys).
-  void Raw(std::string_view bytes) { out_.append(bytes); }
+  void Raw(std::string_view bytes) {
+    char* p = Room(bytes.size());
+    if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
+    Commit(p + bytes.size());
+  }
 
-  const std::string& bytes() const { return out_; }
-  std::string Take() { return std::move(out_); }
-  void Reserve(std::size_t n) { out_.reserve(n); }
+  std::string_view bytes() const { return std::string_view(out_.data(), used_); }
+  std::string Take() {
+    out_.resize(used_);
+    used_ = 0;
+    return std::move(out_);
+  }
+  // Room for n bytes in all, those written included, before the string grows.
+  void Reserve(std::size_t n) {
+    if (out_.size() < n) out_.resize(n);
+  }
+
+  // The low-level form of the writes above, for callers that know how many
+  // bytes a run of items takes at most: Room(n) makes room for n more bytes
+  // and points at the first; the Put functions store one item each at p,
+  // unchecked, and return the position after it; Commit takes the position
+  // after the last byte stored. Nothing but Puts inside the room may come
+  // between a Room and its Commit.
+  static constexpr std::size_t kMaxIntBytes = 9;
+  static constexpr std::size_t kFloatBytes = 5;
+  static constexpr std::size_t kMaxHeaderBytes = 5;
+  char* Room(std::size_t n) {
+    if (out_.size() - used_ < n) Grow(n);
+    return out_.data() + used_;
+  }
+  void Commit(char* end) { used_ = static_cast<std::size_t>(end - out_.data()); }
+
+  [[gnu::flatten]] static char* PutNil(char* p) {
+    RoomStream s{p};
+    ::msgpack::packer<RoomStream>(s).pack_nil();
+    return s.at;
+  }
+  [[gnu::flatten]] static char* PutBool(char* p, bool v) {
+    RoomStream s{p};
+    ::msgpack::packer<RoomStream> packer(s);
+    if (v)
+      packer.pack_true();
+    else
+      packer.pack_false();
+    return s.at;
+  }
+  // The shortest form that holds the value (fixint, int8/16/32/64, uint8/16/32/64).
+  [[gnu::flatten]] static char* PutInt(char* p, std::int64_t v) {
+    RoomStream s{p};
+    ::msgpack::packer<RoomStream>(s).pack_int64(v);
+    return s.at;
+  }
+  // The same forms for a value of at most 32 bits, with fewer branches.
+  [[gnu::flatten]] static char* PutInt32(char* p, std::int32_t v) {
+    RoomStream s{p};
+    ::msgpack::packer<RoomStream>(s).pack_int32(v);
+    return s.at;
+  }
+  [[gnu::flatten]] static char* PutUInt32(char* p, std::uint32_t v) {
+    RoomStream s{p};
+    ::msgpack::packer<RoomStream>(s).pack_uint32(v);
+    return s.at;
+  }
+  // Always float32 (0xca and the IEEE-754 bits, most significant byte first):
+  // the packer's pack_float would write a whole-valued real as an integer.
+  static char* PutFloat(char* p, float v) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
+    p[0] = static_cast<char>(0xca);
+    p[1] = static_cast<char>(bits >> 24);
+    p[2] = static_cast<char>(bits >> 16);
+    p[3] = static_cast<char>(bits >> 8);
+    p[4] = static_cast<char>(bits);
+    return p + kFloatBytes;
+  }
+  [[gnu::flatten]] static char* PutStrHeader(char* p, std::uint32_t n) {
+    RoomStream s{p};
+    ::msgpack::packer<RoomStream>(s).pack_str(n);
+    return s.at;
+  }
+  [[gnu::flatten]] static char* PutArrayHeader(char* p, std::uint32_t n) {
+    RoomStream s{p};
+    ::msgpack::packer<RoomStream>(s).pack_array(n);
+    return s.at;
+  }
+  [[gnu::flatten]] static char* PutMapHeader(char* p, std::uint32_t n) {
+    RoomStream s{p};
+    ::msgpack::packer<RoomStream>(s).pack_map(n);
+    return s.at;
+  }
+  // N bytes known at compile time, copied with stores of that size.
+  template <std::size_t N>
+  static char* PutRaw(char* p, const char* bytes) {
+    std::memcpy(p, bytes, N);
+    return p + N;
+  }
 
  private:
-  std::string out_;
+  // msgpack-cxx's packer over room made before: it stores at a cursor,
+  // unchecked. The Puts that pack through it are flattened (the packer's
+  // calls inlined into them), so that the cursor stays in a register rather
+  // than going through memory for every item.
+  struct RoomStream {
+    char* at;
+    void write(const char* bytes, std::size_t n) {
+      std::memcpy(at, bytes, n);
+      at += n;
+    }
+  };
+  // Lengthens the string (at least doubling it) to hold n more bytes.
+  void Grow(std::size_t n);
+
+  std::string out_;       // the written bytes, then room for more
+  std::size_t used_ = 0;  // how many of out_'s bytes are written
 };
 
 enum class Kind { Nil, Bool, UInt, NInt, Float, Str, Bin, Array, Map, Ext };
@@ -256,19 +372,119 @@ void PrefixPath(std::string_view part, std::string& error);
 // hint, since keys usually come in declaration order.
 std::size_t FindKey(const std::string_view* names, std::size_t count, std::size_t hint, std::string_view key);
 
+// Each field's description of a record type, at compile time.
+template <Described T>
+inline constexpr auto kFields = T::Fields();
+
+template <Described T, std::size_t I>
+inline constexpr std::size_t kKeySize = kKeyBytes<T>.offsets[I + 1] - kKeyBytes<T>.offsets[I];
+
+template <class V>
+constexpr std::size_t MaxBoundedBytes();
+
+template <Described T, std::size_t... I>
+constexpr std::size_t MaxBoundedRecordBytes(std::index_sequence<I...>) {
+  constexpr std::size_t kCount = sizeof...(I);
+  const std::size_t values[] = {
+      0, MaxBoundedBytes<typename std::tuple_element_t<I, decltype(T::Fields())>::Type>()...};
+  std::size_t total = kCount < 16 ? 1 : kCount < 65536 ? 3 : 5;
+  for (std::size_t i = 1; i <= kCount; ++i) {
+    if (values[i] == 0) return 0;
+    total += values[i];
+  }
+  return total + KeyBytesSize<T>();
+}
+
+// The most bytes the form of a V can take when its type alone bounds them
+// (bools, integers, enumerations, reals and records of only these), else 0.
+template <class V>
+constexpr std::size_t MaxBoundedBytes() {
+  if constexpr (std::is_same_v<V, bool>) {
+    return 1;
+  } else if constexpr (std::is_enum_v<V> || std::is_integral_v<V>) {
+    return Writer::kMaxIntBytes;
+  } else if constexpr (std::is_same_v<V, float>) {
+    return Writer::kFloatBytes;
+  } else if constexpr (Described<V>) {
+    return MaxBoundedRecordBytes<V>(std::make_index_sequence<FieldCount<V>()>());
+  } else {
+    return 0;
+  }
+}
+
+template <class V>
+inline constexpr std::size_t kMaxBoundedBytes = MaxBoundedBytes<V>();
+
+template <class V>
+char* PutBounded(char* p, const V& v);
+
+template <class V, std::size_t... I>
+char* PutBoundedRecord(char* p, const V& v, std::index_sequence<I...>) {
+  p = Writer::PutMapHeader(p, static_cast<std::uint32_t>(sizeof...(I)));
+  ((p = PutBounded(Writer::PutRaw<kKeySize<V, I>>(p, kKeyBytes<V>.bytes.data() + kKeyBytes<V>.offsets[I]),
+                   v.*(std::get<I>(kFields<V>).member))),
+   ...);
+  return p;
+}
+
+// Stores v at p, inside a writer's room of kMaxBoundedBytes<V>.
+template <class V>
+char* PutBounded(char* p, const V& v) {
+  if constexpr (std::is_same_v<V, bool>) {
+    return Writer::PutBool(p, v);
+  } else if constexpr (std::is_enum_v<V>) {
+    using U = std::underlying_type_t<V>;
+    if constexpr (sizeof(U) <= 4 && !std::is_same_v<U, bool>)
+      return PutBounded(p, static_cast<U>(v));
+    else
+      return Writer::PutInt(p, static_cast<std::int64_t>(static_cast<U>(v)));
+  } else if constexpr (std::is_integral_v<V>) {
+    static_assert(sizeof(V) <= 4, "integers of the MessagePack form are at most 32 bits");
+    if constexpr (std::is_signed_v<V>)
+      return Writer::PutInt32(p, static_cast<std::int32_t>(v));
+    else
+      return Writer::PutUInt32(p, static_cast<std::uint32_t>(v));
+  } else if constexpr (std::is_same_v<V, float>) {
+    return Writer::PutFloat(p, v);
+  } else {
+    static_assert(Described<V> && kMaxBoundedBytes<V> != 0, "a bounded form only");
+    return PutBoundedRecord(p, v, std::make_index_sequence<FieldCount<V>()>());
+  }
+}
+
+}  // namespace detail
+
+template <class V>
+void Write(Writer& w, const V& v);
+
+namespace detail {
+
+// A record with a field of unbounded size: each key goes out with its value
+// when the value is bounded (one room for both), else before it.
+template <class V, std::size_t... I>
+void WriteRecord(Writer& w, const V& v, std::index_sequence<I...>) {
+  w.MapHeader(static_cast<std::uint32_t>(sizeof...(I)));
+  auto field = [&]<std::size_t J>(std::integral_constant<std::size_t, J>) {
+    using M = typename std::tuple_element_t<J, decltype(V::Fields())>::Type;
+    const char* key = kKeyBytes<V>.bytes.data() + kKeyBytes<V>.offsets[J];
+    const M& value = v.*(std::get<J>(kFields<V>).member);
+    if constexpr (kMaxBoundedBytes<M> != 0) {
+      w.Commit(PutBounded(Writer::PutRaw<kKeySize<V, J>>(w.Room(kKeySize<V, J> + kMaxBoundedBytes<M>), key),
+                          value));
+    } else {
+      w.Commit(Writer::PutRaw<kKeySize<V, J>>(w.Room(kKeySize<V, J>), key));
+      Write(w, value);
+    }
+  };
+  (field(std::integral_constant<std::size_t, I>()), ...);
+}
+
 }  // namespace detail
 
 template <class V>
 void Write(Writer& w, const V& v) {
-  if constexpr (std::is_same_v<V, bool>) {
-    w.Bool(v);
-  } else if constexpr (std::is_enum_v<V>) {
-    w.Int(static_cast<std::int64_t>(static_cast<std::underlying_type_t<V>>(v)));
-  } else if constexpr (std::is_integral_v<V>) {
-    static_assert(sizeof(V) <= 4, "integers of the MessagePack form are at most 32 bits");
-    w.Int(static_cast<std::int64_t>(v));
-  } else if constexpr (std::is_same_v<V, float>) {
-    w.Float(v);
+  if constexpr (detail::kMaxBoundedBytes<V> != 0) {
+    w.Commit(detail::PutBounded(w.Room(detail::kMaxBoundedBytes<V>), v));
   } else if constexpr (std::is_same_v<V, std::string>) {
     w.Str(v);
   } else if constexpr (detail::IsOptional<V>::value) {
@@ -280,17 +496,20 @@ void Write(Writer& w, const V& v) {
     w.ArrayHeader(static_cast<std::uint32_t>(v.size()));
     for (const auto& item : v) Write(w, item);
   } else if constexpr (detail::IsIntMap<V>::value) {
+    using K = typename V::key_type;
+    using M = typename V::mapped_type;
     w.MapHeader(static_cast<std::uint32_t>(v.size()));
     for (const auto& [key, item] : v) {
-      Write(w, key);
-      Write(w, item);
+      if constexpr (detail::kMaxBoundedBytes<M> != 0) {
+        constexpr std::size_t kEntry = detail::kMaxBoundedBytes<K> + detail::kMaxBoundedBytes<M>;
+        w.Commit(detail::PutBounded(detail::PutBounded(w.Room(kEntry), key), item));
+      } else {
+        Write(w, key);
+        Write(w, item);
+      }
     }
   } else if constexpr (Described<V>) {
-    constexpr const auto& keys = detail::kKeyBytes<V>;
-    w.MapHeader(static_cast<std::uint32_t>(FieldCount<V>()));
-    std::size_t i = 0;
-    std::apply([&](const auto&... desc) { ((w.Raw(keys.Key(i++)), Write(w, v.*(desc.member))), ...); },
-               V::Fields());
+    detail::WriteRecord(w, v, std::make_index_sequence<FieldCount<V>()>());
   } else {
     static_assert(sizeof(V) == 0, "no MessagePack form for this type");
   }
@@ -409,9 +628,12 @@ bool Read(Node n, V& out, std::string& error) {
   return true;
 }
 
+// The bytes of v. reserve: the room made before writing (bytes), so that an
+// encoding of a size known in advance takes one allocation.
 template <class V>
-std::string Encode(const V& v) {
+std::string Encode(const V& v, std::size_t reserve = 0) {
   Writer w;
+  w.Reserve(reserve);
   Write(w, v);
   return w.Take();
 }

@@ -22,7 +22,11 @@ constexpr std::string_view kAsideTag = "damaged";
 SaveData::SaveData(engine::World& world)
     : world_(&world), filepath_(world.files().PersistentDir() / std::string(kFileName)) {}
 
-std::string SaveData::Serialize() const { return engine::msgpack::Encode(*this); }
+std::string SaveData::Serialize() const {
+  std::string bytes = engine::msgpack::Encode(*this, serialized_size_ + serialized_size_ / 8);
+  serialized_size_ = bytes.size();
+  return bytes;
+}
 
 bool SaveData::Deserialize(std::string_view bytes, std::string& error) {
   std::size_t trailing = 0;

@@ -67,7 +67,9 @@ class SaveData {
   // (the result of that Save).
   bool InitializeData();
 
-  // The MessagePack bytes of the thirteen records.
+  // The MessagePack bytes of the thirteen records. Each call reserves the
+  // previous call's size and an eighth more, as a save changes little
+  // between two writes: the bytes are written into one allocation.
   std::string Serialize() const;
   // Takes the records of MessagePack bytes: a record the bytes hold replaces
   // this one's, one they lack or hold as nil stays. Nothing changes when the
@@ -106,6 +108,8 @@ class SaveData {
 
   engine::World* world_;
   std::filesystem::path filepath_;
+  // The size of the last Serialize's bytes; a capacity hint only.
+  mutable std::size_t serialized_size_ = 0;
 };
 
 }  // namespace game
