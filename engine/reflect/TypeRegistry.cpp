@@ -68,4 +68,10 @@ void TypeRegistry::CheckNew(const std::string& name, std::type_index cpp) {
                     (it == by_cpp_type_.end() ? "" : it->second) + "' and '" + name + "')");
 }
 
+bool detail::CheckFieldName(TypeRegistry& registry, const std::string& type, const std::string& field) {
+  return ENGINE_EXPECT(registry.log_, field != "type" && field != "enabled",
+                       "component type '" + type + "': a designer field may not be named '" + field +
+                           "' (a key of every template component)");
+}
+
 }  // namespace engine

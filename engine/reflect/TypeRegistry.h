@@ -111,6 +111,13 @@ bool ParseActionArg(std::string_view arg, A& out) {
 //     t.Base<Selectable>().Field("on_click", &Button::on_click).Action("Click", &Button::Click);
 //   }
 // and its subsystem adds it: types.Add<Button>("Button").
+class TypeRegistry;
+namespace detail {
+// "type" and "enabled" are a template component's own keys: a designer field
+// of either name could never be set. False (a programming error) for them.
+bool CheckFieldName(TypeRegistry& registry, const std::string& type, const std::string& field);
+}  // namespace detail
+
 template <class T>
 class TypeBuilder {
  public:
@@ -185,7 +192,7 @@ class TypeBuilder {
         return json::Read(j, static_cast<T&>(c).*member, err);
       };
     }
-    type_.fields.push_back(std::move(binder));
+    if (detail::CheckFieldName(registry_, type_.name, name)) type_.fields.push_back(std::move(binder));
     return *this;
   }
 
@@ -315,6 +322,8 @@ class TypeRegistry {
   template <class T>
   friend class TypeBuilder;
   void CheckNew(const std::string& name, std::type_index cpp);
+  friend bool detail::CheckFieldName(TypeRegistry& registry, const std::string& type,
+                                     const std::string& field);
 
   Log* log_ = nullptr;
   std::unordered_map<std::string, ComponentType> types_;

@@ -28,7 +28,7 @@ void Graphic::Describe(TypeBuilder<Graphic>& t) {
 void Image::Describe(TypeBuilder<Image>& t) {
   t.Base<Graphic>()
       .Field("sprite", &Image::sprite)
-      .Field("type", &Image::type)
+      .Field("image_type", &Image::type)
       .Field("fill_method", &Image::fill_method)
       .Field("fill_origin", &Image::fill_origin)
       .Field("fill_amount", &Image::fill_amount);

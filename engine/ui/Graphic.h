@@ -28,7 +28,7 @@ class Graphic : public Component, public ColorTarget {
   void SetTweenColor(Color c) override { color = c; }
 };
 
-// A sprite, or a part of it: with type Filled, fill_amount (0..1) is the
+// A sprite, or a part of it: with image_type Filled, fill_amount (0..1) is the
 // part shown, from the side fill_origin names.
 class Image : public Graphic {
  public:

@@ -43,6 +43,16 @@ class Switch : public Component {
   engine::DesignerEvent on_press;
 };
 
+// A designer field named like a component's own template keys.
+class Reserved : public Component {
+ public:
+  static void Describe(TypeBuilder<Reserved>& t) {
+    t.Field("type", &Reserved::kind).Field("size", &Reserved::size);
+  }
+  int kind = 0;
+  int size = 0;
+};
+
 class TypeRegistryTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -129,9 +139,21 @@ TEST_F(TypeRegistryTest, TypeRegisteredTwiceIsAProgrammingErrorAndTheLaterWins) 
   SceneObject* o = Make(R"({"name":"L","components":[{"type":"Lamp","power":2}]})");
   EXPECT_EQ(o->GetComponent<Lamp>()->power, 0) << "the later registration has no fields";
 }
+// "type" names the component in a template, so a field of that name could
+// never be set: it is refused and the type's other fields still bind.
+TEST_F(TypeRegistryTest, FieldNamedLikeATemplateKeyIsAProgrammingErrorAndLeftOut) {
+  world->types().Add<Reserved>("Reserved");
+  EXPECT_EQ(world.log.Errors(), 1);
+  SceneObject* o = Make(R"({"name":"R","components":[{"type":"Reserved","size":3}]})");
+  EXPECT_EQ(o->GetComponent<Reserved>()->size, 3);
+  EXPECT_EQ(o->GetComponent<Reserved>()->kind, 0);
+}
 #else
 TEST_F(TypeRegistryTest, TypeRegisteredTwiceStopsADebugBuild) {
   EXPECT_DEATH(world->types().Register<Lamp>("Lamp"), "registered twice");
+}
+TEST_F(TypeRegistryTest, FieldNamedLikeATemplateKeyStopsADebugBuild) {
+  EXPECT_DEATH(world->types().Add<Reserved>("Reserved"), "may not be named 'type'");
 }
 #endif
 
