@@ -1,12 +1,17 @@
 // One hit-pass fixed step of the bullet manager (300 live bullets against 40
-// enemies and the familiar), beside a baseline that does only the same
-// diamond tests on plain arrays. The ratio of the two is the cost of the
-// pass's bookkeeping: handles, target filters, virtual calls.
+// enemies and the familiar), beside a baseline that does the same filters and
+// the same diamond tests on plain arrays. The ratio of the two is the cost of
+// the pass's bookkeeping: handles, target filters, virtual calls. Both report
+// the touches per step (the same number, or the baseline is refused) and the
+// heap allocations per step, counted by this program's operator new.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -16,10 +21,62 @@
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/bullets/BulletManager.h"
 #include "game/battle/bullets/BulletObject.h"
+#include "game/battle/fighters/BattleMasterLookup.h"
 #include "game/battle/scene/BattleState.h"
 #include "game/data/MasterAccess.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/enemies/EnemyObject.h"
+
+namespace {
+
+// Every heap allocation of the process, counted: the only state this program
+// keeps outside a World, since operator new has nowhere else to count.
+std::atomic<std::uint64_t> allocation_count{0};
+
+void* CountedNew(std::size_t size) {
+  allocation_count.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+
+void* CountedAlignedNew(std::size_t size, std::align_val_t align) {
+  allocation_count.fetch_add(1, std::memory_order_relaxed);
+  const auto a = static_cast<std::size_t>(align);
+  const std::size_t rounded = (size + a - 1) / a * a;  // aligned_alloc takes whole multiples
+  if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedNew(size); }
+void* operator new[](std::size_t size) { return CountedNew(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return CountedNew(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return CountedNew(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new(std::size_t size, std::align_val_t align) { return CountedAlignedNew(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return CountedAlignedNew(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -98,6 +155,8 @@ struct Field {
     world.RunFixedSteps(1);  // every bullet becomes live; none moves (speed 0)
   }
 
+  const game::MstAttack& Row(int id) { return *game::BattleMasterLookup::Attack(world, id); }
+
   engine::World world;
   game::BulletManager* manager = nullptr;
   game::BulletFactory* factory = nullptr;
@@ -105,44 +164,92 @@ struct Field {
   BenchFamiliar* familiar = nullptr;
 };
 
+// Touches the pass has counted so far: every touch that passes the filters
+// pierces its bullet once (the rows change nothing else).
+long TotalPierces(Field& field) {
+  long n = 0;
+  for (const auto& ref : field.manager->BulletList()) n += ref->pierceCount;
+  return n;
+}
+
+void ReportPerStep(benchmark::State& state, std::uint64_t allocations, double touches) {
+  const auto steps = static_cast<double>(state.iterations());
+  state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
+  state.counters["touches_per_step"] = touches;
+  state.SetItemsProcessed(state.iterations() * kBullets);
+}
+
 void BM_HitPass(benchmark::State& state) {
   Field field;
+  const long pierces_before = TotalPierces(field);
+  const std::uint64_t allocations_before = allocation_count.load();
   for (auto _ : state) field.manager->FixedUpdate();
-  state.SetItemsProcessed(state.iterations() * kBullets);
+  const std::uint64_t allocations = allocation_count.load() - allocations_before;
+  const double touches =
+      static_cast<double>(TotalPierces(field) - pierces_before) / static_cast<double>(state.iterations());
+  ReportPerStep(state, allocations, touches);
 }
 BENCHMARK(BM_HitPass);
 
-// The same bullet-target pairs and the same diamond test, on plain arrays.
+// The same bullet-target pairs, the same filters and the same diamond test,
+// on plain arrays: the bullet's state, active frames, radius and sides, then
+// per touched target whether it may be touched (the only target filter that
+// can refuse here: nothing logs a hit and no row names a target).
 void BM_HitPassBaseline(benchmark::State& state) {
   Field field;
   struct Circle {
     float x, y, r;
+    bool damagable;
   };
   struct Shot {
-    float x, y, r;
-    bool at_enemy;
+    float x, y, reach;
+    int frame, active_frame;
+    bool live, at_familiar, at_enemy;
   };
   std::vector<Circle> enemies;
-  for (auto* e : field.enemies) enemies.push_back({e->x, e->y, e->collision_radius[0]});
-  const Circle familiar{field.familiar->x, field.familiar->y, field.familiar->collision_radius[0]};
+  for (auto* e : field.enemies) {
+    const engine::Vec3 p = e->GetDamagePosition() + e->collision_objects[0]->LocalPosition();
+    enemies.push_back({p.x, p.y, e->collision_radius[0], e->IsDamagable(field.Row(1))});
+  }
+  std::vector<Circle> familiars;
+  familiars.push_back({field.familiar->x, field.familiar->y, field.familiar->collision_radius[0],
+                       field.familiar->IsDamagable(field.Row(2))});
   std::vector<Shot> shots;
-  for (const auto& ref : field.manager->BulletList())
-    shots.push_back({ref->x, ref->y, ref->MstBullet()->radius, ref->MstBullet()->targetEnemy});
+  for (const auto& ref : field.manager->BulletList()) {
+    const game::MstAttack& row = *ref->MstBullet();
+    shots.push_back({ref->x, ref->y, row.radius, ref->FrameCnt(), row.activeFrame,
+                     ref->state == game::BulletObject::BulletObjectState::CONTROLABLE, row.targetTsukaima,
+                     row.targetEnemy});
+  }
   auto touches = [](const Shot& s, const Circle& c) {
-    return std::fabs(s.x - c.x) + std::fabs(s.y - c.y) <= std::fabs(s.r + c.r);
+    return std::fabs(s.x - c.x) + std::fabs(s.y - c.y) <= std::fabs(s.reach + c.r) && c.damagable;
   };
-  for (auto _ : state) {
+  auto step = [&] {
     int hits = 0;
     for (const Shot& s : shots) {
-      if (!s.at_enemy) {
-        hits += touches(s, familiar) ? 1 : 0;
-        continue;
-      }
-      for (const Circle& c : enemies) hits += touches(s, c) ? 1 : 0;
+      if (!s.live || s.frame > s.active_frame || s.reach == 0.0f) continue;
+      if (s.at_familiar)
+        for (const Circle& c : familiars) hits += touches(s, c) ? 1 : 0;
+      if (s.at_enemy)
+        for (const Circle& c : enemies) hits += touches(s, c) ? 1 : 0;
     }
-    benchmark::DoNotOptimize(hits);
+    return hits;
+  };
+  // Refused unless it finds the touches the pass finds.
+  const long pierces_before = TotalPierces(field);
+  field.manager->HitPass();
+  const long pass_touches = TotalPierces(field) - pierces_before;
+  const int hits = step();
+  if (hits != pass_touches) {
+    state.SkipWithError("the baseline does not find the touches the pass finds");
+    return;
   }
-  state.SetItemsProcessed(state.iterations() * kBullets);
+  const std::uint64_t allocations_before = allocation_count.load();
+  for (auto _ : state) {
+    int h = step();
+    benchmark::DoNotOptimize(h);
+  }
+  ReportPerStep(state, allocation_count.load() - allocations_before, hits);
 }
 BENCHMARK(BM_HitPassBaseline);
 

@@ -88,10 +88,14 @@ void BulletFactory::SetDisactivePoolBullet() {
 BulletObject* BulletFactory::Create(int attack_id, float x, float y, float high, BattleCharObject* author,
                                     BattleObject* parent, std::int64_t forced_id) {
   if (auto it = recycle_.find(attack_id); it != recycle_.end()) {
-    auto& waiting = it->second;
-    while (!waiting.empty()) {
-      BulletObject* bullet = waiting.front().Get();
-      waiting.erase(waiting.begin());
+    Waiting& waiting = it->second;
+    while (waiting.head < waiting.bullets.size()) {
+      BulletObject* bullet = waiting.bullets[waiting.head].Get();
+      waiting.bullets[waiting.head].Reset();
+      if (++waiting.head == waiting.bullets.size()) {
+        waiting.bullets.clear();
+        waiting.head = 0;
+      }
       if (bullet == nullptr) continue;  // destroyed with its scene
       bullet->Init(x, y, high, attack_id, author, parent, forced_id);
       bullet->object().SetActive(true);
@@ -113,20 +117,26 @@ BulletObject* BulletFactory::Create(int attack_id, float x, float y, float high,
 
 void BulletFactory::Recycle(BulletObject* bullet) {
   if (bullet == nullptr) return;
-  auto& waiting = recycle_[bullet->mst_id];
-  if (waiting.capacity() == 0) waiting.reserve(8);
-  waiting.emplace_back(bullet);
+  Waiting& waiting = recycle_[bullet->mst_id];
+  if (waiting.head > 0 && waiting.head * 2 >= waiting.bullets.size()) {
+    waiting.bullets.erase(waiting.bullets.begin(),
+                          waiting.bullets.begin() + static_cast<std::ptrdiff_t>(waiting.head));
+    waiting.head = 0;
+  }
+  if (waiting.bullets.capacity() == 0) waiting.bullets.reserve(8);
+  waiting.bullets.emplace_back(bullet);
 }
 
 std::size_t BulletFactory::RecycleCount() const {
   std::size_t n = 0;
-  for (const auto& [id, waiting] : recycle_) n += waiting.size();
+  for (const auto& [id, waiting] : recycle_) n += waiting.bullets.size() - waiting.head;
   return n;
 }
 
-const std::vector<engine::Ref<BulletObject>>* BulletFactory::RecycleObjects(int attack_id) const {
+std::span<const engine::Ref<BulletObject>> BulletFactory::RecycleObjects(int attack_id) const {
   auto it = recycle_.find(attack_id);
-  return it == recycle_.end() ? nullptr : &it->second;
+  if (it == recycle_.end()) return {};
+  return std::span<const engine::Ref<BulletObject>>(it->second.bullets).subspan(it->second.head);
 }
 
 void BulletFactory::Describe(engine::TypeBuilder<BulletFactory>& t) { t.Field("root", &BulletFactory::root); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,7 +58,7 @@ class BulletFactory : public engine::WorldService<BulletFactory> {
   std::size_t PooledCount() const { return pooled_.size(); }
   // Ended bullets waiting, all ids / of one id (oldest first).
   std::size_t RecycleCount() const;
-  const std::vector<engine::Ref<BulletObject>>* RecycleObjects(int attack_id) const;
+  std::span<const engine::Ref<BulletObject>> RecycleObjects(int attack_id) const;
 
   // Designer: the node under which clones are placed (this object when empty).
   engine::Ref<engine::SceneObject> root;
@@ -74,7 +75,14 @@ class BulletFactory : public engine::WorldService<BulletFactory> {
   int pool_max_ = 0;
   int arrived_ = 0;
   std::unordered_map<int, Pooled> pooled_;
-  std::unordered_map<int, std::vector<engine::Ref<BulletObject>>> recycle_;
+  // Ended bullets of one attack id, oldest first from head: taking one moves
+  // head on instead of shifting the rest; the taken entries are dropped once
+  // the queue empties or they are half of it.
+  struct Waiting {
+    std::vector<engine::Ref<BulletObject>> bullets;
+    std::size_t head = 0;
+  };
+  std::unordered_map<int, Waiting> recycle_;
 };
 
 }  // namespace game

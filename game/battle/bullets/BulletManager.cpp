@@ -14,14 +14,48 @@
 
 namespace game {
 
+namespace {
+
+// The first circle from `from` on that the shape touches, or circles' size.
+// The kind is decided once, outside the loop over the circles, and the
+// circles go in blocks of four with one branch per block: nearly every
+// circle misses, and a branch per circle costs more than its test.
+template <class Circle>
+std::size_t FirstTouch(const BulletHitShape& shape, const std::vector<Circle>& circles, std::size_t from) {
+  const std::size_t n = circles.size();
+  switch (shape.kind) {
+    case BulletHitShape::Kind::Diamond: {
+      const Circle* c = circles.data();
+      const float x = shape.x, y = shape.y, reach = shape.reach;
+      auto touches = [&](std::size_t i) {
+        return BulletHitShape::DiamondTouches(x, y, reach, c[i].x, c[i].y, c[i].r);
+      };
+      for (; from + 4 <= n; from += 4) {
+        const bool t0 = touches(from), t1 = touches(from + 1), t2 = touches(from + 2), t3 = touches(from + 3);
+        if (t0 | t1 | t2 | t3) break;
+      }
+      for (; from < n; ++from)
+        if (touches(from)) return from;
+      return n;
+    }
+    case BulletHitShape::Kind::None:
+      break;
+  }
+  return n;
+}
+
+}  // namespace
+
 void BulletManager::Awake() {
   WorldService::Awake();
   bullet_list_.reserve(512);
   requests_.reserve(64);
-  familiars_.reserve(4);
-  enemies_.reserve(64);
-  circles_.reserve(128);
-  enemy_shapes_.reserve(64);
+  familiars_.targets.reserve(4);
+  familiars_.circles.reserve(4);
+  familiars_.first.reserve(5);
+  enemies_.targets.reserve(64);
+  enemies_.circles.reserve(128);
+  enemies_.first.reserve(65);
 }
 
 void BulletManager::FixedUpdate() {
@@ -45,34 +79,57 @@ void BulletManager::CreateForBullet(int mst_id, float x, float y, float high, Ba
 }
 
 void BulletManager::AddBullet(BulletObject* bullet) {
-  if (bullet != nullptr) bullet_list_.emplace_back(bullet);
+  if (bullet == nullptr) return;
+  bullet->list_slot_ = bullet_list_.size();
+  bullet_list_.emplace_back(bullet);
 }
 
 void BulletManager::RemoveBullet(BulletObject* bullet) {
-  auto it = std::find_if(bullet_list_.begin(), bullet_list_.end(),
-                         [bullet](const engine::Ref<BulletObject>& r) { return r.Get() == bullet; });
-  if (it == bullet_list_.end()) return;
-  if (in_pass_) {
-    // The pass walks the list by index: leave a hole, compact afterwards.
-    it->Reset();
-    has_holes_ = true;
-  } else {
-    bullet_list_.erase(it);
+  if (bullet == nullptr) return;
+  std::size_t slot = bullet->list_slot_;
+  if (slot >= bullet_list_.size() || bullet_list_[slot].Get() != bullet) {
+    // Not at its slot: only a bullet that was never added, or already taken out.
+    auto it = std::find_if(bullet_list_.begin(), bullet_list_.end(),
+                           [bullet](const engine::Ref<BulletObject>& r) { return r.Get() == bullet; });
+    if (it == bullet_list_.end()) return;
+    slot = static_cast<std::size_t>(it - bullet_list_.begin());
   }
+  // A hole keeps every other slot valid; the next pass or look compacts.
+  bullet_list_[slot].Reset();
+  has_holes_ = true;
+}
+
+const std::vector<engine::Ref<BulletObject>>& BulletManager::BulletList() {
+  if (has_holes_ && !in_pass_) Compact();
+  return bullet_list_;
+}
+
+void BulletManager::Compact() {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < bullet_list_.size(); ++i) {
+    BulletObject* bullet = bullet_list_[i].Get();
+    if (bullet == nullptr) continue;  // ended, or destroyed with its scene
+    bullet->list_slot_ = kept;
+    if (kept != i) bullet_list_[kept] = bullet_list_[i];
+    ++kept;
+  }
+  bullet_list_.resize(kept);
+  has_holes_ = false;
 }
 
 void BulletManager::HitPass() {
-  familiars_.clear();
-  enemies_.clear();
+  if (has_holes_) Compact();
+  familiars_.targets.clear();
+  enemies_.targets.clear();
   if (familiar_source) {
-    familiar_source(familiars_);
+    familiar_source(familiars_.targets);
   } else if (BattleTsukaimaManager* tsukaima = BattleTsukaimaManager::Instance(world())) {
-    for (const auto& ref : tsukaima->TsukaimaList()) familiars_.push_back(ref.Get());
+    for (const auto& ref : tsukaima->TsukaimaList()) familiars_.targets.push_back(ref.Get());
   }
   if (enemy_source) {
-    enemy_source(enemies_);
+    enemy_source(enemies_.targets);
   } else if (BattleEnemyManager* registry = BattleEnemyManager::Instance(world())) {
-    for (const auto& ref : registry->EnemyList()) enemies_.push_back(ref.Get());
+    for (const auto& ref : registry->EnemyList()) enemies_.targets.push_back(ref.Get());
   }
   shapes_dirty_ = true;
   in_pass_ = true;
@@ -81,17 +138,22 @@ void BulletManager::HitPass() {
   const std::size_t count = bullet_list_.size();
   for (std::size_t i = 0; i < count; ++i) {
     BulletObject* bullet = bullet_list_[i].Get();
-    if (bullet == nullptr || bullet->state != BulletObject::BulletObjectState::CONTROLABLE) continue;
+    if (bullet == nullptr) {
+      has_holes_ = true;  // destroyed with its scene: dropped after the pass
+      continue;
+    }
+    if (bullet->state != BulletObject::BulletObjectState::CONTROLABLE) continue;
     const MstAttack* row = bullet->MstBullet();
     if (row == nullptr || bullet->FrameCnt() > row->activeFrame || row->radius == 0.0f) continue;
-    if (row->targetTsukaima) FamiliarPass(*bullet, *row);
-    if (row->targetEnemy) EnemyPass(*bullet, *row);
+    if (!row->targetTsukaima && !row->targetEnemy) continue;
+    // Once per bullet: nothing the pass runs moves a bullet.
+    const BulletHitShape shape = bullet->HitShape();
+    if (shape.kind == BulletHitShape::Kind::None) continue;
+    if (row->targetTsukaima) SidePass(*bullet, *row, shape, familiars_, true);
+    if (row->targetEnemy) SidePass(*bullet, *row, shape, enemies_, false);
   }
   in_pass_ = false;
-  if (has_holes_) {
-    std::erase_if(bullet_list_, [](const engine::Ref<BulletObject>& r) { return r.Get() == nullptr; });
-    has_holes_ = false;
-  }
+  if (has_holes_) Compact();
 }
 
 bool BulletManager::PassesFilters(const BulletObject& bullet, const MstAttack& row,
@@ -108,53 +170,57 @@ bool BulletManager::PassesFilters(const BulletObject& bullet, const MstAttack& r
   return true;
 }
 
-void BulletManager::FamiliarPass(BulletObject& bullet, const MstAttack& row) {
-  const BattleCharObject* author = bullet.Author();
-  for (BattleCharObject* familiar : familiars_) {
-    if (familiar == nullptr || !PassesFilters(bullet, row, author, *familiar)) continue;
+void BulletManager::RebuildShapes() {
+  familiars_.circles.clear();
+  familiars_.first.clear();
+  for (std::size_t k = 0; k < familiars_.targets.size(); ++k) {
+    familiars_.first.push_back(static_cast<std::uint32_t>(familiars_.circles.size()));
+    const BattleCharObject* familiar = familiars_.targets[k];
+    if (familiar == nullptr) continue;
     const engine::Vec3 p = familiar->GetPosition();
     const float r = familiar->collision_radius.empty() ? 0.0f : familiar->collision_radius.front();
-    if (!bullet.IsHit(p.x, p.y, r)) continue;
-    if (ApplyEffect(bullet, row, *familiar, true)) shapes_dirty_ = true;
-    AfterHit(bullet, row);
+    familiars_.circles.push_back({p.x, p.y, r, static_cast<std::uint32_t>(k)});
   }
-}
+  familiars_.first.push_back(static_cast<std::uint32_t>(familiars_.circles.size()));
 
-void BulletManager::RebuildShapes() {
-  circles_.clear();
-  enemy_shapes_.clear();
-  for (BattleCharObject* enemy : enemies_) {
-    EnemyShape shape{enemy, static_cast<std::uint32_t>(circles_.size()), 0};
-    if (enemy != nullptr) {
-      const engine::Vec3 base = enemy->GetDamagePosition();
-      const std::size_t n = std::min(enemy->collision_objects.size(), enemy->collision_radius.size());
-      for (std::size_t c = 0; c < n; ++c) {
-        const engine::SceneObject* marker = enemy->collision_objects[c].Get();
-        const engine::Vec3 offset = marker != nullptr ? marker->LocalPosition() : engine::Vec3{};
-        circles_.push_back({base.x + offset.x, base.y + offset.y, enemy->collision_radius[c]});
-      }
-      shape.count = static_cast<std::uint32_t>(circles_.size()) - shape.first;
+  enemies_.circles.clear();
+  enemies_.first.clear();
+  for (std::size_t k = 0; k < enemies_.targets.size(); ++k) {
+    enemies_.first.push_back(static_cast<std::uint32_t>(enemies_.circles.size()));
+    const BattleCharObject* enemy = enemies_.targets[k];
+    if (enemy == nullptr) continue;
+    const engine::Vec3 base = enemy->GetDamagePosition();
+    const std::size_t n = std::min(enemy->collision_objects.size(), enemy->collision_radius.size());
+    for (std::size_t c = 0; c < n; ++c) {
+      const engine::SceneObject* marker = enemy->collision_objects[c].Get();
+      const engine::Vec3 offset = marker != nullptr ? marker->LocalPosition() : engine::Vec3{};
+      enemies_.circles.push_back(
+          {base.x + offset.x, base.y + offset.y, enemy->collision_radius[c], static_cast<std::uint32_t>(k)});
     }
-    enemy_shapes_.push_back(shape);
   }
+  enemies_.first.push_back(static_cast<std::uint32_t>(enemies_.circles.size()));
   shapes_dirty_ = false;
 }
 
-void BulletManager::EnemyPass(BulletObject& bullet, const MstAttack& row) {
-  const BattleCharObject* author = bullet.Author();
-  for (std::size_t k = 0; k < enemies_.size(); ++k) {
-    if (shapes_dirty_) RebuildShapes();
-    const EnemyShape shape = enemy_shapes_[k];
-    if (shape.enemy == nullptr) continue;
-    // The circle test first: it and the target filters are both plain
-    // questions, and most pairs miss. One hit per enemy and pass: the first
-    // circle that touches.
-    bool touched = false;
-    for (std::uint32_t c = shape.first; c < shape.first + shape.count && !touched; ++c)
-      touched = bullet.IsHit(circles_[c].x, circles_[c].y, circles_[c].r);
-    if (!touched || !PassesFilters(bullet, row, author, *shape.enemy)) continue;
-    if (ApplyEffect(bullet, row, *shape.enemy, false)) shapes_dirty_ = true;
-    AfterHit(bullet, row);
+void BulletManager::SidePass(BulletObject& bullet, const MstAttack& row, const BulletHitShape& shape,
+                             TargetSide& side, bool familiar) {
+  if (shapes_dirty_) RebuildShapes();
+  // The circle test first: it and the target filters are both plain
+  // questions, and most pairs miss. The scan calls nothing, so it runs over
+  // the circles as they stand; only a hit can change them, and after one the
+  // scan goes on over the rebuilt circles from the next target's first.
+  std::size_t c = 0;
+  for (;;) {
+    c = FirstTouch(shape, side.circles, c);
+    if (c >= side.circles.size()) return;
+    const std::uint32_t k = side.circles[c].target;
+    BattleCharObject& target = *side.targets[k];
+    if (PassesFilters(bullet, row, bullet.Author(), target)) {
+      if (ApplyEffect(bullet, row, target, familiar)) shapes_dirty_ = true;
+      AfterHit(bullet, row);
+      if (shapes_dirty_) RebuildShapes();
+    }
+    c = side.first[k + 1];
   }
 }
 
@@ -200,6 +266,7 @@ bool BulletManager::ApplyEffect(BulletObject& bullet, const MstAttack& row, Batt
 }
 
 void BulletManager::ServeRequests() {
+  if (requests_.empty()) return;
   BulletFactory* factory = BulletFactory::Instance(world());
   // By index: a callback may queue more, which this same loop serves.
   for (served_ = 0; served_ < requests_.size();) {

@@ -16,6 +16,7 @@ struct MstAttack;
 class BattleCharObject;
 class BattleObject;
 class BulletObject;
+struct BulletHitShape;
 
 // The one place where hits are decided. Once per fixed step, in every battle
 // state, it tests every live bullet against the familiars and then against
@@ -59,7 +60,10 @@ class BulletManager : public engine::WorldService<BulletManager> {
   // while serving.
   void ServeRequests();
 
-  const std::vector<engine::Ref<BulletObject>>& BulletList() const { return bullet_list_; }
+  // The live bullets, oldest first. Entries of bullets that ended since the
+  // last look are dropped here, in one walk (outside the pass, which walks
+  // the list by index: there they read as empty).
+  const std::vector<engine::Ref<BulletObject>>& BulletList();
   std::size_t RequestCount() const { return requests_.size() - served_; }
 
   // Where the pass finds its targets in order. Unset, the pass reads the
@@ -70,37 +74,42 @@ class BulletManager : public engine::WorldService<BulletManager> {
   TargetSource enemy_source;
 
  private:
-  void FamiliarPass(BulletObject& bullet, const MstAttack& row);
-  void EnemyPass(BulletObject& bullet, const MstAttack& row);
+  // One side's collision circles in world units, gathered once per pass and
+  // again after any effect has run (an effect is the only code that runs
+  // inside the pass, so only it can move a target or change its circles).
+  struct TargetCircle {
+    float x, y, r;
+    std::uint32_t target;  // index into targets
+  };
+  struct TargetSide {
+    std::vector<BattleCharObject*> targets;  // in the pass's order, reused each step
+    std::vector<TargetCircle> circles;       // by target, then by circle
+    std::vector<std::uint32_t> first;        // first circle of each target; one more entry: the end
+  };
+
+  // Tries the bullet's shape against every circle of one side: a target is
+  // touched (once per pass) by its first circle that touches.
+  void SidePass(BulletObject& bullet, const MstAttack& row, const BulletHitShape& shape, TargetSide& side,
+                bool familiar);
   bool PassesFilters(const BulletObject& bullet, const MstAttack& row, const BattleCharObject* author,
                      const BattleCharObject& target) const;
   // Runs the row's effect on the target; false when the row has none there.
   static bool ApplyEffect(BulletObject& bullet, const MstAttack& row, BattleCharObject& target,
                           bool familiar);
   void AfterHit(BulletObject& bullet, const MstAttack& row);
+  // The familiar: one circle at its position with its first radius (0 when
+  // it has none). An enemy: one circle per marker around its damage position.
+  void RebuildShapes();
+  // Drops the emptied entries, keeping the order, and renews every slot.
+  void Compact();
 
   std::vector<engine::Ref<BulletObject>> bullet_list_;
   std::vector<BulletCreateRequest> requests_;
   std::size_t served_ = 0;
   bool in_pass_ = false;
-  bool has_holes_ = false;  // entries emptied during the pass, compacted after it
-  // The enemies' collision circles in world units, gathered once per pass and
-  // again after any effect has run (an effect is the only code that runs
-  // inside the pass, so only it can move an enemy or change its circles).
-  struct TargetCircle {
-    float x, y, r;
-  };
-  struct EnemyShape {
-    BattleCharObject* enemy;
-    std::uint32_t first;  // index into circles_
-    std::uint32_t count;
-  };
-  void RebuildShapes();
-
-  std::vector<BattleCharObject*> familiars_;  // reused each step
-  std::vector<BattleCharObject*> enemies_;
-  std::vector<TargetCircle> circles_;
-  std::vector<EnemyShape> enemy_shapes_;
+  bool has_holes_ = false;  // emptied entries wait for Compact
+  TargetSide familiars_;
+  TargetSide enemies_;
   bool shapes_dirty_ = true;
 };
 

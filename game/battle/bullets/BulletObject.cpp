@@ -51,7 +51,7 @@ void BulletObject::Init(float px, float py, float phigh, int attack_id, BattleCh
 
 void BulletObject::update() {}
 
-bool BulletObject::IsHit(float, float, float) const { return false; }
+BulletHitShape BulletObject::HitShape() const { return {}; }
 
 void BulletObject::Dispose() { state = BulletObjectState::END; }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/Ref.h"
@@ -9,6 +11,30 @@ namespace game {
 
 struct MstAttack;
 class BattleCharObject;
+class BulletManager;
+
+// Where and how far a bullet reaches in one hit pass. The pass asks each
+// bullet for it once and then tests every target circle inline, so a kind
+// with its own reach answers its own shape while the per-circle test stays a
+// plain question.
+struct BulletHitShape {
+  enum class Kind : std::uint8_t {
+    None = 0,     // touches nothing
+    Diamond = 1,  // |dx| + |dy| within |reach + the circle's radius|
+  };
+  Kind kind = Kind::None;
+  float x = 0;  // centre, world units
+  float y = 0;
+  float reach = 0;  // world units added to the target circle's radius
+
+  static bool DiamondTouches(float x, float y, float reach, float px, float py, float radius) {
+    return std::fabs(x - px) + std::fabs(y - py) <= std::fabs(reach + radius);
+  }
+  // Whether the target circle at (px, py) with that radius is touched.
+  bool Touches(float px, float py, float radius) const {
+    return kind == Kind::Diamond && DiamondTouches(x, y, reach, px, py, radius);
+  }
+};
 
 // A bullet: one life driven by one attack row, with an optional author (whose
 // stats scale it) and an optional parent object that it follows. Started by
@@ -37,8 +63,12 @@ class BulletObject : public BattleObject {
                     BattleObject* parent, std::int64_t forced_id);
   // The kind's per-step behaviour; the base does nothing.
   virtual void update();
-  // Whether the bullet touches a target circle; the base never hits.
-  virtual bool IsHit(float px, float py, float radius) const;
+  // The kind's hit shape at its current position, asked once per bullet per
+  // hit pass: of a bullet's own code the pass runs only Pierce and Dispose,
+  // and neither may move it or change its reach. The base touches nothing.
+  virtual BulletHitShape HitShape() const;
+  // Whether the bullet touches a target circle now: its shape's answer.
+  bool IsHit(float px, float py, float radius) const { return HitShape().Touches(px, py, radius); }
   // Marks the bullet ended (returned to the factory at its next step).
   virtual void Dispose();
   // pierceCount + 1; damage_ratio loses the row's decayPerHit (not below 0).
@@ -81,6 +111,12 @@ class BulletObject : public BattleObject {
   bool initialized_ = false;
   engine::Ref<BattleCharObject> battle_char_;
   int frame_cnt_ = 0;  // steps spent in CONTROLABLE in this life
+
+ private:
+  friend class BulletManager;
+  // Where the manager keeps this bullet in its list, so the bullet's return
+  // finds its entry without a search; kept by the manager.
+  std::size_t list_slot_ = 0;
 };
 
 }  // namespace game

@@ -81,10 +81,10 @@ void CommonBullet::updateDead() {
   state_ = State::END;
 }
 
-bool CommonBullet::IsHit(float px, float py, float radius) const {
+BulletHitShape CommonBullet::HitShape() const {
   const engine::Vec3 g = GetGlobalPosition();
   const float reach = mst_bullet_ != nullptr ? mst_bullet_->radius : 0.0f;
-  return std::fabs(g.x - px) + std::fabs(g.y - py) <= std::fabs(reach + radius);
+  return {BulletHitShape::Kind::Diamond, g.x, g.y, reach};
 }
 
 void CommonBullet::Dispose() { BulletObject::Dispose(); }

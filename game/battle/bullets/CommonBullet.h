@@ -36,7 +36,8 @@ class CommonBullet : public BulletObject {
   // INIT -> CONTROLLABLE (moving from the second step on); CONTROLLABLE
   // moves; DEAD ends.
   void update() override;
-  bool IsHit(float px, float py, float radius) const override;
+  // A diamond at the ground point reaching the row's radius.
+  BulletHitShape HitShape() const override;
   void Dispose() override;
   void Dead() override;
 
