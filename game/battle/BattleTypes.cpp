@@ -7,12 +7,26 @@
 #include "game/battle/bullets/BulletManager.h"
 #include "game/battle/bullets/BulletObject.h"
 #include "game/battle/bullets/CommonBullet.h"
+#include "game/battle/controls/BattleArrowView.h"
+#include "game/battle/controls/BattleInput.h"
+#include "game/battle/controls/BattleMagicArrowController.h"
+#include "game/battle/controls/BattleMagicMagicController.h"
+#include "game/battle/controls/BattleMagicShieldController.h"
+#include "game/battle/controls/BattleMagicSwordController.h"
 #include "game/battle/controls/BattlePlayerController.h"
+#include "game/battle/controls/BattleShieldButton.h"
+#include "game/battle/controls/BattleShieldView.h"
 #include "game/battle/controls/ShieldBreakController.h"
+#include "game/battle/effects/BattleParticleFactory.h"
+#include "game/battle/effects/BattleParticleObject.h"
+#include "game/battle/effects/BattleShadow.h"
+#include "game/battle/effects/BattleShadowFactory.h"
 #include "game/battle/effects/DamageNumericFactory.h"
 #include "game/battle/effects/DamageNumericObject.h"
 #include "game/battle/familiar/BattleTsukaimaManager.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
+#include "game/battle/familiar/BattleTsukaimaView.h"
+#include "game/battle/familiar/TsukaimaAnimator.h"
 #include "game/battle/fighters/BattleCharBuffDebuff.h"
 #include "game/battle/fighters/BattleCharBuffDebuffFactory.h"
 #include "game/battle/fighters/UniqueIDDefine.h"
@@ -48,11 +62,17 @@ void RegisterBattleTypes(engine::TypeRegistry& types) {
   types.Add<BattleCharBuffDebuffFactory>("BattleCharBuffDebuffFactory");
   types.Add<DamageNumericFactory>("DamageNumericFactory");
   types.Add<DamageNumericObject>("DamageNumericObject");
+  types.Add<BattleParticleFactory>("BattleParticleFactory");
+  types.Add<BattleParticleObject>("BattleParticleObject");
+  types.Add<BattleShadowFactory>("BattleShadowFactory");
+  types.Add<BattleShadow>("BattleShadow");
   types.Add<Scene_Battle>("Scene_Battle");
   types.Add<BattleMapController>("BattleMapController");
   types.Add<BattleMapManager>("BattleMapManager");
   types.Add<BattleTsukaimaObject>("BattleTsukaimaObject");
   types.Add<BattleTsukaimaManager>("BattleTsukaimaManager");
+  types.Add<TsukaimaAnimator>("TsukaimaAnimator");
+  types.Add<BattleTsukaimaView>("BattleTsukaimaView");
   types.Add<BattlePlayerController>("BattlePlayerController");
   types.Add<BattleResultController>("BattleResultController");
   types.Add<BattleContinueController>("BattleContinueController");
@@ -63,6 +83,14 @@ void RegisterBattleTypes(engine::TypeRegistry& types) {
   types.Add<BattleShakeController>("BattleShakeController");
   types.Add<ShieldBreakController>("ShieldBreakController");
   types.Add<BattleGauge>("BattleGauge");
+  types.Add<BattleInput>("BattleInput");
+  types.Add<BattleMagicSwordController>("BattleMagicSwordController");
+  types.Add<BattleMagicArrowController>("BattleMagicArrowController");
+  types.Add<BattleArrowView>("BattleArrowView");
+  types.Add<BattleMagicShieldController>("BattleMagicShieldController");
+  types.Add<BattleShieldButton>("BattleShieldButton");
+  types.Add<BattleShieldView>("BattleShieldView");
+  types.Add<BattleMagicMagicController>("BattleMagicMagicController");
   types.Add<BattleExpOrbManager>("BattleExpOrbManager");
   types.Add<BattleJewelManager>("BattleJewelManager");
   types.Add<BattleTreasureBoxManager>("BattleTreasureBoxManager");

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/enemies/BattleEnemyManager.h"
+#include "game/enemies/EnemyFactory.h"
 #include "game/enemies/EnemyTableManager.h"
 
 namespace game {
@@ -9,6 +10,7 @@ namespace game {
 void RegisterEnemyTypes(engine::TypeRegistry& types) {
   types.Add<EnemyTableManager>("EnemyTableManager");
   types.Add<BattleEnemyManager>("BattleEnemyManager");
+  types.Add<EnemyFactory>("EnemyFactory");
 }
 
 }  // namespace game

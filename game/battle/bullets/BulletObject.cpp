@@ -6,6 +6,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/bullets/BulletManager.h"
+#include "game/battle/effects/BattleShadowFactory.h"
 #include "game/battle/fighters/BattleCharObject.h"
 #include "game/battle/fighters/BattleMasterLookup.h"
 #include "game/data/MstBattleRecords.h"
@@ -42,6 +43,8 @@ void BulletObject::Init(float px, float py, float phigh, int attack_id, BattleCh
   if (mst_bullet_ == nullptr)
     world().log().Error("BulletObject: no MstAttack row " + std::to_string(attack_id) + " for '" +
                         object().name() + "'; the bullet cannot hit");
+  if (BattleShadowFactory* shadows = BattleShadowFactory::Instance(world()))
+    shadows->CreateBulletShadow(*this);
   initialized_ = true;
   state = BulletObjectState::APPEAR;
   battle_char_.Reset(author);
@@ -115,6 +118,7 @@ void BulletObject::Recycle() {
   initialized_ = false;
   if (BulletManager* manager = BulletManager::Instance(world())) manager->RemoveBullet(this);
   if (BulletFactory* factory = BulletFactory::Instance(world())) factory->Recycle(this);
+  if (BattleShadowFactory* shadows = BattleShadowFactory::Instance(world())) shadows->EndBulletShadow(*this);
   object().SetActive(false);
 }
 

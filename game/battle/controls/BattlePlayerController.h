@@ -8,26 +8,64 @@
 #include "engine/reflect/TypeFwd.h"
 #include "game/data/SaveRecords.h"
 
+namespace engine {
+class ParticleSystem;
+class Text;
+}  // namespace engine
+
 namespace game {
 
+struct MstBattleItem;
 class BattleTsukaimaObject;
+class BattleMagicSwordController;
+class BattleMagicArrowController;
+class BattleMagicShieldController;
+class BattleMagicMagicController;
 
 // The player's side of a battle: the loadout chosen for it, the familiar,
-// and what the player picked up (jewels, experience, item boxes by rank).
-// The battle scene initialises it during loading and pauses and resumes it.
+// the magic controllers (sword, arrows, shield, magic), the cool times, and
+// what the player picked up (jewels, experience, item boxes by rank) with
+// its HUD counters. The battle scene initialises it during loading and
+// pauses and resumes it.
 class BattlePlayerController : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<BattlePlayerController>& t);
   // Designer fields.
-  int drop_item_rank_count = 3;  // item-box ranks shown (rank 1 first)
+  // Item-box ranks counted (rank 1 first) when no drop_item texts are set;
+  // with texts, one rank per text.
+  int drop_item_rank_count = 3;
+  engine::Ref<engine::Text> jewel_text;
+  engine::Ref<engine::Text> orb_text;
+  std::vector<engine::Ref<engine::Text>> drop_item;  // one counter per rank, rank 1 first
+  // One burst per rank, same order as drop_item.
+  std::vector<engine::Ref<engine::ParticleSystem>> drop_item_particles;
+  engine::Ref<BattleMagicSwordController> sword_controller;
+  engine::Ref<BattleMagicArrowController> arrow_controller;
+  engine::Ref<BattleMagicShieldController> shield_controller;
+  engine::Ref<BattleMagicMagicController> magic_controller;
 
   // Stores the identity and the summoner levels; every counter text shows
   // "0" and the box counts are zeroed, one per rank.
   void Init(std::int64_t player_id, int player_no, bool is_host, const SummonerData& summoner);
   // Takes the ids of the loadout: sword, arrow, shield and magic, and the
   // battle items of the three slots in order, empty slots left out. Without
-  // a set every id stays 0.
+  // a set every id stays 0. Then initialises the sword, arrow, shield and
+  // magic controllers, in that order, each finding its own master row.
   void InitEquips(const PlayerEquipment* equipment);
+
+  // Cool times in fixed steps, computed in single precision and truncated:
+  // the item's cool_time x 60; the magic's cool_time x 60 x r x (the
+  // familiar's buffed ratio of r), r = (100 - summoner cut) x 0.01; the
+  // shield's (charge_max x 60) x r x (the buffed ratio of r). 0 without a
+  // master row (logged).
+  int GetItemCoolTimeFrame(const MstBattleItem& item) const;
+  int GetMagicCoolTimeFrame() const;
+  int GetShieldRecoveryFrame() const;
+
+  BattleMagicSwordController* SwordController() const;
+  BattleMagicArrowController* ArrowController() const;
+  BattleMagicShieldController* ShieldController() const;
+  BattleMagicMagicController* MagicController() const;
 
   void AddExp(int experience);
   void AddJewel(int jewels);
@@ -43,7 +81,7 @@ class BattlePlayerController : public engine::Component {
   // Boxes picked up of a rank (0-based); 0 outside the ranks.
   int DropItemCount(int index) const;
 
-  // The game is paused from / resumed to CONTROLABLE.
+  // The game is paused from / resumed to CONTROLABLE: forwarded to the magic.
   void Pause();
   void Resume();
   bool IsPaused() const { return paused_; }
@@ -93,6 +131,14 @@ class BattlePlayerController : public engine::Component {
   std::string orb_text_ = "0";
   std::vector<std::string> drop_item_texts_;
   bool paused_ = false;
+  void ShowCount(const engine::Ref<engine::Text>& text, int count);
+  // Where an item box's burst is emitted: one particle from the rank's system.
+  void EmitDropItemParticle(std::size_t index);
+  int drop_item_particle_bursts_ = 0;
+
+ public:
+  // Item-box bursts emitted so far (every rank).
+  int DropItemParticleBursts() const { return drop_item_particle_bursts_; }
 };
 
 }  // namespace game

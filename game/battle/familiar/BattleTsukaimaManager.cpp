@@ -3,7 +3,9 @@
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/battle/controls/BattlePlayerController.h"
+#include "game/battle/effects/BattleShadowFactory.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
+#include "game/battle/familiar/BattleTsukaimaView.h"
 #include "game/data/MenuGameData.h"
 #include "game/frame/PrefabFactory.h"
 #include "game/frame/PrefabName.h"
@@ -82,8 +84,14 @@ void BattleTsukaimaManager::OnModelArrived(int mst_id, engine::Ref<BattlePlayerC
     BattlePlayerController* p = player.Get();
     if (t == nullptr) return;
     if (p != nullptr) p->SetTsukaimaObject(t);
-    t->Init(engine::TruncToInt(position.x), engine::TruncToInt(position.y));
+    // A familiar the save does not hold has no stats: it cannot fight.
+    if (!t->Init(engine::TruncToInt(position.x), engine::TruncToInt(position.y)))
+      return Fail("familiar " + std::to_string(t->GetMstId()) + " is not in the save");
+    AttachShadow(*t);
     tsukaima_list_.emplace_back(t);
+    // The panel follows the battle's first familiar.
+    if (tsukaima_list_.size() == 1)
+      if (BattleTsukaimaView* view = BattleTsukaimaView::Instance(world())) view->SetData(t);
     if (p != nullptr) {
       p->Count();
       if (p->PlayerCount() >= p->PlayerNum()) is_load_finish_tsukaima_ = true;
@@ -91,6 +99,13 @@ void BattleTsukaimaManager::OnModelArrived(int mst_id, engine::Ref<BattlePlayerC
       is_load_finish_tsukaima_ = true;
     }
   });
+}
+
+void BattleTsukaimaManager::AttachShadow(BattleTsukaimaObject& tsukaima) {
+  // The tutorial battle's factory holds type 0 only, so the familiar has no
+  // shadow there.
+  if (BattleShadowFactory* shadows = BattleShadowFactory::Instance(world()))
+    shadows->Create(&tsukaima, kShadowType);
 }
 
 BattleTsukaimaObject* BattleTsukaimaManager::GetRandomTsukaima() {

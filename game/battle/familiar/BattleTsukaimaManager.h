@@ -19,6 +19,8 @@ class BattleTsukaimaObject;
 class BattleTsukaimaManager : public engine::WorldService<BattleTsukaimaManager> {
  public:
   static void Describe(engine::TypeBuilder<BattleTsukaimaManager>& t);
+  // The shadow type every familiar asks for.
+  static constexpr int kShadowType = 1;
   // Designer field: parent of the familiars.
   engine::Ref<engine::SceneObject> root;
 
@@ -28,7 +30,8 @@ class BattleTsukaimaManager : public engine::WorldService<BattleTsukaimaManager>
   // Every player's familiar has loaded.
   bool IsLoadFinishTsukaima() const { return is_load_finish_tsukaima_; }
   // A familiar's battle template or model did not arrive, or arrived without
-  // its familiar: the battle cannot be fought.
+  // its familiar, or the save does not hold the familiar (outside the
+  // tutorial): the battle cannot be fought.
   bool IsLoadFailed() const { return is_load_failed_; }
   const std::vector<engine::Ref<BattleTsukaimaObject>>& TsukaimaList() const { return tsukaima_list_; }
   // A random familiar, drawn again (ten draws at most) while the drawn one is
@@ -41,6 +44,7 @@ class BattleTsukaimaManager : public engine::WorldService<BattleTsukaimaManager>
   void OnModelArrived(int mst_id, engine::Ref<BattlePlayerController> player, engine::Vec3 position,
                       engine::Ref<BattleTsukaimaObject> tsukaima, engine::SceneObject* model);
   void Fail(const std::string& why);
+  void AttachShadow(BattleTsukaimaObject& tsukaima);
 
   std::vector<engine::Ref<BattleTsukaimaObject>> tsukaima_list_;
   bool is_load_finish_tsukaima_ = false;

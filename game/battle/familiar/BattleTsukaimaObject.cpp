@@ -7,20 +7,34 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/battle/StepsPerSecond.h"
 #include "game/battle/bullets/BulletObject.h"
+#include "game/battle/controls/BattleMagicArrowController.h"
+#include "game/battle/controls/BattleMagicMagicController.h"
+#include "game/battle/controls/BattleMagicShieldController.h"
 #include "game/battle/controls/BattlePlayerController.h"
+#include "game/battle/effects/BattleParticleFactory.h"
+#include "game/battle/familiar/TsukaimaAnimator.h"
+#include "game/battle/fighters/BattleCharBuffDebuff.h"
+#include "game/battle/fighters/BattleCharBuffDebuffFactory.h"
+#include "game/battle/fighters/BattleMasterLookup.h"
 #include "game/battle/map/BattleMapController.h"
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
+#include "game/data/MstBattleRecords.h"
 #include "game/data/PlayerEquipmentManager.h"
 #include "game/data/TsukaimaManager.h"
+#include "game/enemies/EnemyFactory.h"
 #include "game/enemies/EnemyObject.h"
+#include "game/frame/PlayerTelemetryManager.h"
 
 namespace game {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
+// A recovery that fills the arrow charge to the top whatever its level.
+constexpr int kFullArrowCharge = 999999;
+using AnimeType = TsukaimaAnimator::TsukaimaAnimeType;
 
 bool IsRecoveryOrBuff(AttackType t) {
   const int v = static_cast<int>(t);
@@ -70,23 +84,36 @@ bool BattleTsukaimaObject::IsMyPlayerChara() const {
 }
 
 int BattleTsukaimaObject::GetValueFromBeforeAfterRatio(int now_value, int before_value, int after_value) {
-  if (before_value == 0) return now_value;  // no ratio to keep
+  if (before_value <= 0) return now_value;  // no ratio to keep
   return engine::TruncToInt(static_cast<float>(after_value) *
                             (static_cast<float>(now_value) / static_cast<float>(before_value)));
 }
 
 // ---- Loading ----
 
+TsukaimaAnimator* BattleTsukaimaObject::anime() const { return anime_.Get(); }
+
 void BattleTsukaimaObject::Load(int mst_id, engine::SceneObject* model, LoadFinish finish) {
   mst_tsukaima_ = world().State<MasterTables>().Get<MstTsukaima>(mst_id);
   if (const UserTsukaima* saved = TsukaimaManager::GetUserTsukaima(world(), mst_id)) tsukaima_ = *saved;
   if (model != nullptr) model->SetParent(anime_root.Get());
+  TsukaimaAnimator* animator = model ? model->GetComponentInChildren<TsukaimaAnimator>(true) : nullptr;
+  if (animator == nullptr && anime_root)
+    animator = anime_root->GetComponentInChildren<TsukaimaAnimator>(true);
+  anime_.Reset(animator);
+  // The collision marker does not depend on the model: a familiar without
+  // motions can still be hit.
   collision_objects.clear();
   if (scale) collision_objects.emplace_back(scale.Get());
+  if (animator == nullptr) {
+    world().log().Warning("BattleTsukaimaObject: the model of familiar " + std::to_string(mst_id) + " ('" +
+                          (model ? model->name() : std::string()) +
+                          "') has no TsukaimaAnimator; its motions and materials are skipped");
+  }
   if (finish) finish();
 }
 
-void BattleTsukaimaObject::Init(int init_tile_x, int init_tile_y) {
+bool BattleTsukaimaObject::Init(int init_tile_x, int init_tile_y) {
   std::optional<UserTsukaima> saved;
   if (MenuGameData::Instance(world()).IsTutorial) {
     saved = UserTsukaima{PlayerEquipmentManager::kTutorialTsukaimaId, 20, 0, 0, 10, 10};
@@ -96,9 +123,9 @@ void BattleTsukaimaObject::Init(int init_tile_x, int init_tile_y) {
       saved = *found;
   }
   if (!saved) {
-    world().log().Warning("BattleTsukaimaObject: familiar " + std::to_string(GetMstId()) +
-                          " is not in the save");
-    return;
+    world().log().Error("BattleTsukaimaObject: familiar " + std::to_string(GetMstId()) +
+                        " is not in the save");
+    return false;
   }
   tsukaima_ = saved;
   tileX = init_tile_x;
@@ -124,6 +151,7 @@ void BattleTsukaimaObject::Init(int init_tile_x, int init_tile_y) {
   initHitLog();
   isPoison = false;
   isParalyze = false;
+  return true;
 }
 
 void BattleTsukaimaObject::ApplyStats(int hp_max, int sp_max, int phys_attack, int mag_attack, float phys_def,
@@ -151,7 +179,17 @@ bool BattleTsukaimaObject::IsDamagable(const MstAttack& row) const {
 }
 
 void BattleTsukaimaObject::DamageEnding() {
+  DamageAnime();
   if (Scene_Battle* scene = Scene_Battle::Instance(world())) scene->Shake(25, 15, true, true);
+}
+
+void BattleTsukaimaObject::HitParticles(const MstAttack& row, bool shield_block) {
+  BattleParticleFactory* particles = BattleParticleFactory::Instance(world());
+  if (particles == nullptr) return;
+  // At the x and y of the hit point, on the ground.
+  const engine::Vec3 p = GetPosition();
+  particles->Create(BattleParticleFactory::GetTypeEffectName(row.type), p.x, p.y, 0);
+  if (shield_block) particles->Create(kShieldParticle, p.x, p.y, 0);
 }
 
 void BattleTsukaimaObject::Damage(BulletObject* bullet) {
@@ -170,7 +208,7 @@ void BattleTsukaimaObject::Damage(BulletObject* bullet) {
     PlayBattleSE(world(), kSoundShieldBreak);
     ShieldBreak();
     Stun();
-    DamageEnding();
+    if (Scene_Battle* scene = Scene_Battle::Instance(world())) scene->Shake(25, 15, true, true);
     return;
   }
   const float poison_tolerance = mst_tsukaima_ ? mst_tsukaima_->poisonTolerance : 0.0f;
@@ -181,6 +219,7 @@ void BattleTsukaimaObject::Damage(BulletObject* bullet) {
     isSPpinch = SP <= SPMax / 4;
     PlayBattleSE(world(), kSoundShieldBlock);
     ShowDamageNumber(amount, DamageType::SHIELD);
+    HitParticles(row, true);
     if (row.forcestun) SP = 0;
     if (LotPoison(bullet, poison_tolerance)) StartBadStatusPoison();
     if (LotParalyze(bullet, paralyze_tolerance)) StartBadStatusParalyze();
@@ -204,6 +243,7 @@ void BattleTsukaimaObject::Damage(BulletObject* bullet) {
   if (row.extype == ExtraOptionType::HPDrain && enemy != nullptr) enemy->RecoverByDrain(bullet);
   PlayBattleSE(world(), kSoundDamage);
   ShowDamageNumber(d, GetDamageType(bullet, nullptr));
+  HitParticles(row, false);
   totalDamage += d;
   if (LotPoison(bullet, poison_tolerance)) StartBadStatusPoison();
   if (LotParalyze(bullet, paralyze_tolerance)) StartBadStatusParalyze();
@@ -211,7 +251,11 @@ void BattleTsukaimaObject::Damage(BulletObject* bullet) {
   if (HP < 1) {
     HP = 0;
     Dead();
-    if (enemy != nullptr) world().State<GlobalData>().SaveData.battleData.AddDeadEnemy(enemy->mst_id);
+    if (enemy != nullptr) {
+      world().State<GlobalData>().SaveData.battleData.AddDeadEnemy(enemy->mst_id);
+      PlayerTelemetryManager::SendGameOverEnemy(world(), enemy->mst_id, enemy->level_vital,
+                                                enemy->level_attack, enemy->level_defense);
+    }
   }
   DamageEnding();
 }
@@ -223,6 +267,8 @@ void BattleTsukaimaObject::RecoverHP(BulletObject* bullet) {
   HP = std::min(HP + a, GetHPMax());
   isHPpinch = HP <= GetHPMax() / 4;
   ShowDamageNumber(a, DamageType::RECOVER);
+  TsukaimaAnimator* animator = anime();
+  if (!isHPpinch && animator != nullptr && animator->NowType == AnimeType::PinchIdle) BackToIdleMotion();
 }
 
 void BattleTsukaimaObject::RecoverByDrain(BulletObject* bullet) {
@@ -232,6 +278,8 @@ void BattleTsukaimaObject::RecoverByDrain(BulletObject* bullet) {
   HP = std::min(HP + a, GetHPMax());
   isHPpinch = HP <= GetHPMax() / 4;
   ShowDamageNumber(a, DamageType::RECOVER);
+  TsukaimaAnimator* animator = anime();
+  if (!isHPpinch && animator != nullptr && animator->NowType == AnimeType::PinchIdle) BackToIdleMotion();
 }
 
 void BattleTsukaimaObject::RecoverSP(BulletObject* bullet) {
@@ -241,6 +289,23 @@ void BattleTsukaimaObject::RecoverSP(BulletObject* bullet) {
   // The row's power is a percentage of the SP maximum.
   SP = std::min(SP + engine::TruncToInt(static_cast<float>(a) * static_cast<float>(SPMax) * 0.01f), SPMax);
   isSPpinch = SP <= SPMax / 4;
+  if (BattlePlayerController* p = Player())
+    if (BattleMagicShieldController* s = p->ShieldController()) s->ForceRecoveryShieldBreak();
+}
+
+void BattleTsukaimaObject::RecoverArrow(BulletObject* bullet) {
+  if (bullet == nullptr || bullet->MstBullet() == nullptr) return;
+  LogHit(bullet->uniqueID, bullet->MstBullet()->hitInterval);
+  const int a = CalcDamage(bullet, 1);
+  if (BattlePlayerController* p = Player())
+    if (BattleMagicArrowController* arrows = p->ArrowController()) arrows->ChargeAttack(a);
+}
+
+void BattleTsukaimaObject::RecoverMagic(BulletObject* bullet) {
+  if (bullet == nullptr || bullet->MstBullet() == nullptr) return;
+  LogHit(bullet->uniqueID, bullet->MstBullet()->hitInterval);
+  if (BattlePlayerController* p = Player())
+    if (BattleMagicMagicController* magic = p->MagicController()) magic->ForceEndCoolTime();
 }
 
 void BattleTsukaimaObject::RecoverBadStatus(BulletObject* bullet) {
@@ -262,16 +327,35 @@ void BattleTsukaimaObject::RecoverALL(BulletObject* bullet) {
   isSPpinch = SP <= SPMax / 4;
   EndBadStatusPoison();
   EndBadStatusParalyze();
+  if (BattlePlayerController* p = Player()) {
+    if (BattleMagicShieldController* s = p->ShieldController()) s->ForceRecoveryShieldBreak();
+    if (BattleMagicArrowController* arrows = p->ArrowController()) arrows->ChargeAttack(kFullArrowCharge);
+    if (BattleMagicMagicController* magic = p->MagicController()) magic->ForceEndCoolTime();
+  }
+  TsukaimaAnimator* animator = anime();
+  if (!isHPpinch && animator != nullptr && animator->NowType == AnimeType::PinchIdle) BackToIdleMotion();
 }
 
 void BattleTsukaimaObject::ContinueRecoverALL() {
   StartMuteki();
+  PlayMotion(static_cast<int>(AnimeType::Idle));
   HP = std::min(HP + GetHPMax(), GetHPMax());
   isHPpinch = HP <= GetHPMax() / 4;
+  BattlePlayerController* p = Player();
+  BattleMagicShieldController* shield_controller = p ? p->ShieldController() : nullptr;
+  if (shield_controller != nullptr) shield_controller->RecoverContinue();
   SP = std::min(SP + SPMax, SPMax);
   isSPpinch = SP <= SPMax / 4;
   EndBadStatusPoison();
   EndBadStatusParalyze();
+  if (p != nullptr) {
+    if (shield_controller != nullptr) {
+      shield_controller->ForceRecoveryShieldBreak();
+      shield_controller->Continue();
+    }
+    if (BattleMagicArrowController* arrows = p->ArrowController()) arrows->ChargeAttack(kFullArrowCharge);
+    if (BattleMagicMagicController* magic = p->MagicController()) magic->ForceEndCoolTime();
+  }
 }
 
 void BattleTsukaimaObject::PoisonDamage(float poison_tolerance) {
@@ -286,10 +370,150 @@ void BattleTsukaimaObject::PoisonDamage(float poison_tolerance) {
   totalDamage += amount;
 }
 
+// ---- Bad status ----
+
+void BattleTsukaimaObject::StartBadStatusPoison() {
+  BattleCharObject::StartBadStatusPoison();
+  if (const EnemyFactory* f = EnemyFactory::Instance(world())) ApplyMaterial(&f->poison_material);
+  PlayMotion(static_cast<int>(AnimeType::PinchIdle));
+  PlayBattleSE(world(), kSoundPoison);
+}
+
+void BattleTsukaimaObject::EndBadStatusPoison() {
+  BattleCharObject::EndBadStatusPoison();
+  BackToMaterial();
+  BackToIdleMotion();
+}
+
+void BattleTsukaimaObject::StartBadStatusParalyze() {
+  BattleCharObject::StartBadStatusParalyze();
+  if (const EnemyFactory* f = EnemyFactory::Instance(world())) ApplyMaterial(&f->paralyze_material);
+  PlayMotion(static_cast<int>(AnimeType::PinchIdle));
+  PlayBattleSE(world(), kSoundParalyze);
+}
+
+void BattleTsukaimaObject::EndBadStatusParalyze() {
+  BattleCharObject::EndBadStatusParalyze();
+  BackToMaterial();
+  BackToIdleMotion();
+}
+
+// ---- Buffs ----
+
+void BattleTsukaimaObject::SetBuff(int group_id) {
+  BattleCharObject::SetBuff(group_id);
+  const EnemyFactory* f = EnemyFactory::Instance(world());
+  auto colour = [&](const MstBuffDebuff& row) {
+    if (row.type == BuffType::Buff) {
+      buff_cnt_ = buff_fade;
+      if (f != nullptr) ApplyMaterial(&f->buff_material);
+    } else if (row.type == BuffType::Debuff) {
+      debuff_cnt_ = debuff_fade;
+      if (f != nullptr) ApplyMaterial(&f->debuff_material);
+    }
+  };
+  if (BattleCharBuffDebuffFactory* factory = BattleCharBuffDebuffFactory::Instance(world())) {
+    for (const MstBuffDebuff* row : factory->GroupRows(group_id)) colour(*row);
+    return;
+  }
+  for (const MstBuffDebuff& row : BattleMasterLookup::BuffDebuffs(world()))
+    if (row.group_id == group_id) colour(row);
+}
+
+void BattleTsukaimaObject::RescaleMaxima(BattleCharBuffDebuff* buf, int hp_max_before, int sp_max_before) {
+  const MstBuffDebuff* row = buf ? buf->MstBuffDebuffRow() : nullptr;
+  if (row == nullptr) return;
+  if (row->paramType == BuffParamType::MaxSPValue)
+    SP = GetValueFromBeforeAfterRatio(SP, sp_max_before, GetSPMax());
+  else if (row->paramType == BuffParamType::MaxHPValue)
+    HP = GetValueFromBeforeAfterRatio(HP, hp_max_before, GetHPMax());
+}
+
+void BattleTsukaimaObject::StartBuf(BattleCharBuffDebuff* buf) {
+  const int hp_max = GetHPMax();
+  const int sp_max = GetSPMax();
+  BattleCharObject::StartBuf(buf);
+  RescaleMaxima(buf, hp_max, sp_max);
+}
+
+void BattleTsukaimaObject::EndBuf(BattleCharBuffDebuff* buf) {
+  const int hp_max = GetHPMax();
+  const int sp_max = GetSPMax();
+  BattleCharObject::EndBuf(buf);
+  RescaleMaxima(buf, hp_max, sp_max);
+}
+
+// ---- Motions and materials ----
+
+void BattleTsukaimaObject::PlayMotion(int type) {
+  if (TsukaimaAnimator* animator = anime()) animator->PlayAnimationIndex(type);
+}
+
+void BattleTsukaimaObject::ApplyMaterial(const engine::Material* material) {
+  TsukaimaAnimator* animator = anime();
+  if (animator != nullptr && material != nullptr) animator->SetMaterial(*material);
+}
+
+void BattleTsukaimaObject::DamageAnime() {
+  TsukaimaAnimator* animator = anime();
+  if (animator == nullptr) return;
+  animator->PlayAnimation(AnimeType::Damage);
+  AnimeType next = AnimeType::Idle;
+  if (HP <= 0)
+    next = AnimeType::Lose;
+  else if (isPoison || isParalyze || isHPpinch || state_ == STATE::STUN)
+    next = AnimeType::PinchIdle;
+  animator->AddAnimeStack(next);
+}
+
+void BattleTsukaimaObject::BackToMaterial() {
+  const EnemyFactory* f = EnemyFactory::Instance(world());
+  if (f == nullptr) return;
+  if (state_ == STATE::APPEAR)
+    ApplyMaterial(&f->muteki_material);
+  else if (buff_cnt_ > 0)
+    ApplyMaterial(&f->buff_material);
+  else if (debuff_cnt_ > 0)
+    ApplyMaterial(&f->debuff_material);
+  else if (isPoison)
+    ApplyMaterial(&f->poison_material);
+  else if (isParalyze)
+    ApplyMaterial(&f->paralyze_material);
+  else
+    ApplyMaterial(&f->default_material);
+}
+
+void BattleTsukaimaObject::BackToIdleMotion() {
+  const bool pinch = isHPpinch || isPoison || isParalyze;
+  PlayMotion(static_cast<int>(pinch ? AnimeType::PinchIdle : AnimeType::Idle));
+}
+
+void BattleTsukaimaObject::StatusColouringStep() {
+  if (buff_cnt_ > 0 && --buff_cnt_ == 0) BackToMaterial();
+  if (debuff_cnt_ > 0) {
+    if (--debuff_cnt_ == 0) BackToMaterial();
+    return;
+  }
+  if (!isPoison && !isParalyze) return;
+  TsukaimaAnimator* animator = anime();
+  const EnemyFactory* f = EnemyFactory::Instance(world());
+  if (animator == nullptr || f == nullptr) return;
+  const int count = isPoison ? badStatusCntPoison : badStatusCntParalyze;
+  animator->SetMaterialFloat(EnemyFactory::kBadStatusGlowProperty, f->GetBadStatusFade(count));
+}
+
 // ---- State changes ----
 
+void BattleTsukaimaObject::SetState(STATE state) {
+  if (state_ == STATE::STUN && state != STATE::STUN) {
+    stun_count_ = 0;
+    PlaceNode(stun_position, {0, 0, 0});
+  }
+  state_ = state;
+}
+
 void BattleTsukaimaObject::Dead() {
-  state_ = STATE::DEAD;
+  SetState(STATE::DEAD);
   if (Scene_Battle* scene = Scene_Battle::Instance(world())) scene->OnGameOver();
 }
 
@@ -298,29 +522,36 @@ void BattleTsukaimaObject::ShieldBreak() {
 }
 
 void BattleTsukaimaObject::Stun() {
-  state_ = STATE::STUN;
+  SetState(STATE::STUN);
   stun_count_ = 0;
+  PlayMotion(static_cast<int>(AnimeType::PinchIdle));
 }
 
 void BattleTsukaimaObject::StartMuteki() {
-  state_ = STATE::APPEAR;
+  SetState(STATE::APPEAR);
   muteki_cnt_ = 0;
+  if (const EnemyFactory* f = EnemyFactory::Instance(world())) ApplyMaterial(&f->muteki_material);
 }
 
 void BattleTsukaimaObject::EndMuteki() {
   muteki_cnt_ = 0;
-  state_ = STATE::CONTROLABLE;
+  SetState(STATE::CONTROLABLE);
+  BackToMaterial();
 }
 
 void BattleTsukaimaObject::StartMagic() {
   after_magic_skill_cnt_ = 0;
-  state_ = STATE::MAGIC;
+  SetState(STATE::MAGIC);
 }
 
-void BattleTsukaimaObject::EndMagic() { state_ = STATE::CONTROLABLE; }
+void BattleTsukaimaObject::EndMagic() {
+  SetState(STATE::CONTROLABLE);
+  BackToIdleMotion();
+  BackToMaterial();
+}
 
 void BattleTsukaimaObject::StartSkill(int skill_battleitem_id, OnFinishSkill on_finish) {
-  state_ = STATE::SKILL;
+  SetState(STATE::SKILL);
   on_finish_skill_ = std::move(on_finish);
   after_magic_skill_cnt_ = 0;
   Scene_Battle* scene = Scene_Battle::Instance(world());
@@ -338,7 +569,9 @@ void BattleTsukaimaObject::EndSkill() {
   }
   skillX = skillY = 0;
   PlaceNode(skill_position, {0, 0, 0});
-  state_ = STATE::CONTROLABLE;
+  BackToIdleMotion();
+  BackToMaterial();
+  SetState(STATE::CONTROLABLE);
   Scene_Battle* scene = Scene_Battle::Instance(world());
   if (engine::SceneObject* panel = scene ? scene->SkillInfoObject() : nullptr) panel->SetActive(false);
 }
@@ -349,14 +582,15 @@ void BattleTsukaimaObject::FixedUpdate() {
   const float paralyze_tolerance = mst_tsukaima_ ? mst_tsukaima_->paralyzeTolerance : 0.0f;
   switch (state_) {
     case STATE::INIT:
-      state_ = STATE::CONTROLABLE;
+      SetState(STATE::CONTROLABLE);
       break;
     case STATE::APPEAR:
       if (muteki_cnt_ < muteki_frame) {
         ++muteki_cnt_;
       } else {
         muteki_cnt_ = 0;
-        state_ = STATE::CONTROLABLE;
+        SetState(STATE::CONTROLABLE);
+        BackToMaterial();
       }
       break;
     case STATE::CONTROLABLE:
@@ -369,15 +603,18 @@ void BattleTsukaimaObject::FixedUpdate() {
       break;
     case STATE::STUN: {
       const int c = stun_count_;
-      float offset = 0;
       if (c < kStunFrames) {
-        offset = (2.0f - static_cast<float>(c) / static_cast<float>(kStepsPerSecond)) * 0.5f *
-                 std::sin(static_cast<float>(c) * 35.0f * kPi / 180.0f) * 20.0f;
+        // An oscillation of 35 degrees a step whose amplitude falls linearly
+        // from 20 to 0 over the stun.
+        const float offset = (2.0f - static_cast<float>(c) / static_cast<float>(kStepsPerSecond)) * 0.5f *
+                             std::sin(static_cast<float>(c) * 35.0f * kPi / 180.0f) * 20.0f;
+        ++stun_count_;
+        PlaceNode(stun_position, {offset, 0, 0});
       } else {
-        state_ = STATE::CONTROLABLE;
+        // Leaving STUN puts the offset and the count back to 0.
+        SetState(STATE::CONTROLABLE);
+        BackToIdleMotion();
       }
-      ++stun_count_;
-      PlaceNode(stun_position, {offset, 0, 0});
       UpdateBadStatus(poison_tolerance, paralyze_tolerance);
       break;
     }
@@ -388,8 +625,7 @@ void BattleTsukaimaObject::FixedUpdate() {
     case STATE::DEAD:
       break;
   }
-  if (buff_cnt_ > 0) --buff_cnt_;
-  if (debuff_cnt_ > 0) --debuff_cnt_;
+  StatusColouringStep();
   updateHitLog();
   updateBuff();
 }

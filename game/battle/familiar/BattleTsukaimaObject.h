@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -8,10 +9,15 @@
 #include "game/battle/fighters/BattleCharObject.h"
 #include "game/data/SaveRecords.h"
 
+namespace engine {
+struct Material;
+}
+
 namespace game {
 
 struct MstTsukaima;
 class BattlePlayerController;
+class TsukaimaAnimator;
 
 // The player's familiar on the field: a fighter that stands on its start tile,
 // takes every enemy hit, blocks hits with the raised shield, and ends the
@@ -33,6 +39,11 @@ class BattleTsukaimaObject : public BattleCharObject {
   static constexpr int kSoundShieldBlock = 1059;
   static constexpr int kSoundShieldBreak = 1060;
   static constexpr int kSoundDamage = 1005;
+  // Sounds of the start of poison and of paralysis.
+  static constexpr int kSoundPoison = 1121;
+  static constexpr int kSoundParalyze = 1122;
+  // The effect shown with a hit blocked by the shield.
+  static constexpr std::string_view kShieldParticle = "Particle_Shield";
 
   // ---- Designer fields ----
   engine::Ref<engine::SceneObject> global_position;  // ground node: (x, y, 0)
@@ -50,6 +61,9 @@ class BattleTsukaimaObject : public BattleCharObject {
   int after_magic_skill_muteki_frame = 60;
 
   STATE State() const { return state_; }
+  // The model's animation player; null until the model has loaded, or when
+  // the model has none (motions and materials are then skipped).
+  TsukaimaAnimator* anime() const;
   const MstTsukaima* MstTsukaimaRow() const { return mst_tsukaima_; }
   const std::optional<UserTsukaima>& Tsukaima() const { return tsukaima_; }
 
@@ -61,13 +75,32 @@ class BattleTsukaimaObject : public BattleCharObject {
   engine::Vec3 GetShadowPosition() const override;
   bool IsActiveState() const override;
 
+  // ---- Bad status: the base, then the status material and motion ----
+  void StartBadStatusPoison() override;
+  void EndBadStatusPoison() override;
+  void StartBadStatusParalyze() override;
+  void EndBadStatusParalyze() override;
+
+  // ---- Buffs ----
+  // The base, then 90 steps (buff_fade / debuff_fade) of the buff or debuff
+  // material for each Buff or Debuff row of the group.
+  void SetBuff(int group_id) override;
+  // The base, then a maximum-HP or maximum-SP buff rescales HP or SP so the
+  // gauge keeps its ratio.
+  void StartBuf(BattleCharBuffDebuff* buf) override;
+  void EndBuf(BattleCharBuffDebuff* buf) override;
+
   // ---- Loading ----
   // Takes the master row of the id and the saved familiar, places the model
-  // under anime_root and makes the collision marker, then calls finish.
+  // under anime_root, takes the model's TsukaimaAnimator (the model's own,
+  // else the one the battle template keeps under anime_root) and makes the
+  // collision marker, then calls finish. Without an animator the load goes on
+  // with one warning.
   void Load(int mst_id, engine::SceneObject* model, LoadFinish finish);
   // The saved familiar (in the tutorial battle a fixed level-20 one), the
-  // start tile and the stats. Without a saved familiar nothing more happens.
-  void Init(int init_tile_x, int init_tile_y);
+  // start tile and the stats. Without a saved familiar nothing happens and
+  // the answer is false: the familiar cannot fight.
+  bool Init(int init_tile_x, int init_tile_y);
   // The stats of a saved familiar, applied at full HP and SP.
   void ApplyStats(int hp_max, int sp_max, int phys_attack, int mag_attack, float phys_def, float mag_def);
 
@@ -77,6 +110,8 @@ class BattleTsukaimaObject : public BattleCharObject {
   void Damage(BulletObject* bullet) override;
   void RecoverHP(BulletObject* bullet) override;
   void RecoverSP(BulletObject* bullet) override;
+  void RecoverArrow(BulletObject* bullet) override;
+  void RecoverMagic(BulletObject* bullet) override;
   void RecoverBadStatus(BulletObject* bullet) override;
   void RecoverALL(BulletObject* bullet) override;
   void RecoverByDrain(BulletObject* bullet) override;
@@ -97,7 +132,17 @@ class BattleTsukaimaObject : public BattleCharObject {
   // Runs a skill card's skill; with no skill runner it ends at once.
   void StartSkill(int skill_battleitem_id, OnFinishSkill on_finish);
   void EndSkill();
+  // The Damage motion, followed by Lose at HP 0 or less, else PinchIdle when
+  // poisoned, paralysed, in HP pinch or stunned, else Idle.
+  void DamageAnime();
+  // The status material: APPEAR's, else buff, debuff, poison, paralysis,
+  // else the default material (first match wins).
+  void BackToMaterial();
+  // PinchIdle in HP pinch, poisoned or paralysed, else Idle.
+  void BackToIdleMotion();
   bool IsMyPlayerChara() const;
+  // truncate(after x (now / before)); a before of 0 or less has no ratio to
+  // keep and answers now.
   static int GetValueFromBeforeAfterRatio(int now_value, int before_value, int after_value);
 
   void FixedUpdate() override;
@@ -111,6 +156,8 @@ class BattleTsukaimaObject : public BattleCharObject {
   int MutekiCnt() const { return muteki_cnt_; }
   int AfterMagicSkillCnt() const { return after_magic_skill_cnt_; }
   bool MutekiStartFlag() const { return muteki_start_flag_; }
+  int BuffCnt() const { return buff_cnt_; }
+  int DebuffCnt() const { return debuff_cnt_; }
 
  private:
   void SetGroundPosition();
@@ -118,8 +165,18 @@ class BattleTsukaimaObject : public BattleCharObject {
   engine::Vec3 LocalOf(const engine::Ref<engine::SceneObject>& node) const;
   BattlePlayerController* Player() const;
   void DamageEnding();
+  // Every state change goes through here: leaving STUN puts the shake
+  // offset and its count back to 0, whatever ends the stun.
+  void SetState(STATE state);
+  void ApplyMaterial(const engine::Material* material);
+  void PlayMotion(int type);
+  void StatusColouringStep();
+  // The hit effects at the familiar (and the shield's for a blocked hit).
+  void HitParticles(const MstAttack& row, bool shield_block);
+  void RescaleMaxima(BattleCharBuffDebuff* buf, int hp_max_before, int sp_max_before);
 
   STATE state_ = STATE::INIT;
+  engine::Ref<TsukaimaAnimator> anime_;
   const MstTsukaima* mst_tsukaima_ = nullptr;
   std::optional<UserTsukaima> tsukaima_;
   int stun_count_ = 0;

@@ -8,6 +8,8 @@
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/bullets/BulletManager.h"
 #include "game/battle/controls/BattlePlayerController.h"
+#include "game/battle/effects/BattleParticleFactory.h"
+#include "game/battle/effects/BattleShadowFactory.h"
 #include "game/battle/familiar/BattleTsukaimaManager.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
 #include "game/battle/hud/BattleAreaInfoView.h"
@@ -107,7 +109,9 @@ engine::Routine BattleLoader::Run(Scene_Battle& scene) {
 
   // 5. The pools.
   if (table != nullptr) table->PoolEnemy();
+  if (BattleShadowFactory* f = BattleShadowFactory::Instance(w)) f->PoolShadow();
   if (BulletFactory* f = BulletFactory::Instance(w)) f->PoolBullet();
+  if (BattleParticleFactory* f = BattleParticleFactory::Instance(w)) f->PoolParticle();
   if (SkillBGFactory* f = SkillBGFactory::Instance(w)) f->PoolSkillBG();
   if (SkillCutinFactory* f = SkillCutinFactory::Instance(w)) f->PoolSkillCutin();
 
@@ -139,7 +143,11 @@ engine::Routine BattleLoader::Run(Scene_Battle& scene) {
     co_return;
   }
   while (table != nullptr && !table->IsPooled()) co_await engine::NextFrame();
+  while (BattleShadowFactory::Instance(w) != nullptr && !BattleShadowFactory::Instance(w)->IsPooled())
+    co_await engine::NextFrame();
   while (BulletFactory::Instance(w) != nullptr && !BulletFactory::Instance(w)->IsPooled())
+    co_await engine::NextFrame();
+  while (BattleParticleFactory::Instance(w) != nullptr && !BattleParticleFactory::Instance(w)->IsPooled())
     co_await engine::NextFrame();
   while (SkillBGFactory::Instance(w) != nullptr && !SkillBGFactory::Instance(w)->IsPooled())
     co_await engine::NextFrame();
@@ -156,9 +164,11 @@ engine::Routine BattleLoader::Run(Scene_Battle& scene) {
       if (p) p->InitEquips(equipment);
   }
 
-  // 9. The pool templates are put away.
+  // 9. The pool templates are put away (the particle effects stay shown:
+  // they are emitted in place).
   co_await engine::NextFrame();
   if (EnemyTableManager* t = EnemyTableManager::Instance(w)) t->SetDisactivePoolEnemy();
+  if (BattleShadowFactory* f = BattleShadowFactory::Instance(w)) f->SetDisactivePoolShadow();
   if (BulletFactory* f = BulletFactory::Instance(w)) f->SetDisactivePoolBullet();
   if (SkillBGFactory* f = SkillBGFactory::Instance(w)) f->SetDisactivePoolSkillBG();
   if (SkillCutinFactory* f = SkillCutinFactory::Instance(w)) f->SetDisactivePoolSkillCutin();

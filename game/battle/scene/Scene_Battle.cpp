@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/draw/Camera.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/battle/controls/BattleMagicShieldController.h"
 #include "game/battle/controls/BattlePlayerController.h"
 #include "game/battle/controls/ShieldBreakController.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
@@ -379,6 +380,8 @@ void Scene_Battle::EndSkill() { updateCamera(CameraState::Normal); }
 
 void Scene_Battle::ShieldBreak() {
   SetState(STATE::SHIELDBREAK);
+  BattlePlayerController* player = GetCurrentPlayer();
+  if (BattleMagicShieldController* shield = player ? player->ShieldController() : nullptr) shield->ShieldBreak();
   StartRoutine(CoShieldBreak());
 }
 
@@ -386,13 +389,11 @@ engine::Routine Scene_Battle::CoShieldBreak() {
   ShieldBreakController* effect = shield_break_controller.Get();
   if (effect != nullptr) {
     effect->object().SetActive(true);
-    effect->ActiveAndStop();
-    while (shield_break_controller && shield_break_controller->IsPlaying()) co_await engine::NextFrame();
+    co_await effect->ActiveAndStop();
   }
   SetState(STATE::CONTROLABLE);
   if (ShieldBreakController* e = shield_break_controller.Get()) {
-    e->FadeOut();
-    while (shield_break_controller && shield_break_controller->IsPlaying()) co_await engine::NextFrame();
+    co_await e->FadeOut();
     if (shield_break_controller) shield_break_controller->object().SetActive(false);
   }
 }

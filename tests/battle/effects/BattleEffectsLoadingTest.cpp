@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "game/battle/effects/BattleParticleFactory.h"
+#include "game/battle/effects/BattleParticleObject.h"
+#include "game/battle/effects/BattleShadow.h"
+#include "game/battle/effects/BattleShadowFactory.h"
+#include "game/battle/scene/Scene_Battle.h"
+#include "game/battle/scene/Scene_BattleDirectStart.h"
+#include "game/data/MenuGameData.h"
+#include "game/frame/PrefabFactory.h"
+#include "tests/support/TestWorld.h"
+
+using game::BattleParticleFactory;
+using game::BattleShadowFactory;
+using game::Scene_Battle;
+using State = game::Scene_Battle::STATE;
+
+namespace {
+
+bool Controlable(engine::World& world) {
+  const Scene_Battle* scene = Scene_Battle::Instance(world);
+  return scene != nullptr && scene->State() == State::CONTROLABLE;
+}
+
+// A demo battle of area 1001 on the built resources, started as the game
+// executable's --battle flag starts it.
+TEST(BattleEffectsLoading, BattleStartsWithBothPoolsFilled) {
+  struct Case {
+    bool tutorial;
+    std::size_t shadows;
+    std::size_t effects;
+  };
+  for (const Case c : {Case{false, 4, 11}, Case{true, 1, 5}}) {
+    SCOPED_TRACE(c.tutorial ? "tutorial" : "area 1001");
+    testing_support::GameWorld w;
+    ASSERT_TRUE(game::Scene_BattleDirectStart::StartUp(*w));
+    ASSERT_TRUE(game::Scene_BattleDirectStart::RequestBattle(*w, 1001));
+    game::MenuGameData::Instance(*w).IsTutorial = c.tutorial;
+    ASSERT_TRUE(w->RunUntil([&] { return Controlable(*w); }, 600));
+    BattleShadowFactory* shadows = BattleShadowFactory::Instance(*w);
+    BattleParticleFactory* effects = BattleParticleFactory::Instance(*w);
+    ASSERT_NE(shadows, nullptr);
+    ASSERT_NE(effects, nullptr);
+    EXPECT_TRUE(shadows->IsPooled());
+    EXPECT_TRUE(effects->IsPooled());
+    ASSERT_EQ(shadows->PooledList().size(), c.shadows);
+    ASSERT_EQ(effects->PooledList().size(), c.effects);
+    for (const auto& s : shadows->PooledList())
+      EXPECT_FALSE(s->object().activeSelf()) << "templates put away";
+    for (const auto& e : effects->PooledList()) EXPECT_TRUE(e->object().activeInHierarchy()) << e->prefabName;
+    for (const auto& e : w.log.Entries()) {
+      EXPECT_NE(e.level, engine::LogLevel::Error) << e.line;
+      const bool about_effects =
+          e.line.find("Shadow") != std::string::npos || e.line.find("Particle") != std::string::npos;
+      EXPECT_FALSE(e.level == engine::LogLevel::Warning && about_effects) << e.line;
+    }
+  }
+}
+
+// The loading waits for each pool: with one kind's templates held back by
+// the bundles the battle stays LOADING, and starts once they arrive.
+TEST(BattleEffectsLoading, LoadingWaitsForTheShadowAndParticlePools) {
+  for (const std::string held_dir : {"Prefabs/BattleShadow/", "Prefabs/BattleParticle/"}) {
+    SCOPED_TRACE(held_dir);
+    testing_support::GameWorld w;
+    ASSERT_TRUE(game::Scene_BattleDirectStart::StartUp(*w));
+    std::vector<std::function<void()>> held;
+    w->State<game::PrefabBundleSource>().load = [&](const std::string& dir, const std::string& name,
+                                                    std::function<void(engine::TemplateRef)> done) {
+      engine::World& world_ref = *w;
+      if (dir == held_dir)
+        held.push_back(
+            [&world_ref, dir, name, done] { done(world_ref.resources().LoadTemplate(dir + name)); });
+      else
+        done(w->resources().LoadTemplate(dir + name));
+    };
+    ASSERT_TRUE(game::Scene_BattleDirectStart::RequestBattle(*w, 1001));
+    w->RunFrames(300);
+    const Scene_Battle* scene = Scene_Battle::Instance(*w);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->State(), State::LOADING);
+    EXPECT_FALSE(held.empty());
+    for (auto& release : held) release();
+    EXPECT_TRUE(w->RunUntil([&] { return Controlable(*w); }, 600));
+  }
+}
+
+}  // namespace
