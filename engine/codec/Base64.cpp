@@ -3,15 +3,26 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
-#include <climits>
+#include <array>
+#include <cstdint>
 
 namespace engine::codec {
 
 namespace {
 
-bool InAlphabet(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-}
+// The 6-bit value of each alphabet character; kNotInAlphabet (high bit set)
+// for every other byte, so that one OR over a group's values tells whether
+// any of its characters is foreign.
+constexpr std::uint8_t kNotInAlphabet = 0x80;
+constexpr std::array<std::uint8_t, 256> kDecodeTable = [] {
+  std::array<std::uint8_t, 256> table{};
+  table.fill(kNotInAlphabet);
+  constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (std::uint8_t i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = i;
+  return table;
+}();
+
+std::uint32_t Sextet(char c) { return kDecodeTable[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
@@ -33,22 +44,36 @@ std::string Base64Encode(std::string_view bytes) {
 
 std::optional<std::string> Base64Decode(std::string_view text) {
   if (text.empty()) return std::string();
-  if (text.size() % 4 != 0 || text.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+  if (text.size() % 4 != 0) return std::nullopt;
   std::size_t pad = 0;
   if (text.back() == '=') pad = text[text.size() - 2] == '=' ? 2 : 1;
-  for (std::size_t i = 0; i < text.size() - pad; ++i)
-    if (!InAlphabet(text[i])) return std::nullopt;
-  // EVP_DecodeBlock decodes "=" as zero bits and counts them as output bytes;
-  // the padding count tells how many of the last bytes are not data.
-  std::string out(text.size() / 4 * 3, '\0');
-  const int n =
-      EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                      reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-  if (n < 0 || static_cast<std::size_t>(n) != out.size()) return std::nullopt;
-  // The bytes decoded from the padding hold the last character's unused bits;
-  // Base64Encode leaves them zero, so a text with any set is not its output.
-  if (out.find_first_not_of('\0', out.size() - pad) != std::string::npos) return std::nullopt;
-  out.resize(out.size() - pad);
+  // Whole groups of four characters give three bytes each; the last group,
+  // when padded, is decoded on its own below.
+  const std::size_t whole = text.size() / 4 - (pad != 0 ? 1 : 0);
+  std::string out(whole * 3 + (pad != 0 ? 3 - pad : 0), '\0');
+  const char* in = text.data();
+  char* dst = out.data();
+  std::uint32_t foreign = 0;
+  for (std::size_t g = 0; g < whole; ++g, in += 4, dst += 3) {
+    const std::uint32_t a = Sextet(in[0]), b = Sextet(in[1]), c = Sextet(in[2]), d = Sextet(in[3]);
+    foreign |= a | b | c | d;
+    const std::uint32_t v = a << 18 | b << 12 | c << 6 | d;
+    dst[0] = static_cast<char>(v >> 16);
+    dst[1] = static_cast<char>(v >> 8);
+    dst[2] = static_cast<char>(v);
+  }
+  if (pad != 0) {
+    // "xx==" holds one byte, "xxx=" two. The last character's bits beyond
+    // them must be zero: Base64Encode leaves them so, so a text with any set
+    // is not its output.
+    const std::uint32_t a = Sextet(in[0]), b = Sextet(in[1]), c = pad == 1 ? Sextet(in[2]) : 0;
+    foreign |= a | b | c;
+    const std::uint32_t v = a << 18 | b << 12 | c << 6;
+    if ((v & (pad == 1 ? 0xFFu : 0xFFFFu)) != 0) return std::nullopt;
+    dst[0] = static_cast<char>(v >> 16);
+    if (pad == 1) dst[1] = static_cast<char>(v >> 8);
+  }
+  if ((foreign & kNotInAlphabet) != 0) return std::nullopt;
   return out;
 }
 

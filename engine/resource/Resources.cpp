@@ -1,5 +1,13 @@
 #include "engine/resource/Resources.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
 #include "engine/core/JsonRead.h"
 #include "engine/resource/AssetCache.h"
 #include "engine/resource/ResourcePath.h"
@@ -10,6 +18,54 @@ namespace {
 
 // LoadText's reason for a path that names nothing.
 constexpr std::string_view kNotFound = "not found";
+
+// What became of one candidate file of a resource path.
+enum class FileRead : std::uint8_t { Read, NotAFile, Failed };
+
+// Reads path when it names a regular file (Read, with text the content as
+// large as the file is when opened, read straight into a buffer of that size
+// so it is copied once); NotAFile when nothing, or something other than a
+// regular file, is there; Failed with reason, in the words of ReadTextFile
+// (engine/core/JsonRead.h), when a regular file cannot be read.
+FileRead ReadRegularFile(const std::string& path, std::string& text, std::string& reason) {
+  // O_NONBLOCK: opening a pipe or a device must not wait; a regular file ignores it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    const int err = errno;
+    struct stat st {};
+    if (err != ENOENT && err != ENOTDIR && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      reason = "cannot be opened: " + std::string(std::strerror(err));
+      return FileRead::Failed;
+    }
+    return FileRead::NotAFile;
+  }
+  struct stat st {};
+  FileRead result = FileRead::Read;
+  if (::fstat(fd, &st) != 0) {
+    reason = "cannot be read: " + std::string(std::strerror(errno));
+    result = FileRead::Failed;
+  } else if (!S_ISREG(st.st_mode)) {
+    result = FileRead::NotAFile;
+  } else {
+    // A file that shrinks meanwhile ends where its read ends.
+    text.assign(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t filled = 0;
+    while (filled < text.size()) {
+      const ssize_t n = ::read(fd, text.data() + filled, text.size() - filled);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        reason = "cannot be read: " + std::string(std::strerror(errno));
+        result = FileRead::Failed;
+        break;
+      }
+      if (n == 0) break;
+      filled += static_cast<std::size_t>(n);
+    }
+    text.resize(filled);
+  }
+  ::close(fd);
+  return result;
+}
 
 }  // namespace
 
@@ -33,14 +89,30 @@ std::optional<std::string> Resources::LoadText(std::string_view path, std::strin
     if (error != nullptr) *error = std::move(reason);
     return std::nullopt;
   };
-  auto file = Locate(path);
-  if (!file) {
-    if (!IsSafeResourcePath(path)) return fail("path refused");
-    std::error_code ec;
-    const bool is_dir = std::filesystem::is_directory(root_ / std::filesystem::path(std::string(path)), ec);
-    return fail(is_dir ? "is a directory" : std::string(kNotFound));
+  if (!IsSafeResourcePath(path)) {
+    log_.Error("resource path refused: \"" + std::string(path) + "\"");
+    return fail("path refused");
   }
-  return ReadTextFile(*file, error);
+  // The candidates of Locate, each opened at once rather than looked at first.
+  const std::filesystem::path base = root_ / std::filesystem::path(std::string(path));
+  std::string file = base.native();
+  const std::size_t stem = file.size();
+  std::string text;
+  std::string reason;
+  for (const char* ext : {"", ".json", ".txt"}) {
+    file.resize(stem);
+    file += ext;
+    switch (ReadRegularFile(file, text, reason)) {
+      case FileRead::Read:
+        return text;
+      case FileRead::Failed:
+        return fail(std::move(reason));
+      case FileRead::NotAFile:
+        break;
+    }
+  }
+  std::error_code ec;
+  return fail(std::filesystem::is_directory(base, ec) ? "is a directory" : std::string(kNotFound));
 }
 
 TemplateRef Resources::LoadTemplate(std::string_view path) {

@@ -1,10 +1,8 @@
 #include "game/data/MasterAccess.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/codec/Base64.h"
 #include "engine/codec/Crypto.h"
-#include "engine/codec/JsonRecord.h"
+#include "engine/codec/JsonRecordList.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/resource/ResourcePath.h"
@@ -14,67 +12,77 @@
 
 namespace game {
 
-MasterAccess::MasterAccess(engine::World& world) : world_(world), tables_(world.State<MasterTables>()) {}
+namespace {
 
-std::string MasterAccess::Key() const {
-  const auto digest = engine::codec::Sha256(world_.settings().GetString(kKeyPhraseSetting));
-  return std::string(reinterpret_cast<const char*>(digest.data()), digest.size());
+// The first `size` bytes of the SHA-256 digest of a setting's text.
+std::string DigestOfSetting(engine::World& world, std::string_view setting, std::size_t size) {
+  const auto digest = engine::codec::Sha256(world.settings().GetString(setting));
+  return std::string(reinterpret_cast<const char*>(digest.data()), size);
 }
 
-std::string MasterAccess::Iv() const {
-  const auto digest = engine::codec::Sha256(world_.settings().GetString(kIvPhraseSetting));
-  return std::string(reinterpret_cast<const char*>(digest.data()), 16);
-}
+}  // namespace
+
+MasterAccess::MasterAccess(engine::World& world)
+    : world_(world),
+      tables_(world.State<MasterTables>()),
+      key_(DigestOfSetting(world, kKeyPhraseSetting, 32)),
+      iv_(DigestOfSetting(world, kIvPhraseSetting, 16)) {}
 
 std::string MasterAccess::EncryptMaster(std::string_view plain_text) const {
-  auto cipher = engine::codec::AesCbcEncrypt(Key(), Iv(), plain_text);
+  auto cipher = engine::codec::AesCbcEncrypt(key_, iv_, plain_text);
   return cipher ? engine::codec::Base64Encode(*cipher) : std::string();
 }
 
 std::optional<std::string> MasterAccess::DecryptMaster(std::string_view cipher_text) const {
   auto bytes = engine::codec::Base64Decode(cipher_text);
   if (!bytes) return std::nullopt;
-  return engine::codec::AesCbcDecrypt(Key(), Iv(), *bytes);
+  return engine::codec::AesCbcDecrypt(key_, iv_, *bytes);
 }
 
-bool MasterAccess::SetMaster(std::string_view master_name, std::string_view json_text) {
-  return tables_.SetMaster(master_name, json_text);
+bool MasterAccess::SetMaster(std::string_view master_name, std::string_view json_text, MstLoadMode mode) {
+  return tables_.SetMaster(master_name, json_text, mode);
+}
+
+std::optional<std::string> MasterAccess::ReadBuiltIn(std::string_view data_name, std::string& stored) const {
+  if (!engine::IsSafeName(data_name)) {
+    world_.log().Error("master table name refused: \"" + std::string(data_name) + "\"");
+    return std::nullopt;
+  }
+  auto text = world_.resources().LoadText(std::string(kResourceDir) + std::string(data_name));
+  if (!text) return std::nullopt;
+  stored = std::move(*text);
+  auto plain = DecryptMaster(stored);
+  if (!plain)
+    world_.log().Error("master table " + std::string(data_name) +
+                       ": built-in text does not decipher; table left as it was");
+  return plain;
 }
 
 std::string MasterAccess::DefaultMasterLoad(std::string_view data_name) {
-  if (!engine::IsSafeName(data_name)) {
-    world_.log().Error("master table name refused: \"" + std::string(data_name) + "\"");
-    return {};
-  }
-  auto text = world_.resources().LoadText(std::string(kResourceDir) + std::string(data_name));
-  if (!text) return {};
-  auto plain = DecryptMaster(*text);
-  if (!plain) {
-    world_.log().Error("master table " + std::string(data_name) +
-                       ": built-in text does not decipher; table left as it was");
-    return *text;
-  }
-  SetMaster(data_name, *plain);
-  return *text;
+  std::string stored;
+  if (auto plain = ReadBuiltIn(data_name, stored)) SetMaster(data_name, *plain);
+  return stored;
 }
 
 std::vector<std::string> MasterAccess::LoadBuiltInTables() {
   std::vector<std::string> order;
-  const std::string list_text = DefaultMasterLoad("list");
+  // The list is no table of its own: it is only read here, deciphered once.
+  std::string list_text;
+  const std::optional<std::string> plain = ReadBuiltIn("list", list_text);
   order.emplace_back("list");
   if (list_text.empty()) {
     world_.log().Error("master version list \"list\" is missing from the built-in resources");
     return order;
   }
-  auto plain = DecryptMaster(list_text);
   if (!plain) {
     world_.log().Error("master version list \"list\" does not decipher");
     return order;
   }
   std::string error;
-  auto rows = engine::json::ReadList<VersionList>(*plain, error, [&](std::size_t i, const std::string& why) {
-    world_.log().Error("master version list: row " + std::to_string(i) + " skipped: " + why);
-  });
+  auto rows =
+      engine::json::ReadRecordList<VersionList>(*plain, error, [&](std::size_t i, const std::string& why) {
+        world_.log().Error("master version list: row " + std::to_string(i) + " skipped: " + why);
+      });
   if (!rows) {
     world_.log().Error("master version list: " + error);
     return order;

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/data/MstDataManagerBase.h"
+
 namespace engine {
 class World;
 }
@@ -17,7 +19,8 @@ class MasterTables;
 // A master cipher text is the Base64 text of AES-256-CBC (PKCS7) cipher bytes;
 // the key is the SHA-256 digest of the key pass phrase, the initialisation
 // vector the first 16 bytes of the SHA-256 digest of the vector pass phrase.
-// Both phrases are settings ("master.key_phrase", "master.iv_phrase").
+// Both phrases are settings ("master.key_phrase", "master.iv_phrase"), read
+// when the MasterAccess is made.
 class MasterAccess {
  public:
   static constexpr std::string_view kKeyPhraseSetting = "master.key_phrase";
@@ -37,18 +40,26 @@ class MasterAccess {
   // and leaves that table as it was.
   std::string DefaultMasterLoad(std::string_view data_name);
 
-  // Hands a table's JSON text to its table; "list" and unknown names do nothing.
-  bool SetMaster(std::string_view master_name, std::string_view json_text);
+  // Hands a table's JSON text to its table; "list" and unknown names do
+  // nothing. In Strict mode a text with a row that does not read fails whole
+  // and leaves the table as it was (MstLoadMode).
+  bool SetMaster(std::string_view master_name, std::string_view json_text,
+                 MstLoadMode mode = MstLoadMode::BuiltIn);
 
   // The start-up load: the version list "list" first, then every table it
   // names from its last row to its first. Returns the names in load order.
   std::vector<std::string> LoadBuiltInTables();
 
  private:
-  std::string Key() const;
-  std::string Iv() const;
+  // The plain text of the built-in copy of a table, with the text as stored
+  // in *stored (left empty when there is none); nullopt when there is none
+  // or it does not decipher (logged).
+  std::optional<std::string> ReadBuiltIn(std::string_view data_name, std::string& stored) const;
+
   engine::World& world_;
   MasterTables& tables_;
+  std::string key_;  // 32 bytes
+  std::string iv_;   // 16 bytes
 };
 
 }  // namespace game

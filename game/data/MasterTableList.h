@@ -1,24 +1,11 @@
 #pragma once
+#include "game/data/MasterTableTypes.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/data/MstDataManagerBase.h"
 #include "game/data/MstFamiliarRecords.h"
 #include "game/data/MstQuestRecords.h"
 
 namespace game {
-
-template <class... R>
-struct MstTypeList {};
-
-// Every master table, in the order of the dispatch map.
-using AllMasterTables =
-    MstTypeList<MstTsukaima, MstLvupExp, MstLvupSummoner, MstLvupMaterial, MstTsukaimaHP, MstTsukaimaSHP,
-                MstAtkTable, MstDefTable, MstTypeDamage, MstSpeciesDamage, MstEnemy, MstBattleEnemyTable,
-                MstEnemyItemDrop, MstEnemyChild, MstAttack, MstQuest, MstWorld, MstArea, MstItem,
-                MstBattleItem, MstBasicMagic, MstTsukaimaMagic, MstTsukaimaSkillParam, MstTsukaimaSkillBullet,
-                MstTsukaimaTalk, MstCommonMessage, MstAdsReward, MstSound, MstBuffDebuff, MstShopTalk,
-                MstShopTalkGroup, MstReward, MstShopLineup, MstShopItemPack, MstEnemyAction,
-                MstEnemyActionLot, MstBattleTutorial, MstEventTalk, MstEventTalkGroup, MstBattleTalk,
-                MstBattleTalkGroup, MstBattleTsukaimaTalk, MstSpEnemyLot>;
 
 using MstTsukaimaManager = MstDataManager<MstTsukaima>;
 using MstLvupExpManager = MstDataManager<MstLvupExp>;

@@ -17,21 +17,6 @@ namespace game {
 
 // Every master table of the run, held by the World. Tables are reached by
 // record type (Instance<MstArea>()) or handed their text by name (SetMaster).
-namespace master_list {
-template <class... R>
-constexpr std::size_t CountOf(MstTypeList<R...>) {
-  return sizeof...(R);
-}
-// The position of T in the list of tables (a compile error when absent).
-template <class T, class... R>
-constexpr std::size_t IndexOf(MstTypeList<R...>) {
-  constexpr bool same[] = {std::is_same_v<T, R>...};
-  for (std::size_t i = 0; i < sizeof...(R); ++i)
-    if (same[i]) return i;
-  throw "not a master table";
-}
-}  // namespace master_list
-
 class MasterTables {
  public:
   explicit MasterTables(engine::Log& log);
@@ -53,7 +38,10 @@ class MasterTables {
     return Instance<R>().Get(static_cast<typename MstDataManager<R>::TIndex>(key));
   }
 
-  bool SetMaster(std::string_view master_name, std::string_view json_text);
+  // Hands a table its JSON text (MstTableBase::Initialize); false for an
+  // unknown name and for a text the table refuses.
+  bool SetMaster(std::string_view master_name, std::string_view json_text,
+                 MstLoadMode mode = MstLoadMode::BuiltIn);
 
   MstTableBase* Find(std::string_view name) const;
   int LoadedCount() const;
@@ -63,9 +51,9 @@ class MasterTables {
   void ReportUnloaded(const MstTableBase& table) const;
 
   engine::Log& log_;
-  // One manager per table, in list order; made (and compiled) in MasterTables.cpp
-  // so that files reading a table do not compile every manager.
-  std::array<std::unique_ptr<MstTableBase>, master_list::CountOf(AllMasterTables{})> tables_;
+  // Made (and compiled) in the MasterTables*.cpp files, so that files
+  // reading a table do not compile every manager.
+  master_list::TableSlots tables_;
   std::unordered_map<std::string_view, MstTableBase*> by_name_;
   mutable std::unordered_map<const MstTableBase*, bool> reported_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <charconv>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,17 +12,32 @@
 
 namespace game {
 
+// How a table text with a row that does not read is taken (a row of the
+// wrong shape or with a value of the wrong type; see
+// engine/codec/JsonRecordList.h).
+enum class MstLoadMode : std::uint8_t {
+  // The built-in tables: that row is logged and left out, the others load.
+  BuiltIn,
+  // A downloaded table: the text fails whole (false, logged with the table
+  // and the row) and the table stays exactly as it was.
+  Strict,
+};
+
 // What every master-table manager offers to the dispatch by table name.
 class MstTableBase {
  public:
   virtual ~MstTableBase() = default;
   virtual std::string_view Name() const = 0;
   // Loads or reloads the table from its JSON array text. A text that does not
-  // parse leaves the table exactly as it was and returns false.
-  virtual bool Initialize(std::string_view json_text, engine::Log& log) = 0;
+  // parse (or, in Strict mode, holds a row that does not read) leaves the
+  // table exactly as it was and returns false.
+  bool Initialize(std::string_view json_text, engine::Log& log, MstLoadMode mode = MstLoadMode::BuiltIn) {
+    return Load(json_text, log, mode);
+  }
   bool IsLoaded() const { return loaded_; }
 
  protected:
+  virtual bool Load(std::string_view json_text, engine::Log& log, MstLoadMode mode) = 0;
   bool loaded_ = false;
 };
 
@@ -64,18 +80,21 @@ class MstDataManagerBase : public MstTableBase {
   // The row with this key, or null when the key is absent.
   const R* Get(const TIndex& key) const {
     auto it = current_->index.find(key);
-    return it == current_->index.end() ? nullptr : it->second;
+    return it == current_->index.end() ? nullptr : &current_->rows[it->second];
   }
 
-  // Defined in MstDataManagerLoad.h: the JSON reading of a record type is
-  // heavy to compile, so it is compiled once for the game's tables (in
-  // MasterTables.cpp) rather than in every file that reads a table.
-  bool Initialize(std::string_view json_text, engine::Log& log) override;
+ protected:
+  // Defined in MstDataManagerLoad.h: the reading of a record type is
+  // compiled once for the game's tables (in the MasterTables*.cpp files)
+  // rather than in every file that reads a table.
+  bool Load(std::string_view json_text, engine::Log& log, MstLoadMode mode) override;
 
  private:
   struct Generation {
     std::vector<R> rows;
-    std::unordered_map<TIndex, const R*> index;
+    // The place in rows of the first row with each key. A map by place, not
+    // by row, is one type for every table of a key type, compiled once.
+    std::unordered_map<TIndex, std::size_t> index;
   };
   std::vector<std::unique_ptr<Generation>> generations_ = MakeEmpty();
   const Generation* current_ = generations_.front().get();

@@ -95,4 +95,29 @@ TEST_F(MasterAccessTest, NoPassPhraseReachesTheLog) {
   }
 }
 
+// The pass phrases are read when a MasterAccess is made: changing them
+// afterwards changes the cipher of the next one made, not of that one.
+TEST_F(MasterAccessTest, PassPhrasesAreReadWhenMade) {
+  const game::MasterAccess before(*world);
+  const std::string cipher = before.EncryptMaster("[]");
+  world->settings().Set("master.key_phrase", "another-phrase");
+  EXPECT_EQ(before.EncryptMaster("[]"), cipher);
+  EXPECT_EQ(before.DecryptMaster(cipher), std::string("[]"));
+  const game::MasterAccess after(*world);
+  EXPECT_NE(after.EncryptMaster("[]"), cipher);
+  EXPECT_NE(after.DecryptMaster(cipher).value_or(""), "[]");
+}
+
+// The stored text comes back byte for byte, whatever its size.
+TEST_F(MasterAccessTest, StoredTextIsReturnedAsStored) {
+  for (const std::size_t size :
+       {std::size_t{1}, std::size_t{4095}, std::size_t{4096}, std::size_t{65537}, std::size_t{300001}}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7919u + size) % 256u);
+    WriteResource("MasterData/MstItem", bytes);
+    EXPECT_EQ(game::MasterAccess(*world).DefaultMasterLoad("MstItem"), bytes) << size;
+  }
+  EXPECT_EQ(world->State<game::MasterTables>().LoadedCount(), 0) << "none of them deciphers";
+}
+
 }  // namespace

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/codec/JsonRecord.h"
 #include "engine/core/Log.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MstDataManagerLoad.h"
@@ -41,6 +47,33 @@ struct EnumRow {
   }
 };
 
+// A row of every member kind a table reads, integers of every width, and a
+// second member stored under the key of the first.
+struct KindsRow {
+  static constexpr std::string_view kTable = "KindsRow";
+  static constexpr bool kLogsRepeatedKey = false;
+  int id = 0;
+  bool flag = false;
+  Kind kind = Kind::None;
+  std::int8_t tiny = 0;
+  std::uint16_t small = 0;
+  std::int64_t big = 0;
+  std::uint32_t count = 0;
+  double exact = 0;
+  float rate = 0;
+  std::string text;
+  int id_again = 0;
+  int Key() const { return id; }
+  static auto Fields() {
+    using T = KindsRow;
+    using engine::Field;
+    return std::make_tuple(Field("id", &T::id), Field("flag", &T::flag), Field("kind", &T::kind),
+                           Field("tiny", &T::tiny), Field("small", &T::small), Field("big", &T::big),
+                           Field("count", &T::count), Field("exact", &T::exact), Field("rate", &T::rate),
+                           Field("text", &T::text), Field("id", &T::id_again));
+  }
+};
+
 class MasterTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,6 +85,12 @@ class MasterTableTest : public ::testing::Test {
     for (const auto& e : sink.Entries())
       if (e.level == level && e.line == line) return true;
     return false;
+  }
+  std::vector<std::string> ErrorLines() const {
+    std::vector<std::string> lines;
+    for (const auto& e : sink.Entries())
+      if (e.level == engine::LogLevel::Error) lines.push_back(e.line);
+    return lines;
   }
   engine::Log log;
   engine::MemoryLogSink sink;
@@ -155,6 +194,102 @@ TEST_F(MasterTableTest, ReadingATableNeverLoadedLogsAndAnswersEmpty) {
   tables.Instance<game::MstItem>();
   EXPECT_EQ(sink.Errors(), 1) << "logged once per table";
   EXPECT_TRUE(sink.Contains(engine::LogLevel::Error, "MstItem: _instance is null"));
+}
+
+// The table reads its text straight into the rows; the JSON tree reader of
+// engine/codec/JsonRecord.h states the rules. Both take every text alike:
+// the same rows, the same rows left out for the same reasons, the same
+// refused texts.
+TEST_F(MasterTableTest, RowsReadAsTheTreeReaderReadsThem) {
+  const std::string kTexts[] = {
+      R"([{"id":1,"flag":true,"kind":3,"tiny":-128,"small":65535,"big":-9223372036854775808,
+          "count":4294967295,"exact":0.1,"rate":0.1,"text":"caf\u00e9 \"q\""}])",
+      R"([null, {"id":2}, {"id":3,"tiny":null,"text":null,"flag":null}])",  // a null row is a row of zeros
+      R"([1, "x", true, [], [{"id":4}], {"id":5}])",                        // rows that are not objects
+      R"([{"id":6,"text":5,"rate":"x"}, {"rate":"x","id":6.5}])",           // first bad field by declaration
+      R"([{"id":7,"id":"x"}, {"id":"x","id":8}, {"id":9,"text":1,"text":"b"}])",  // the last of a repeated
+                                                                                  // key
+      R"([{"id":10.0,"tiny":127.0,"small":-0.0,"big":1e15}, {"id":11,"tiny":128}, {"id":12,"small":-1},
+          {"id":13,"count":4294967296}, {"id":14,"big":9223372036854775808}, {"id":15,"tiny":1.5},
+          {"id":16,"count":-1e300}, {"id":17,"exact":-1e308,"rate":1e300}, {"id":18,"rate":18446744073709551615}])",
+      R"([{"x":{"deep":[1,{"id":99}]},"id":19,"y":[{"id":98}],"z":null}])",  // unknown members skipped whole
+      R"([{"id":{"a":1}}, {"id":20,"text":[1]}, {"id":21,"rate":{}}, {"id":22,"flag":1},
+          {"id":23,"flag":"true"}, {"id":24,"kind":"3"}, {"id":25,"kind":3.5}])",
+      R"([])",
+      R"([{"id":1},])",
+      R"({"id":1})",
+      R"("text")",
+      R"([{"id":1e400}])",
+      "[" + std::string(300, '[') + std::string(300, ']') + "]",
+      R"([{"id":26,"x":)" + std::string(300, '[') + std::string(300, ']') + "}]",
+      "",
+  };
+  for (const std::string& text : kTexts) {
+    SCOPED_TRACE(text.substr(0, 60));
+    std::string error;
+    std::vector<std::string> expected_errors;
+    const auto tree_rows =
+        engine::json::ReadList<KindsRow>(text, error, [&](std::size_t i, const std::string& why) {
+          expected_errors.push_back("KindsRow: row " + std::to_string(i) + " skipped: " + why);
+        });
+    if (!tree_rows) expected_errors.push_back("KindsRow: table text not loaded: " + error);
+
+    sink.Clear();
+    game::MstDataManager<KindsRow> t;
+    EXPECT_EQ(t.Initialize(text, log), tree_rows.has_value());
+    EXPECT_EQ(ErrorLines(), expected_errors);
+    if (!tree_rows) continue;
+    EXPECT_EQ(engine::json::Write(t.DataList()), engine::json::Write(*tree_rows));
+  }
+}
+
+// A strict load (downloaded tables) takes a text whole or not at all; the
+// built-in load of the same text leaves out only the row that does not read.
+TEST_F(MasterTableTest, StrictLoadRefusesATextWithABadRowAndKeepsTheTable) {
+  const std::string kGood = R"([{"mst_id":1001,"name":"Meadow"},{"mst_id":1002,"name":"Cave"}])";
+  const struct {
+    const char* text;
+    const char* logged;
+  } kBad[] = {
+      {R"([{"mst_id":2001,"name":"New"},{"mst_id":2002,"name":7},{"mst_id":2003}])",
+       "MstArea: table text not loaded: row 1: name: expected a string"},
+      {R"([{"mst_id":2001},[],{"mst_id":2003}])",
+       "MstArea: table text not loaded: row 1: expected an object"},
+      {R"([{"mst_id":2001},{"mst_id":2002},{"mst_id":4294967296}])",
+       "MstArea: table text not loaded: row 2: mst_id: integer out of range"},
+      {R"([{"mst_id":2001},{"mst_id":2002},)",
+       "MstArea: table text not loaded: not valid JSON: malformed JSON at byte 34"},
+  };
+  game::MasterTables tables(log);
+  ASSERT_TRUE(tables.SetMaster("MstArea", kGood, game::MstLoadMode::Strict));
+  const auto& areas = tables.Instance<game::MstArea>();
+  const game::MstArea* meadow = areas.Get(1001);
+  for (const auto& c : kBad) {
+    SCOPED_TRACE(c.text);
+    sink.Clear();
+    EXPECT_FALSE(tables.SetMaster("MstArea", c.text, game::MstLoadMode::Strict));
+    EXPECT_EQ(ErrorLines(), std::vector<std::string>{c.logged});
+    ASSERT_EQ(areas.DataList().size(), 2u);
+    EXPECT_EQ(areas.Get(1001), meadow);
+    EXPECT_EQ(areas.Get(1002)->name, "Cave");
+    EXPECT_EQ(areas.Get(2001), nullptr);
+  }
+
+  // The built-in mode: the bad row is logged and left out, the rest loads.
+  sink.Clear();
+  ASSERT_TRUE(tables.SetMaster("MstArea", kBad[0].text));
+  EXPECT_EQ(ErrorLines(), std::vector<std::string>{"MstArea: row 1 skipped: name: expected a string"});
+  EXPECT_EQ(areas.DataList().size(), 2u);
+  EXPECT_EQ(areas.Get(2001)->name, "New");
+  EXPECT_NE(areas.Get(2003), nullptr);
+  EXPECT_EQ(areas.Get(1001), nullptr);
+
+  // A strict text with every row good loads as the built-in mode does, repeated keys logged.
+  sink.Clear();
+  ASSERT_TRUE(tables.SetMaster("MstArea", R"([{"mst_id":5,"name":"A"},{"mst_id":5,"name":"B"}])",
+                               game::MstLoadMode::Strict));
+  EXPECT_EQ(ErrorLines(), std::vector<std::string>{"MstArea: key contains : 5"});
+  EXPECT_EQ(areas.Get(5)->name, "A");
 }
 
 }  // namespace

@@ -54,6 +54,27 @@ TEST(Base64, RejectsMalformedText) {
     EXPECT_EQ(Base64Decode(bad), std::nullopt) << bad;
 }
 
+// Every byte value in every place of a whole group and of the free places of
+// a padded one: the 64 alphabet characters decode, every other byte is refused.
+TEST(Base64, EveryByteOutsideTheAlphabetIsRefusedInEveryPlace) {
+  const std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  const struct {
+    const char* text;
+    int places;  // the leading places any alphabet character may take
+  } kGroups[] = {{"Zm9vYmFy", 8}, {"AA==", 1}, {"AAA=", 2}};
+  for (int c = 0; c < 256; ++c) {
+    const bool in_alphabet = alphabet.find(static_cast<char>(c)) != std::string_view::npos;
+    for (const auto& g : kGroups) {
+      for (int place = 0; place < g.places; ++place) {
+        std::string text = g.text;
+        text[place] = static_cast<char>(c);
+        EXPECT_EQ(Base64Decode(text).has_value(), in_alphabet)
+            << "byte " << c << " at " << place << " of " << g.text;
+      }
+    }
+  }
+}
+
 TEST(Crypto, Sha256KnownDigests) {
   const auto abc = Sha256("abc");
   EXPECT_EQ(std::string(abc.begin(), abc.end()),

@@ -6,8 +6,11 @@
 //  - every row's JSON (engine/codec/JsonRecord.h) reads back to the same JSON;
 //  - a text that does not parse afterwards is refused and leaves every row
 //    as it was; loading the text again gives the same rows, and rows fetched
-//    before that reload stay valid and unchanged.
-// A text that does not load leaves the new table unloaded.
+//    before that reload stay valid and unchanged;
+//  - a strict load of the text (MstLoadMode::Strict) into other tables takes
+//    it exactly when no row was left out, with the same rows.
+// A text that does not load leaves the new table unloaded, and a strict load
+// of it fails too.
 //
 // Built only by tests/fuzz/fuzz.cmake, which defines FUZZ_TARGET_BUILD; the
 // build of the test folders sees this file too and compiles it empty.
@@ -15,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,6 +38,21 @@ nlohmann::json RowsJson(const std::vector<R>& rows) {
   return out;
 }
 
+// Loads text strictly into tables of their own: true when it loaded, with
+// its rows written in *rows.
+template <class R>
+bool LoadStrict(std::string_view text, nlohmann::json* rows) {
+  engine::Log log;
+  fuzz_support::Quiet(log);
+  game::MasterTables tables(log);
+  const bool loaded = tables.SetMaster(R::kTable, text, game::MstLoadMode::Strict);
+  const auto& table = tables.Instance<R>();
+  FUZZ_CHECK(table.IsLoaded() == loaded);
+  FUZZ_CHECK(loaded || table.DataList().empty());
+  *rows = RowsJson(table.DataList());
+  return loaded;
+}
+
 template <class R>
 void FuzzTable(std::string_view text) {
   engine::Log log;
@@ -42,8 +61,11 @@ void FuzzTable(std::string_view text) {
   const bool loaded = tables.SetMaster(R::kTable, text);
   const auto& table = tables.Instance<R>();
   FUZZ_CHECK(table.IsLoaded() == loaded);
+  nlohmann::json strict_rows;
+  const bool strict_loaded = LoadStrict<R>(text, &strict_rows);
   if (!loaded) {
     FUZZ_CHECK(table.DataList().empty());
+    FUZZ_CHECK_MSG(!strict_loaded, "a text the built-in load refuses is refused strictly");
     return;
   }
 
@@ -56,6 +78,12 @@ void FuzzTable(std::string_view text) {
   }
 
   const nlohmann::json written = RowsJson(rows);
+  // The text loaded, so it is a JSON array; a row was left out when it holds more entries than rows.
+  const std::optional<nlohmann::json> entries = engine::ParseOutsideJson(text, nullptr);
+  FUZZ_CHECK(entries && entries->is_array());
+  const bool whole = entries->size() == rows.size();
+  FUZZ_CHECK_MSG(strict_loaded == whole, "a strict load takes a text exactly when every row reads");
+  FUZZ_CHECK_MSG(!whole || strict_rows == written, "a strict load gives the rows of the built-in load");
   for (const nlohmann::json& row_json : written) {
     R back{};
     std::string error;
