@@ -7,6 +7,9 @@
 #include "game/battle/bullets/BulletManager.h"
 #include "game/battle/bullets/BulletObject.h"
 #include "game/battle/bullets/CommonBullet.h"
+#include "game/battle/bullets/PlayerArrowBullet.h"
+#include "game/battle/bullets/PlayerSwordBullet.h"
+#include "game/battle/bullets/ShieldBullet.h"
 #include "game/battle/controls/BattleArrowView.h"
 #include "game/battle/controls/BattleInput.h"
 #include "game/battle/controls/BattleMagicArrowController.h"
@@ -54,6 +57,9 @@ namespace game {
 void RegisterBattleTypes(engine::TypeRegistry& types) {
   types.Add<BulletObject>("BulletObject");
   types.Add<CommonBullet>("CommonBullet");
+  types.Add<PlayerArrowBullet>("PlayerArrowBullet");
+  types.Add<PlayerSwordBullet>("PlayerSwordBullet");
+  types.Add<ShieldBullet>("ShieldBullet");
   types.Add<EnemyObject>("EnemyObject");
   types.Add<BulletFactory>("BulletFactory");
   types.Add<BulletManager>("BulletManager");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -13,6 +14,7 @@
 #include "game/battle/controls/BattleMagicArrowController.h"
 #include "game/battle/controls/BattlePlayerController.h"
 #include "game/battle/controls/ControlMasters.h"
+#include "game/battle/effects/BattleParticleFactory.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
 #include "game/battle/fighters/UniqueIDDefine.h"
 #include "game/battle/scene/Scene_Battle.h"
@@ -23,6 +25,7 @@
 namespace game {
 
 namespace {
+constexpr std::string_view kSwordParticle = "Particle_Sword";
 engine::Vec3 Lerp(engine::Vec3 a, engine::Vec3 b, float t) { return a + (b - a) * t; }
 float Dot(engine::Vec3 a, engine::Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 }  // namespace
@@ -81,11 +84,11 @@ void BattleMagicSwordController::ForceCancel() {
   if (is_active_) Cancel();
 }
 
-// The particle factory's pooled "Particle_Sword" is emitted here.
+// Counted also without a particle factory, so the count tells the calls made.
 void BattleMagicSwordController::CreateEffect(float x, float y) {
   ++effect_count_;
-  (void)x;
-  (void)y;
+  if (BattleParticleFactory* particles = BattleParticleFactory::Instance(world()))
+    particles->Create(kSwordParticle, x, y, 0);
 }
 
 void BattleMagicSwordController::Update() {
