@@ -41,10 +41,12 @@ class RawTrivial {
   virtual ~RawTrivial() = default;
   virtual void Update() { ++ticks; }
   virtual void FixedUpdate() { ++ticks; }
+  // The component's own members come first, so the counter lies where it
+  // does in Trivial.
+  char base[sizeof(engine::Component) - sizeof(void*)];
   int ticks = 0;
-  char body[sizeof(Trivial) - sizeof(void*) - sizeof(int)];
 };
-static_assert(sizeof(RawTrivial) >= sizeof(Trivial));
+static_assert(sizeof(RawTrivial) == sizeof(Trivial));
 struct RawObject {
   char bytes[sizeof(engine::SceneObject)];
 };
