@@ -152,21 +152,9 @@ Animators::Animators(World& world) : world_(world) {
 
 Animators::~Animators() { world_.RemoveFrameWork(work_id_); }
 
-// A player knows its place in the list, so both are constant time.
-void Animators::Add(Animator* player) {
-  if (player->step_index_ >= 0) return;
-  player->step_index_ = static_cast<std::ptrdiff_t>(players_.size());
-  players_.push_back(player);
-}
+void Animators::Add(Animator* player) { players_.Add(player, &Animator::step_index_); }
 
-void Animators::Remove(Animator* player) {
-  const std::ptrdiff_t i = player->step_index_;
-  if (i < 0 || static_cast<std::size_t>(i) >= players_.size() || players_[i] != player) return;
-  players_[i] = players_.back();
-  players_[i]->step_index_ = i;
-  players_.pop_back();
-  player->step_index_ = -1;
-}
+void Animators::Remove(Animator* player) { players_.Remove(player, &Animator::step_index_); }
 
 // Stepping calls nothing outside the players, so the list cannot change under it.
 void Animators::Advance(double scaled_delta) {

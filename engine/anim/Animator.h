@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/IndexedSet.h"
 #include "engine/reflect/Fields.h"
 #include "engine/reflect/TypeFwd.h"
 
@@ -125,7 +126,7 @@ class Animators {
  private:
   World& world_;
   int work_id_ = 0;
-  std::vector<Animator*> players_;
+  IndexedSet<Animator> players_;
 };
 
 }  // namespace engine

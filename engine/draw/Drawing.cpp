@@ -14,37 +14,14 @@ Drawing::Drawing(World& world) : world_(world) {
 
 Drawing::~Drawing() { world_.RemoveFrameWork(work_id_); }
 
-// A renderer knows its place in the shown list, so both are constant time;
-// the list's order does not matter, the draw list is sorted.
-void Drawing::Show(SpriteRenderer* renderer) {
-  if (renderer->shown_index_ >= 0) return;
-  renderer->shown_index_ = static_cast<std::ptrdiff_t>(shown_.size());
-  shown_.push_back(renderer);
-}
+// The shown lists' order does not matter: the draw list is sorted.
+void Drawing::Show(SpriteRenderer* renderer) { shown_.Add(renderer, &SpriteRenderer::shown_index_); }
 
-void Drawing::Hide(SpriteRenderer* renderer) {
-  const std::ptrdiff_t i = renderer->shown_index_;
-  if (i < 0 || static_cast<std::size_t>(i) >= shown_.size() || shown_[i] != renderer) return;
-  shown_[i] = shown_.back();
-  shown_[i]->shown_index_ = i;
-  shown_.pop_back();
-  renderer->shown_index_ = -1;
-}
+void Drawing::Hide(SpriteRenderer* renderer) { shown_.Remove(renderer, &SpriteRenderer::shown_index_); }
 
-void Drawing::ShowEffect(ImageEffect* effect) {
-  if (effect->shown_index_ >= 0) return;
-  effect->shown_index_ = static_cast<std::ptrdiff_t>(shown_effects_.size());
-  shown_effects_.push_back(effect);
-}
+void Drawing::ShowEffect(ImageEffect* effect) { shown_effects_.Add(effect, &ImageEffect::shown_index_); }
 
-void Drawing::HideEffect(ImageEffect* effect) {
-  const std::ptrdiff_t i = effect->shown_index_;
-  if (i < 0 || static_cast<std::size_t>(i) >= shown_effects_.size() || shown_effects_[i] != effect) return;
-  shown_effects_[i] = shown_effects_.back();
-  shown_effects_[i]->shown_index_ = i;
-  shown_effects_.pop_back();
-  effect->shown_index_ = -1;
-}
+void Drawing::HideEffect(ImageEffect* effect) { shown_effects_.Remove(effect, &ImageEffect::shown_index_); }
 
 void Drawing::BuildDrawList() {
   list_.clear();

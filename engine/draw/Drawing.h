@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/IndexedSet.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -68,9 +69,9 @@ class Drawing {
  private:
   World& world_;
   int work_id_ = 0;
-  std::vector<SpriteRenderer*> shown_;
+  IndexedSet<SpriteRenderer> shown_;
   std::vector<DrawItem> list_;
-  std::vector<ImageEffect*> shown_effects_;
+  IndexedSet<ImageEffect> shown_effects_;
   std::vector<const ImageEffect*> effect_list_;
   std::uint64_t next_sequence_ = 1;
   std::int64_t built_frame_ = -1;

@@ -112,20 +112,10 @@ ParticleSystems::ParticleSystems(World& world) : world_(world) {
 
 ParticleSystems::~ParticleSystems() { world_.RemoveFrameWork(work_id_); }
 
-// A system knows its place in the list, so both are constant time.
-void ParticleSystems::Add(ParticleSystem* system) {
-  if (system->list_index_ >= 0) return;
-  system->list_index_ = static_cast<std::ptrdiff_t>(systems_.size());
-  systems_.push_back(system);
-}
+void ParticleSystems::Add(ParticleSystem* system) { systems_.Add(system, &ParticleSystem::list_index_); }
 
 void ParticleSystems::Remove(ParticleSystem* system) {
-  const std::ptrdiff_t i = system->list_index_;
-  if (i < 0 || static_cast<std::size_t>(i) >= systems_.size() || systems_[i] != system) return;
-  systems_[i] = systems_.back();
-  systems_[i]->list_index_ = i;
-  systems_.pop_back();
-  system->list_index_ = -1;
+  systems_.Remove(system, &ParticleSystem::list_index_);
 }
 
 // A step calls nothing outside the system, so the list cannot change under it.

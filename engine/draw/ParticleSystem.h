@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/IndexedSet.h"
 #include "engine/core/Math.h"
 #include "engine/reflect/TypeFwd.h"
 
@@ -93,13 +94,13 @@ class ParticleSystems {
   void Add(ParticleSystem* system);
   void Remove(ParticleSystem* system);
   // In no set order.
-  const std::vector<ParticleSystem*>& Shown() const { return systems_; }
+  const std::vector<ParticleSystem*>& Shown() const { return systems_.Items(); }
   void Advance(double scaled_delta);
 
  private:
   World& world_;
   int work_id_ = 0;
-  std::vector<ParticleSystem*> systems_;
+  IndexedSet<ParticleSystem> systems_;
 };
 
 }  // namespace engine
