@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/BenchSupport.h"
+#include "bench/CountingAllocator.h"
 #include "engine/core/World.h"
 #include "engine/draw/ParticleSystem.h"
 #include "game/GameSetup.h"
@@ -30,71 +32,9 @@
 
 namespace {
 
-// Every heap allocation of the process, counted: the only state this program
-// keeps outside a World, since operator new has nowhere else to count.
-std::atomic<std::uint64_t> allocation_count{0};
-
-void* CountedNew(std::size_t size) {
-  allocation_count.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-void* CountedAlignedNew(std::size_t size, std::align_val_t align) {
-  allocation_count.fetch_add(1, std::memory_order_relaxed);
-  const auto a = static_cast<std::size_t>(align);
-  const std::size_t rounded = (size + a - 1) / a * a;  // aligned_alloc takes whole multiples
-  if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedNew(size); }
-void* operator new[](std::size_t size) { return CountedNew(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return CountedNew(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return CountedNew(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new(std::size_t size, std::align_val_t align) { return CountedAlignedNew(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return CountedAlignedNew(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-
-namespace {
-
 constexpr int kShadows = 300;
 constexpr int kEffects = 40;
 constexpr int kHitsPerFrame = 40;
-
-engine::WorldConfig QuietConfig() {
-  engine::WorldConfig c;
-  c.resource_dir = BENCH_RESOURCE_DIR;
-  c.persistent_dir = std::filesystem::temp_directory_path() / "touchgame-bench" / "data";
-  c.cache_dir = std::filesystem::temp_directory_path() / "touchgame-bench" / "cache";
-  c.manual_wall_clock = true;
-  c.echo_log = false;
-  c.seed = 13;
-  return c;
-}
 
 // An owner walking a small circle-ish path every frame, so that its shadow
 // has a new point and scale to take each frame.
@@ -191,7 +131,7 @@ void Report(benchmark::State& state, const EffectsLoad& load, std::uint64_t allo
 // A World with the game's types, the display-object factory and the two
 // factories, every shipped template pooled; nothing else runs in its frames.
 void BM_EffectsFrame(benchmark::State& state) {
-  engine::World world(QuietConfig());
+  engine::World world(bench::QuietConfig(13));
   if (!game::SetupGameWorld(world, {})) std::abort();
   const engine::TemplateRef services = world.resources().LoadTemplate("System/Services");
   if (!services) std::abort();
@@ -205,16 +145,16 @@ void BM_EffectsFrame(benchmark::State& state) {
   if (!world.RunUntil([&] { return shadows->IsPooled() && particles->IsPooled(); }, 60)) std::abort();
   EffectsLoad load(world);
   if (!load.Build()) std::abort();
-  const std::uint64_t before = allocation_count.load();
+  const std::uint64_t before = bench::allocation_count.load();
   for (auto _ : state) load.Frame();
-  Report(state, load, allocation_count.load() - before);
+  Report(state, load, bench::allocation_count.load() - before);
 }
 BENCHMARK(BM_EffectsFrame);
 
 // The same load inside the demo battle of area 10101 (its own frame work
 // included: the allocations counted are the whole frame's).
 void BM_EffectsFrameInBattle(benchmark::State& state) {
-  engine::World world(QuietConfig());
+  engine::World world(bench::QuietConfig(13));
   if (!game::SetupGameWorld(world, {})) std::abort();
   if (!game::Scene_BattleDirectStart::Begin(world, 10101)) std::abort();
   const bool ready = world.RunUntil(
@@ -226,9 +166,9 @@ void BM_EffectsFrameInBattle(benchmark::State& state) {
   if (!ready) std::abort();
   EffectsLoad load(world);
   if (!load.Build()) std::abort();
-  const std::uint64_t before = allocation_count.load();
+  const std::uint64_t before = bench::allocation_count.load();
   for (auto _ : state) load.Frame();
-  Report(state, load, allocation_count.load() - before);
+  Report(state, load, bench::allocation_count.load() - before);
 }
 // 600 frames per run (ten seconds of battle), short of any demo time limit.
 BENCHMARK(BM_EffectsFrameInBattle)->Iterations(600);

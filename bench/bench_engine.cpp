@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/core/World.h"
 #include "engine/draw/Drawing.h"
 #include "engine/resource/Resources.h"
@@ -51,20 +52,9 @@ struct RawObject {
   char bytes[sizeof(engine::SceneObject)];
 };
 
-engine::WorldConfig QuietConfig() {
-  engine::WorldConfig c;
-  c.resource_dir = BENCH_RESOURCE_DIR;
-  c.persistent_dir = std::filesystem::temp_directory_path() / "touchgame-bench" / "data";
-  c.cache_dir = std::filesystem::temp_directory_path() / "touchgame-bench" / "cache";
-  c.manual_wall_clock = true;
-  c.echo_log = false;
-  c.seed = 11;
-  return c;
-}
-
 // One frame (one fixed step, Update, LateUpdate) of 10,000 objects with one trivial component each.
 void BM_FrameTenThousandObjects(benchmark::State& state) {
-  engine::World world(QuietConfig());
+  engine::World world(bench::QuietConfig(11));
   for (int i = 0; i < kObjects; ++i) world.CreateObject("o")->AddComponent<Trivial>();
   world.RunFrames(1);
   for (auto _ : state) world.Frame(1.0 / 60.0);
@@ -93,7 +83,7 @@ BENCHMARK(BM_FrameTenThousandObjectsBaseline);
 // frame's bookkeeping alone (the fresh-heap baseline above also differs in
 // how the objects lie in memory).
 void BM_FrameTenThousandObjectsSameObjects(benchmark::State& state) {
-  engine::World world(QuietConfig());
+  engine::World world(bench::QuietConfig(11));
   std::vector<engine::Component*> components;
   for (int i = 0; i < kObjects; ++i) components.push_back(world.CreateObject("o")->AddComponent<Trivial>());
   world.RunFrames(1);
@@ -114,7 +104,7 @@ struct BusyBattle {
   static constexpr int kEnemies = 40;
   static constexpr int kBulletsPerStep = 20;
 
-  BusyBattle() : world(QuietConfig()) {
+  BusyBattle() : world(bench::QuietConfig(11)) {
     if (!game::SetupGameWorld(world, {})) std::abort();
     if (!game::Scene_BattleDirectStart::Begin(world, 10101)) std::abort();
     const bool ready = world.RunUntil(

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
+#include "bench/CountingAllocator.h"
 #include "engine/core/World.h"
 #include "game/GameSetup.h"
 #include "game/battle/bullets/BulletFactory.h"
@@ -29,70 +31,8 @@
 
 namespace {
 
-// Every heap allocation of the process, counted: the only state this program
-// keeps outside a World, since operator new has nowhere else to count.
-std::atomic<std::uint64_t> allocation_count{0};
-
-void* CountedNew(std::size_t size) {
-  allocation_count.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-void* CountedAlignedNew(std::size_t size, std::align_val_t align) {
-  allocation_count.fetch_add(1, std::memory_order_relaxed);
-  const auto a = static_cast<std::size_t>(align);
-  const std::size_t rounded = (size + a - 1) / a * a;  // aligned_alloc takes whole multiples
-  if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedNew(size); }
-void* operator new[](std::size_t size) { return CountedNew(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return CountedNew(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return CountedNew(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new(std::size_t size, std::align_val_t align) { return CountedAlignedNew(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return CountedAlignedNew(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-
-namespace {
-
 constexpr int kBullets = 300;
 constexpr int kEnemies = 40;
-
-engine::WorldConfig QuietConfig() {
-  engine::WorldConfig c;
-  c.resource_dir = BENCH_RESOURCE_DIR;
-  c.persistent_dir = std::filesystem::temp_directory_path() / "touchgame-bench" / "data";
-  c.cache_dir = std::filesystem::temp_directory_path() / "touchgame-bench" / "cache";
-  c.manual_wall_clock = true;
-  c.echo_log = false;
-  c.seed = 7;
-  return c;
-}
 
 // The familiar stand-in: a fighter that any bullet may touch.
 class BenchFamiliar : public game::BattleCharObject {
@@ -108,7 +48,7 @@ class BenchFamiliar : public game::BattleCharObject {
 // over the field. Rows of attacktype None: a touch pierces but changes
 // nothing and logs nothing, so every pass does the same work.
 struct Field {
-  Field() : world(QuietConfig()) {
+  Field() : world(bench::QuietConfig(7)) {
     if (!game::SetupGameWorld(world, {})) std::abort();
     world.State<game::BattleState>().state = game::BattleState::STATE::CONTROLABLE;
     auto row = [](int id, bool at_enemy) {
@@ -182,9 +122,9 @@ void ReportPerStep(benchmark::State& state, std::uint64_t allocations, double to
 void BM_HitPass(benchmark::State& state) {
   Field field;
   const long pierces_before = TotalPierces(field);
-  const std::uint64_t allocations_before = allocation_count.load();
+  const std::uint64_t allocations_before = bench::allocation_count.load();
   for (auto _ : state) field.manager->FixedUpdate();
-  const std::uint64_t allocations = allocation_count.load() - allocations_before;
+  const std::uint64_t allocations = bench::allocation_count.load() - allocations_before;
   const double touches =
       static_cast<double>(TotalPierces(field) - pierces_before) / static_cast<double>(state.iterations());
   ReportPerStep(state, allocations, touches);
@@ -244,12 +184,12 @@ void BM_HitPassBaseline(benchmark::State& state) {
     state.SkipWithError("the baseline does not find the touches the pass finds");
     return;
   }
-  const std::uint64_t allocations_before = allocation_count.load();
+  const std::uint64_t allocations_before = bench::allocation_count.load();
   for (auto _ : state) {
     int h = step();
     benchmark::DoNotOptimize(h);
   }
-  ReportPerStep(state, allocation_count.load() - allocations_before, hits);
+  ReportPerStep(state, bench::allocation_count.load() - allocations_before, hits);
 }
 BENCHMARK(BM_HitPassBaseline);
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/resource/Resources.h"
@@ -20,19 +21,9 @@
 
 namespace {
 
-engine::WorldConfig QuietConfig() {
-  engine::WorldConfig c;
-  c.resource_dir = BENCH_RESOURCE_DIR;
-  c.persistent_dir = std::filesystem::temp_directory_path() / "touchgame-bench" / "data";
-  c.cache_dir = std::filesystem::temp_directory_path() / "touchgame-bench" / "cache";
-  c.manual_wall_clock = true;
-  c.echo_log = false;
-  return c;
-}
-
 // A World with the game's settings (the master pass phrases among them).
 std::unique_ptr<engine::World> GameWorld() {
-  auto world = std::make_unique<engine::World>(QuietConfig());
+  auto world = std::make_unique<engine::World>(bench::QuietConfig());
   if (!game::SetupGameWorld(*world, {})) std::abort();
   return world;
 }
