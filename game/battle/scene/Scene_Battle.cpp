@@ -381,7 +381,8 @@ void Scene_Battle::EndSkill() { updateCamera(CameraState::Normal); }
 void Scene_Battle::ShieldBreak() {
   SetState(STATE::SHIELDBREAK);
   BattlePlayerController* player = GetCurrentPlayer();
-  if (BattleMagicShieldController* shield = player ? player->ShieldController() : nullptr) shield->ShieldBreak();
+  if (BattleMagicShieldController* shield = player ? player->ShieldController() : nullptr)
+    shield->ShieldBreak();
   StartRoutine(CoShieldBreak());
 }
 
