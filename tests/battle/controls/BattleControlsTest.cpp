@@ -330,6 +330,25 @@ TEST_F(BattleControlsTest, ArrowReleaseShootsOrCancelsAtTheCancelLine) {
     }
     world->RunFrames(200);  // the arrows end
   }
+  // Angles missing for the last two arrows read 0, each logged.
+  arrows()->shoot_angles = {0, 180};
+  arrows()->ChargeAttack(999999);
+  Press(0, 0);
+  ASSERT_TRUE(world->RunUntil([&] { return arrows()->IsActive(); }, 120));
+  Move(50, 0);
+  world->RunFrames(2);
+  input().Release(0);
+  world->RunFrames(3);
+  const auto all = Bullets(2999);
+  ASSERT_GE(all.size(), 4u);
+  const std::vector<game::BulletObject*> made(all.end() - 4, all.end());  // this shot's, oldest first
+  const float base = dynamic_cast<RecordingArrow*>(made[0])->rotation;
+  EXPECT_NE(dynamic_cast<RecordingArrow*>(made[1])->rotation, base);
+  for (std::size_t i : {2u, 3u}) EXPECT_FLOAT_EQ(dynamic_cast<RecordingArrow*>(made[i])->rotation, base) << i;
+  int missing = 0;
+  for (const auto& e : world.log.Entries())
+    if (e.line.find("ShootAngles has no entry") != std::string::npos) ++missing;
+  EXPECT_EQ(missing, 2);
 }
 
 TEST_F(BattleControlsTest, AimRotationTurnsOnEveryControlableStep) {
