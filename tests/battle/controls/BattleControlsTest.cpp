@@ -393,6 +393,22 @@ TEST_F(BattleControlsTest, ShieldBreaksRecoverToAShrinkingShareOfSPMax) {
   EXPECT_EQ(shield()->RecoveryMaxSP(), 200);
 }
 
+// A shield whose recovery takes no time (charge_max 0) is ready again at the
+// first waiting step, with its share of SPMax and no division by zero.
+TEST_F(BattleControlsTest, ZeroRecoveryTimeRecoversAtTheFirstStep) {
+  PatchMaster("MstBasicMagic", 3001, {{"charge_max", 0}});  // the new game's shield
+  StartBattle();
+  familiar()->SPMax = 200;
+  familiar()->SP = 0;  // a break empties the shield
+  scene()->ShieldBreak();
+  ASSERT_TRUE(world->RunUntil([&] { return scene()->State() == State::CONTROLABLE; }, 60));
+  ASSERT_TRUE(world->RunUntil([&] { return shield()->state() == ShieldState::BrokenWait; }, 3));
+  EXPECT_EQ(shield()->RecoveryFrame(), 0);
+  world->RunFrames(1);
+  EXPECT_EQ(shield()->state(), ShieldState::Standby);
+  EXPECT_EQ(familiar()->SP, 160);
+}
+
 TEST_F(BattleControlsTest, EmptyRecoveryTableRecoversAllOfSPMax) {
   StartBattle();
   shield()->shield_break_recovery_table.clear();
