@@ -155,15 +155,7 @@ BENCHMARK(BM_EffectsFrame);
 // included: the allocations counted are the whole frame's).
 void BM_EffectsFrameInBattle(benchmark::State& state) {
   engine::World world(bench::QuietConfig(13));
-  if (!game::SetupGameWorld(world, {})) std::abort();
-  if (!game::Scene_BattleDirectStart::Begin(world, 10101)) std::abort();
-  const bool ready = world.RunUntil(
-      [&] {
-        const auto* scene = game::Scene_Battle::Instance(world);
-        return scene != nullptr && scene->State() == game::Scene_Battle::STATE::CONTROLABLE;
-      },
-      3600);
-  if (!ready) std::abort();
+  bench::StartBattle(world, 10101);
   EffectsLoad load(world);
   if (!load.Build()) std::abort();
   const std::uint64_t before = bench::allocation_count.load();

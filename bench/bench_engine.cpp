@@ -105,15 +105,7 @@ struct BusyBattle {
   static constexpr int kBulletsPerStep = 20;
 
   BusyBattle() : world(bench::QuietConfig(11)) {
-    if (!game::SetupGameWorld(world, {})) std::abort();
-    if (!game::Scene_BattleDirectStart::Begin(world, 10101)) std::abort();
-    const bool ready = world.RunUntil(
-        [&] {
-          const auto* scene = game::Scene_Battle::Instance(world);
-          return scene != nullptr && scene->State() == game::Scene_Battle::STATE::CONTROLABLE;
-        },
-        3600);
-    if (!ready) std::abort();
+    bench::StartBattle(world, 10101);
     factory = game::BulletFactory::Instance(world);
     manager = game::BulletManager::Instance(world);
     auto* enemies = game::BattleEnemyManager::Instance(world);

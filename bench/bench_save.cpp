@@ -18,6 +18,7 @@
 #include "game/data/GlobalData.h"
 #include "game/data/SaveCipher.h"
 #include "game/data/SaveData.h"
+#include "tests/support/LibraryPack.h"
 
 namespace {
 
@@ -79,56 +80,9 @@ struct SaveBench {
 
 // The baseline: the same records packed by a bare msgpack-cxx packer into
 // its own buffer, walking the same field descriptions and writing the same
-// bytes (every key as a str header and its name, integers in their shortest
-// form, reals as float32), with no pre-encoded keys and no writer of ours.
+// bytes (tests/support/LibraryPack.h), with no pre-encoded keys and no
+// writer of ours.
 using BarePacker = ::msgpack::packer<::msgpack::sbuffer>;
-
-template <class V>
-void BarePack(BarePacker& pk, ::msgpack::sbuffer& buf, const V& v) {
-  namespace detail = engine::msgpack::detail;
-  if constexpr (std::is_same_v<V, bool>) {
-    if (v)
-      pk.pack_true();
-    else
-      pk.pack_false();
-  } else if constexpr (std::is_enum_v<V>) {
-    pk.pack_int(static_cast<int>(v));
-  } else if constexpr (std::is_integral_v<V>) {
-    pk.pack_int(v);
-  } else if constexpr (std::is_same_v<V, float>) {
-    // The packer's pack_float writes a whole-valued real as an integer; the
-    // save form keeps float32, written through the packer's stream.
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
-    const char b[5] = {static_cast<char>(0xca), static_cast<char>(bits >> 24), static_cast<char>(bits >> 16),
-                       static_cast<char>(bits >> 8), static_cast<char>(bits)};
-    buf.write(b, sizeof b);
-  } else if constexpr (std::is_same_v<V, std::string>) {
-    pk.pack_str(static_cast<std::uint32_t>(v.size()));
-    pk.pack_str_body(v.data(), static_cast<std::uint32_t>(v.size()));
-  } else if constexpr (detail::IsOptional<V>::value) {
-    if (v)
-      BarePack(pk, buf, *v);
-    else
-      pk.pack_nil();
-  } else if constexpr (detail::IsVector<V>::value) {
-    pk.pack_array(static_cast<std::uint32_t>(v.size()));
-    for (const auto& item : v) BarePack(pk, buf, item);
-  } else if constexpr (detail::IsIntMap<V>::value) {
-    pk.pack_map(static_cast<std::uint32_t>(v.size()));
-    for (const auto& [key, item] : v) {
-      pk.pack_int(key);
-      BarePack(pk, buf, item);
-    }
-  } else {
-    static_assert(engine::Described<V>);
-    pk.pack_map(static_cast<std::uint32_t>(engine::FieldCount<V>()));
-    engine::ForEachField<V>([&](const auto& d) {
-      pk.pack_str(static_cast<std::uint32_t>(d.name.size()));
-      pk.pack_str_body(d.name.data(), static_cast<std::uint32_t>(d.name.size()));
-      BarePack(pk, buf, v.*(d.member));
-    });
-  }
-}
 
 // The buffer policy is the save encoder's: each pack reserves the previous
 // pack's size and an eighth more.
@@ -139,7 +93,7 @@ void BM_SaveEncodeBareBaseline(benchmark::State& state) {
   auto pack = [&] {
     ::msgpack::sbuffer buf(last_size + last_size / 8);
     BarePacker pk(buf);
-    BarePack(pk, buf, save);
+    testing_support::PackAsTheLibraryDoes(pk, buf, save);
     last_size = buf.size();
     return buf;
   };

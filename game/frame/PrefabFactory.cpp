@@ -55,6 +55,24 @@ void PrefabFactory::StopLoad(engine::World& world, engine::RoutineId handle) {
   if (handle != 0) world.StopRoutine(handle);
 }
 
+void PrefabFactory::LoadTemplate(engine::World& world, const std::string& name, PrefabType type,
+                                 bool built_in, std::function<void(engine::TemplateRef)> done) {
+  const std::string dir(Directory(type));
+  engine::Resources& res = world.resources();
+  if (!built_in) {
+    const std::string offline_path = "AssetBundleResources/Prefabs/" + dir + name;
+    if (res.Exists(offline_path)) {
+      res.LoadTemplateAsync(offline_path, std::move(done));
+      return;
+    }
+    if (auto& source = world.State<PrefabBundleSource>(); source.load) {
+      source.load("Prefabs/" + dir, name, std::move(done));
+      return;
+    }
+  }
+  res.LoadTemplateAsync("Prefabs/" + dir + name, std::move(done));
+}
+
 // Delivers the template at path on a later frame, or nothing. A path that
 // names no resource is answered without the resource loader's own warning,
 // since a miss among the offline copies is the normal case.

@@ -93,6 +93,13 @@ class PrefabFactory : public engine::WorldService<PrefabFactory> {
                                                  LoadFinishEvent finish);
   // Stops a load; it delivers nothing.
   static void StopLoad(engine::World& world, engine::RoutineId handle);
+  // The template alone, for factories that clone it themselves, from the
+  // places CreateFromResource (built_in) or CreateFromAssetBundle look in:
+  // the built-in "Prefabs/" + directory + name; otherwise the offline copy,
+  // then the bundles (the built-in tree stands in for them while no bundle
+  // source is set). done is called on a later frame, with null when missing.
+  static void LoadTemplate(engine::World& world, const std::string& name, PrefabType type, bool built_in,
+                           std::function<void(engine::TemplateRef)> done);
 
   void Awake() override;
 

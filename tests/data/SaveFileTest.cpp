@@ -25,6 +25,7 @@
 #include "game/frame/ParamCurve.h"
 #include "game/frame/sound/Snd.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/LibraryPack.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {
@@ -91,12 +92,14 @@ std::vector<int> ClearStates(const QuestData& tree) {
 
 class SaveFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    w->settings().Set(SaveCipher::kKeyPhraseSetting, kKeyPhrase);
-    w->settings().Set(SaveCipher::kIvPhraseSetting, kIvPhrase);
-    ASSERT_TRUE(w->State<MasterTables>().SetMaster(
+  void SetUp() override { ASSERT_TRUE(Prepare(*w)); }
+  // The pass phrases and the item rows every save here uses.
+  static bool Prepare(engine::World& world) {
+    world.settings().Set(SaveCipher::kKeyPhraseSetting, kKeyPhrase);
+    world.settings().Set(SaveCipher::kIvPhraseSetting, kIvPhrase);
+    return world.State<MasterTables>().SetMaster(
         "MstItem",
-        R"([{"mst_id":7001,"maxamount":99},{"mst_id":8001,"maxamount":99},{"mst_id":9001,"maxamount":99}])"));
+        R"([{"mst_id":7001,"maxamount":99},{"mst_id":8001,"maxamount":99},{"mst_id":9001,"maxamount":99}])");
   }
   SaveData& save() { return w->State<GlobalData>().SaveData; }
   fs::path File() const { return w.world->files().PersistentDir() / "game.sav"; }
@@ -396,56 +399,10 @@ TEST_F(SaveFileTest, RecordsAreMapsWithTheirKeysInFileOrder) {
                                                "\xca\x3f\x80\x00\x00"sv));
 }
 
-// The save form as msgpack-cxx's own packer writes it, item by item: every
-// key a str, integers in their shortest form, reals always float32 (the
-// packer would write a whole-valued one as an integer), nil for an absent value.
-template <class V>
-void PackAsTheLibraryDoes(msgpack::packer<msgpack::sbuffer>& pk, msgpack::sbuffer& buf, const V& v) {
-  if constexpr (std::is_same_v<V, bool>) {
-    if (v)
-      pk.pack_true();
-    else
-      pk.pack_false();
-  } else if constexpr (std::is_enum_v<V>) {
-    pk.pack_int(static_cast<int>(v));
-  } else if constexpr (std::is_integral_v<V>) {
-    pk.pack_int(v);
-  } else if constexpr (std::is_same_v<V, float>) {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
-    const char b[5] = {static_cast<char>(0xca), static_cast<char>(bits >> 24), static_cast<char>(bits >> 16),
-                       static_cast<char>(bits >> 8), static_cast<char>(bits)};
-    buf.write(b, sizeof b);
-  } else if constexpr (std::is_same_v<V, std::string>) {
-    pk.pack_str(static_cast<std::uint32_t>(v.size()));
-    pk.pack_str_body(v.data(), static_cast<std::uint32_t>(v.size()));
-  } else if constexpr (mp::detail::IsOptional<V>::value) {
-    if (v)
-      PackAsTheLibraryDoes(pk, buf, *v);
-    else
-      pk.pack_nil();
-  } else if constexpr (mp::detail::IsVector<V>::value) {
-    pk.pack_array(static_cast<std::uint32_t>(v.size()));
-    for (const auto& item : v) PackAsTheLibraryDoes(pk, buf, item);
-  } else if constexpr (mp::detail::IsIntMap<V>::value) {
-    pk.pack_map(static_cast<std::uint32_t>(v.size()));
-    for (const auto& [key, item] : v) {
-      pk.pack_int(key);
-      PackAsTheLibraryDoes(pk, buf, item);
-    }
-  } else {
-    pk.pack_map(static_cast<std::uint32_t>(engine::FieldCount<V>()));
-    engine::ForEachField<V>([&](const auto& d) {
-      pk.pack_str(static_cast<std::uint32_t>(d.name.size()));
-      pk.pack_str_body(d.name.data(), static_cast<std::uint32_t>(d.name.size()));
-      PackAsTheLibraryDoes(pk, buf, v.*(d.member));
-    });
-  }
-}
-
 std::string LibraryBytes(const SaveData& s) {
   msgpack::sbuffer buf;
   msgpack::packer<msgpack::sbuffer> pk(buf);
-  PackAsTheLibraryDoes(pk, buf, s);
+  testing_support::PackAsTheLibraryDoes(pk, buf, s);
   return std::string(buf.data(), buf.size());
 }
 
@@ -556,11 +513,7 @@ TEST_F(SaveFileTest, DamagedFilesAreKeptAsideByteForByteAndANewGameStarts) {
   };
   for (const auto& c : kDamaged) {
     testing_support::TestWorld fresh;
-    fresh->settings().Set(SaveCipher::kKeyPhraseSetting, kKeyPhrase);
-    fresh->settings().Set(SaveCipher::kIvPhraseSetting, kIvPhrase);
-    ASSERT_TRUE(fresh->State<MasterTables>().SetMaster(
-        "MstItem",
-        R"([{"mst_id":7001,"maxamount":99},{"mst_id":8001,"maxamount":99},{"mst_id":9001,"maxamount":99}])"));
+    ASSERT_TRUE(Prepare(*fresh));
     const fs::path file = fresh->files().PersistentDir() / "game.sav";
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << c.bytes;
@@ -646,11 +599,7 @@ TEST_F(SaveFileTest, LeftoversStayWhileTheSaveInPlaceIsMissingOrDamaged) {
   };
   for (const auto& c : kCases) {
     testing_support::TestWorld fresh;
-    fresh->settings().Set(SaveCipher::kKeyPhraseSetting, kKeyPhrase);
-    fresh->settings().Set(SaveCipher::kIvPhraseSetting, kIvPhrase);
-    ASSERT_TRUE(fresh->State<MasterTables>().SetMaster(
-        "MstItem",
-        R"([{"mst_id":7001,"maxamount":99},{"mst_id":8001,"maxamount":99},{"mst_id":9001,"maxamount":99}])"));
+    ASSERT_TRUE(Prepare(*fresh));
     const fs::path dir = fresh->files().PersistentDir();
     fs::create_directories(dir);
     if (c.file) std::ofstream(dir / "game.sav", std::ios::binary) << *c.file;

@@ -29,31 +29,16 @@ void BulletFactory::PoolBullet(bool is_tutorial) {
   if (pool_max_ == 0) is_pooled_ = true;
 }
 
-// The same places the display-object factory looks in, at template level,
-// since every bullet is cloned from its template: built-in resources for the
-// tutorial; otherwise the offline copy, then the bundles (the built-in tree
-// stands in for them while no bundle source is set).
+// At template level, since every bullet is cloned from its template:
+// built-in resources for the tutorial, otherwise the bundles' places.
 void BulletFactory::RequestTemplate(int attack_id, bool built_in) {
   const std::string name = PrefabName::Bullet(attack_id);
-  const std::string dir(PrefabFactory::Directory(PrefabFactory::PrefabType::Bullet));
   engine::Ref<BulletFactory> self(this);
-  auto deliver = [self, attack_id, name](engine::TemplateRef tmpl) {
-    if (BulletFactory* factory = self.Get()) factory->Arrived(attack_id, name, tmpl);
-  };
-  engine::Resources& res = world().resources();
-  const std::string built_in_path = "Prefabs/" + dir + name;
-  const std::string offline_path = "AssetBundleResources/Prefabs/" + dir + name;
-  if (!built_in && res.Exists(offline_path)) {
-    res.LoadTemplateAsync(offline_path, deliver);
-    return;
-  }
-  if (!built_in) {
-    if (auto& source = world().State<PrefabBundleSource>(); source.load) {
-      source.load("Prefabs/" + dir, name, deliver);
-      return;
-    }
-  }
-  res.LoadTemplateAsync(built_in_path, deliver);
+  PrefabFactory::LoadTemplate(world(), name, PrefabFactory::PrefabType::Bullet, built_in,
+                              [self, attack_id, name](engine::TemplateRef tmpl) {
+                                if (BulletFactory* factory = self.Get())
+                                  factory->Arrived(attack_id, name, tmpl);
+                              });
 }
 
 void BulletFactory::Arrived(int attack_id, const std::string& name, const engine::TemplateRef& tmpl) {

@@ -28,30 +28,16 @@ void BattleShadowFactory::PoolShadow(bool is_tutorial) {
     for (int type = 0; type < pool_max_; ++type) RequestTemplate(type, false);
 }
 
-// The places the display-object factory looks in, at template level, since
-// every shadow is cloned from its template: the built-in resources for the
-// tutorial; otherwise the offline copy, then the bundles (the built-in tree
-// stands in for them while no bundle source is set).
+// At template level, since every shadow is cloned from its template:
+// built-in resources for the tutorial, otherwise the bundles' places.
 void BattleShadowFactory::RequestTemplate(int type, bool built_in) {
   const std::string name = PrefabName::BattleShadow(type);
-  const std::string dir(PrefabFactory::Directory(PrefabFactory::PrefabType::BattleShadow));
   engine::Ref<BattleShadowFactory> self(this);
-  auto deliver = [self, type, name](engine::TemplateRef tmpl) {
-    if (BattleShadowFactory* factory = self.Get()) factory->Arrived(type, name, tmpl);
-  };
-  engine::Resources& res = world().resources();
-  const std::string offline_path = "AssetBundleResources/Prefabs/" + dir + name;
-  if (!built_in && res.Exists(offline_path)) {
-    res.LoadTemplateAsync(offline_path, deliver);
-    return;
-  }
-  if (!built_in) {
-    if (auto& source = world().State<PrefabBundleSource>(); source.load) {
-      source.load("Prefabs/" + dir, name, deliver);
-      return;
-    }
-  }
-  res.LoadTemplateAsync("Prefabs/" + dir + name, deliver);
+  PrefabFactory::LoadTemplate(world(), name, PrefabFactory::PrefabType::BattleShadow, built_in,
+                              [self, type, name](engine::TemplateRef tmpl) {
+                                if (BattleShadowFactory* factory = self.Get())
+                                  factory->Arrived(type, name, tmpl);
+                              });
 }
 
 void BattleShadowFactory::Arrived(int type, const std::string& name, const engine::TemplateRef& tmpl) {
