@@ -10,7 +10,9 @@ namespace game {
 
 // The enemy factory of the battle scene (the World's service while it
 // lives). It holds the status materials that every fighter's model wears,
-// the familiar's too, and the glow of a fighter under bad status.
+// the familiar's too, and the glow of a fighter under bad status. A partly
+// built class: it does not create enemies yet (the enemy base and its pools
+// come later); only the materials and the glow are here.
 class EnemyFactory : public engine::WorldService<EnemyFactory> {
  public:
   static void Describe(engine::TypeBuilder<EnemyFactory>& t);
