@@ -16,6 +16,9 @@ struct Time {
   float time_scale = 1.0f;
   std::int64_t frame_count = 0;
   std::int64_t fixed_step_count = 0;
+  // The frame whose end-of-frame routine tick is running (0 outside it): an
+  // end-of-frame wait armed there ends at the next frame's end.
+  std::int64_t end_of_frame = 0;
   int target_frame_rate = 60;
   int max_fixed_steps_per_frame = 0;  // 0: no limit (manual and headless runs)
 };

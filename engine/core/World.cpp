@@ -739,7 +739,11 @@ void World::Frame(double real_seconds) {
     for (std::size_t i = 0; i < n; ++i)
       if (frame_work_[i].stage == stage && frame_work_[i].work) frame_work_[i].work();
   }
-  // 8. End-of-frame destroys.
+  // 6. Routines waiting for the end of the frame.
+  time_.end_of_frame = time_.frame_count;
+  TickRoutines(Routine::Phase::EndOfFrame);
+  time_.end_of_frame = 0;
+  // 7. End-of-frame destroys.
   FlushDestroys();
   Compact();
 }

@@ -11,6 +11,10 @@ void Routine::promise_type::Arm() {
     case RoutineWait::Kind::NextFixedStep:
       wait.mark = time->fixed_step_count;
       break;
+    case RoutineWait::Kind::EndOfFrame:
+      // This frame's end, unless its end is what is running now.
+      wait.mark = time->end_of_frame == time->frame_count ? time->frame_count : time->frame_count - 1;
+      break;
     case RoutineWait::Kind::ScaledSeconds:
       wait.deadline = time->time + wait.duration;
       wait.mark = time->frame_count;
@@ -57,6 +61,9 @@ bool Routine::TickHandle(Handle h, Phase phase) {
       break;
     case RoutineWait::Kind::NextFixedStep:
       ready = phase == Phase::FixedStep && t->fixed_step_count > p.wait.mark;
+      break;
+    case RoutineWait::Kind::EndOfFrame:
+      ready = phase == Phase::EndOfFrame && t->frame_count > p.wait.mark;
       break;
     case RoutineWait::Kind::ScaledSeconds:
       ready = phase == Phase::Frame && t->frame_count > p.wait.mark && t->time + kEps >= p.wait.deadline;

@@ -21,6 +21,7 @@ struct RoutineWait {
     None,
     NextFrame,
     NextFixedStep,
+    EndOfFrame,
     ScaledSeconds,
     RealSeconds,
     Until,
@@ -105,7 +106,7 @@ class Routine {
     if (handle_) handle_.promise().SetTime(t);
   }
 
-  enum class Phase { Frame, FixedStep };
+  enum class Phase { Frame, FixedStep, EndOfFrame };
   // Advances the routine by one scheduler tick of the given phase: the
   // innermost awaited routine resumes when its wait is met, and each routine
   // that returns resumes the one that awaited it in the same tick.
@@ -181,6 +182,11 @@ constexpr void CheckConditionTemporary() {
 
 // Resumes on the next rendered frame, after Update.
 inline detail::WaitAwaiter NextFrame() { return detail::MakeWait(RoutineWait::Kind::NextFrame); }
+// Resumes at the end of the current frame, after LateUpdate and the late
+// frame work, before the frame's destroys: the one wait that ends in the
+// frame it began. Awaited from an end-of-frame routine itself, it ends at the
+// next frame's end.
+inline detail::WaitAwaiter EndOfFrame() { return detail::MakeWait(RoutineWait::Kind::EndOfFrame); }
 // Resumes after the next fixed step.
 inline detail::WaitAwaiter NextFixedStep() { return detail::MakeWait(RoutineWait::Kind::NextFixedStep); }
 // Resumes on the first later frame by which s seconds of scaled time have

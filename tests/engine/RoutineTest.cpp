@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
@@ -296,3 +298,49 @@ TEST_F(RoutineTest, ThrowingRoutineIsLoggedWithItsOwnerAndStoppedTheWorldRunsOn)
 }
 
 }  // namespace
+
+namespace {
+
+// Records the order of its LateUpdate and of an end-of-frame routine started
+// from its Update, and whether an object destroyed in Update still exists
+// when the routine resumes.
+class EndOfFrameProbe : public Component {
+ public:
+  std::vector<std::string> order;
+  engine::SceneObject* doomed = nullptr;
+  bool doomed_alive_at_end = false;
+  std::int64_t second_end_frame = 0;
+  bool started = false;
+
+  void Update() override {
+    order.push_back("update " + std::to_string(world().time().frame_count));
+    if (started) return;
+    started = true;
+    world().Destroy(doomed);
+    StartRoutine(AtEnd());
+  }
+  void LateUpdate() override { order.push_back("late " + std::to_string(world().time().frame_count)); }
+  Routine AtEnd() {
+    co_await engine::EndOfFrame();
+    order.push_back("end " + std::to_string(world().time().frame_count));
+    doomed_alive_at_end = world().Find("Doomed") != nullptr;
+    co_await engine::EndOfFrame();
+    second_end_frame = world().time().frame_count;
+  }
+};
+
+}  // namespace
+
+TEST(RoutineEndOfFrame, ResumesAfterLateWorkBeforeDestroysAndAgainAtTheNextFrameEnd) {
+  TestWorld world;
+  auto* probe = world->CreateObject("P")->AddComponent<EndOfFrameProbe>();
+  probe->doomed = world->CreateObject("Doomed");
+  world->RunFrames(2);
+  ASSERT_GE(probe->order.size(), 3u);
+  EXPECT_EQ(probe->order[0], "update 1");
+  EXPECT_EQ(probe->order[1], "late 1");
+  EXPECT_EQ(probe->order[2], "end 1") << "the wait ends in the frame it began";
+  EXPECT_TRUE(probe->doomed_alive_at_end) << "the frame's destroys come after the end-of-frame routines";
+  EXPECT_EQ(world->Find("Doomed"), nullptr);
+  EXPECT_EQ(probe->second_end_frame, 2) << "awaited at a frame's end, it waits for the next one";
+}
