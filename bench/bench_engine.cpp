@@ -116,9 +116,10 @@ struct BusyBattle {
       auto* e = o->GetComponent<game::EnemyObject>();
       if (e == nullptr) std::abort();
       e->state = game::EnemyObject::EnemyObjectState::CONTROLABLE;
-      e->invincible = true;
+      e->SetMuteki(true);
       e->x = -280.0f + 70.0f * static_cast<float>(i % 8);
       e->y = -100.0f + 70.0f * static_cast<float>(i / 8);
+      if (engine::SceneObject* ground = e->global_position.Get()) ground->SetLocalPosition({e->x, e->y, 0});
       enemies->AddEnemy(e);
     }
     for (int i = 0; i < 30; ++i) Step();  // the stream reaches its steady count

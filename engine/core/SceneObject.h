@@ -12,6 +12,7 @@
 namespace engine {
 
 class World;
+struct Template;
 
 // A node of the scene: name, parent and children, active flag, a 2D transform
 // (local position, scale, rotation in degrees about z) and its components.
@@ -111,6 +112,10 @@ class SceneObject {
   // Path from the root, names joined by "/".
   std::string Path() const;
   bool IsBeingDestroyed() const { return destroyed_; }
+  // The shared template this object's tree was instantiated from (set on the
+  // root of an instantiation through World::InstantiateTemplate(TemplateRef));
+  // null otherwise. World::Clone makes another tree from it.
+  const std::shared_ptr<const Template>& Origin() const { return origin_; }
 
  private:
   friend class World;
@@ -148,6 +153,7 @@ class SceneObject {
   mutable bool world_stale_ = true;
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;
+  std::shared_ptr<const Template> origin_;
   bool keep_across_scenes_ = false;
   bool destroyed_ = false;
   bool pending_destroy_ = false;

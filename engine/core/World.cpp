@@ -363,6 +363,21 @@ SceneObject* World::InstantiateTemplate(const Template& tmpl, SceneObject* paren
   return Instantiate(tmpl.tree, tmpl.path, parent);
 }
 
+SceneObject* World::InstantiateTemplate(const std::shared_ptr<const Template>& tmpl, SceneObject* parent) {
+  if (tmpl == nullptr) return nullptr;
+  SceneObject* root = Instantiate(tmpl->tree, tmpl->path, parent);
+  if (root != nullptr) root->origin_ = tmpl;
+  return root;
+}
+
+SceneObject* World::Clone(const SceneObject& source, SceneObject* parent) {
+  if (source.origin_ == nullptr) {
+    log_.Error("cannot clone object '" + source.Path() + "': it was not made from a shared template");
+    return nullptr;
+  }
+  return InstantiateTemplate(source.origin_, parent);
+}
+
 void World::Destroy(SceneObject* object) {
   if (object == nullptr || object->destroyed_ || object->pending_destroy_) return;
   object->pending_destroy_ = true;

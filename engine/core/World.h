@@ -75,6 +75,14 @@ class World {
     return InstantiateTemplate(tmpl, parent);
   }
   SceneObject* InstantiateTemplate(const Template& tmpl, SceneObject* parent = nullptr);
+  // As above, and the new root remembers the template (SceneObject::Origin),
+  // so that Clone can make it again.
+  SceneObject* InstantiateTemplate(const std::shared_ptr<const Template>& tmpl,
+                                   SceneObject* parent = nullptr);
+  // Another tree like source, made afresh from the template source was
+  // instantiated from (its designer values, not the changes made to source
+  // since); null, logged, for an object without a remembered template.
+  SceneObject* Clone(const SceneObject& source, SceneObject* parent = nullptr);
   SceneObject* Instantiate(const nlohmann::json& tree, std::string_view source,
                            SceneObject* parent = nullptr);
   // Takes effect at the end of the frame: OnDisable, OnDestroy, children first.

@@ -93,7 +93,8 @@ engine::Routine PrefabFactory::LoadFromResource(std::string path, std::string na
                                                 LoadFinishEvent finish) {
   auto arrival = std::make_shared<Arrival>();
   co_await AwaitTemplate(path, arrival);
-  engine::SceneObject* created = arrival->tmpl ? world().Instantiate(*arrival->tmpl, nullptr) : nullptr;
+  engine::SceneObject* created =
+      arrival->tmpl ? world().InstantiateTemplate(arrival->tmpl, nullptr) : nullptr;
   if (created == nullptr && report_error)
     world().log().Info("<color=red>アセット読み込み失敗</color>:" + name);
   if (finish) finish(created);
@@ -105,7 +106,7 @@ engine::Routine PrefabFactory::LoadWithBundles(std::string name, PrefabType type
   auto local = std::make_shared<Arrival>();
   co_await AwaitTemplate("AssetBundleResources/Prefabs/" + dir + name, local);
   if (local->tmpl) {
-    if (engine::SceneObject* created = world().Instantiate(*local->tmpl, nullptr)) {
+    if (engine::SceneObject* created = world().InstantiateTemplate(local->tmpl, nullptr)) {
       if (finish) finish(created);
       co_return;
     }
@@ -120,7 +121,7 @@ engine::Routine PrefabFactory::LoadWithBundles(std::string name, PrefabType type
   } else {
     co_await AwaitTemplate("Prefabs/" + dir + name, remote);
   }
-  engine::SceneObject* created = remote->tmpl ? world().Instantiate(*remote->tmpl, nullptr) : nullptr;
+  engine::SceneObject* created = remote->tmpl ? world().InstantiateTemplate(remote->tmpl, nullptr) : nullptr;
   if (created == nullptr)
     world().log().Warning("PrefabFactory: template '" + dir + name +
                           "' found neither among the built-in resources nor in a bundle");

@@ -38,13 +38,18 @@ class BulletManagerTest : public ::testing::Test {
                      FixedAttack(15, {{"targetTsukaima", true}, {"targetEnemy", false}}),
                      FixedAttack(16, {{"attacktype", 4}, {"pierce", 1}})}));
     w.AddBulletSystem({10, 11, 12, 13, 14, 15, 16});
+    w.SetTable("MstEnemy", json::array({{{"mst_id", 1}}}));
   }
 
   EnemyObject* AddEnemy(float x, float y) {
     auto* e = w.Add<EnemyObject>("enemy");
+    e->mst_id = 1;
+    e->Init(game::MstBattleEnemyTable{}, 0, nullptr);  // a live enemy: its step ages the hit log
     e->state = EnemyObject::EnemyObjectState::CONTROLABLE;
+    // The enemy's hit point lies kBodyOffset above its ground point: the
+    // ground goes below (x, y) so that its circle is centred there.
     e->x = x;
-    e->y = y;
+    e->y = y - EnemyObject::kBodyOffset;
     e->HP = e->HPMax = 1000;
     e->collision_objects.emplace_back(w->CreateObject("marker", &e->object()));
     e->collision_radius.push_back(10);

@@ -79,8 +79,10 @@ TEST_F(BattleEndToEnd, SlashAimShotAndShieldOnTheDemoArea) {
   game::EnemyObject* enemy = table->GetPoolEnemy(1010);
   ASSERT_NE(enemy, nullptr);
   enemy->object().SetActive(true);
+  // Its hit point (the ground point raised by the body offset) at (0, 150).
   enemy->x = 0;
-  enemy->y = 150;
+  enemy->y = 150 - game::EnemyObject::kBodyOffset;
+  enemy->global_position->SetLocalPosition({enemy->x, enemy->y, 0});
   enemy->HP = enemy->HPMax = 100000;
   enemy->state = game::EnemyObject::EnemyObjectState::CONTROLABLE;
   auto* enemies = game::BattleEnemyManager::Instance(*world);
