@@ -4,11 +4,16 @@
 
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/battle/fighters/BattleObject.h"
 #include "game/battle/map/BattleMapController.h"
+#include "game/battle/scene/Scene_Battle.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
 #include "game/data/TsukaimaManager.h"
+#include "game/enemies/BattleEnemyManager.h"
+#include "game/enemies/BattleMagicCircle.h"
+#include "game/enemies/BattleMagicCircleFactory.h"
 #include "game/enemies/EnemyObject.h"
 #include "game/frame/PrefabFactory.h"
 #include "game/frame/PrefabName.h"
@@ -152,16 +157,54 @@ void EnemyTableManager::Count() {
   is_created_ = false;
 }
 
-void EnemyTableManager::MarkCreated(int row_key) {
-  if (!IsAlreadyCreate(row_key)) created_list_.push_back(row_key);
+void EnemyTableManager::FixedUpdate() { CreationPass(); }
+
+void EnemyTableManager::CreationPass() {
+  if (!is_pooled_ || is_created_ || table_.empty() || !BattleObject::IsBattleControlable(world())) return;
+  no_count_flag_ = false;
+  for (const MstBattleEnemyTable& row : table_) {
+    if (frame_count_ < static_cast<int>(row.timing * 60) || IsAlreadyCreate(row.mst_id)) continue;
+    if (row.condition == BattleEnemyCreateCondition::AllDefeat) {
+      const BattleEnemyManager* enemies = BattleEnemyManager::Instance(world());
+      const BattleMagicCircleFactory* circles = BattleMagicCircleFactory::Instance(world());
+      if ((enemies != nullptr && enemies->IsLivingEnemy()) || (circles != nullptr && circles->HasActive())) {
+        no_count_flag_ = true;
+        break;
+      }
+    }
+    OpenPortal(row);
+    MarkCreated(row.mst_id);
+  }
+  is_created_ = true;
 }
 
-bool EnemyTableManager::IsAlreadyCreate(int row_key) const {
-  return std::find(created_list_.begin(), created_list_.end(), row_key) != created_list_.end();
+// A row of a boss type opens its portal 6 s before its enemy comes, with the
+// boss warning: looping for the ExtraBoss1 look, once for a NormalBoss.
+void EnemyTableManager::OpenPortal(const MstBattleEnemyTable& row) {
+  constexpr int kBossDelaySteps = 360;
+  const bool extra = row.bosstype == BossType::ExtraBoss1;
+  const auto type =
+      extra ? BattleMagicCircleFactory::CircleType::None : BattleMagicCircleFactory::CircleType::Normal;
+  const bool no_delay = row.bosstype == BossType::None || row.bosstype == BossType::NoWarning;
+  if (BattleMagicCircleFactory* circles = BattleMagicCircleFactory::Instance(world()))
+    circles->Create(static_cast<float>(row.pos_x) * 50, static_cast<float>(row.pos_y) * 50, type, row,
+                    no_delay ? 0 : kBossDelaySteps);
+  else
+    world().log().Error("EnemyTableManager: no portal factory; row " + std::to_string(row.mst_id) +
+                        " creates no enemy");
+  if (extra || row.bosstype == BossType::NormalBoss)
+    if (Scene_Battle* scene = Scene_Battle::Instance(world())) scene->PlayBossCaution(extra);
 }
+
+void EnemyTableManager::MarkCreated(int row_key) {
+  if (created_keys_.insert(row_key).second) created_list_.push_back(row_key);
+}
+
+bool EnemyTableManager::IsAlreadyCreate(int row_key) const { return created_keys_.count(row_key) != 0; }
 
 bool EnemyTableManager::IsEnd() const {
-  // Spawn portals come with the enemy framework; none can be open before.
+  if (const BattleMagicCircleFactory* circles = BattleMagicCircleFactory::Instance(world()))
+    if (circles->HasActive()) return false;
   for (const auto& row : table_)
     if (!IsAlreadyCreate(row.mst_id)) return false;
   return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -42,7 +43,17 @@ class EnemyTableManager : public engine::WorldService<EnemyTableManager> {
   // Once per fixed step in CONTROLABLE: the wave clock advances unless a
   // waiting row holds it, and the step's creation pass is re-armed.
   void Count();
-  // No spawn portal is open and every row of the table has opened its portal.
+  // The creation pass, once per counted step: the battle's Count re-arms it
+  // and this fixed step runs it, in whichever order the two come.
+  void FixedUpdate() override;
+  // Opens a portal for every due row (frame count >= int(timing × 60), not
+  // yet opened), in table order. Nothing before the pool is ready, outside
+  // CONTROLABLE, a second time before the next Count, or for an empty table.
+  // An AllDefeat row that finds a living enemy or an open portal holds the
+  // wave clock and ends the pass: it and the rows due after it wait.
+  void CreationPass();
+  // No spawn portal is open (closing ones included) and every row of the
+  // table has opened its portal.
   bool IsEnd() const;
   // A row's portal has opened (called by the creation pass).
   void MarkCreated(int row_key);
@@ -70,6 +81,7 @@ class EnemyTableManager : public engine::WorldService<EnemyTableManager> {
   void RequestTemplate(int enemy_id, bool built_in);
   void OnTemplateArrived(int enemy_id, engine::SceneObject* object);
   void CountArrival();
+  void OpenPortal(const MstBattleEnemyTable& row);
 
   bool is_pooled_ = false;
   int pool_max_ = 0;
@@ -80,6 +92,7 @@ class EnemyTableManager : public engine::WorldService<EnemyTableManager> {
   bool is_created_ = false;
   std::vector<MstBattleEnemyTable> table_;
   std::vector<int> created_list_;
+  std::unordered_set<int> created_keys_;  // created_list_ for look-ups
 };
 
 }  // namespace game

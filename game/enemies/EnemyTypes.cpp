@@ -2,6 +2,8 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/enemies/BattleEnemyManager.h"
+#include "game/enemies/BattleMagicCircle.h"
+#include "game/enemies/BattleMagicCircleFactory.h"
 #include "game/enemies/EnemyFactory.h"
 #include "game/enemies/EnemyTableManager.h"
 
@@ -11,6 +13,8 @@ void RegisterEnemyTypes(engine::TypeRegistry& types) {
   types.Add<EnemyTableManager>("EnemyTableManager");
   types.Add<BattleEnemyManager>("BattleEnemyManager");
   types.Add<EnemyFactory>("EnemyFactory");
+  types.Add<BattleMagicCircleFactory>("BattleMagicCircleFactory");
+  types.Add<BattleMagicCircle>("BattleMagicCircle");
 }
 
 }  // namespace game
