@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "game/enemies/BattleEnemyManager.h"
 #include "game/enemies/EnemyObject.h"
 #include "game/enemies/EnemyTableManager.h"
+#include "game/frame/sound/Snd.h"
 #include "tests/support/TestWorld.h"
 
 using game::EnemyObject;
@@ -30,47 +33,73 @@ constexpr int kSwordAttack = 1000;  // the familiar's sword slash
 // waiting row after them has to hold the wave clock.
 constexpr std::int64_t kSecondWaveSpared = 2400;
 
+// Starts the area's battle as the executable does and runs it to CONTROLABLE.
+game::Scene_Battle* StartArea(testing_support::GameWorld& world, int area_id) {
+  EXPECT_TRUE(game::Scene_BattleDirectStart::Begin(*world, area_id));
+  const bool running = world->RunUntil(
+      [&] {
+        const auto* s = game::Scene_Battle::Instance(*world);
+        return s != nullptr && s->State() == State::CONTROLABLE;
+      },
+      600);
+  EXPECT_TRUE(running);
+  return running ? game::Scene_Battle::Instance(*world) : nullptr;
+}
+
+// Standing in for the enemy families for one frame: each new enemy becomes
+// controllable, each dead one ends, and every controllable one not spared
+// takes a familiar's sword bullet through the real hit pass.
+void ActAsFamilies(engine::World& world, const std::function<bool(EnemyObject*)>& spared,
+                   const std::function<void(EnemyObject*)>& on_appear = {}) {
+  auto* registry = game::BattleEnemyManager::Instance(world);
+  auto* bullets = game::BulletFactory::Instance(world);
+  game::BattleTsukaimaObject* familiar =
+      game::Scene_Battle::Instance(world)->GetCurrentPlayer()->TsukaimaObject();
+  for (const auto& ref : registry->EnemyList()) {
+    EnemyObject* e = ref.Get();
+    if (e == nullptr) continue;
+    if (e->state == EState::APPEAR) {
+      e->state = EState::CONTROLABLE;
+      if (on_appear) on_appear(e);
+    }
+    if (e->state == EState::CONTROLABLE && !spared(e)) {
+      const engine::Vec3 p = e->GetDamagePosition() + e->collision_objects[0]->LocalPosition();
+      bullets->Create(kSwordAttack, p.x, p.y, 0, familiar, nullptr, 0);
+    }
+    if (e->state == EState::DEAD) e->state = EState::END;
+  }
+}
+
+std::string BgmName(engine::World& world) {
+  const game::Snd* snd = game::Snd::Instance(world);
+  const engine::AudioSource* source = snd ? snd->Player(game::Snd::CH::BGM).source() : nullptr;
+  return source && source->Clip() ? source->Clip()->name : std::string();
+}
+
 // The first demo area's battle as the executable starts it. Standing in for
 // the enemy families, the test makes each new enemy controllable and ends
 // each dead one; it kills them with the familiar's sword bullets through the
 // real hit pass.
 TEST(BattleWavesEndToEnd, TheFirstAreaIsWonWaveByWaveAndItsKillsAreSaved) {
   testing_support::GameWorld world;
-  ASSERT_TRUE(game::Scene_BattleDirectStart::Begin(*world, 1001));
-  ASSERT_TRUE(world->RunUntil(
-      [&] {
-        const auto* s = game::Scene_Battle::Instance(*world);
-        return s != nullptr && s->State() == State::CONTROLABLE;
-      },
-      600));
-  game::Scene_Battle* scene = game::Scene_Battle::Instance(*world);
+  game::Scene_Battle* scene = StartArea(world, 1001);
+  ASSERT_NE(scene, nullptr);
   auto* table = game::EnemyTableManager::Instance(*world);
-  auto* registry = game::BattleEnemyManager::Instance(*world);
-  auto* bullets = game::BulletFactory::Instance(*world);
-  game::BattleTsukaimaObject* familiar = scene->GetCurrentPlayer()->TsukaimaObject();
-  ASSERT_TRUE(table && registry && bullets && familiar);
 
   std::vector<std::pair<std::size_t, int>> openings;  // rows opened so far, at the clock's count
   std::vector<EnemyObject*> second_wave;
   bool held = false;
   for (int frame = 0; frame < 120 * 60 && game::Scene_Battle::Instance(*world) == scene; ++frame) {
-    if (scene->State() == State::CONTROLABLE) {
-      for (const auto& ref : registry->EnemyList()) {
-        EnemyObject* e = ref.Get();
-        if (e == nullptr) continue;
-        if (e->state == EState::APPEAR) {
-          e->state = EState::CONTROLABLE;
-          if (table->CreatedList().size() == 2) second_wave.push_back(e);
-        }
-        const bool spared = world->time().frame_count < kSecondWaveSpared &&
-                            std::find(second_wave.begin(), second_wave.end(), e) != second_wave.end();
-        if (e->state == EState::CONTROLABLE && !spared) {
-          const engine::Vec3 p = e->GetDamagePosition() + e->collision_objects[0]->LocalPosition();
-          bullets->Create(kSwordAttack, p.x, p.y, 0, familiar, nullptr, 0);
-        }
-        if (e->state == EState::DEAD) e->state = EState::END;
-      }
-    }
+    if (scene->State() == State::CONTROLABLE)
+      ActAsFamilies(
+          *world,
+          [&](EnemyObject* e) {
+            return world->time().frame_count < kSecondWaveSpared &&
+                   std::find(second_wave.begin(), second_wave.end(), e) != second_wave.end();
+          },
+          [&](EnemyObject* e) {
+            if (table->CreatedList().size() == 2) second_wave.push_back(e);
+          });
     world->RunFrames(1);
     held = held || table->NoCountFlag();
     if (table->CreatedList().size() > openings.size())
@@ -90,6 +119,39 @@ TEST(BattleWavesEndToEnd, TheFirstAreaIsWonWaveByWaveAndItsKillsAreSaved) {
   const Counts expected = {{1010, 7}, {1020, 3}};
   EXPECT_EQ(Counts(kills->begin(), kills->end()), expected);
   EXPECT_EQ(world->CurrentSceneName(), "Scene_SelectArea");
+  for (const auto& e : world.log.Entries())
+    if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.line;
+}
+
+// Area 10105 ends with its boss row: a NormalBoss whose portal opens with the
+// warning jingle and brings the boss 360 steps later, its music starting at once.
+TEST(BattleWavesEndToEnd, TheBossComes360StepsAfterItsWarningWithItsMusic) {
+  testing_support::GameWorld world;
+  game::Scene_Battle* scene = StartArea(world, 10105);
+  ASSERT_NE(scene, nullptr);
+  auto* table = game::EnemyTableManager::Instance(*world);
+  constexpr int kBossRow = 1010504;
+  std::int64_t opened_at = -1, boss_at = -1;
+  std::string bgm_at_opening, bgm_with_boss;
+  for (int frame = 0; frame < 150 * 60 && boss_at < 0; ++frame) {
+    if (scene->State() == State::CONTROLABLE)
+      ActAsFamilies(
+          *world, [](EnemyObject* e) { return e->mst_id == 100105; },
+          [&](EnemyObject* e) {
+            if (e->mst_id == 100105) boss_at = world->time().fixed_step_count;
+          });
+    world->RunFrames(1);
+    if (opened_at < 0 && table->IsAlreadyCreate(kBossRow)) opened_at = world->time().fixed_step_count;
+    if (opened_at >= 0 && bgm_at_opening.empty()) bgm_at_opening = BgmName(*world);
+  }
+  world->RunFrames(2);
+  bgm_with_boss = BgmName(*world);
+  ASSERT_GE(opened_at, 0);
+  ASSERT_GE(boss_at, 0);
+  // The portal counts its delay from its first step after the opening one.
+  EXPECT_EQ(boss_at - opened_at, 360);
+  EXPECT_NE(bgm_at_opening.find("bgm_15"), std::string::npos) << bgm_at_opening;
+  EXPECT_NE(bgm_with_boss.find("bgm_06"), std::string::npos) << bgm_with_boss;
   for (const auto& e : world.log.Entries())
     if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.line;
 }
