@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/bullets/BulletObject.h"
@@ -84,12 +85,17 @@ TEST(BattleWavesEndToEnd, TheFirstAreaIsWonWaveByWaveAndItsKillsAreSaved) {
   testing_support::GameWorld world;
   game::Scene_Battle* scene = StartArea(world, 1001);
   ASSERT_NE(scene, nullptr);
-  auto* table = game::EnemyTableManager::Instance(*world);
+  // The battle's objects go with its scene: held by reference, read while they live.
+  engine::Ref<game::Scene_Battle> battle(scene);
+  engine::Ref<game::EnemyTableManager> table(game::EnemyTableManager::Instance(*world));
+  ASSERT_TRUE(table);
+  const std::size_t rows = table->Table().size();
 
   std::vector<std::pair<std::size_t, int>> openings;  // rows opened so far, at the clock's count
   std::vector<EnemyObject*> second_wave;
   bool held = false;
-  for (int frame = 0; frame < 120 * 60 && game::Scene_Battle::Instance(*world) == scene; ++frame) {
+  auto mode = game::BattleResultController::Mode::None;
+  for (int frame = 0; frame < 120 * 60 && battle && table; ++frame) {
     if (scene->State() == State::CONTROLABLE)
       ActAsFamilies(
           *world,
@@ -100,7 +106,9 @@ TEST(BattleWavesEndToEnd, TheFirstAreaIsWonWaveByWaveAndItsKillsAreSaved) {
           [&](EnemyObject* e) {
             if (table->CreatedList().size() == 2) second_wave.push_back(e);
           });
+    mode = scene->ResultMode();
     world->RunFrames(1);
+    if (!table) break;
     held = held || table->NoCountFlag();
     if (table->CreatedList().size() > openings.size())
       openings.emplace_back(table->CreatedList().size(), table->FrameCount());
@@ -111,8 +119,8 @@ TEST(BattleWavesEndToEnd, TheFirstAreaIsWonWaveByWaveAndItsKillsAreSaved) {
   EXPECT_EQ(openings[1].second, 720) << "row 100102 at 12 s";
   EXPECT_EQ(openings[2].second, 1800) << "the waiting row opens with the clock held at its 30 s";
   EXPECT_TRUE(held) << "the waiting row held the clock while the second wave stood";
-  EXPECT_EQ(openings.size(), table->Table().size());
-  EXPECT_EQ(scene->ResultMode(), game::BattleResultController::Mode::Win);
+  EXPECT_EQ(openings.size(), rows);
+  EXPECT_EQ(mode, game::BattleResultController::Mode::Win);
   const auto& kills = world->State<game::GlobalData>().SaveData.battleData.enemyDefeatCountList;
   ASSERT_TRUE(kills.has_value());
   using Counts = std::vector<std::pair<int, int>>;
@@ -129,7 +137,7 @@ TEST(BattleWavesEndToEnd, TheBossComes360StepsAfterItsWarningWithItsMusic) {
   testing_support::GameWorld world;
   game::Scene_Battle* scene = StartArea(world, 10105);
   ASSERT_NE(scene, nullptr);
-  auto* table = game::EnemyTableManager::Instance(*world);
+  engine::Ref<game::EnemyTableManager> table(game::EnemyTableManager::Instance(*world));
   constexpr int kBossRow = 1010504;
   std::int64_t opened_at = -1, boss_at = -1;
   std::string bgm_at_opening, bgm_with_boss;
@@ -141,6 +149,7 @@ TEST(BattleWavesEndToEnd, TheBossComes360StepsAfterItsWarningWithItsMusic) {
             if (e->mst_id == 100105) boss_at = world->time().fixed_step_count;
           });
     world->RunFrames(1);
+    ASSERT_TRUE(table) << "the battle ended before its boss came";
     if (opened_at < 0 && table->IsAlreadyCreate(kBossRow)) opened_at = world->time().fixed_step_count;
     if (opened_at >= 0 && bgm_at_opening.empty()) bgm_at_opening = BgmName(*world);
   }
