@@ -1,0 +1,43 @@
+#include "engine/reflect/TypeRegistry.h"
+#include "game/battle/BattleTypesParts.h"
+#include "game/battle/bullets/BulletFactory.h"
+#include "game/battle/bullets/BulletManager.h"
+#include "game/battle/bullets/BulletObject.h"
+#include "game/battle/bullets/CommonBullet.h"
+#include "game/battle/bullets/PlayerArrowBullet.h"
+#include "game/battle/bullets/PlayerSwordBullet.h"
+#include "game/battle/bullets/ShieldBullet.h"
+#include "game/battle/effects/BattleParticleFactory.h"
+#include "game/battle/effects/BattleParticleObject.h"
+#include "game/battle/effects/BattleShadow.h"
+#include "game/battle/effects/BattleShadowFactory.h"
+#include "game/battle/effects/DamageNumericFactory.h"
+#include "game/battle/effects/DamageNumericObject.h"
+#include "game/battle/fighters/BattleCharBuffDebuff.h"
+#include "game/battle/fighters/BattleCharBuffDebuffFactory.h"
+#include "game/battle/fighters/UniqueIDDefine.h"
+#include "game/enemies/EnemyObject.h"
+
+namespace game {
+
+void RegisterBattleFighterTypes(engine::TypeRegistry& types) {
+  types.Add<BulletObject>("BulletObject");
+  types.Add<CommonBullet>("CommonBullet");
+  types.Add<PlayerArrowBullet>("PlayerArrowBullet");
+  types.Add<PlayerSwordBullet>("PlayerSwordBullet");
+  types.Add<ShieldBullet>("ShieldBullet");
+  types.Add<EnemyObject>("EnemyObject");
+  types.Add<BulletFactory>("BulletFactory");
+  types.Add<BulletManager>("BulletManager");
+  types.Add<UniqueIDDefine>("UniqueIDDefine");
+  types.Add<BattleCharBuffDebuff>("BattleCharBuffDebuff");
+  types.Add<BattleCharBuffDebuffFactory>("BattleCharBuffDebuffFactory");
+  types.Add<DamageNumericFactory>("DamageNumericFactory");
+  types.Add<DamageNumericObject>("DamageNumericObject");
+  types.Add<BattleParticleFactory>("BattleParticleFactory");
+  types.Add<BattleParticleObject>("BattleParticleObject");
+  types.Add<BattleShadowFactory>("BattleShadowFactory");
+  types.Add<BattleShadow>("BattleShadow");
+}
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace engine {
+class TypeRegistry;
+}
+
+namespace game {
+// The parts of RegisterBattleTypes, each in a source of its own so that no one
+// source instantiates the factories of every battle type. They run in this
+// order, which is the registration order.
+
+// Bullets, the enemy object, fighters and buffs, damage numbers, particles and shadows.
+void RegisterBattleFighterTypes(engine::TypeRegistry& types);
+// The scene, the map, the familiar, the player controller, the result, continue and pause panels, popups and
+// shake.
+void RegisterBattleSceneTypes(engine::TypeRegistry& types);
+// Shield break and gauge, input, the magic controllers and their views, pickups and skill presentation.
+void RegisterBattleControlTypes(engine::TypeRegistry& types);
+}  // namespace game
