@@ -32,6 +32,7 @@
 #include "game/frame/sound/Snd.h"
 #include "game/frame/widgets/CommonHeader.h"
 #include "game/menus/Scene_ToEnding.h"
+#include "game/story/BattleTalkController.h"
 
 namespace game {
 
@@ -358,12 +359,24 @@ void Scene_Battle::FireBattleTalk(BattleTalkTiming timing, int enemy_id, OnBattl
   }
   SetState(STATE::STORY);
   engine::Ref<Scene_Battle> self(this);
-  auto arrived = [self, on_finish](engine::SceneObject* talk) {
-    // The talk player comes with the story subsystem; until then a talk ends
-    // as soon as its template has arrived.
-    if (talk != nullptr) talk->world().Destroy(talk);
-    if (Scene_Battle* s = self.Get()) s->SetState(STATE::CONTROLABLE);
-    if (on_finish) on_finish();
+  const MstBattleTalkGroup group = *row;
+  auto arrived = [self, on_finish, group](engine::SceneObject* talk) {
+    BattleTalkController* controller = talk != nullptr ? talk->GetComponent<BattleTalkController>() : nullptr;
+    if (controller == nullptr) {
+      if (talk != nullptr) {
+        talk->world().log().Error("Scene_Battle: the battle talk template has no BattleTalkController");
+        talk->world().Destroy(talk);
+      }
+      if (Scene_Battle* s = self.Get()) s->ResumeFromHold();
+      if (on_finish) on_finish();
+      return;
+    }
+    engine::Ref<engine::SceneObject> talk_ref(talk);
+    controller->StartEvent(group, [self, on_finish, talk_ref] {
+      if (engine::SceneObject* t = talk_ref.Get()) t->world().Destroy(t);
+      if (Scene_Battle* s = self.Get()) s->ResumeFromHold();
+      if (on_finish) on_finish();
+    });
   };
   if (PrefabFactory::CreateFromResource(world(), "BattleTalkController",
                                         PrefabFactory::PrefabType::BattleTalk, arrived) == 0)
@@ -372,17 +385,29 @@ void Scene_Battle::FireBattleTalk(BattleTalkTiming timing, int enemy_id, OnBattl
 
 void Scene_Battle::SkillCutin(BattleTsukaimaObject*, const MstTsukaimaMagic*) { SetState(STATE::CUTIN); }
 
-void Scene_Battle::EndSkillCutin() { SetState(STATE::CONTROLABLE); }
+void Scene_Battle::EndSkillCutin() { ResumeFromHold(); }
+
+void Scene_Battle::ResumeFromHold() {
+  // A hold that a defeat, the result or the end has overtaken keeps their state.
+  const STATE s = State();
+  if (s == STATE::SHIELDBREAK || s == STATE::STORY || s == STATE::CUTIN) SetState(STATE::CONTROLABLE);
+}
 
 void Scene_Battle::StartSkill() { updateCamera(CameraState::Magic); }
 
 void Scene_Battle::EndSkill() { updateCamera(CameraState::Normal); }
 
 void Scene_Battle::ShieldBreak() {
-  SetState(STATE::SHIELDBREAK);
   BattlePlayerController* player = GetCurrentPlayer();
   if (BattleMagicShieldController* shield = player ? player->ShieldController() : nullptr)
     shield->ShieldBreak();
+  // Once the battle is being decided or has ended, the shield still breaks
+  // but the battle is not taken back into a break.
+  const STATE s = State();
+  if (s == STATE::CONTINUE || s == STATE::GAMEOVER || s == STATE::RESULT || s == STATE::TOEND ||
+      s == STATE::END)
+    return;
+  SetState(STATE::SHIELDBREAK);
   StartRoutine(CoShieldBreak());
 }
 
@@ -392,7 +417,7 @@ engine::Routine Scene_Battle::CoShieldBreak() {
     effect->object().SetActive(true);
     co_await effect->ActiveAndStop();
   }
-  SetState(STATE::CONTROLABLE);
+  ResumeFromHold();
   if (ShieldBreakController* e = shield_break_controller.Get()) {
     co_await e->FadeOut();
     if (shield_break_controller) shield_break_controller->object().SetActive(false);

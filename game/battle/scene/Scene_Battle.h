@@ -150,6 +150,9 @@ class Scene_Battle : public engine::WorldService<Scene_Battle, AppScene> {
   void SetPaused(bool paused);
   engine::Routine CoBossCaution(bool is_loop);
   engine::Routine CoShieldBreak();
+  // The end of a talk, a cut-in or a shield break's first half: back to
+  // CONTROLABLE only from STORY, CUTIN or SHIELDBREAK.
+  void ResumeFromHold();
   // A battle that cannot be fought: logged, a notice, and the area map.
   void LeaveForAreaMap(const std::string& why);
   void ChooseNextScene();
