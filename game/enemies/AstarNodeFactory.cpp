@@ -1,0 +1,166 @@
+#include "game/enemies/AstarNodeFactory.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "game/enemies/BattleEnemyManager.h"
+#include "game/enemies/EnemyObject.h"
+
+namespace game {
+
+using TileType = BattleMapController::TileType;
+
+bool AstarNodeFactory::IsTileTypeMatch(PassType pass, TileType tile) {
+  switch (pass) {
+    case PassType::Walk:
+      return tile == TileType::Ground;
+    case PassType::Fly:
+      return tile != TileType::None;
+    case PassType::Swim:
+      return tile == TileType::Water;
+    default:
+      return false;
+  }
+}
+
+int AstarNodeFactory::GetCost(PassType master_pass, TileType tile) {
+  const bool moves =
+      master_pass == PassType::Walk || master_pass == PassType::Fly || master_pass == PassType::Swim;
+  return tile != TileType::None && moves ? 1 : kBlockedCost;
+}
+
+int AstarNodeFactory::Create(int prev, int x, int y, int cost) {
+  nodes_.push_back({prev, x, y, cost});
+  return static_cast<int>(nodes_.size()) - 1;
+}
+
+int AstarNodeFactory::Depth(int node) const {
+  int depth = 0;
+  // A chain is never longer than the pool; the bound only guards the loop.
+  for (int n = nodes_[static_cast<std::size_t>(node)].prev;
+       n >= 0 && depth <= static_cast<int>(nodes_.size()); n = nodes_[static_cast<std::size_t>(n)].prev)
+    ++depth;
+  return depth;
+}
+
+int AstarNodeFactory::GetTotalCost(int node) const {
+  return nodes_[static_cast<std::size_t>(node)].cost * Depth(node);
+}
+
+int AstarNodeFactory::GetLowestCostNodeFromList() const {
+  int best = -1;
+  int best_cost = kBlockedCost;
+  for (std::size_t i = 0; i < open_.size(); ++i) {
+    const int cost = nodes_[static_cast<std::size_t>(open_[i])].cost;
+    if (cost < best_cost) {
+      best_cost = cost;
+      best = static_cast<int>(i);
+    }
+  }
+  return best;
+}
+
+int AstarNodeFactory::CheckNodeSamePosition(const std::vector<int>& list, const std::vector<AstarNode>& nodes,
+                                            int x, int y) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const AstarNode& n = nodes[static_cast<std::size_t>(list[i])];
+    if (n.x == x && n.y == y) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void AstarNodeFactory::FillCongestion(engine::World& world, const EnemyObject&, PassType master_pass,
+                                      int map_w, int map_h) {
+  map_w_ = map_w;
+  map_h_ = map_h;
+  congestion_.assign(static_cast<std::size_t>(std::max(0, map_w) * std::max(0, map_h)), 0);
+  if (master_pass == PassType::Fly) return;  // a flyer is slowed by no one
+  const BattleEnemyManager* registry = BattleEnemyManager::Instance(world);
+  if (registry == nullptr) return;
+  using S = EnemyObject::EnemyObjectState;
+  for (const auto& ref : registry->EnemyList()) {
+    const EnemyObject* e = ref.Get();
+    if (e == nullptr || !(e->state == S::APPEAR || e->state == S::CONTROLABLE || e->state == S::STUN))
+      continue;
+    const int column = e->nextTileX + map_w / 2;
+    const int row = e->nextTileY + map_h / 2;
+    if (column < 0 || column >= map_w || row < 0 || row >= map_h) continue;
+    ++congestion_[static_cast<std::size_t>(column * map_h + row)];
+  }
+}
+
+int AstarNodeFactory::Congestion(int x, int y) const {
+  const int column = x + map_w_ / 2;
+  const int row = y + map_h_ / 2;
+  if (column < 0 || column >= map_w_ || row < 0 || row >= map_h_) return 0;
+  return congestion_[static_cast<std::size_t>(column * map_h_ + row)];
+}
+
+EnemyDirection AstarNodeFactory::GetShortestPath(engine::World& world, const EnemyObject& self, PassType pass,
+                                                 PassType master_pass, const TileLookup& tile_at, int sx,
+                                                 int sy, int gx, int gy, int map_w, int map_h) {
+  nodes_.clear();
+  open_.clear();
+  closed_.clear();
+  // A pass type that enters nothing would leave every tile at the blocked cost.
+  if (pass == PassType::None || !tile_at) return EnemyDirection::NONE;
+  FillCongestion(world, self, master_pass, map_w, map_h);
+  const int start = Create(-1, sx, sy, 0);
+  open_.push_back(start);
+  const int half_w = map_w / 2;
+  const int half_h = map_h / 2;
+  while (!open_.empty()) {
+    const int pick = GetLowestCostNodeFromList();
+    if (pick < 0) return EnemyDirection::NONE;  // every open tile is blocked
+    const int n = open_[static_cast<std::size_t>(pick)];
+    if (nodes_[static_cast<std::size_t>(n)].x == gx && nodes_[static_cast<std::size_t>(n)].y == gy)
+      return GetNextDirFromPath(start, n);
+    open_.erase(open_.begin() + pick);
+    closed_.push_back(n);
+    const int depth = Depth(n) + 1;
+    for (const TileOffset& off : around) {
+      const int x = nodes_[static_cast<std::size_t>(n)].x + off.x;
+      const int y = nodes_[static_cast<std::size_t>(n)].y + off.y;
+      if (!(-half_w < x && x < half_w && -half_h < y && y < half_h)) continue;
+      const TileType tile = tile_at(x, y);
+      if (!IsTileTypeMatch(pass, tile)) continue;
+      const int cost = GetCost(master_pass, tile) + Congestion(x, y);
+      const int total = cost * depth;
+      if (const int o = CheckNodeSamePosition(open_, nodes_, x, y); o >= 0) {
+        const int node = open_[static_cast<std::size_t>(o)];
+        if (total < GetTotalCost(node)) nodes_[static_cast<std::size_t>(node)].prev = n;
+        continue;
+      }
+      if (const int k = CheckNodeSamePosition(closed_, nodes_, x, y); k >= 0) {
+        const int node = closed_[static_cast<std::size_t>(k)];
+        if (total < GetTotalCost(node)) {
+          nodes_[static_cast<std::size_t>(node)].prev = n;
+          closed_.erase(closed_.begin() + k);
+          open_.push_back(node);
+        }
+        continue;
+      }
+      open_.push_back(Create(n, x, y, cost));
+    }
+  }
+  return EnemyDirection::NONE;
+}
+
+EnemyDirection AstarNodeFactory::GetNextDirFromPath(int start, int path) const {
+  if (path < 0 || path == start) return EnemyDirection::NONE;
+  int step = path;
+  int guard = 0;
+  while (nodes_[static_cast<std::size_t>(step)].prev != start) {
+    step = nodes_[static_cast<std::size_t>(step)].prev;
+    if (step < 0 || ++guard > static_cast<int>(nodes_.size())) return EnemyDirection::NONE;
+  }
+  const AstarNode& s = nodes_[static_cast<std::size_t>(start)];
+  const AstarNode& t = nodes_[static_cast<std::size_t>(step)];
+  if (t.x < s.x) return EnemyDirection::LEFT;
+  if (t.x > s.x) return EnemyDirection::RIGHT;
+  if (t.y < s.y) return EnemyDirection::DOWN;
+  if (t.y > s.y) return EnemyDirection::UP;
+  return EnemyDirection::NONE;
+}
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "game/battle/map/BattleMapController.h"
+#include "game/data/MstTypes.h"
+#include "game/enemies/EnemyDirection.h"
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+class EnemyObject;
+
+// One tile of a search: the node it was reached from (an index into the
+// factory's pool, -1 for none), its tile and the cost of entering it.
+struct AstarNode {
+  int prev = -1;
+  int x = 0;
+  int y = 0;
+  int cost = 1;
+};
+
+// The walking enemies' grid search for the first step towards a tile. Not a
+// textbook A*: there is no distance estimate; the open list is scanned in
+// insertion order for the lowest own step cost (strict less-than from a bound
+// of 9999, so the earliest of equal nodes wins and a tile costing 9999 or
+// more is never picked), neighbours are tried down, up, left, right, the
+// map's border tiles are never entered, and a tile other enemies are heading
+// for costs one more per such enemy. A node's total is its cost times the
+// length of its prev chain.
+//
+// Held by the World (world.State<AstarNodeFactory>()); its node pool, lists
+// and congestion grid are reused, so a search allocates nothing once they
+// have grown to the map.
+class AstarNodeFactory {
+ public:
+  using TileLookup = std::function<BattleMapController::TileType(int x, int y)>;
+  static constexpr int kBlockedCost = 9999;
+  // The neighbour offsets in the order they are tried: down, up, left, right.
+  static constexpr TileOffset around[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+
+  // Whether a pass type may enter a tile: Walk needs Ground, Swim Water, Fly
+  // any tile but None, None nothing.
+  static bool IsTileTypeMatch(PassType pass, BattleMapController::TileType tile);
+  // The path cost of entering a tile before congestion: 1 for a tile that is
+  // not None when the master pass type is Walk, Fly or Swim, else 9999.
+  static int GetCost(PassType master_pass, BattleMapController::TileType tile);
+
+  // The first step from (sx, sy) towards (gx, gy) for `self` (its pass type
+  // `pass` decides the tiles it may enter; `master_pass` the cost and
+  // congestion), on a map of map_w x map_h tiles counted from its centre.
+  // NONE when the goal is the start, cannot be reached, or pass is None.
+  EnemyDirection GetShortestPath(engine::World& world, const EnemyObject& self, PassType pass,
+                                 PassType master_pass, const TileLookup& tile_at, int sx, int sy, int gx,
+                                 int gy, int map_w, int map_h);
+
+  // Nodes of the last search (for tests): the pool and the totals.
+  const std::vector<AstarNode>& Nodes() const { return nodes_; }
+  int GetTotalCost(int node) const;
+
+ private:
+  int Depth(int node) const;
+  int Create(int prev, int x, int y, int cost);
+  // The lowest-cost node of the open list (index into open_), -1 for none.
+  int GetLowestCostNodeFromList() const;
+  static int CheckNodeSamePosition(const std::vector<int>& list, const std::vector<AstarNode>& nodes, int x,
+                                   int y);
+  EnemyDirection GetNextDirFromPath(int start, int path) const;
+  void FillCongestion(engine::World& world, const EnemyObject& self, PassType master_pass, int map_w,
+                      int map_h);
+  int Congestion(int x, int y) const;
+
+  std::vector<AstarNode> nodes_;
+  std::vector<int> open_;
+  std::vector<int> closed_;
+  std::vector<int> congestion_;  // per tile of the map, column-major from the map's corner
+  int map_w_ = 0;
+  int map_h_ = 0;
+};
+
+}  // namespace game

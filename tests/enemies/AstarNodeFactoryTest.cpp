@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "game/enemies/AstarNodeFactory.h"
+#include "tests/enemies/EnemyTestSupport.h"
+
+using enemy_test::EnemyWorld;
+using game::AstarNodeFactory;
+using game::EnemyDirection;
+using game::PassType;
+using Tile = game::BattleMapController::TileType;
+using nlohmann::json;
+
+namespace {
+
+// A 9 x 9 map of Ground (tiles -4..4 from the centre) with Water at x 2..3, y -1..0.
+Tile DemoTile(int x, int y) {
+  if (std::abs(x) > 4 || std::abs(y) > 4) return Tile::None;
+  if (x >= 2 && x <= 3 && y >= -1 && y <= 0) return Tile::Water;
+  return Tile::Ground;
+}
+
+class AstarNodeFactoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { w.SetTable("MstEnemy", json::array({{{"mst_id", 1010}, {"hplvmax", 1010}}})); }
+  // A registered enemy heading for (x, y).
+  game::EnemyObject* HeadingFor(int x, int y) {
+    game::EnemyObject* e = w.Spawn(1010, EnemyWorld::Row(0, -3, 1, 1, 1));
+    e->state = game::EnemyObject::EnemyObjectState::CONTROLABLE;
+    e->nextTileX = x;
+    e->nextTileY = y;
+    return e;
+  }
+  EnemyDirection Search(int sx, int sy, int gx, int gy, PassType pass = PassType::Walk) {
+    return search.GetShortestPath(*w, *self, pass, pass, DemoTile, sx, sy, gx, gy, 9, 9);
+  }
+  int CostOf(int x, int y) const {
+    for (const auto& n : search.Nodes())
+      if (n.x == x && n.y == y) return n.cost;
+    return -1;
+  }
+
+  EnemyWorld w;
+  game::EnemyObject* self = w.Add<game::EnemyObject>("self");  // not registered
+  AstarNodeFactory search;
+};
+
+TEST_F(AstarNodeFactoryTest, FirstStepsOnTheDemoMap) {
+  struct Case {
+    int sx, sy, gx, gy;
+    PassType pass;
+    EnemyDirection expected;
+    const char* why;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, PassType::Walk, EnemyDirection::NONE, "the start is the goal"},
+      {0, 0, 2, 0, PassType::Walk, EnemyDirection::NONE, "a Water goal is never reached walking"},
+      {0, 0, 2, 0, PassType::Swim, EnemyDirection::NONE, "a swimmer cannot leave its Ground start"},
+      {0, 0, 2, 0, PassType::Fly, EnemyDirection::RIGHT, "a flyer crosses"},
+      {0, 0, 0, 3, PassType::Walk, EnemyDirection::UP, "straight up"},
+      {0, 0, 0, -3, PassType::Walk, EnemyDirection::DOWN, "straight down"},
+      {0, 0, 1, 1, PassType::Walk, EnemyDirection::UP, "up is opened before right"},
+      {0, 0, -2, 0, PassType::Walk, EnemyDirection::LEFT, "left"},
+      {0, 0, 4, 0, PassType::Walk, EnemyDirection::NONE, "a border tile is never entered"},
+      {0, 0, 0, 3, PassType::None, EnemyDirection::NONE, "pass type None enters nothing"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Search(c.sx, c.sy, c.gx, c.gy, c.pass), c.expected) << c.why;
+}
+
+TEST_F(AstarNodeFactoryTest, BordersAreNeverEnteredAndAWalkerGoesAroundTheWater) {
+  EXPECT_EQ(Search(1, 0, 3, 1), EnemyDirection::UP) << "around the Water patch";
+  EXPECT_EQ(Search(-3, -3, 3, 3), EnemyDirection::UP);
+  for (const auto& n : search.Nodes()) {
+    EXPECT_LT(std::abs(n.x), 4);
+    EXPECT_LT(std::abs(n.y), 4);
+  }
+}
+
+TEST_F(AstarNodeFactoryTest, ATileTwoWalkersHeadForCostsThreeWalkingAndOneFlying) {
+  HeadingFor(0, 1);
+  HeadingFor(0, 1);
+  Search(0, 0, 0, 3, PassType::Walk);
+  EXPECT_EQ(CostOf(0, 1), 3);
+  EXPECT_EQ(CostOf(1, 0), 1);
+  Search(0, 0, 0, 3, PassType::Fly);
+  EXPECT_EQ(CostOf(0, 1), 1);
+}
+
+TEST_F(AstarNodeFactoryTest, ASearchReusesItsPool) {
+  Search(-3, -3, 3, 3);
+  const std::size_t capacity = search.Nodes().capacity();
+  const auto* data = search.Nodes().data();
+  Search(-3, -3, 3, 3);
+  EXPECT_EQ(search.Nodes().capacity(), capacity);
+  EXPECT_EQ(search.Nodes().data(), data) << "the second search makes no new pool";
+}
+
+}  // namespace
