@@ -32,25 +32,44 @@ class Trivial : public engine::Component {
   void FixedUpdate() override { ++ticks; }
 };
 
-// The baseline: the same two virtual hooks on objects of the component's
-// size, made one by one on the heap, each beside a block the size of the
-// scene object it would sit on (as the World's objects are), called in order
-// from a plain vector. What the World costs beyond it is its bookkeeping,
-// not the memory the objects take.
-class RawTrivial {
+}  // namespace
+
+// The baseline: objects of the component's size with the same two virtual
+// hooks, made one by one with new in a loop, as a plain program would, and
+// called in order through their base class from a plain vector. What the
+// World costs beyond it is its bookkeeping and the way it lays its
+// components out in memory.
+//
+// The classes have external linkage and the base has hooks of its own, as
+// Component has: the compiler cannot tell which override a call reaches, so
+// each call is a real virtual call, as in the World's passes. (A class the
+// compiler can see whole, in an unnamed namespace with no other override,
+// has its calls turned into inline increments, and the baseline would
+// measure no call at all.)
+namespace bench_baseline {
+
+class RawHooks {
  public:
-  virtual ~RawTrivial() = default;
-  virtual void Update() { ++ticks; }
-  virtual void FixedUpdate() { ++ticks; }
+  virtual ~RawHooks() = default;
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+};
+
+class RawTrivial : public RawHooks {
+ public:
+  void Update() override { ++ticks; }
+  void FixedUpdate() override { ++ticks; }
   // The component's own members come first, so the counter lies where it
   // does in Trivial.
   char base[sizeof(engine::Component) - sizeof(void*)];
   int ticks = 0;
 };
-static_assert(sizeof(RawTrivial) == sizeof(Trivial));
-struct RawObject {
-  char bytes[sizeof(engine::SceneObject)];
-};
+
+}  // namespace bench_baseline
+
+namespace {
+
+static_assert(sizeof(bench_baseline::RawTrivial) == sizeof(Trivial));
 
 // One frame (one fixed step, Update, LateUpdate) of 10,000 objects with one trivial component each.
 void BM_FrameTenThousandObjects(benchmark::State& state) {
@@ -63,12 +82,9 @@ void BM_FrameTenThousandObjects(benchmark::State& state) {
 BENCHMARK(BM_FrameTenThousandObjects);
 
 void BM_FrameTenThousandObjectsBaseline(benchmark::State& state) {
-  std::vector<std::unique_ptr<RawObject>> holders;
-  std::vector<std::unique_ptr<RawTrivial>> objects;
-  for (int i = 0; i < kObjects; ++i) {
-    holders.push_back(std::make_unique<RawObject>());
-    objects.push_back(std::make_unique<RawTrivial>());
-  }
+  std::vector<std::unique_ptr<bench_baseline::RawHooks>> objects;
+  for (int i = 0; i < kObjects; ++i)
+    objects.push_back(std::unique_ptr<bench_baseline::RawHooks>(new bench_baseline::RawTrivial()));
   for (auto _ : state) {
     for (auto& o : objects) o->FixedUpdate();
     for (auto& o : objects) o->Update();
@@ -80,8 +96,8 @@ BENCHMARK(BM_FrameTenThousandObjectsBaseline);
 
 // The same hooks called from a plain vector on the World's own components,
 // where the World put them in memory: what a frame costs beyond this is the
-// frame's bookkeeping alone (the fresh-heap baseline above also differs in
-// how the objects lie in memory).
+// frame's bookkeeping alone; what this costs beyond the baseline above is
+// the components' layout.
 void BM_FrameTenThousandObjectsSameObjects(benchmark::State& state) {
   engine::World world(bench::QuietConfig(11));
   std::vector<engine::Component*> components;

@@ -9,6 +9,22 @@ const Time* RoutineTimeOf(const Component& c) { return &c.world().time(); }
 const HandleTable& HandleTableOf(const Component& c) { return c.world().handles(); }
 const HandleTable& HandleTableOf(const SceneObject& o) { return o.world().handles(); }
 
+ComponentPool& Component::PoolOf(World& world) { return world.component_pool_; }
+
+// The block starts at the most derived object, which is not where the
+// Component starts when Component is not the first base; the block's World
+// and size class are read before the object is gone.
+void Component::operator delete(Component* c, std::destroying_delete_t) noexcept {
+  void* block = dynamic_cast<void*>(c);
+  const std::uint16_t size_class = c->pool_class_;
+  World* world = c->world_;
+  c->~Component();
+  if (size_class != 0)
+    world->component_pool_.Free(block, size_class);
+  else
+    ::operator delete(block);
+}
+
 void Component::SetEnabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;

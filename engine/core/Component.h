@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/ComponentPool.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
@@ -66,15 +68,51 @@ class Component {
   HandleTable::Id handle() const { return handle_; }
   bool IsBeingDestroyed() const { return destroyed_; }
 
-  // Makes a component that takes part in the passes of the hooks T
-  // overrides. SceneObject::AddComponent<T> and the type registry make
-  // components this way; a component made otherwise takes part in all.
+  // Makes a component on the heap that takes part in the passes of the
+  // hooks T overrides. The type registry makes components this way; a
+  // component made otherwise (plain new) takes part in all.
   template <class T, class... Args>
   static std::unique_ptr<T> Make(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     static_cast<Component*>(c.get())->hooks_ = HooksOf<T>();
     return c;
   }
+  // As Make, in the World's component storage (ComponentPool), beside the
+  // components made before it: SceneObject::AddComponent<T> makes components
+  // this way. A component too large for the pool is made on the heap. The
+  // component must be attached to an object of that World, and dies with it.
+  template <class T, class... Args>
+  static std::unique_ptr<T> MakeIn(World& world, Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    static_assert(alignof(T) <= 16, "components are at most 16-byte aligned");
+    constexpr std::uint16_t size_class = ComponentPool::ClassOf(sizeof(T));
+    if constexpr (size_class == 0) {
+      return Make<T>(std::forward<Args>(args)...);
+    } else {
+      ComponentPool& pool = PoolOf(world);
+      void* block = pool.Allocate(size_class);
+      T* made = nullptr;
+      try {
+        made = ::new (block) T(std::forward<Args>(args)...);
+      } catch (...) {
+        pool.Free(block, size_class);
+        throw;
+      }
+      auto* base = static_cast<Component*>(made);
+      base->hooks_ = HooksOf<T>();
+      base->pool_class_ = size_class;
+      base->world_ = &world;
+      return std::unique_ptr<T>(made);
+    }
+  }
+
+  // Deleting a component (through its unique_ptr) returns its memory where
+  // it came from: the World's pool for one made by MakeIn, else the heap.
+  // Over-aligned component types are refused at compile time.
+  static void* operator new(std::size_t size) { return ::operator new(size); }
+  static void* operator new(std::size_t size, std::align_val_t alignment) = delete;
+  static void operator delete(void* block) noexcept { ::operator delete(block); }
+  static void operator delete(Component* c, std::destroying_delete_t) noexcept;
 
  protected:
   Component() = default;
@@ -84,10 +122,12 @@ class Component {
   friend class SceneObject;
   template <class T>
   friend class Ref;
+  static ComponentPool& PoolOf(World& world);
   SceneObject* object_ = nullptr;
   World* world_ = nullptr;
   std::uint8_t hooks_ = kAllHooks;
   bool pending_start_ = false;       // in the World's list of components waiting for Start
+  std::uint16_t pool_class_ = 0;     // size class in the World's ComponentPool; 0 on the heap
   std::uint32_t hook_slot_[3] = {};  // place in each hook's pass list the type takes part in
   HandleTable::Id handle_{};
   std::string type_name_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Assert.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -161,8 +162,13 @@ void SceneObject::SetWorldPosition(Vec3 p) {
       {ps.x != 0 ? rel.x / ps.x : 0, ps.y != 0 ? rel.y / ps.y : 0, ps.z != 0 ? rel.z / ps.z : 0});
 }
 
+// A component made in another World's storage stays out (a programming
+// error): it dies here and its block goes back to the World it came from.
 Component* SceneObject::Attach(std::unique_ptr<Component> c, std::string type_name) {
   Component* raw = c.get();
+  if (!ENGINE_EXPECT(world_->log(), raw->pool_class_ == 0 || raw->world_ == world_,
+                     "a component made in another World is not attached to '" + Path() + "'"))
+    return nullptr;
   raw->object_ = this;
   raw->world_ = world_;
   raw->type_name_ = std::move(type_name);

@@ -60,14 +60,17 @@ class SceneObject {
   std::string tag;
   int layer = 0;
 
-  // Components.
+  // Components. AddComponent<T> makes T in the World's component storage,
+  // beside the components made before it (Component::MakeIn).
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
-    auto c = Component::Make<T>(std::forward<Args>(args)...);
+    auto c = Component::MakeIn<T>(*world_, std::forward<Args>(args)...);
     T* raw = c.get();
     Attach(std::move(c), "");
     return raw;
   }
+  // Attaches a component made elsewhere (Component::Make, the type
+  // registry); null, a programming error, for one made in another World.
   Component* AddComponent(std::unique_ptr<Component> c, std::string type_name) {
     return Attach(std::move(c), std::move(type_name));
   }

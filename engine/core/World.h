@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentPool.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -63,6 +64,9 @@ class World {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   const HandleTable& handles() const { return handles_; }
+  // Where the components made by SceneObject::AddComponent<T> live; its
+  // counts tell how many are held and how much memory is taken.
+  const ComponentPool& component_pool() const { return component_pool_; }
 
   // ---- Objects ----
   // Creates an active, empty object (a root when parent is null).
@@ -220,6 +224,9 @@ class World {
   Time time_;
   HandleTable handles_;
 
+  // The memory of the components made through SceneObject::AddComponent<T>;
+  // declared before the objects, so that it outlives every component.
+  ComponentPool component_pool_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;  // creation order; null once destroyed
