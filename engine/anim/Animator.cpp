@@ -104,6 +104,25 @@ void Animator::Step(double seconds) {
   Advance(seconds);
 }
 
+void Animator::StepFixed() { Advance(kFixedStepSeconds); }
+
+std::vector<std::string_view> Animator::ClipNames() const {
+  EnsureIndexed();
+  std::vector<std::string_view> names;
+  names.reserve(index_.size());
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    const auto it = index_.find(std::string_view(states[i].name));
+    if (it != index_.end() && it->second == static_cast<int>(i)) names.emplace_back(states[i].name);
+  }
+  return names;
+}
+
+std::optional<double> Animator::ClipLength(std::string_view name) const {
+  const AnimatorState* s = FindState(name);
+  if (s == nullptr) return std::nullopt;
+  return LengthOf(*s);
+}
+
 void Animator::Advance(double seconds) {
   if (current_ < 0 || static_cast<std::size_t>(current_) >= states.size()) return;
   const double rate = speed > 0 ? static_cast<double>(speed) : 0.0;  // NaN stands still too

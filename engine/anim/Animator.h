@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -42,13 +43,14 @@ struct AnimatorState {
 // Stepping: while the player is active and enabled and auto_step is on, once
 // per frame in the Late stage by the frame's scaled time times speed (a
 // player started during the frame steps in that frame); with auto_step off
-// only Step moves it. A disabled player keeps its state and time.
+// only Step and StepFixed move it. A disabled player keeps its state and time.
 //
 // The state names are indexed when the player wakes (or at its first look-up);
 // states added later go through AddState. When it wakes the player starts
 // default_state, or the first state when that is empty.
 class Animator : public Component {
  public:
+  static constexpr double kFixedStepSeconds = 1.0 / 60.0;
   static void Describe(TypeBuilder<Animator>& t);
   // Designer fields.
   std::vector<AnimatorState> states;
@@ -68,6 +70,21 @@ class Animator : public Component {
   // Moves the playing state on by seconds × speed, whatever auto_step says. A
   // negative or non-finite step is a logged error and moves nothing.
   void Step(double seconds);
+  // One hand step of exactly one fixed step (1/60 s) × speed, whatever
+  // auto_step says: a player stepped once per fixed step by its owner keeps
+  // step with the fixed clock (120 steps play a 2 s state through).
+  void StepFixed();
+  // Starts a state at its start (Play(state, 0)), also when it is already playing.
+  bool JumpToStart(std::string_view state) { return Play(state, 0); }
+  // Automatic stepping by frame time on or off (the auto_step field); off,
+  // the player moves only by Step and StepFixed.
+  void SetAutoStep(bool on) { auto_step = on; }
+
+  // The clips (states) a caller may play, by name in listed order, and the
+  // seconds one pass of each plays (a bad length reads 0). A name listed
+  // twice or left unnamed is not a clip. The views last until a state is added.
+  std::vector<std::string_view> ClipNames() const;
+  std::optional<double> ClipLength(std::string_view name) const;
 
   // The state playing; empty when none.
   const std::string& CurrentState() const;

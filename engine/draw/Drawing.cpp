@@ -8,8 +8,13 @@
 
 namespace engine {
 
+namespace {
+constexpr std::string_view kDefaultSortingLayer = "Default";
+}  // namespace
+
 Drawing::Drawing(World& world) : world_(world) {
   work_id_ = world_.AddFrameWork(FrameStage::Draw, [this] { BuildDrawList(); });
+  DefineSortingLayer(kDefaultSortingLayer, 0);
 }
 
 Drawing::~Drawing() { world_.RemoveFrameWork(work_id_); }
@@ -22,6 +27,34 @@ void Drawing::Hide(SpriteRenderer* renderer) { shown_.Remove(renderer, &SpriteRe
 void Drawing::ShowEffect(ImageEffect* effect) { shown_effects_.Add(effect, &ImageEffect::shown_index_); }
 
 void Drawing::HideEffect(ImageEffect* effect) { shown_effects_.Remove(effect, &ImageEffect::shown_index_); }
+
+bool Drawing::DefineSortingLayer(std::string_view name, int layer) {
+  if (name.empty()) {
+    world_.log().Error("Drawing: a sorting layer needs a name; " + std::to_string(layer) + " left unnamed");
+    return false;
+  }
+  const auto it = layer_numbers_.find(name);
+  if (it != layer_numbers_.end()) {
+    if (it->second == layer) return true;
+    world_.log().Error("Drawing: sorting layer '" + std::string(name) + "' is " + std::to_string(it->second) +
+                       "; not redefined as " + std::to_string(layer));
+    return false;
+  }
+  layer_numbers_.emplace(std::string(name), layer);
+  layer_names_.emplace(layer, std::string(name));
+  return true;
+}
+
+std::optional<int> Drawing::SortingLayerOf(std::string_view name) const {
+  const auto it = layer_numbers_.find(name);
+  if (it == layer_numbers_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string_view Drawing::SortingLayerName(int layer) const {
+  const auto it = layer_names_.find(layer);
+  return it == layer_names_.end() ? std::string_view() : std::string_view(it->second);
+}
 
 void Drawing::BuildDrawList() {
   list_.clear();

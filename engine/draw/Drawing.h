@@ -1,6 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/IndexedSet.h"
@@ -66,6 +70,18 @@ class Drawing {
   // kind, by order, then creation; rebuilt with the draw list.
   const std::vector<const ImageEffect*>& ImageEffectList() const { return effect_list_; }
 
+  // Named sorting layers. A renderer's layer is a number (templates give
+  // numbers); a name stands for one, so code can place a renderer on
+  // "EnemyFront" and the order stays that of the numbers. "Default" is 0 from
+  // the start. Defining a taken name again with its own number is quiet; an
+  // empty name, or a taken one with another number, is a logged error and
+  // changes nothing. True when the name stands for that number afterwards.
+  bool DefineSortingLayer(std::string_view name, int layer);
+  // The number a name stands for; nullopt when it is not defined.
+  std::optional<int> SortingLayerOf(std::string_view name) const;
+  // The first name defined for a number; empty when none.
+  std::string_view SortingLayerName(int layer) const;
+
  private:
   World& world_;
   int work_id_ = 0;
@@ -75,6 +91,12 @@ class Drawing {
   std::vector<const ImageEffect*> effect_list_;
   std::uint64_t next_sequence_ = 1;
   std::int64_t built_frame_ = -1;
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> layer_numbers_;
+  std::unordered_map<int, std::string> layer_names_;  // the first name of each number
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -22,13 +23,20 @@ class SpriteRenderer : public Component {
   Color color;         // tint, multiplied with the sprite; alpha 0 is still listed
   bool flip_x = false;
   bool flip_y = false;
-  int sorting_layer = 0;  // lower layers are drawn first; 0 is the default layer
+  int sorting_layer = 0;  // lower layers are drawn first; 0 is the default layer (see SetSortingLayer)
   int sorting_order = 0;  // order inside the layer, lower first
   Material material;      // the sprite's own material (its float properties)
 
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+
+  // Moves the renderer to the layer a name stands for (Drawing's named
+  // sorting layers). An unknown name is a logged error naming the object and
+  // the layer, and the renderer stays where it was. True when placed.
+  bool SetSortingLayer(std::string_view name);
+  // The name of the renderer's layer; empty when its number has none.
+  std::string_view SortingLayerName() const;
 
   // Creation order of the renderer; breaks ties of layer and order.
   std::uint64_t Sequence() const { return sequence_; }

@@ -12,6 +12,12 @@
 #include "game/battle/pickups/BattleExpOrbManager.h"
 #include "game/battle/pickups/BattleJewelManager.h"
 #include "game/battle/pickups/BattleTreasureBoxManager.h"
+#include "game/battle/result/BattleResultBoxOpenAnimater.h"
+#include "game/battle/result/BattleResultDropItem.h"
+#include "game/battle/result/BattleResultDropItemSolo.h"
+#include "game/battle/result/BattleResultWindow1.h"
+#include "game/battle/result/BattleResultWindow2.h"
+#include "game/battle/skills/BattleCardControllerParent.h"
 #include "game/battle/skills/SkillBGFactory.h"
 #include "game/battle/skills/SkillCutinFactory.h"
 #include "game/battle/skills/SkillCutinObject.h"
@@ -36,6 +42,12 @@ void RegisterBattleControlTypes(engine::TypeRegistry& types) {
   types.Add<SkillCutinFactory>("SkillCutinFactory");
   types.Add<SkillCutinObject>("SkillCutinObject");
   types.Add<SkillBGObject>("SkillBGObject");
+  types.Add<BattleResultWindow1>("BattleResultWindow1");
+  types.Add<BattleResultWindow2>("BattleResultWindow2");
+  types.Add<BattleResultDropItem>("BattleResultDropItem");
+  types.Add<BattleResultDropItemSolo>("BattleResultDropItemSolo");
+  types.Add<BattleResultBoxOpenAnimater>("BattleResultBoxOpenAnimater");
+  types.Add<BattleCardControllerParent>("BattleCardControllerParent");
 }
 
 }  // namespace game

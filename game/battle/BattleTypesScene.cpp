@@ -2,6 +2,8 @@
 #include "engine/draw/TileMap.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/battle/BattleTypesParts.h"
+#include "game/battle/bullets/BulletAnimator.h"
+#include "game/battle/bullets/BulletAnimeController.h"
 #include "game/battle/controls/BattlePlayerController.h"
 #include "game/battle/familiar/BattleTsukaimaManager.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
@@ -12,11 +14,18 @@
 #include "game/battle/hud/BattlePopupManager.h"
 #include "game/battle/map/BattleMapController.h"
 #include "game/battle/map/BattleMapManager.h"
+#include "game/battle/pickups/BattleExpOrbFactory.h"
+#include "game/battle/pickups/BattleExpOrbObject.h"
+#include "game/battle/pickups/BattleJewelFactory.h"
+#include "game/battle/pickups/BattleJewelObject.h"
+#include "game/battle/pickups/BattleTreasureBoxFactory.h"
+#include "game/battle/pickups/BattleTreasureBoxObject.h"
 #include "game/battle/result/BattleResultController.h"
 #include "game/battle/scene/BattleContinueController.h"
 #include "game/battle/scene/BattleShakeController.h"
 #include "game/battle/scene/PauseDialog.h"
 #include "game/battle/scene/Scene_Battle.h"
+#include "game/frame/SpriteAtlasLoader.h"
 #include "game/frame/dialogs/DialogCreater.h"
 
 namespace game {
@@ -37,6 +46,15 @@ void RegisterBattleSceneTypes(engine::TypeRegistry& types) {
   types.Add<BattlePopup>("BattlePopup");
   types.Add<BattlePopupManager>("BattlePopupManager");
   types.Add<BattleShakeController>("BattleShakeController");
+  types.Add<BattleExpOrbFactory>("BattleExpOrbFactory");
+  types.Add<BattleExpOrbObject>("BattleExpOrbObject");
+  types.Add<BattleJewelFactory>("BattleJewelFactory");
+  types.Add<BattleJewelObject>("BattleJewelObject");
+  types.Add<BattleTreasureBoxFactory>("BattleTreasureBoxFactory");
+  types.Add<BattleTreasureBoxObject>("BattleTreasureBoxObject");
+  types.Add<BulletAnimeController>("BulletAnimeController");
+  types.Add<BulletAnimator>("BulletAnimator");
+  types.Add<SpriteAtlasLoader>("SpriteAtlasLoader");
 }
 
 }  // namespace game

@@ -21,6 +21,9 @@
 #include "game/data/MstBattleRecords.h"
 #include "game/data/MstQuestRecords.h"
 #include "game/enemies/BattleEnemyManager.h"
+#include "game/enemies/BattleEnemyNameFactory.h"
+#include "game/enemies/EnemyLifeGaugeBase.h"
+#include "game/enemies/EnemyLifeGaugeFactory.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/frame/sound/Snd.h"
 
@@ -99,6 +102,11 @@ void EnemyObject::Init(const MstBattleEnemyTable& row, int create_count, const M
   if (BattleEnemyManager* registry = BattleEnemyManager::Instance(w)) registry->AddEnemy(this);
   if (BattleShadowFactory* shadows = BattleShadowFactory::Instance(w))
     shadow_ = engine::Ref<BattleShadow>(shadows->Create(this, e.shadowtype));
+  // 11, 12. The gauge, and the name label of an ordinary enemy.
+  if (EnemyLifeGaugeFactory* gauges = EnemyLifeGaugeFactory::Instance(w))
+    hp_gauge_ = engine::Ref<EnemyLifeGaugeBase>(gauges->Create(this, bossType != BossType::None));
+  if (bossType == BossType::None && is_name_disp)
+    if (BattleEnemyNameFactory* names = BattleEnemyNameFactory::Instance(w)) names->Create(this);
   // 13. The first enemy of a row brings the row's music; only an ordinary
   // boss starts it at once, the others when their entrance ends.
   changeBGM = 0;
@@ -143,6 +151,7 @@ bool EnemyObject::IsNotDead() const {
 bool EnemyObject::IsEnemyOutOfCanvas() const { return x <= -800 || x >= 800 || y <= -1400 || y >= 1400; }
 
 BattleShadow* EnemyObject::Shadow() const { return shadow_.Get(); }
+EnemyLifeGaugeBase* EnemyObject::HPGauge() const { return hp_gauge_.Get(); }
 
 // ---- Buffs ----
 
@@ -160,6 +169,7 @@ void EnemyObject::RescaleAfterBuff(const BattleCharBuffDebuff* buf, int h, int s
     case BuffParamType::VitalLevel:
       HPMax = EnemyManager::GetHP(GetVitalLevel(), mst_enemy_);
       HP = GetValueFromBeforeAfterRatio(HP, h, GetHPMax());
+      if (EnemyLifeGaugeBase* gauge = hp_gauge_.Get()) gauge->OnRecover();
       break;
     case BuffParamType::MaxSPValue:
     case BuffParamType::DefenseLevel:
@@ -207,6 +217,7 @@ void EnemyObject::Damage(BulletObject* bullet) {
     if (BattleParticleFactory* particles = BattleParticleFactory::Instance(w))
       particles->CreateHitEffect(*bullet, *this);
     OnDamage(bullet);
+    if (EnemyLifeGaugeBase* gauge = hp_gauge_.Get()) gauge->OnDamage();
     const int stun_damage = CalcDamageShieldEnemy(bullet);
     w.log().Info("<color=yellow>shield damage = " + std::to_string(stun_damage) + "</color>");
     SP -= stun_damage;
@@ -235,6 +246,7 @@ void EnemyObject::RecoverHP(BulletObject* bullet) {
   HP = std::min(HP + amount, GetHPMax());
   isHPpinch = GetHPMax() / 4 >= HP;
   ShowDamageNumber(amount, DamageType::RECOVER);
+  if (EnemyLifeGaugeBase* gauge = hp_gauge_.Get()) gauge->OnRecover();
 }
 
 void EnemyObject::RecoverByDrain(BulletObject* bullet) {
@@ -244,6 +256,7 @@ void EnemyObject::RecoverByDrain(BulletObject* bullet) {
   HP = std::min(HP + amount, GetHPMax());
   isHPpinch = GetHPMax() / 4 >= HP;
   ShowDamageNumber(amount, DamageType::RECOVER);
+  if (EnemyLifeGaugeBase* gauge = hp_gauge_.Get()) gauge->OnRecover();
 }
 
 void EnemyObject::RecoverSP(BulletObject* bullet) {
@@ -270,6 +283,7 @@ void EnemyObject::RecoverALL(BulletObject* bullet) {
   isHPpinch = max_hp / 4 >= HP;
   // The full maximum is shown, even when HP was already full.
   ShowDamageNumber(max_hp, DamageType::RECOVER);
+  if (EnemyLifeGaugeBase* gauge = hp_gauge_.Get()) gauge->OnRecover();
   SP = std::min(SPMax, SP + SPMax);
   isSPpinch = SPMax / 4 >= SP;
   EndBadStatusPoison();
@@ -283,6 +297,7 @@ void EnemyObject::PoisonDamage(float poison_tolerance) {
   HP -= damage;
   ShowDamageNumber(damage, DamageType::NORMAL);
   OnDamage(nullptr);
+  if (EnemyLifeGaugeBase* gauge = hp_gauge_.Get()) gauge->OnDamage();
   if (HP <= 0) {
     HP = 0;
     Dead();
@@ -299,6 +314,7 @@ void EnemyObject::Stun() {
 }
 
 void EnemyObject::Dead() {
+  CloseGauge();
   PlayBattleSE(world(), kSoundDead);
   state = EnemyObjectState::DEAD;
   if (BattleEnemyManager* registry = BattleEnemyManager::Instance(world()))
@@ -306,7 +322,19 @@ void EnemyObject::Dead() {
   OnDead();
 }
 
-void EnemyObject::Vanish() { state = EnemyObjectState::END; }
+void EnemyObject::Vanish() {
+  state = EnemyObjectState::END;
+  CloseGauge();
+}
+
+// The gauge hears of the death once and the enemy lets go of it: a later
+// Vanish (or a second Dead) must not reach a gauge that has meanwhile been
+// recycled to another enemy.
+void EnemyObject::CloseGauge() {
+  EnemyLifeGaugeBase* gauge = hp_gauge_.Get();
+  hp_gauge_.Reset();
+  if (gauge != nullptr) gauge->OnDead();
+}
 
 int EnemyObject::GetTsukaimaDistance(const BattleCharObject* target) const {
   if (target == nullptr) return 0;
@@ -318,11 +346,15 @@ void EnemyObject::DropRewards(int drop_level) {
   const engine::Vec3 p = GetPosition();
   const int exp_percent = area_ != nullptr ? area_->exp_percent : 0;
   const int jewel_percent = area_ != nullptr ? area_->jewel_percent : 0;
-  BattleExpOrbFactory::Create(w, p, EnemyManager::GetEXP(w, level_total, mst_enemy_, exp_percent));
-  BattleJewelFactory::Create(w, p, EnemyManager::GetJewel(w, level_total, mst_enemy_, jewel_percent));
+  // A battle without a pickup factory drops nothing of that kind.
+  if (BattleExpOrbFactory* orbs = BattleExpOrbFactory::Instance(w))
+    orbs->Create(p, EnemyManager::GetEXP(w, level_total, mst_enemy_, exp_percent));
+  if (BattleJewelFactory* jewels = BattleJewelFactory::Instance(w))
+    jewels->Create(p, EnemyManager::GetJewel(w, level_total, mst_enemy_, jewel_percent));
   if (MenuGameData::Instance(w).IsTutorial) return;
-  for (int item : EnemyManager::LotteryDropItem(w, drop_level, mst_enemy_))
-    BattleTreasureBoxFactory::Create(w, p, item);
+  BattleTreasureBoxFactory* boxes = BattleTreasureBoxFactory::Instance(w);
+  if (boxes == nullptr) return;
+  for (int item : EnemyManager::LotteryDropItem(w, drop_level, mst_enemy_)) boxes->Create(p, item);
 }
 
 // ---- Hooks: the base does nothing ----

@@ -12,6 +12,7 @@ class SceneObject;
 namespace game {
 
 class BattleShadow;
+class EnemyLifeGaugeBase;
 struct MstArea;
 struct MstBattleEnemyTable;
 struct MstEnemy;
@@ -28,9 +29,10 @@ struct MstEnemy;
 // offset nodes of its template: ground (x, y), lunge, stun shake, height
 // (0, high), then the scale and rotation nodes.
 //
-// Partly built: the HP gauge and the name label that Init creates, and that
-// damage, recovery and death update, come with the gauges; until then no
-// gauge is made or told.
+// Init gives it an HP gauge (a boss gauge when bossType is not None) and,
+// for an ordinary enemy with is_name_disp, a name label. The gauge is told
+// of every HP loss (hits, poison), every gain or change of the maximum, and
+// of the death or vanishing, after which the enemy lets go of it.
 class EnemyObject : public BattleCharObject {
  public:
   static void Describe(engine::TypeBuilder<EnemyObject>& t);
@@ -62,8 +64,9 @@ class EnemyObject : public BattleCharObject {
   // ---- Made live ----
   // Places the enemy at the row's tile, takes its MstEnemy row (by mst_id),
   // levels, HP and SP, attack and defence, elements and species, registers
-  // it, gives it a shadow, starts the row's music for the first enemy of a
-  // portal (a NormalBoss at once), then OnCreated. Without an MstEnemy row
+  // it, gives it a shadow, its HP gauge and (not a boss, is_name_disp) its
+  // name label, starts the row's music for the first enemy of a portal (a
+  // NormalBoss at once), then OnCreated. Without an MstEnemy row
   // the enemy is logged and vanishes.
   void Init(const MstBattleEnemyTable& row, int create_count, const MstArea* area);
 
@@ -107,10 +110,12 @@ class EnemyObject : public BattleCharObject {
   // ---- Life ----
   // STUN from step 0, sound 1091, OnStun.
   void Stun();
-  // DEAD: sound 1006, one kill counted under the master id, OnDead. The
-  // enemy stays registered while it falls until its family sets END.
+  // The gauge closes; DEAD: sound 1006, one kill counted under the master
+  // id, OnDead. The enemy stays registered while it falls until its family
+  // sets END.
   virtual void Dead();
-  // END at once: no kill, no sound, no drops; removed at the next counted step.
+  // END at once and the gauge closes: no kill, no sound, no drops; removed
+  // at the next counted step.
   void Vanish();
 
   // ---- Helpers for the kinds ----
@@ -148,6 +153,9 @@ class EnemyObject : public BattleCharObject {
   bool Initialized() const { return initialized_; }
   int StunCount() const { return stun_count_; }
   BattleShadow* Shadow() const;
+  // The HP gauge; null before Init, without a gauge factory, and once the
+  // gauge has been told of the death.
+  EnemyLifeGaugeBase* HPGauge() const;
   bool IsMuteki() const { return is_muteki_; }
   void SetMuteki(bool on) { is_muteki_ = on; }
 
@@ -167,6 +175,8 @@ class EnemyObject : public BattleCharObject {
   // Rescales HPMax (vital) or SPMax (defence) from the buffed level after a
   // buff's change; h, s are the buffed maxima before it.
   void RescaleAfterBuff(const BattleCharBuffDebuff* buf, int h, int s);
+  // Tells the gauge of the death or vanishing and lets go of it.
+  void CloseGauge();
 
   const MstEnemy* mst_enemy_ = nullptr;
   const MstArea* area_ = nullptr;
@@ -174,6 +184,7 @@ class EnemyObject : public BattleCharObject {
   bool is_muteki_ = false;  // invulnerable: no damage, no poison ticks, attacks pass through
   int stun_count_ = 0;
   engine::Ref<BattleShadow> shadow_;
+  engine::Ref<EnemyLifeGaugeBase> hp_gauge_;
 };
 
 }  // namespace game

@@ -2,10 +2,18 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/enemies/BattleEnemyManager.h"
+#include "game/enemies/BattleEnemyName.h"
+#include "game/enemies/BattleEnemyNameFactory.h"
 #include "game/enemies/BattleMagicCircle.h"
 #include "game/enemies/BattleMagicCircleFactory.h"
+#include "game/enemies/BossLifeGauge.h"
+#include "game/enemies/EnemyAnimator.h"
+#include "game/enemies/EnemyAnimeController.h"
 #include "game/enemies/EnemyFactory.h"
+#include "game/enemies/EnemyLifeGaugeFactory.h"
+#include "game/enemies/EnemyMultiPartsAnimeController.h"
 #include "game/enemies/EnemyTableManager.h"
+#include "game/enemies/ZakoLifeGauge.h"
 
 namespace game {
 
@@ -15,6 +23,14 @@ void RegisterEnemyTypes(engine::TypeRegistry& types) {
   types.Add<EnemyFactory>("EnemyFactory");
   types.Add<BattleMagicCircleFactory>("BattleMagicCircleFactory");
   types.Add<BattleMagicCircle>("BattleMagicCircle");
+  types.Add<EnemyLifeGaugeFactory>("EnemyLifeGaugeFactory");
+  types.Add<ZakoLifeGauge>("ZakoLifeGauge");
+  types.Add<BossLifeGauge>("BossLifeGauge");
+  types.Add<BattleEnemyNameFactory>("BattleEnemyNameFactory");
+  types.Add<BattleEnemyName>("BattleEnemyName");
+  types.Add<EnemyAnimator>("EnemyAnimator");
+  types.Add<EnemyAnimeController>("EnemyAnimeController");
+  types.Add<EnemyMultiPartsAnimeController>("EnemyMultiPartsAnimeController");
 }
 
 }  // namespace game

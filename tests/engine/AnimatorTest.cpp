@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/EngineTypes.h"
@@ -263,6 +264,68 @@ TEST_F(AnimatorTest, DesignersPlayAStateByName) {
   play->run(*a, "Nothing");
   EXPECT_EQ(a->CurrentState(), "Damage");
   EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error, "no state 'Nothing'"));
+}
+
+// What a rig reads before it plays a clip by name: the names in listed order
+// and each clip's length; a name listed twice or unnamed is not a clip.
+TEST_F(AnimatorTest, ClipNamesAndLengthsAreReadable) {
+  Animator* a = Make();
+  EXPECT_EQ(a->ClipNames(), (std::vector<std::string_view>{"Idle", "Damage", "Blink", "Spin"}));
+  EXPECT_EQ(a->ClipLength("Damage"), 0.5);
+  EXPECT_EQ(a->ClipLength("Blink"), 0.0);
+  EXPECT_FALSE(a->ClipLength("Run").has_value());
+
+  world.log.Clear();
+  Animator* odd = Make(R"({"name": "Odd", "components": [{"type": "Animator", "states": [
+      {"name": "Idle", "length": 1}, {"name": "Idle", "length": 3}, {"length": 2},
+      {"name": "Back", "length": -1}]}]})");
+  EXPECT_EQ(odd->ClipNames(), (std::vector<std::string_view>{"Idle", "Back"}));
+  EXPECT_EQ(odd->ClipLength("Idle"), 1.0) << "the first of two is the clip";
+  EXPECT_EQ(odd->ClipLength("Back"), 0.0) << "a bad length reads as the 0 it plays with";
+  EXPECT_TRUE(odd->AddState("Run", 0.25, true));
+  EXPECT_EQ(odd->ClipNames().back(), "Run");
+}
+
+// A rig's hand clock: jump to the clip's start, automatic stepping off, one
+// exact fixed step per counted step. A 2 s clip has played through on the
+// 120th step, not before, and frames alone move nothing.
+TEST_F(AnimatorTest, FixedHandStepsPlayAClipThroughOnItsStepCount) {
+  struct Case {
+    const char* state;
+    float speed;
+    int steps;
+    double expected;  // normalised time
+  } cases[] = {
+      {"Long", 1, 119, 119.0 / 120}, {"Long", 1, 120, 1}, {"Long", 1, 200, 1}, {"Loop", 1, 60, 2},
+      {"Loop", 1, 45, 1.5},          {"Long", 2, 60, 1},  {"Long", 0, 60, 0},
+  };
+  for (const Case& c : cases) {
+    Animator* a = Make(R"({"name": "Rig", "components": [{"type": "Animator",
+        "states": [{"name": "Idle", "length": 1, "loop": true}, {"name": "Long", "length": 2},
+                   {"name": "Loop", "length": 0.5, "loop": true}]}]})");
+    world->RunFrames(30);
+    a->SetAutoStep(false);
+    a->speed = c.speed;
+    ASSERT_TRUE(a->JumpToStart(c.state));
+    EXPECT_EQ(a->NormalizedTime(), 0);
+    for (int i = 0; i < c.steps; ++i) {
+      a->StepFixed();
+      world->RunFrames(1);
+    }
+    const std::string what = std::string(c.state) + " x" + std::to_string(c.speed) + " after " +
+                             std::to_string(c.steps) + " steps";
+    if (c.expected == std::floor(c.expected))
+      EXPECT_EQ(a->NormalizedTime(), c.expected) << what;
+    else
+      EXPECT_NEAR(a->NormalizedTime(), c.expected, 1e-9) << what;
+    world->DestroyNow(&a->object());
+  }
+
+  Animator* a = Make();
+  world->RunFrames(15);
+  ASSERT_TRUE(a->JumpToStart("Idle"));
+  EXPECT_EQ(a->NormalizedTime(), 0) << "a jump restarts the state already playing";
+  EXPECT_EQ(world.log.Errors(), 0);
 }
 
 }  // namespace

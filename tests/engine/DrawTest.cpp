@@ -125,4 +125,40 @@ TEST_F(DrawTest, TemplateBindsEveryRendererField) {
   EXPECT_FLOAT_EQ(r->material.GetFloat("_Fade"), 0.25f);
 }
 
+// Names stand for layer numbers: a renderer placed by name sorts exactly as
+// one given the number, so templates that give numbers keep their order.
+TEST_F(DrawTest, NamedSortingLayersPlaceRenderersByTheirNumbers) {
+  Drawing& drawing = world->State<Drawing>();
+  EXPECT_EQ(drawing.SortingLayerOf("Default"), 0);
+  EXPECT_TRUE(drawing.DefineSortingLayer("Ground", 2));
+  EXPECT_TRUE(drawing.DefineSortingLayer("Air", 3));
+  EXPECT_TRUE(drawing.DefineSortingLayer("Ground", 2)) << "the same definition again is quiet";
+  EXPECT_TRUE(drawing.DefineSortingLayer("Walkers", 2)) << "a second name for a number";
+  EXPECT_EQ(world.log.Errors(), 0);
+
+  SpriteRenderer* flyer = Sprite("flyer", 0, 0);
+  SpriteRenderer* walker = Sprite("walker", 0, 50);
+  Sprite("overlay", 3, 10);
+  Sprite("floor", 1, 99);
+  EXPECT_TRUE(flyer->SetSortingLayer("Air"));
+  EXPECT_TRUE(walker->SetSortingLayer("Walkers"));
+  EXPECT_EQ(flyer->sorting_layer, 3);
+  EXPECT_EQ(walker->sorting_layer, 2);
+  EXPECT_EQ(walker->SortingLayerName(), "Ground") << "a number reads as its first name";
+  world->RunFrames(1);
+  EXPECT_EQ(Order(),
+            (std::vector<std::string>{"atlas/floor", "atlas/walker", "atlas/flyer", "atlas/overlay"}));
+
+  EXPECT_FALSE(walker->SetSortingLayer("Sky"));
+  EXPECT_EQ(walker->sorting_layer, 2) << "an unknown name leaves the renderer where it was";
+  EXPECT_TRUE(
+      world.log.Contains(engine::LogLevel::Error, "SpriteRenderer on 'walker': no sorting layer 'Sky'"));
+  EXPECT_FALSE(drawing.DefineSortingLayer("Air", 7));
+  EXPECT_FALSE(drawing.DefineSortingLayer("", 7));
+  EXPECT_EQ(drawing.SortingLayerOf("Air"), 3) << "a taken name keeps its number";
+  EXPECT_FALSE(drawing.SortingLayerOf("Sky").has_value());
+  EXPECT_EQ(drawing.SortingLayerName(7), "");
+  EXPECT_EQ(world.log.Errors(), 3);
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/enemies/EnemyTableManager.h"
 #include "game/menus/Scene_ToEnding.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/game/ResultTap.h"
 
 namespace menus_test {
 
@@ -60,6 +61,7 @@ class MenusTest : public ::testing::Test {
     return world->RunUntil(
         [&] {
           if (world->CurrentSceneName() != scenes.back()) scenes.push_back(world->CurrentSceneName());
+          testing_support::TapResultWindow(*world);  // a player taps through the result
           return pred();
         },
         max_frames);

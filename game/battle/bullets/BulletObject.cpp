@@ -9,6 +9,7 @@
 #include "game/battle/effects/BattleShadowFactory.h"
 #include "game/battle/fighters/BattleCharObject.h"
 #include "game/battle/fighters/BattleMasterLookup.h"
+#include "game/battle/pickups/BattleJewelFactory.h"
 #include "game/data/MstBattleRecords.h"
 
 namespace game {
@@ -66,7 +67,11 @@ void BulletObject::Pierce() {
 
 void BulletObject::Dead() {
   // The jewels worth the row's destructJewel drop at (x, y) through the
-  // battle's jewel factory when one is wired in; the bullet ends either way.
+  // battle's jewel factory (its drop sound plays even for 0); without a row
+  // or a factory nothing drops. The bullet ends either way.
+  if (mst_bullet_ != nullptr)
+    if (BattleJewelFactory* jewels = BattleJewelFactory::Instance(world()))
+      jewels->Create({x, y, 0}, mst_bullet_->destructJewel);
   state = BulletObjectState::END;
 }
 

@@ -1,17 +1,22 @@
 #include "game/battle/pickups/BattleExpOrbFactory.h"
 
-#include <cstdio>
-
-#include "engine/core/World.h"
-
 namespace game {
 
-void BattleExpOrbFactory::Create(engine::World& world, engine::Vec3 position, int total) {
-  char line[128];
-  std::snprintf(line, sizeof line,
-                "BattleExpOrbFactory: experience orbs worth %d at (%.1f, %.1f); no pickup is made yet", total,
-                static_cast<double>(position.x), static_cast<double>(position.y));
-  world.log().Info(line);
+void BattleExpOrbFactory::Create(engine::Vec3 start, int total) {
+  Split(total, "orb", [&](int value) { return CreateCore(start, value) != nullptr; });
+}
+
+BattleExpOrbObject* BattleExpOrbFactory::CreateCore(engine::Vec3 start, int value) {
+  BattleExpOrbObject* orb = Obtain(value, "BattleExpOrbObject");
+  if (orb == nullptr) return nullptr;
+  const engine::SceneObject* counter = target.Get();
+  orb->Init(start, counter != nullptr ? counter->LocalPosition() : engine::Vec3{});
+  Enlist(orb);
+  return orb;
+}
+
+void BattleExpOrbFactory::Describe(engine::TypeBuilder<BattleExpOrbFactory>& t) {
+  t.Base<BattlePickupFactory>().Field("target", &BattleExpOrbFactory::target);
 }
 
 }  // namespace game

@@ -1,17 +1,25 @@
 #include "game/battle/pickups/BattleJewelFactory.h"
 
-#include <cstdio>
-
-#include "engine/core/World.h"
+#include "game/battle/fighters/BattleObject.h"
 
 namespace game {
 
-void BattleJewelFactory::Create(engine::World& world, engine::Vec3 position, int total) {
-  char line[128];
-  std::snprintf(line, sizeof line,
-                "BattleJewelFactory: jewels worth %d at (%.1f, %.1f); no pickup is made yet", total,
-                static_cast<double>(position.x), static_cast<double>(position.y));
-  world.log().Info(line);
+void BattleJewelFactory::Create(engine::Vec3 start, int total) {
+  BattleObject::PlayBattleSE(world(), kSoundDrop);
+  Split(total, "jewel", [&](int value) { return CreateCore(start, value) != nullptr; });
+}
+
+BattleJewelObject* BattleJewelFactory::CreateCore(engine::Vec3 start, int value) {
+  BattleJewelObject* jewel = Obtain(value, "BattleJewelObject");
+  if (jewel == nullptr) return nullptr;
+  const engine::SceneObject* counter = target.Get();
+  jewel->Init(start, counter != nullptr ? counter->LocalPosition() : engine::Vec3{});
+  Enlist(jewel);
+  return jewel;
+}
+
+void BattleJewelFactory::Describe(engine::TypeBuilder<BattleJewelFactory>& t) {
+  t.Base<BattlePickupFactory>().Field("target", &BattleJewelFactory::target);
 }
 
 }  // namespace game

@@ -1,20 +1,40 @@
 #pragma once
-#include "engine/core/Math.h"
+#include <string_view>
+#include <vector>
 
-namespace engine {
-class World;
-}
+#include "engine/core/Math.h"
+#include "game/battle/pickups/BattlePickupFactory.h"
+#include "game/battle/pickups/BattleTreasureBoxManager.h"
+#include "game/battle/pickups/BattleTreasureBoxObject.h"
 
 namespace game {
 
-// Drops item box at a dying enemy's position.
-//
-// Partly built: the pickups themselves (pooled, flying to their gauge,
-// credited on arrival) come with the pickup objects; until then Create logs
-// the request and makes nothing.
-class BattleTreasureBoxFactory {
+// Drops one item box per dropped item: its rank follows the item's rarity
+// (3 gives rank 3 and battle sound 1063, 2 rank 2 and 1062, anything else
+// rank 1 and 1061; the sound plays at once), the box is the oldest waiting
+// box of that rank or a clone of the rank's template, and it flies to the
+// local position of targets[rank - 1]. The battle scene's service while it
+// lives.
+class BattleTreasureBoxFactory : public BattlePickupFactory<BattleTreasureBoxFactory, BattleTreasureBoxObject,
+                                                            BattleTreasureBoxManager> {
  public:
-  static void Create(engine::World& world, engine::Vec3 position, int item_id);
+  static void Describe(engine::TypeBuilder<BattleTreasureBoxFactory>& t);
+  static constexpr std::string_view kName = "BattleTreasureBoxFactory";
+  static constexpr std::string_view kObjectName = "BattleTreasureBoxObject";
+  static constexpr int kSoundRank1 = 1061;
+  static constexpr int kSoundRank2 = 1062;
+  static constexpr int kSoundRank3 = 1063;
+
+  // ---- Designer fields ----
+  std::vector<engine::Ref<engine::SceneObject>> targets;  // the counter of each rank, rank 1 first
+
+  // The rank of an item's rarity: 3 and 2 are themselves, anything else 1.
+  static int RankOf(int rarity);
+  // One box holding item_id at start. An item without a master row drops
+  // nothing and plays nothing (logged). A rank without a target entry or a
+  // template plays its sound and creates nothing (logged). Null when
+  // nothing was created.
+  BattleTreasureBoxObject* Create(engine::Vec3 start, int item_id);
 };
 
 }  // namespace game

@@ -1,14 +1,30 @@
 #include "game/battle/result/BattleResultController.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/battle/controls/BattlePlayerController.h"
+#include "game/battle/familiar/BattleTsukaimaObject.h"
+#include "game/battle/familiar/TsukaimaAnimator.h"
+#include "game/battle/result/BattleResultWindow1.h"
+#include "game/battle/result/BattleResultWindow2.h"
 #include "game/battle/scene/Scene_Battle.h"
+#include "game/battle/skills/BattleCardControllerParent.h"
 #include "game/data/GlobalData.h"
+#include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
+#include "game/data/PlayerEquipmentManager.h"
 #include "game/data/PlayerItemManager.h"
+#include "game/data/PlayerQuestManager.h"
+#include "game/data/SpEnemyManager.h"
+#include "game/data/TsukaimaManager.h"
 #include "game/enemies/BattleEnemyManager.h"
+#include "game/frame/PlayerTelemetryManager.h"
 #include "game/frame/PrefabFactory.h"
+#include "game/frame/PrefabName.h"
+#include "game/frame/sound/Snd.h"
 
 namespace game {
 
@@ -17,6 +33,12 @@ namespace {
 struct ResultPending {
   engine::Ref<engine::Component> battle;
 };
+
+BattleTsukaimaObject* CurrentTsukaima(engine::World& world) {
+  Scene_Battle* scene = Scene_Battle::Instance(world);
+  BattlePlayerController* player = scene ? scene->GetCurrentPlayer() : nullptr;
+  return player ? player->TsukaimaObject() : nullptr;
+}
 }  // namespace
 
 void BattleResultController::Create(engine::World& world, Mode mode, OnFinish on_finish) {
@@ -42,8 +64,8 @@ void BattleResultController::Create(engine::World& world, Mode mode, OnFinish on
 
 void BattleResultController::Awake() {
   WorldService::Awake();
-  if (engine::SceneObject* w1 = result_window1.Get()) w1->SetActive(false);
-  if (engine::SceneObject* w2 = result_window2.Get()) w2->SetActive(false);
+  if (BattleResultWindow1* w1 = result_window1.Get()) w1->object().SetActive(false);
+  if (BattleResultWindow2* w2 = result_window2.Get()) w2->object().SetActive(false);
 }
 
 int BattleResultController::ApplyBonus(int amount, int medals) {
@@ -64,15 +86,59 @@ int BattleResultController::ApplyBonus(int amount, int medals) {
   return engine::TruncToInt(static_cast<float>(amount) * factor);
 }
 
+// ---- Goals ----
+
+bool BattleResultController::GetRankBattleSuccess(engine::World& world, Mode mode) {
+  const Scene_Battle* scene = Scene_Battle::Instance(world);
+  if (mode != Mode::Win || scene == nullptr || scene->MstArea() == nullptr) return false;
+  switch (scene->MstArea()->rankBattle) {
+    case BattleDefenseType::NoUseItem:
+      return BattleCardControllerParent::NoItemUsed(world);
+    case BattleDefenseType::NoUseItemRecover:
+      return BattleCardControllerParent::NoRecoverItemUsed(world);
+    default:
+      return scene->GetRankBattleSuccess(mode);
+  }
+}
+
+bool BattleResultController::GetRankDamageSuccess(engine::World& world, Mode mode) {
+  const Scene_Battle* scene = Scene_Battle::Instance(world);
+  return scene != nullptr && scene->GetRankDamageSuccess(mode);
+}
+
+bool BattleResultController::GetRankTimeSuccess(engine::World& world, Mode mode) {
+  const Scene_Battle* scene = Scene_Battle::Instance(world);
+  return scene != nullptr && scene->GetRankTimeSuccess(mode);
+}
+
+int BattleResultController::CountMedals(engine::World& world, Mode mode) {
+  return int(GetRankBattleSuccess(world, mode)) + int(GetRankDamageSuccess(world, mode)) +
+         int(GetRankTimeSuccess(world, mode));
+}
+
+// ---- Start ----
+
 void BattleResultController::StartResult(Mode mode, OnFinish on_finish) {
   mode_ = mode;
   if (state_ != State::None) return;
+  engine::World& w = world();
+  jewel_total_before_ = PlayerItemManager::TotalJewel(w);
+  exp_total_before_ = PlayerItemManager::TotalExpOrb(w);
   Save();
   state_ = State::Result1;
   on_finish_ = std::move(on_finish);
-  if (engine::SceneObject* w1 = result_window1.Get()) {
-    w1->SetActive(true);
-    if (engine::SceneObject* w2 = result_window2.Get()) w2->SetActive(false);
+  if (BattleResultWindow2* w2 = result_window2.Get()) {
+    w2->object().SetActive(false);
+    w2->SetTotalJewel(jewel_total_before_);
+    w2->SetGetJewel(get_jewel_);
+    w2->SetTotalExp(exp_total_before_);
+    w2->SetGetExp(get_exp_);
+  }
+  ShowBackground();
+  ShowTsukaima();
+  Snd::Play(w, mode_ == Mode::Lose ? kMusicLose : kMusicWin, Snd::CH::BGM, true);
+  if (BattleResultWindow1* w1 = result_window1.Get()) {
+    w1->object().SetActive(true);
     return;
   }
   // No first window: straight on to the second.
@@ -80,25 +146,179 @@ void BattleResultController::StartResult(Mode mode, OnFinish on_finish) {
   FinishResult1();
 }
 
-void BattleResultController::Save() {
-  Scene_Battle* scene = Scene_Battle::Instance(world());
-  medals_ = 0;
-  if (scene != nullptr)
-    medals_ = int(scene->GetRankBattleSuccess(mode_)) + int(scene->GetRankDamageSuccess(mode_)) +
-              int(scene->GetRankTimeSuccess(mode_));
-  BattlePlayerController* player = scene ? scene->GetCurrentPlayer() : nullptr;
-  const int jewel = player ? player->JewelCount() : 0;
-  const int orbs = player ? player->OrbCount() : 0;
-  get_jewel_ = ApplyBonus(jewel, medals_);
-  get_exp_ = ApplyBonus(orbs, medals_);
-  SaveData& save = world().State<GlobalData>().SaveData;
-  PlayerItemManager::AddJewel(world(), get_jewel_);
-  PlayerItemManager::AddExpOrb(world(), get_exp_);
-  if (MenuGameData::Instance(world()).IsTutorial) save.userData.tutorialState = TutorialState::TowerGet;
-  if (BattleEnemyManager* enemies = BattleEnemyManager::Instance(world()))
-    save.battleData.AddDefeatEnemy(&enemies->EnemyDeadCountList());
-  PlayerItemManager::Save(world());
+void BattleResultController::ShowBackground() {
+  engine::World& w = world();
+  const MenuGameData& menu = MenuGameData::Instance(w);
+  const MasterTables& tables = w.State<MasterTables>();
+  const MstWorld* world_row = tables.Get<MstWorld>(menu.SelectedWorldID);
+  const MstQuest* quest_row = tables.Get<MstQuest>(menu.SelectedQuestID);
+  if (world_row == nullptr || quest_row == nullptr || quest_row->questType != QuestType::Normal) {
+    ShowObject(default_bg.Get(), true);
+    return;
+  }
+  ShowObject(default_bg.Get(), false);
+  const engine::Ref<BattleResultController> self(this);
+  PrefabFactory::CreateFromAssetBundle(w, PrefabName::WorldBG(world_row->mst_id),
+                                       PrefabFactory::PrefabType::WorldBG, [self](engine::SceneObject* bg) {
+                                         if (bg == nullptr) return;
+                                         BattleResultController* c = self.Get();
+                                         engine::SceneObject* root = c ? c->bg_root.Get() : nullptr;
+                                         if (root == nullptr) {
+                                           bg->world().Destroy(bg);
+                                           return;
+                                         }
+                                         bg->SetParent(root, false);
+                                       });
 }
+
+void BattleResultController::ShowTsukaima() {
+  engine::World& w = world();
+  const BattleTsukaimaObject* tsukaima = CurrentTsukaima(w);
+  if (tsukaima == nullptr) return;
+  const std::string name = PrefabName::TsukaimaChara(tsukaima->GetMstId());
+  const engine::Ref<BattleResultController> self(this);
+  auto arrived = [self](engine::SceneObject* picture) {
+    if (BattleResultController* c = self.Get())
+      c->SetTsukaima(picture);
+    else if (picture != nullptr)
+      picture->world().Destroy(picture);
+  };
+  if (MenuGameData::Instance(w).IsTutorial)
+    PrefabFactory::CreateFromResource(w, name, PrefabFactory::PrefabType::TsukaimaChara, arrived);
+  else
+    PrefabFactory::CreateFromAssetBundle(w, name, PrefabFactory::PrefabType::TsukaimaChara, arrived);
+}
+
+void BattleResultController::SetTsukaima(engine::SceneObject* picture) {
+  if (picture == nullptr) return;
+  if (engine::SceneObject* root = tsukaima_root.Get()) picture->SetParent(root, false);
+  if (TsukaimaAnimator* animator = picture->GetComponent<TsukaimaAnimator>()) {
+    animator->SetScale(tsukaima_scale);
+    animator->PlayAnimation(mode_ == Mode::Lose ? TsukaimaAnimator::TsukaimaAnimeType::Lose
+                                                : TsukaimaAnimator::TsukaimaAnimeType::Idle);
+  }
+}
+
+// ---- Save ----
+
+void BattleResultController::Save() {
+  engine::World& w = world();
+  Scene_Battle* scene = Scene_Battle::Instance(w);
+  GlobalData& global = w.State<GlobalData>();
+  SaveData& save = global.SaveData;
+  const MenuGameData& menu = MenuGameData::Instance(w);
+
+  // 1-2. Medals and the bonus.
+  medals_ = CountMedals(w, mode_);
+  BattlePlayerController* player = scene ? scene->GetCurrentPlayer() : nullptr;
+  const int jewel = ApplyBonus(player ? player->JewelCount() : 0, medals_);
+  const int orbs = ApplyBonus(player ? player->OrbCount() : 0, medals_);
+
+  // 3-5. The special enemy beaten here closes its record; then the lottery.
+  const bool beaten = global.IsDefeatSpEnemy;
+  if (save.spEnemyLotData.isOpenSPEnemy && global.IsDefeatSpEnemy) {
+    global.IsDefeatSpEnemy = false;
+    global.ClearSpEnemyData = save.spEnemyLotData;
+    global.IsInfoSpEnemy = false;
+    save.spEnemyLotData = SpEnemyLotData{};
+  }
+  const MstArea* area = scene && scene->MstArea() ? scene->MstArea()
+                                                  : w.State<MasterTables>().Get<MstArea>(menu.SelectedAreaID);
+  if (area != nullptr) save.spEnemyLotData.lotValue += mode_ == Mode::Win ? area->lotupWin : area->lotupLose;
+  SpEnemyManager::Lot(w);
+
+  // 6. The credit.
+  get_jewel_ = jewel;
+  get_exp_ = orbs;
+  PlayerItemManager::AddJewel(w, get_jewel_);
+  PlayerItemManager::AddExpOrb(w, get_exp_);
+
+  // 7-8. The tutorial's step, or every other lasting change.
+  if (menu.IsTutorial)
+    save.userData.tutorialState = TutorialState::TowerGet;
+  else
+    SaveAreaAndItems(jewel, orbs, beaten);
+
+  // 9. Kills, and the one save.
+  if (BattleEnemyManager* enemies = BattleEnemyManager::Instance(w)) {
+    save.battleData.AddDefeatEnemy(&enemies->EnemyDeadCountList());
+    PlayerTelemetryManager::SendEnemyDefeat(w, enemies->EnemyDeadCountList());
+  }
+  PlayerItemManager::Save(w);
+}
+
+void BattleResultController::SaveAreaAndItems(int jewel, int orbs, bool beaten) {
+  engine::World& w = world();
+  Scene_Battle* scene = Scene_Battle::Instance(w);
+  BattlePlayerController* player = scene ? scene->GetCurrentPlayer() : nullptr;
+  const MenuGameData& menu = MenuGameData::Instance(w);
+  const bool win = mode_ == Mode::Win;
+
+  // Friendship of the familiar that fought.
+  if (const BattleTsukaimaObject* tsukaima = CurrentTsukaima(w)) {
+    UserTsukaima* user = TsukaimaManager::GetUserTsukaima(w, tsukaima->GetMstId());
+    const MstTsukaima* row = TsukaimaManager::GetData(w, tsukaima->GetMstId());
+    if (user != nullptr && row != nullptr) {
+      user->friendly += win ? row->friendup_win : row->friendup_lose;
+      if (user->friendly >= kFriendlyMax) user->friendly = kFriendlyMax;
+    }
+  }
+
+  // Drops, one each, in pick-up order.
+  if (player != nullptr)
+    for (int id : player->DropItemIds()) PlayerItemManager::AddItem(w, id, 1);
+
+  // Battle items used. A held amount below the use count subtracts nothing.
+  if (const BattleCardControllerParent* row = BattleCardControllerParent::Instance(w))
+    for (const auto& card : row->Controllers()) {
+      if (!card.HasItem() || card.UseCount() < 1) continue;
+      const int answer = PlayerItemManager::SubItem(w, card.mst_item_id, card.UseCount());
+      if (answer > 0)
+        w.log().Error("Item consume Error! ID:" + std::to_string(card.mst_item_id) +
+                      " / amount:" + std::to_string(answer));
+    }
+
+  // Slots whose item is used up are emptied (slot ids are item ids).
+  for (PlayerEquipment& set : PlayerEquipmentManager::GetEquipmentList(w))
+    for (int* slot : {&set.m_BattleItemMstId1, &set.m_BattleItemMstId2, &set.m_BattleItemMstId3})
+      if (*slot != 0 && PlayerItemManager::GetItemAmount(w, *slot) <= 0) *slot = 0;
+
+  // The area record: clear_state and the maxima only rise.
+  const int area_id = scene && scene->MstArea() ? scene->MstArea()->mst_id : menu.SelectedAreaID;
+  const int clear = (win ? 2 : 1) + medals_;
+  QuestAreaData record;
+  if (QuestAreaData* saved = PlayerQuestManager::GetAreaData(w, area_id)) {
+    record = *saved;
+    record.SetHighClearState(clear);
+    if (!beaten) {
+      record.SetHighJewelMax(jewel);
+      record.SetHighExpMax(orbs);
+    }
+    ++record.play_count;
+    if (win) ++record.win_count;
+  } else {
+    record.clear_state = clear;
+    if (!beaten) {
+      record.jewel_max = jewel;
+      record.exp_max = orbs;
+    }
+    record.area_id = area_id;
+    record.play_count = 1;
+    record.win_count = win ? 1 : 0;
+  }
+  PlayerQuestManager::AddAreaData(w, record);
+
+  const int tsukaima_id = PlayerEquipmentManager::GetNowTsukaima(w);
+  if (win)
+    PlayerTelemetryManager::SendBattleWin(w, clear, area_id, tsukaima_id, jewel, orbs);
+  else
+    PlayerTelemetryManager::SendBattleLose(w, clear, area_id, tsukaima_id, scene ? scene->GetWave() : 0);
+}
+
+// ---- Window sequence ----
+
+BattleResultWindow1* BattleResultController::Window1() const { return result_window1.Get(); }
+BattleResultWindow2* BattleResultController::Window2() const { return result_window2.Get(); }
 
 void BattleResultController::CloseResult1() {
   if (state_ != State::Result1) return;
@@ -108,9 +328,9 @@ void BattleResultController::CloseResult1() {
 void BattleResultController::FinishResult1() {
   if (state_ != State::Result1to2) return;
   state_ = State::Result2;
-  if (engine::SceneObject* w1 = result_window1.Get()) w1->SetActive(false);
-  if (engine::SceneObject* w2 = result_window2.Get()) {
-    w2->SetActive(true);
+  if (BattleResultWindow1* w1 = result_window1.Get()) w1->object().SetActive(false);
+  if (BattleResultWindow2* w2 = result_window2.Get()) {
+    w2->object().SetActive(true);
     return;
   }
   CloseResult2();
@@ -125,7 +345,7 @@ void BattleResultController::CloseResult2() {
 void BattleResultController::FinishResult2() {
   if (state_ != State::Result2toEnd) return;
   state_ = State::End;
-  if (engine::SceneObject* w2 = result_window2.Get()) w2->SetActive(false);
+  if (BattleResultWindow2* w2 = result_window2.Get()) w2->object().SetActive(false);
   if (on_finish_) {
     auto finish = std::move(on_finish_);
     on_finish_ = nullptr;
@@ -136,7 +356,14 @@ void BattleResultController::FinishResult2() {
 void BattleResultController::Describe(engine::TypeBuilder<BattleResultController>& t) {
   t.Field("result_window1", &BattleResultController::result_window1)
       .Field("result_window2", &BattleResultController::result_window2)
-      .Field("tsukaima_scale", &BattleResultController::tsukaima_scale);
+      .Field("bg_root", &BattleResultController::bg_root)
+      .Field("default_bg", &BattleResultController::default_bg)
+      .Field("tsukaima_root", &BattleResultController::tsukaima_root)
+      .Field("tsukaima_scale", &BattleResultController::tsukaima_scale)
+      .Action("CloseResult1", &BattleResultController::CloseResult1)
+      .Action("FinishResult1", &BattleResultController::FinishResult1)
+      .Action("CloseResult2", &BattleResultController::CloseResult2)
+      .Action("FinishResult2", &BattleResultController::FinishResult2);
 }
 
 }  // namespace game

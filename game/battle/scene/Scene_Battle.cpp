@@ -20,6 +20,7 @@
 #include "game/battle/scene/BattleLoader.h"
 #include "game/battle/scene/BattleShakeController.h"
 #include "game/battle/scene/PauseDialog.h"
+#include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
 #include "game/data/PlayerItemManager.h"
@@ -142,6 +143,8 @@ bool Scene_Battle::GetRankTimeSuccess(BattleResultController::Mode mode) const {
 void Scene_Battle::Awake() {
   WorldService::Awake();
   world().State<BattleState>() = BattleState{};
+  // A special enemy beaten in a battle left by a retire is not this battle's.
+  world().State<GlobalData>().IsDefeatSpEnemy = false;
   if (CommonHeader* header = CommonHeader::Instance(world())) header->DisActive();
   // The system's pause and resume both act like the pause button.
   world().AddPauseListener(this, [this](bool) { OnButtonPause(); });

@@ -22,6 +22,7 @@
 #include "game/enemies/EnemyTableManager.h"
 #include "game/frame/sound/Snd.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/game/ResultTap.h"
 
 using game::EnemyObject;
 using EState = game::EnemyObject::EnemyObjectState;
@@ -107,6 +108,7 @@ TEST(BattleWavesEndToEnd, TheFirstAreaIsWonWaveByWaveAndItsKillsAreSaved) {
             if (table->CreatedList().size() == 2) second_wave.push_back(e);
           });
     mode = scene->ResultMode();
+    testing_support::TapResultWindow(*world);  // a player taps through the result
     world->RunFrames(1);
     if (!table) break;
     held = held || table->NoCountFlag();

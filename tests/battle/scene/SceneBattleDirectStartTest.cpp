@@ -10,6 +10,7 @@
 #include "game/battle/scene/Scene_BattleDirectStart.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
+#include "tests/battle/result/ResultTestWorld.h"
 #include "tests/support/TestWorld.h"
 
 using game::Scene_Battle;
@@ -21,16 +22,31 @@ namespace {
 struct RunTrace {
   std::set<State> states;
   game::BattleResultController::Mode last_mode = game::BattleResultController::Mode::None;
+  int result_taps = 0;  // taps given to the result's windows
   std::string final_scene;
 };
 
 // Runs the World as the executable does: the start-up frame, then one frame
-// of 1/60 s at a time, for the given seconds in all.
+// of 1/60 s at a time, for the given seconds in all. A player taps each
+// result window once it shows.
 RunTrace RunHeadless(testing_support::GameWorld& world, int area_id, int seconds) {
   RunTrace trace;
+  int shown_frames = 0;
   EXPECT_TRUE(game::Scene_BattleDirectStart::Begin(*world, area_id));
   for (int frame = 1; frame < seconds * 60; ++frame) {
     world->Frame(1.0 / 60.0);
+    // A window left untapped holds the battle in RESULT; each is tapped
+    // after it has shown for a second.
+    const game::BattleResultController* result = game::BattleResultController::Instance(*world);
+    const bool window_shown = result && (result->state() == game::BattleResultController::State::Result1 ||
+                                         result->state() == game::BattleResultController::State::Result2);
+    shown_frames = window_shown ? shown_frames + 1 : 0;
+    if (shown_frames > 60) {
+      if (Scene_Battle::Instance(*world)->State() != State::RESULT)
+        ADD_FAILURE() << "the result did not hold";
+      if (result_test::TapResultWindow(*world)) ++trace.result_taps;
+      shown_frames = 0;
+    }
     if (const Scene_Battle* scene = Scene_Battle::Instance(*world)) {
       trace.states.insert(scene->State());
       trace.last_mode = scene->ResultMode();
@@ -41,8 +57,9 @@ RunTrace RunHeadless(testing_support::GameWorld& world, int area_id, int seconds
 }
 
 // Every demo area: with no input and a run past the area's time limit the
-// battle becomes controllable, times up, is lost and hands over to the area
-// map, with no error logged on the way.
+// battle becomes controllable, times up, is lost, waits on both result
+// windows until each is tapped and hands over to the area map, with no error
+// logged on the way.
 TEST(SceneBattleDirectStart, HeadlessRunTimesUpAndReturnsToTheAreaMap) {
   std::vector<std::pair<int, int>> areas;  // id, time limit in seconds
   {
@@ -56,11 +73,12 @@ TEST(SceneBattleDirectStart, HeadlessRunTimesUpAndReturnsToTheAreaMap) {
     SCOPED_TRACE("area " + std::to_string(area_id));
     testing_support::GameWorld world;
     // The limit, the second past it, the banners, the result and the shutter.
-    const RunTrace trace = RunHeadless(world, area_id, limit + 30);
+    const RunTrace trace = RunHeadless(world, area_id, limit + 35);
     EXPECT_TRUE(trace.states.count(State::CONTROLABLE));
     EXPECT_TRUE(trace.states.count(State::TIMEUP));
     EXPECT_TRUE(trace.states.count(State::RESULT));
     EXPECT_EQ(trace.last_mode, game::BattleResultController::Mode::Lose);
+    EXPECT_EQ(trace.result_taps, 2);
     EXPECT_EQ(trace.final_scene, "Scene_SelectArea");
     for (const auto& e : world.log.Entries())
       if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.line;

@@ -35,6 +35,7 @@
 #include "game/frame/sound/Snd.h"
 #include "game/menus/Scene_ToEnding.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/game/ResultTap.h"
 
 using game::Scene_Battle;
 using State = game::Scene_Battle::STATE;
@@ -94,7 +95,12 @@ class SceneBattleTest : public ::testing::Test {
   // Runs frames until the battle has chosen its next scene.
   // (The scene control then loads the next scene on a later frame.)
   void RunToEnd() {
-    ASSERT_TRUE(world->RunUntil([&] { return scene() != nullptr && scene()->State() == State::END; }, 2000));
+    ASSERT_TRUE(world->RunUntil(
+        [&] {
+          testing_support::TapResultWindow(*world);  // a player taps through the result
+          return scene() != nullptr && scene()->State() == State::END;
+        },
+        2000));
   }
 
   testing_support::GameWorld world;

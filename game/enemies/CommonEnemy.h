@@ -1,0 +1,149 @@
+#pragma once
+#include "engine/core/Curve.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/TypeFwd.h"
+#include "game/battle/map/BattleMapController.h"
+#include "game/enemies/EnemyDirection.h"
+#include "game/enemies/EnemyObject.h"
+
+namespace engine {
+struct Material;
+}
+
+namespace game {
+
+class BattleTsukaimaObject;
+class EnemyAnimeController;
+
+// The walking enemy: walks the tile grid one tile at a time, drawn by one
+// sprite animator. Left alone it grows in, draws whether it has found the
+// familiar, walks towards it along the shortest grid path (or wanders), lunges
+// when in range, fires its first bullet at the impact, steps back and
+// repeats; it tints by damage, buffs and bad status, and when it dies it
+// spins, slides and bounces off the field, dropping its rewards. Kinds change
+// this through the hook operations, each called through the object.
+class CommonEnemy : public EnemyObject {
+ public:
+  static void Describe(engine::TypeBuilder<CommonEnemy>& t);
+  enum class State : int { INIT = 0, APPEAR = 1, MOVE_START = 2, MOVE = 3, ATTACK = 4, ATTACK_BACK = 5 };
+  using Direction = EnemyDirection;
+  static constexpr float kStepLength = 50.0f;
+  static constexpr float kAppearSeconds = 0.5f;
+  static constexpr int kSoundAppear = 1007;
+
+  // ---- Designer fields ----
+  engine::Ref<EnemyAnimeController> anime_controller;
+  int attack_inpact_frame = 5;  // lunge steps before the impact
+  int damage_fade = 15;         // steps each tint lasts
+  int buff_fade = 90;
+  int debuff_fade = 90;
+  float dead_speed = 8;      // slide of the death fall, units per step
+  float dead_high_max = 50;  // bounce height of the death fall
+  engine::Curve dead_bound;  // one bounce over 0..1
+  int dead_bound_frame = 25;
+  float fall_speed = 6;  // drop per step while in the air after death
+
+  // ---- Life ----
+  // Material Default, the front animation, the scale node at zero, INIT.
+  void Start() override;
+  // Every rendered frame after Init: the per-frame hook.
+  void Update() override;
+
+  // ---- Overrides of the enemy base ----
+  void StartBadStatusPoison() override;
+  void EndBadStatusPoison() override;
+  void StartBadStatusParalyze() override;
+  void EndBadStatusParalyze() override;
+  void SetBuff(int group_id) override;
+  void OnDamage(BulletObject* bullet) override;
+  // The death spin and slide, and the drops by the total level.
+  void OnDead() override;
+  void updateMaterial() override;
+  // The walking state machine (APPEAR and CONTROLABLE only).
+  void update() override;
+  // The death fall.
+  void updateDead() override;
+
+  // ---- Hooks of the walking enemy ----
+  virtual bool IsAbleToMove() const;  // not paralysed
+  // Sorting layer "EnemyFront" while above the ground, else "Enemy"; order int(y * -20).
+  virtual void UpdatePerFrame();
+  // The entrance: grows in over 0.5 s, then MOVE_START and CONTROLABLE (only
+  // while the enemy is still appearing: a kill during it stays a kill).
+  virtual void initializeCommonEnemy();
+  // The find lottery and the next step.
+  virtual void updateMoveStart();
+  virtual Direction GetOptimalDirection();
+  // A familiar of the battle stands on the tile in that direction.
+  virtual bool IsTsukaimaPosition(Direction dir) const;
+  virtual Direction GetRandomDirection();
+  virtual Direction GetRandomDirection(bool returnable);
+  virtual PassType GetPassType() const;  // MstEnemy.passtype
+  virtual void OnFinishMove();
+  // One tile step.
+  virtual void updateMove();
+  // Starts an attack at the end of a tile step when the found target is in range.
+  virtual void DoAttack();
+  // Units per step: movespeed x speed_ratio through the speed buffs, halved
+  // when an earlier-registered enemy of the same pass type stands within 50.
+  virtual float GetSpeed() const;
+  virtual Direction GetAttackDirection() const;
+  virtual void updateAttack();
+  // Fires the first of `bullets` at the enemy's position.
+  virtual void DirectAttack();
+  virtual void updateAttackBack();
+  virtual void updateAttackPosition();
+  virtual void updateAttackBackPosition();
+  // The walk animation of the current direction (the count kept).
+  virtual void updateAnime();
+
+  // ---- Plain helpers ----
+  // The map's tile at (tileX + dx, tileY + dy); None without a map.
+  BattleMapController::TileType GetTile(int dx, int dy) const;
+  bool IsTileTypeMatch(BattleMapController::TileType tile) const;
+  int GetCost(BattleMapController::TileType tile) const;
+  // The material of the tints that still count.
+  void BackToMaterial();
+
+  // ---- State (read by kinds and tests) ----
+  State GetState() const { return state_; }
+  Direction Dir() const { return dir_; }
+  bool Found() const { return found_; }
+  int FindProbability() const { return find_probability_; }
+  float MoveDistance() const { return move_distance_; }
+  int AttackCount() const { return attack_count_; }
+  int AttackBackFrameCnt() const { return attack_back_frame_cnt_; }
+  BattleTsukaimaObject* Target() const;
+  const engine::Material* CurrentMaterial() const { return material_; }
+
+ protected:
+  void SetMaterial(const engine::Material* material);
+  void SetGlow(float value);
+  // The master row's value, 0 without a row.
+  int MasterFind() const;
+
+  State state_ = State::INIT;
+  Direction dir_ = Direction::NONE;
+  float move_distance_ = 0;
+  bool found_ = false;
+  int find_probability_ = 0;
+  engine::Vec3 attack_target_pos_{};
+  int attack_frame_cnt_ = 0;
+  int attack_back_frame_cnt_ = 0;
+  int attack_count_ = 0;
+  int damage_cnt_ = 0;
+  int buff_cnt_ = 0;
+  int debuff_cnt_ = 0;
+  int dead_cnt_ = 0;
+  float dead_add_rot_ = 0;
+  float dead_rot_ = 0;
+  float dead_add_x_ = 0;
+  float dead_add_y_ = 0;
+  bool fallen_ = false;
+  engine::Ref<BattleTsukaimaObject> target_;
+  const engine::Material* material_ = nullptr;
+  bool warned_no_animator_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,93 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/ui/Selectable.h"
+#include "game/battle/controls/BattlePlayerController.h"
+#include "game/battle/familiar/BattleTsukaimaObject.h"
+#include "game/battle/result/BattleResultController.h"
+#include "game/battle/result/BattleResultWindow1.h"
+#include "game/battle/result/BattleResultWindow2.h"
+#include "game/battle/scene/Scene_Battle.h"
+#include "game/battle/scene/Scene_BattleDirectStart.h"
+#include "game/data/GlobalData.h"
+#include "game/data/MasterTables.h"
+#include "game/data/MenuGameData.h"
+#include "tests/support/TestWorld.h"
+#include "tests/support/game/ResultTap.h"
+
+namespace result_test {
+
+using Mode = game::BattleResultController::Mode;
+using ResultState = game::BattleResultController::State;
+
+using testing_support::TapResultWindow;
+
+// A battle of a demo area on the built resources, started as the game's
+// --battle flag starts it and run to CONTROLABLE; the result is opened from
+// it as the battle's finish opens it.
+class ResultBattle : public ::testing::Test {
+ protected:
+  void SetUp() override { Fresh(); }
+
+  // A new World, started up; every earlier battle and result is gone.
+  void Fresh() {
+    world_.reset();
+    world_ = std::make_unique<testing_support::GameWorld>();
+    finished = 0;
+    ASSERT_TRUE(game::Scene_BattleDirectStart::StartUp(*world()));
+  }
+  testing_support::GameWorld& world() { return *world_; }
+
+  void PatchArea(int area_id, const nlohmann::json& patch) {
+    std::ifstream in(std::string(TEST_CONTENT_DIR) + "/master/MstArea.json");
+    nlohmann::json rows = nlohmann::json::parse(in);
+    for (auto& r : rows)
+      if (r["mst_id"] == area_id) r.update(patch);
+    ASSERT_TRUE(world()->State<game::MasterTables>().SetMaster("MstArea", rows.dump()));
+  }
+
+  void StartBattle(int area_id, bool tutorial = false) {
+    ASSERT_TRUE(game::Scene_BattleDirectStart::RequestBattle(*world(), area_id));
+    game::MenuGameData::Instance(*world()).IsTutorial = tutorial;
+    ASSERT_TRUE(world()->RunUntil(
+        [&] { return scene() && scene()->State() == game::Scene_Battle::STATE::CONTROLABLE; }, 600));
+    // A few counted steps, so that a time goal of 0 seconds fails.
+    world()->RunFrames(3);
+  }
+
+  // Opens the result and runs until its first window shows.
+  void OpenResult(Mode mode) {
+    game::BattleResultController::Create(*world(), mode, [this] { ++finished; });
+    ASSERT_TRUE(world()->RunUntil([&] { return result() && result()->state() == ResultState::Result1; }, 60));
+    world()->RunFrames(1);  // the window's start sequence runs on its first frame
+  }
+
+  // Taps both windows and runs until the result has called back.
+  void TapThrough() {
+    ASSERT_TRUE(world()->RunUntil(
+        [&] {
+          TapResultWindow(*world());
+          return finished > 0;
+        },
+        600));
+  }
+
+  game::Scene_Battle* scene() { return game::Scene_Battle::Instance(*world()); }
+  game::BattlePlayerController* player() { return scene()->GetCurrentPlayer(); }
+  game::BattleResultController* result() { return game::BattleResultController::Instance(*world()); }
+  game::GlobalData& global() { return world()->State<game::GlobalData>(); }
+  game::SaveData& save() { return global().SaveData; }
+  std::filesystem::path SavePath() { return save().filepath(); }
+
+  std::unique_ptr<testing_support::GameWorld> world_;
+  int finished = 0;
+};
+
+}  // namespace result_test
