@@ -7,6 +7,7 @@
 #include "game/enemies/BattleMagicCircle.h"
 #include "game/enemies/BattleMagicCircleFactory.h"
 #include "game/enemies/BossLifeGauge.h"
+#include "game/enemies/CommonEnemy.h"
 #include "game/enemies/EnemyAnimator.h"
 #include "game/enemies/EnemyAnimeController.h"
 #include "game/enemies/EnemyFactory.h"
@@ -31,6 +32,7 @@ void RegisterEnemyTypes(engine::TypeRegistry& types) {
   types.Add<EnemyAnimator>("EnemyAnimator");
   types.Add<EnemyAnimeController>("EnemyAnimeController");
   types.Add<EnemyMultiPartsAnimeController>("EnemyMultiPartsAnimeController");
+  types.Add<CommonEnemy>("CommonEnemy");
 }
 
 }  // namespace game

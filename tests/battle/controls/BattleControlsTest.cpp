@@ -29,6 +29,7 @@
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/game/HoldWaves.h"
 
 using game::Scene_Battle;
 using State = game::Scene_Battle::STATE;
@@ -364,6 +365,7 @@ TEST_F(BattleControlsTest, AimRotationTurnsOnEveryControlableStep) {
 // ---- Shield --------------------------------------------------------------------
 
 TEST_F(BattleControlsTest, ShieldBreaksRecoverToAShrinkingShareOfSPMax) {
+  testing_support::HoldWaves(*world, 1001);  // no enemy hit changes the shield's gauge
   StartBattle();
   familiar()->SPMax = 200;
   familiar()->SP = 200;

@@ -159,8 +159,9 @@ TEST_F(PickupFlight, AJewelCreditsItsPieceOnArrival) {
   EXPECT_EQ(ChannelClip(game::Snd::CH::JEWEL), "Sounds/se_1016_jewel_get");
 }
 
-// The orb's picture track fetches its cells from the scene's atlas loader:
-// one atlas load, the pictures answered on later frames.
+// The orb's picture track fetches its cells from the scene's atlas loader
+// (which loads the area's enemy atlases too), the pictures answered on
+// later frames.
 TEST_F(PickupFlight, TheOrbPicturePlaysItsCellsFromTheAtlas) {
   game::BattleExpOrbObject* orb = orbs->CreateCore({0, 0, 0}, 100);
   ASSERT_NE(orb, nullptr);
@@ -178,7 +179,6 @@ TEST_F(PickupFlight, TheOrbPicturePlaysItsCellsFromTheAtlas) {
     const std::string& s = anime->sprite.Get()->sprite;
     if (shown.empty() || shown.back() != s) shown.push_back(s);
   }
-  EXPECT_EQ(loader->LoadsStarted(), 1);
   EXPECT_TRUE(loader->IsLoaded(anime->atlas_name));
   EXPECT_GE(shown.size(), 3u);
   for (int i = 0; i < track->CellCount(); ++i)

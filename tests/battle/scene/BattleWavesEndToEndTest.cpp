@@ -18,6 +18,7 @@
 #include "game/battle/scene/Scene_BattleDirectStart.h"
 #include "game/data/GlobalData.h"
 #include "game/enemies/BattleEnemyManager.h"
+#include "game/enemies/CommonEnemy.h"
 #include "game/enemies/EnemyObject.h"
 #include "game/enemies/EnemyTableManager.h"
 #include "game/frame/sound/Snd.h"
@@ -51,7 +52,10 @@ game::Scene_Battle* StartArea(testing_support::GameWorld& world, int area_id) {
 // Standing in for the enemy families for one frame: each new enemy becomes
 // controllable, each dead one ends, and every controllable one not spared
 // takes a familiar's sword bullet through the real hit pass.
-void ActAsFamilies(engine::World& world, const std::function<bool(EnemyObject*)>& spared,
+// `seen` keeps the ids of the enemies on_appear was told of (an ended
+// enemy's memory may be reused by a later one, its id never).
+void ActAsFamilies(engine::World& world, std::vector<std::int64_t>& seen,
+                   const std::function<bool(EnemyObject*)>& spared,
                    const std::function<void(EnemyObject*)>& on_appear = {}) {
   auto* registry = game::BattleEnemyManager::Instance(world);
   auto* bullets = game::BulletFactory::Instance(world);
@@ -60,15 +64,21 @@ void ActAsFamilies(engine::World& world, const std::function<bool(EnemyObject*)>
   for (const auto& ref : registry->EnemyList()) {
     EnemyObject* e = ref.Get();
     if (e == nullptr) continue;
+    // A walking enemy makes its own entrance and fall; the others are made
+    // controllable and ended here.
+    const bool walks = dynamic_cast<game::CommonEnemy*>(e) != nullptr;
     if (e->state == EState::APPEAR) {
-      e->state = EState::CONTROLABLE;
-      if (on_appear) on_appear(e);
+      if (on_appear && std::find(seen.begin(), seen.end(), e->uniqueID) == seen.end()) {
+        seen.push_back(e->uniqueID);
+        on_appear(e);
+      }
+      if (!walks) e->state = EState::CONTROLABLE;
     }
     if (e->state == EState::CONTROLABLE && !spared(e)) {
       const engine::Vec3 p = e->GetDamagePosition() + e->collision_objects[0]->LocalPosition();
       bullets->Create(kSwordAttack, p.x, p.y, 0, familiar, nullptr, 0);
     }
-    if (e->state == EState::DEAD) e->state = EState::END;
+    if (e->state == EState::DEAD && !walks) e->state = EState::END;
   }
 }
 
@@ -93,20 +103,35 @@ TEST(BattleWavesEndToEnd, TheFirstAreaIsWonWaveByWaveAndItsKillsAreSaved) {
   const std::size_t rows = table->Table().size();
 
   std::vector<std::pair<std::size_t, int>> openings;  // rows opened so far, at the clock's count
-  std::vector<EnemyObject*> second_wave;
+  std::vector<engine::Ref<EnemyObject>> second_wave;
+  std::vector<std::int64_t> seen;
+  std::vector<std::vector<int>> spared_bullets;
   bool held = false;
   auto mode = game::BattleResultController::Mode::None;
   for (int frame = 0; frame < 120 * 60 && battle && table; ++frame) {
     if (scene->State() == State::CONTROLABLE)
       ActAsFamilies(
-          *world,
+          *world, seen,
           [&](EnemyObject* e) {
             return world->time().frame_count < kSecondWaveSpared &&
-                   std::find(second_wave.begin(), second_wave.end(), e) != second_wave.end();
+                   std::any_of(second_wave.begin(), second_wave.end(),
+                               [e](const engine::Ref<EnemyObject>& s) { return s.Get() == e; });
           },
           [&](EnemyObject* e) {
-            if (table->CreatedList().size() == 2) second_wave.push_back(e);
+            if (table->CreatedList().size() != 2) return;
+            // While spared nothing touches it, and its lunges hit nothing.
+            second_wave.emplace_back(e);
+            spared_bullets.push_back(e->bullets);
+            e->SetMuteki(true);
+            e->bullets.clear();
           });
+    if (world->time().frame_count == kSecondWaveSpared)
+      for (std::size_t i = 0; i < second_wave.size(); ++i) {
+        if (EnemyObject* e = second_wave[i].Get()) {
+          e->SetMuteki(false);
+          e->bullets = spared_bullets[i];
+        }
+      }
     mode = scene->ResultMode();
     testing_support::TapResultWindow(*world);  // a player taps through the result
     world->RunFrames(1);
@@ -143,10 +168,11 @@ TEST(BattleWavesEndToEnd, TheBossComes360StepsAfterItsWarningWithItsMusic) {
   constexpr int kBossRow = 1010504;
   std::int64_t opened_at = -1, boss_at = -1;
   std::string bgm_at_opening, bgm_with_boss;
+  std::vector<std::int64_t> seen;
   for (int frame = 0; frame < 150 * 60 && boss_at < 0; ++frame) {
     if (scene->State() == State::CONTROLABLE)
       ActAsFamilies(
-          *world, [](EnemyObject* e) { return e->mst_id == 100105; },
+          *world, seen, [](EnemyObject* e) { return e->mst_id == 100105; },
           [&](EnemyObject* e) {
             if (e->mst_id == 100105) boss_at = world->time().fixed_step_count;
           });

@@ -35,6 +35,7 @@
 #include "game/frame/sound/Snd.h"
 #include "game/menus/Scene_ToEnding.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/game/HoldWaves.h"
 #include "tests/support/game/ResultTap.h"
 
 using game::Scene_Battle;
@@ -124,6 +125,7 @@ TEST_F(SceneBattleTest, LoadsToControlableWithTheAreasInfo) {
 
 TEST_F(SceneBattleTest, ClockDisplayAndTimeupAtTheLimit) {
   PatchArea(1001, {{"limitTime", 60}});
+  testing_support::HoldWaves(*world, 1001);  // no walker brings the familiar down first
   StartBattle(1001);
   const int start = scene()->ControllableCnt();
   while (scene()->ControllableCnt() < 3659) {
@@ -301,6 +303,7 @@ TEST_F(SceneBattleTest, LethalHitAfterARetireChangesNothing) {
 
 TEST_F(SceneBattleTest, ContinueDuringTheTimeupBannerKeepsTheBattleGoing) {
   PatchArea(1001, {{"limitTime", 60}});
+  testing_support::HoldWaves(*world, 1001);
   StartBattle(1001);
   world->State<game::GlobalData>().SaveData.itemData.AddItem(*world, Scene_Battle::kContinueItemId, 1);
   ASSERT_TRUE(world->RunUntil([&] { return scene()->State() == State::TIMEUP; }, 4000));

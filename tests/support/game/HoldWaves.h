@@ -1,0 +1,24 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/World.h"
+#include "game/data/MasterTables.h"
+
+namespace testing_support {
+
+// Moves every wave row of the area far past any time limit (the rest of the
+// demo table as shipped), so that a test of the battle's clock, controls or
+// continue runs on an empty field.
+inline void HoldWaves(engine::World& world, int area_id) {
+  std::ifstream in(std::string(TEST_CONTENT_DIR) + "/master/MstBattleEnemyTable.json");
+  nlohmann::json rows = nlohmann::json::parse(in);
+  for (auto& r : rows)
+    if (r["area_id"] == area_id) r["timing"] = 9999.0;
+  ASSERT_TRUE(world.State<game::MasterTables>().SetMaster("MstBattleEnemyTable", rows.dump()));
+}
+
+}  // namespace testing_support
