@@ -194,3 +194,34 @@ TEST(BattleWavesEndToEnd, TheBossComes360StepsAfterItsWarningWithItsMusic) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every demo area of ordinary enemies, fought to the end with the sword:
+// won, its kills saved, then the area map, with no error on the way.
+TEST(BattleWavesEndToEnd, EveryOrdinaryAreaIsWonAgainstItsWalkers) {
+  for (int area : {1001, 10101, 10102, 10103, 10104, 10501}) {
+    SCOPED_TRACE("area " + std::to_string(area));
+    testing_support::GameWorld world;
+    game::Scene_Battle* scene = StartArea(world, area);
+    ASSERT_NE(scene, nullptr);
+    engine::Ref<game::Scene_Battle> battle(scene);
+    std::vector<std::int64_t> seen;
+    auto mode = game::BattleResultController::Mode::None;
+    for (int frame = 0; frame < 200 * 60 && battle; ++frame) {
+      if (scene->State() == State::CONTROLABLE)
+        ActAsFamilies(*world, seen, [](EnemyObject*) { return false; });
+      mode = scene->ResultMode();
+      testing_support::TapResultWindow(*world);
+      world->RunFrames(1);
+    }
+    EXPECT_EQ(mode, game::BattleResultController::Mode::Win);
+    const auto& kills = world->State<game::GlobalData>().SaveData.battleData.enemyDefeatCountList;
+    EXPECT_TRUE(kills.has_value() && kills->size() > 0);
+    EXPECT_EQ(world->CurrentSceneName(), "Scene_SelectArea");
+    for (const auto& e : world.log.Entries())
+      if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.line;
+  }
+}
+
+}  // namespace
