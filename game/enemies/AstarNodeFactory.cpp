@@ -30,7 +30,7 @@ int AstarNodeFactory::GetCost(PassType master_pass, TileType tile) {
 }
 
 int AstarNodeFactory::Create(int prev, int x, int y, int cost) {
-  nodes_.push_back({prev, x, y, cost});
+  nodes_.push_back({prev, x, y, cost, true});
   return static_cast<int>(nodes_.size()) - 1;
 }
 
@@ -60,13 +60,9 @@ int AstarNodeFactory::GetLowestCostNodeFromList() const {
   return best;
 }
 
-int AstarNodeFactory::CheckNodeSamePosition(const std::vector<int>& list, const std::vector<AstarNode>& nodes,
-                                            int x, int y) {
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const AstarNode& n = nodes[static_cast<std::size_t>(list[i])];
-    if (n.x == x && n.y == y) return static_cast<int>(i);
-  }
-  return -1;
+int& AstarNodeFactory::NodeAt(int x, int y) {
+  // Callers pass tiles inside the map's border only.
+  return tile_node_[static_cast<std::size_t>((x + map_w_ / 2) * map_h_ + (y + map_h_ / 2))];
 }
 
 void AstarNodeFactory::FillCongestion(engine::World& world, const EnemyObject&, PassType master_pass,
@@ -74,6 +70,7 @@ void AstarNodeFactory::FillCongestion(engine::World& world, const EnemyObject&, 
   map_w_ = map_w;
   map_h_ = map_h;
   congestion_.assign(static_cast<std::size_t>(std::max(0, map_w) * std::max(0, map_h)), 0);
+  tile_node_.assign(congestion_.size(), -1);
   if (master_pass == PassType::Fly) return;  // a flyer is slowed by no one
   const BattleEnemyManager* registry = BattleEnemyManager::Instance(world);
   if (registry == nullptr) return;
@@ -107,6 +104,9 @@ EnemyDirection AstarNodeFactory::GetShortestPath(engine::World& world, const Ene
   FillCongestion(world, self, master_pass, map_w, map_h);
   const int start = Create(-1, sx, sy, 0);
   open_.push_back(start);
+  const int start_column = sx + map_w / 2, start_row = sy + map_h / 2;
+  if (start_column >= 0 && start_column < map_w && start_row >= 0 && start_row < map_h)
+    NodeAt(sx, sy) = start;
   const int half_w = map_w / 2;
   const int half_h = map_h / 2;
   while (!open_.empty()) {
@@ -116,6 +116,7 @@ EnemyDirection AstarNodeFactory::GetShortestPath(engine::World& world, const Ene
     if (nodes_[static_cast<std::size_t>(n)].x == gx && nodes_[static_cast<std::size_t>(n)].y == gy)
       return GetNextDirFromPath(start, n);
     open_.erase(open_.begin() + pick);
+    nodes_[static_cast<std::size_t>(n)].open = false;
     closed_.push_back(n);
     const int depth = Depth(n) + 1;
     for (const TileOffset& off : around) {
@@ -126,21 +127,21 @@ EnemyDirection AstarNodeFactory::GetShortestPath(engine::World& world, const Ene
       if (!IsTileTypeMatch(pass, tile)) continue;
       const int cost = GetCost(master_pass, tile) + Congestion(x, y);
       const int total = cost * depth;
-      if (const int o = CheckNodeSamePosition(open_, nodes_, x, y); o >= 0) {
-        const int node = open_[static_cast<std::size_t>(o)];
-        if (total < GetTotalCost(node)) nodes_[static_cast<std::size_t>(node)].prev = n;
-        continue;
-      }
-      if (const int k = CheckNodeSamePosition(closed_, nodes_, x, y); k >= 0) {
-        const int node = closed_[static_cast<std::size_t>(k)];
-        if (total < GetTotalCost(node)) {
-          nodes_[static_cast<std::size_t>(node)].prev = n;
-          closed_.erase(closed_.begin() + k);
-          open_.push_back(node);
+      int& known = NodeAt(x, y);
+      if (known >= 0) {
+        AstarNode& o = nodes_[static_cast<std::size_t>(known)];
+        if (total < GetTotalCost(known)) {
+          o.prev = n;
+          if (!o.open) {  // a closed node reached more cheaply opens again
+            o.open = true;
+            closed_.erase(std::find(closed_.begin(), closed_.end(), known));
+            open_.push_back(known);
+          }
         }
         continue;
       }
-      open_.push_back(Create(n, x, y, cost));
+      known = Create(n, x, y, cost);
+      open_.push_back(known);
     }
   }
   return EnemyDirection::NONE;

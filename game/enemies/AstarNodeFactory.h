@@ -21,6 +21,7 @@ struct AstarNode {
   int x = 0;
   int y = 0;
   int cost = 1;
+  bool open = true;  // on the open list (else closed)
 };
 
 // The walking enemies' grid search for the first step towards a tile. Not a
@@ -66,8 +67,9 @@ class AstarNodeFactory {
   int Create(int prev, int x, int y, int cost);
   // The lowest-cost node of the open list (index into open_), -1 for none.
   int GetLowestCostNodeFromList() const;
-  static int CheckNodeSamePosition(const std::vector<int>& list, const std::vector<AstarNode>& nodes, int x,
-                                   int y);
+  // The node already made for a tile of the map, -1 for none (a look-up in
+  // place of scanning the open and closed lists).
+  int& NodeAt(int x, int y);
   EnemyDirection GetNextDirFromPath(int start, int path) const;
   void FillCongestion(engine::World& world, const EnemyObject& self, PassType master_pass, int map_w,
                       int map_h);
@@ -77,6 +79,7 @@ class AstarNodeFactory {
   std::vector<int> open_;
   std::vector<int> closed_;
   std::vector<int> congestion_;  // per tile of the map, column-major from the map's corner
+  std::vector<int> tile_node_;   // per tile of the map: its node in this search, -1 for none
   int map_w_ = 0;
   int map_h_ = 0;
 };
