@@ -90,15 +90,7 @@ int BattleResultController::ApplyBonus(int amount, int medals) {
 
 bool BattleResultController::GetRankBattleSuccess(engine::World& world, Mode mode) {
   const Scene_Battle* scene = Scene_Battle::Instance(world);
-  if (mode != Mode::Win || scene == nullptr || scene->MstArea() == nullptr) return false;
-  switch (scene->MstArea()->rankBattle) {
-    case BattleDefenseType::NoUseItem:
-      return BattleCardControllerParent::NoItemUsed(world);
-    case BattleDefenseType::NoUseItemRecover:
-      return BattleCardControllerParent::NoRecoverItemUsed(world);
-    default:
-      return scene->GetRankBattleSuccess(mode);
-  }
+  return scene != nullptr && scene->GetRankBattleSuccess(mode);
 }
 
 bool BattleResultController::GetRankDamageSuccess(engine::World& world, Mode mode) {

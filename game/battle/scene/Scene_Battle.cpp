@@ -20,6 +20,7 @@
 #include "game/battle/scene/BattleLoader.h"
 #include "game/battle/scene/BattleShakeController.h"
 #include "game/battle/scene/PauseDialog.h"
+#include "game/battle/skills/BattleCardControllerParent.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
@@ -115,9 +116,9 @@ bool Scene_Battle::GetRankBattleSuccess(BattleResultController::Mode mode) const
     case BattleDefenseType::NoContinue:
       return continue_count_ == 0;
     case BattleDefenseType::NoUseItem:
+      return BattleCardControllerParent::NoItemUsed(world());
     case BattleDefenseType::NoUseItemRecover:
-      // No battle item can be used before the card row exists.
-      return true;
+      return BattleCardControllerParent::NoRecoverItemUsed(world());
     case BattleDefenseType::NoUseShield: {
       const BattleTsukaimaObject* t = CurrentTsukaima();
       return t != nullptr && t->shieldUseCount == 0;
