@@ -181,7 +181,7 @@ TEST_F(PickupFlight, TheOrbPicturePlaysItsCellsFromTheAtlas) {
   }
   EXPECT_TRUE(loader->IsLoaded(anime->atlas_name));
   EXPECT_GE(shown.size(), 3u);
-  for (int i = 0; i < track->CellCount(); ++i)
+  for (int i = 0; i < track->SpriteCount(); ++i)
     EXPECT_NE(loader->GetSprite(anime->atlas_name, track->SpriteName(i)), nullptr) << track->SpriteName(i);
 }
 
