@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -10,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/bullets/BulletObject.h"
 #include "game/battle/controls/BattlePlayerController.h"
@@ -222,6 +225,32 @@ TEST(BattleWavesEndToEnd, EveryOrdinaryAreaIsWonAgainstItsWalkers) {
     for (const auto& e : world.log.Entries())
       if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.line;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped touch script of sword swipes wins the first demo area, as
+// `scripts/run --battle 1001 --seed 1 --input tests/fixtures/battle/area1001_win_input.json` does.
+TEST(BattleWavesEndToEnd, TheSwipeScriptWinsTheFirstArea) {
+  testing_support::GameWorld world;
+  std::string error;
+  auto script = engine::InputScript::Load(
+      std::filesystem::path(TEST_FIXTURE_DIR) / "battle" / "area1001_win_input.json", error);
+  ASSERT_TRUE(script) << error;
+  script->ApplyScreen(engine::Input::Of(*world));
+  ASSERT_TRUE(game::Scene_BattleDirectStart::Begin(*world, 1001));
+  auto mode = game::BattleResultController::Mode::None;
+  while (world->time().frame_count < 200 * 60 && world->CurrentSceneName() != "Scene_SelectArea") {
+    script->Feed(engine::Input::Of(*world), world->time().frame_count + 1);
+    world->RunFrames(1);
+    if (const auto* scene = game::Scene_Battle::Instance(*world)) mode = scene->ResultMode();
+  }
+  EXPECT_EQ(mode, game::BattleResultController::Mode::Win);
+  EXPECT_EQ(world->CurrentSceneName(), "Scene_SelectArea");
+  for (const auto& e : world.log.Entries())
+    if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.line;
 }
 
 }  // namespace
