@@ -23,6 +23,7 @@
 #include "game/frame/sound/MainGameSE.h"
 #include "game/frame/sound/Snd.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/game/BattleStart.h"
 
 using nlohmann::json;
 using State = game::Scene_Battle::STATE;
@@ -34,13 +35,7 @@ namespace {
 class PickupFlight : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(game::Scene_BattleDirectStart::Begin(*world, 1001));
-    ASSERT_TRUE(world->RunUntil(
-        [&] {
-          const auto* s = game::Scene_Battle::Instance(*world);
-          return s != nullptr && s->State() == State::CONTROLABLE;
-        },
-        600));
+    ASSERT_NE(testing_support::StartAreaBattle(*world, 1001), nullptr);
     player = game::Scene_Battle::Instance(*world)->GetCurrentPlayer();
     ASSERT_NE(player, nullptr);
     orbs = game::BattleExpOrbFactory::Instance(*world);
@@ -95,8 +90,12 @@ TEST_F(PickupFlight, AnOrbArrivesOnItsCountedStepAndCreditsItsValue) {
   for (int step = 1; step < 66; ++step) {
     Step();
     ASSERT_NE(orb->state, game::BattlePickupObject::State::End) << "step " << step;
-    if (step == 11) EXPECT_EQ(orb->state, game::BattlePickupObject::State::Wait);
-    if (step == 35) EXPECT_EQ(orb->state, game::BattlePickupObject::State::Move);
+    if (step == 11) {
+      EXPECT_EQ(orb->state, game::BattlePickupObject::State::Wait);
+    }
+    if (step == 35) {
+      EXPECT_EQ(orb->state, game::BattlePickupObject::State::Move);
+    }
   }
   EXPECT_EQ(player->OrbCount(), before);
   EXPECT_EQ(orb->object().parent(), orbs->RootMove()) << "it flies under the factory's flight root";

@@ -26,6 +26,7 @@
 #include "game/enemies/EnemyTableManager.h"
 #include "game/frame/sound/Snd.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/game/BattleStart.h"
 #include "tests/support/game/ResultTap.h"
 
 using game::EnemyObject;
@@ -38,19 +39,6 @@ constexpr int kSwordAttack = 1000;  // the familiar's sword slash
 // The second wave's enemies are left standing until this frame, so the
 // waiting row after them has to hold the wave clock.
 constexpr std::int64_t kSecondWaveSpared = 2400;
-
-// Starts the area's battle as the executable does and runs it to CONTROLABLE.
-game::Scene_Battle* StartArea(testing_support::GameWorld& world, int area_id) {
-  EXPECT_TRUE(game::Scene_BattleDirectStart::Begin(*world, area_id));
-  const bool running = world->RunUntil(
-      [&] {
-        const auto* s = game::Scene_Battle::Instance(*world);
-        return s != nullptr && s->State() == State::CONTROLABLE;
-      },
-      600);
-  EXPECT_TRUE(running);
-  return running ? game::Scene_Battle::Instance(*world) : nullptr;
-}
 
 // Standing in for the enemy families for one frame: each new enemy becomes
 // controllable, each dead one ends, and every controllable one not spared
@@ -97,7 +85,7 @@ std::string BgmName(engine::World& world) {
 // real hit pass.
 TEST(BattleWavesEndToEnd, TheFirstAreaIsWonWaveByWaveAndItsKillsAreSaved) {
   testing_support::GameWorld world;
-  game::Scene_Battle* scene = StartArea(world, 1001);
+  game::Scene_Battle* scene = testing_support::StartAreaBattle(*world, 1001);
   ASSERT_NE(scene, nullptr);
   // The battle's objects go with its scene: held by reference, read while they live.
   engine::Ref<game::Scene_Battle> battle(scene);
@@ -165,7 +153,7 @@ TEST(BattleWavesEndToEnd, TheFirstAreaIsWonWaveByWaveAndItsKillsAreSaved) {
 // warning jingle and brings the boss 360 steps later, its music starting at once.
 TEST(BattleWavesEndToEnd, TheBossComes360StepsAfterItsWarningWithItsMusic) {
   testing_support::GameWorld world;
-  game::Scene_Battle* scene = StartArea(world, 10105);
+  game::Scene_Battle* scene = testing_support::StartAreaBattle(*world, 10105);
   ASSERT_NE(scene, nullptr);
   engine::Ref<game::EnemyTableManager> table(game::EnemyTableManager::Instance(*world));
   constexpr int kBossRow = 1010504;
@@ -206,7 +194,7 @@ TEST(BattleWavesEndToEnd, EveryOrdinaryAreaIsWonAgainstItsWalkers) {
   for (int area : {1001, 10101, 10102, 10103, 10104, 10501}) {
     SCOPED_TRACE("area " + std::to_string(area));
     testing_support::GameWorld world;
-    game::Scene_Battle* scene = StartArea(world, area);
+    game::Scene_Battle* scene = testing_support::StartAreaBattle(*world, area);
     ASSERT_NE(scene, nullptr);
     engine::Ref<game::Scene_Battle> battle(scene);
     std::vector<std::int64_t> seen;

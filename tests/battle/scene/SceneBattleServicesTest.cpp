@@ -13,6 +13,7 @@
 #include "game/battle/scene/Scene_BattleDirectStart.h"
 #include "game/data/MasterAccess.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/game/BattleStart.h"
 
 using game::BattleTalkTiming;
 using State = game::Scene_Battle::STATE;
@@ -25,14 +26,8 @@ namespace {
 class SceneBattleServices : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(game::Scene_BattleDirectStart::Begin(*world, 1001));
-    ASSERT_TRUE(world->RunUntil(
-        [&] {
-          const auto* s = game::Scene_Battle::Instance(*world);
-          return s != nullptr && s->State() == State::CONTROLABLE;
-        },
-        600));
-    scene = game::Scene_Battle::Instance(*world);
+    scene = testing_support::StartAreaBattle(*world, 1001);
+    ASSERT_NE(scene, nullptr);
     familiar = scene->GetCurrentPlayer()->TsukaimaObject();
     ASSERT_NE(familiar, nullptr);
     const int t = familiar->GetMstId();
