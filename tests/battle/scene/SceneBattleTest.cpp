@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/World.h"
 #include "engine/draw/Camera.h"
@@ -200,6 +203,25 @@ TEST_F(SceneBattleTest, RetireInTheRelayAreaGoesToTheAreaMapWithoutAResult) {
   EXPECT_EQ(scene()->ResultMode(), Mode::None);
   EXPECT_EQ(game::BattleResultController::Instance(*world), nullptr);
   EXPECT_EQ(game::SceneControl::nowScene(*world), Scene::SELECTAREA);
+}
+
+// A retire from the pause panel writes nothing: the save file after the
+// battle is the one before it, byte for byte.
+TEST_F(SceneBattleTest, RetireLeavesTheSaveFileByteForByte) {
+  auto read = [](const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  StartBattle(10101);
+  const std::filesystem::path path = world->State<game::GlobalData>().SaveData.filepath();
+  ASSERT_TRUE(std::filesystem::exists(path));
+  const std::string before = read(path);
+  world->RunFrames(300);  // enemies come and are fought for a while
+  scene()->OnButtonPause();
+  scene()->OnRetire();
+  RunToEnd();
+  EXPECT_EQ(game::SceneControl::nowScene(*world), Scene::SELECTAREA);
+  EXPECT_EQ(read(path), before);
 }
 
 TEST_F(SceneBattleTest, PauseOnlyFromControlableAndBack) {
