@@ -8,8 +8,11 @@
 #include "game/battle/result/BattleResultController.h"
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/battle/scene/Scene_BattleDirectStart.h"
+#include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
+#include "game/data/PlayerQuestManager.h"
+#include "game/data/TsukaimaManager.h"
 #include "tests/battle/result/ResultTestWorld.h"
 #include "tests/support/TestWorld.h"
 
@@ -93,6 +96,26 @@ TEST(SceneBattleDirectStart, ShortRunIsStillFighting) {
   EXPECT_EQ(trace.final_scene, "Scene_Battle");
   EXPECT_FALSE(trace.states.count(State::TIMEUP));
   ASSERT_NE(Scene_Battle::Instance(*world), nullptr);
+}
+
+// A no-input battle of area 10101 on a new game is lost; the lasting changes
+// are saved (the area played once and lost, friendship +3, the special-enemy
+// lottery +5) and the loss is reported to analytics.
+TEST(SceneBattleDirectStart, ALostBattleSavesItsLastingChanges) {
+  testing_support::GameWorld world;
+  const RunTrace trace = RunHeadless(world, 10101, 210);
+  EXPECT_EQ(trace.last_mode, game::BattleResultController::Mode::Lose);
+  EXPECT_EQ(trace.final_scene, "Scene_SelectArea");
+  const game::QuestAreaData* area = game::PlayerQuestManager::GetAreaData(*world, 10101);
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->clear_state, 1);
+  EXPECT_EQ(area->play_count, 1);
+  EXPECT_EQ(area->win_count, 0);
+  const game::UserTsukaima* familiar = game::TsukaimaManager::GetUserTsukaima(*world, 100);
+  ASSERT_NE(familiar, nullptr);
+  EXPECT_FLOAT_EQ(familiar->friendly, 3.0f);
+  EXPECT_EQ(world->State<game::GlobalData>().SaveData.spEnemyLotData.lotValue, 5);
+  EXPECT_TRUE(world.log.Contains("af_level_lose_10101"));
 }
 
 TEST(SceneBattleDirectStart, AreaWithoutARowIsRefused) {
