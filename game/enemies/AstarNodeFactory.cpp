@@ -98,7 +98,6 @@ EnemyDirection AstarNodeFactory::GetShortestPath(engine::World& world, const Ene
                                                  int sy, int gx, int gy, int map_w, int map_h) {
   nodes_.clear();
   open_.clear();
-  closed_.clear();
   // A pass type that enters nothing would leave every tile at the blocked cost.
   if (pass == PassType::None || !tile_at) return EnemyDirection::NONE;
   FillCongestion(world, self, master_pass, map_w, map_h);
@@ -117,7 +116,6 @@ EnemyDirection AstarNodeFactory::GetShortestPath(engine::World& world, const Ene
       return GetNextDirFromPath(start, n);
     open_.erase(open_.begin() + pick);
     nodes_[static_cast<std::size_t>(n)].open = false;
-    closed_.push_back(n);
     const int depth = Depth(n) + 1;
     for (const TileOffset& off : around) {
       const int x = nodes_[static_cast<std::size_t>(n)].x + off.x;
@@ -134,7 +132,6 @@ EnemyDirection AstarNodeFactory::GetShortestPath(engine::World& world, const Ene
           o.prev = n;
           if (!o.open) {  // a closed node reached more cheaply opens again
             o.open = true;
-            closed_.erase(std::find(closed_.begin(), closed_.end(), known));
             open_.push_back(known);
           }
         }

@@ -77,7 +77,6 @@ class AstarNodeFactory {
 
   std::vector<AstarNode> nodes_;
   std::vector<int> open_;
-  std::vector<int> closed_;
   std::vector<int> congestion_;  // per tile of the map, column-major from the map's corner
   std::vector<int> tile_node_;   // per tile of the map: its node in this search, -1 for none
   int map_w_ = 0;
