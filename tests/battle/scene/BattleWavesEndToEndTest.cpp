@@ -26,52 +26,20 @@
 #include "game/enemies/EnemyTableManager.h"
 #include "game/frame/sound/Snd.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/game/ActAsFamilies.h"
 #include "tests/support/game/BattleStart.h"
 #include "tests/support/game/ResultTap.h"
 
 using game::EnemyObject;
 using EState = game::EnemyObject::EnemyObjectState;
 using State = game::Scene_Battle::STATE;
+using testing_support::ActAsFamilies;
 
 namespace {
 
-constexpr int kSwordAttack = 1000;  // the familiar's sword slash
 // The second wave's enemies are left standing until this frame, so the
 // waiting row after them has to hold the wave clock.
 constexpr std::int64_t kSecondWaveSpared = 2400;
-
-// Standing in for the enemy families for one frame: each new enemy becomes
-// controllable, each dead one ends, and every controllable one not spared
-// takes a familiar's sword bullet through the real hit pass.
-// `seen` keeps the ids of the enemies on_appear was told of (an ended
-// enemy's memory may be reused by a later one, its id never).
-void ActAsFamilies(engine::World& world, std::vector<std::int64_t>& seen,
-                   const std::function<bool(EnemyObject*)>& spared,
-                   const std::function<void(EnemyObject*)>& on_appear = {}) {
-  auto* registry = game::BattleEnemyManager::Instance(world);
-  auto* bullets = game::BulletFactory::Instance(world);
-  game::BattleTsukaimaObject* familiar =
-      game::Scene_Battle::Instance(world)->GetCurrentPlayer()->TsukaimaObject();
-  for (const auto& ref : registry->EnemyList()) {
-    EnemyObject* e = ref.Get();
-    if (e == nullptr) continue;
-    // A walking enemy makes its own entrance and fall; the others are made
-    // controllable and ended here.
-    const bool walks = dynamic_cast<game::CommonEnemy*>(e) != nullptr;
-    if (e->state == EState::APPEAR) {
-      if (on_appear && std::find(seen.begin(), seen.end(), e->uniqueID) == seen.end()) {
-        seen.push_back(e->uniqueID);
-        on_appear(e);
-      }
-      if (!walks) e->state = EState::CONTROLABLE;
-    }
-    if (e->state == EState::CONTROLABLE && !spared(e)) {
-      const engine::Vec3 p = e->GetDamagePosition() + e->collision_objects[0]->LocalPosition();
-      bullets->Create(kSwordAttack, p.x, p.y, 0, familiar, nullptr, 0);
-    }
-    if (e->state == EState::DEAD && !walks) e->state = EState::END;
-  }
-}
 
 std::string BgmName(engine::World& world) {
   const game::Snd* snd = game::Snd::Instance(world);
