@@ -207,6 +207,7 @@ class World {
   void CompactPasses();
   void TickRoutines(Routine::Phase phase);
   void ReportRoutineFailure(const Component* owner, std::exception_ptr error);
+  void CompletePendingLoads();
   void CompleteSceneLoad();
   void FlushDestroys();
   void Compact();

@@ -1,0 +1,313 @@
+// The World's making and its object trees built from JSON: template and scene
+// nodes become objects with their components, a scene file replaces the
+// present scene, and the resource loads complete. Kept apart from the frame
+// loop so that the JSON, settings and resource code compiles in a file of its
+// own.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/JsonRead.h"
+#include "engine/core/Settings.h"
+#include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/resource/ResourcePath.h"
+#include "engine/resource/Resources.h"
+
+namespace engine {
+
+World::World(WorldConfig config)
+    : settings_(std::make_unique<Settings>()),
+      random_(config.seed),
+      files_(config.persistent_dir, config.cache_dir),
+      resources_(std::make_unique<Resources>(config.resource_dir, log_)),
+      types_(std::make_unique<TypeRegistry>()) {
+  log_.SetEcho(config.echo_log);
+  handles_.SetLog(&log_);
+  types_->SetLog(&log_);
+  if (config.manual_wall_clock) {
+    auto manual = std::make_unique<ManualWallClock>();
+    manual_clock_ = manual.get();
+    clock_ = std::move(manual);
+  } else {
+    clock_ = std::make_unique<SystemWallClock>();
+  }
+}
+
+World::~World() {
+  asset_releasers_.clear();
+  for (SceneObject* root : std::vector<SceneObject*>(roots_))
+    if (!root->destroyed_) DestroyTree(root);
+  routines_.clear();
+  // World-held state goes in the reverse order of its making.
+  for (auto it = state_order_.rbegin(); it != state_order_.rend(); ++it) state_[*it].reset();
+  objects_.clear();
+}
+
+namespace {
+
+// Objects nest at most this many levels in the scene, a root being level 1,
+// so that building, waking and destroying a tree (each one call per level)
+// stay shallow whatever a template holds.
+constexpr int kMaxObjectDepth = 128;
+
+std::string EntryName(std::string_view list, std::size_t index) {
+  return std::string(list) + "[" + std::to_string(index) + "]";
+}
+
+// The trees being expanded by the builds in progress, outermost first: the
+// source of each Instantiate, then each nested template under it. A nested
+// template already in the chain is a cycle.
+struct TemplateChain {
+  std::vector<std::string> names;
+};
+
+// Holds a name on the chain for the duration of one tree's build.
+class ChainLink {
+ public:
+  ChainLink(TemplateChain& chain, std::string name) : chain_(chain) {
+    chain_.names.push_back(std::move(name));
+  }
+  ~ChainLink() { chain_.names.pop_back(); }
+  ChainLink(const ChainLink&) = delete;
+  ChainLink& operator=(const ChainLink&) = delete;
+
+ private:
+  TemplateChain& chain_;
+};
+
+}  // namespace
+
+// Every key is read for its JSON kind: a key of the wrong kind is logged with
+// the source, the object's path and the key, and its default is used; a
+// component or child entry that is not an object is logged and skipped. A
+// node with "template" takes the named template's tree and overrides its
+// name, tag, layer, active flag and transform with its own keys. A node that
+// would nest deeper than kMaxObjectDepth, or whose template is already being
+// expanded around it (a cycle), is logged and skipped with its subtree.
+SceneObject* World::BuildTree(const nlohmann::json& node, std::string_view source, SceneObject* parent,
+                              SceneObject* clone_root, std::vector<std::function<void()>>& deferred) {
+  int depth = 1;
+  for (const SceneObject* p = parent; p != nullptr; p = p->parent_) ++depth;
+  if (depth > kMaxObjectDepth) {
+    log_.Error(std::string(source) + ": object '" + parent->Path() + "': children nested deeper than " +
+               std::to_string(kMaxObjectDepth) + " levels are skipped");
+    return nullptr;
+  }
+  const nlohmann::json* tree = &node;
+  TemplateRef nested;
+  std::optional<ChainLink> link;
+  const nlohmann::json* bad_template = nullptr;
+  if (auto it = node.find("template"); it != node.end()) {
+    if (!it->is_string()) {
+      bad_template = &*it;
+    } else {
+      const std::string& name = it->get_ref<const std::string&>();
+      TemplateChain& chain = State<TemplateChain>();
+      if (auto first = std::find(chain.names.begin(), chain.names.end(), name); first != chain.names.end()) {
+        std::string cycle;
+        for (auto n = first; n != chain.names.end(); ++n) cycle += *n + " -> ";
+        log_.Error(std::string(source) +
+                   (parent ? ": under object '" + parent->Path() + "'" : std::string()) +
+                   ": template cycle " + cycle + name + "; the object is skipped");
+        return nullptr;
+      }
+      nested = resources_->LoadTemplate(name);
+      if (!nested) {
+        log_.Error(std::string(source) + ": nested template '" + name + "' not found");
+        return nullptr;
+      }
+      tree = &nested->tree;
+      link.emplace(chain, name);
+    }
+  }
+  // The name is checked once the object exists, so that a fault names the
+  // path the object ends up with.
+  std::string name = "Object";
+  const nlohmann::json* bad_name = nullptr;
+  auto take_name = [&](const nlohmann::json& j) {
+    if (!j.is_object()) return;
+    auto it = j.find("name");
+    if (it == j.end()) return;
+    if (it->is_string())
+      name = it->get<std::string>();
+    else
+      bad_name = &*it;
+  };
+  if (tree != &node) take_name(*tree);
+  take_name(node);
+  SceneObject* o = CreateObject(name, parent);
+  if (clone_root == nullptr) clone_root = o;
+  const std::string where = std::string(source) + ": object '" + o->Path() + "'";
+  if (bad_template) CheckJsonKind(*bad_template, JsonKind::String, log_, where, "template");
+  if (bad_name) CheckJsonKind(*bad_name, JsonKind::String, log_, where, "name");
+
+  // A key of the nested template's tree, then the node's own over it.
+  auto read = [&]<class T>(std::string_view key, T fallback) {
+    if (tree != &node) fallback = ReadJson<T>(*tree, key, std::move(fallback), log_, where);
+    return ReadJson<T>(node, key, std::move(fallback), log_, where);
+  };
+  auto read_transform = [&](const nlohmann::json& t) {
+    std::string err;
+    if (auto p = t.find("position"); p != t.end()) {
+      Vec3 v = o->LocalPosition();
+      if (json::Read(*p, v, err))
+        o->SetLocalPosition(v);
+      else
+        log_.Error(where + ": position: " + err);
+    }
+    if (auto s = t.find("scale"); s != t.end()) {
+      Vec3 v = o->LocalScale();
+      if (json::Read(*s, v, err))
+        o->SetLocalScale(v);
+      else
+        log_.Error(where + ": scale: " + err);
+    }
+    o->SetLocalRotation(
+        ReadJson<float>(t, "rotation", o->LocalRotation(), log_, where, "transform.rotation"));
+  };
+  if (tree != &node)
+    if (const auto* t = FindJson(*tree, "transform", JsonKind::Object, log_, where)) read_transform(*t);
+  if (const auto* t = FindJson(node, "transform", JsonKind::Object, log_, where)) read_transform(*t);
+  o->tag = read("tag", std::string());
+  o->layer = read("layer", 0);
+  const bool active = read("active", true);
+  o->active_self_ = active;
+  o->active_in_hierarchy_ = active && (parent ? parent->active_in_hierarchy_ : true);
+
+  if (const auto* comps = FindJson(*tree, "components", JsonKind::List, log_, where)) {
+    for (std::size_t i = 0; i < comps->size(); ++i) {
+      const nlohmann::json& cj = (*comps)[i];
+      if (!cj.is_object()) {
+        CheckJsonKind(cj, JsonKind::Object, log_, where, EntryName("components", i));
+        continue;
+      }
+      std::string type_name;
+      if (auto t = cj.find("type"); t != cj.end()) {
+        if (!t->is_string()) {
+          CheckJsonKind(*t, JsonKind::String, log_, where, EntryName("components", i) + ".type");
+          continue;
+        }
+        type_name = t->get<std::string>();
+      }
+      const ComponentType* type = types_->Find(type_name);
+      if (type == nullptr) {
+        log_.Error(where + ": unknown component type '" + type_name + "'");
+        continue;
+      }
+      Component* c = o->AddComponent(type->create(), type_name);
+      const std::string cwhere = where + ": component '" + type_name + "'";
+      BindContext ctx;
+      ctx.self = o;
+      ctx.clone_root = clone_root;
+      ctx.deferred = &deferred;
+      ctx.report = [this, cwhere](const std::string& msg) { log_.Error(cwhere + ": " + msg); };
+      for (auto it = cj.begin(); it != cj.end(); ++it) {
+        if (it.key() == "type") continue;
+        if (it.key() == "enabled") {
+          if (CheckJsonKind(*it, JsonKind::Boolean, log_, cwhere, "enabled")) c->enabled_ = it->get<bool>();
+          continue;
+        }
+        const FieldBinder* field = type->FindField(it.key());
+        if (field == nullptr) {
+          log_.Error(cwhere + ": unknown field '" + it.key() + "'");
+          continue;
+        }
+        std::string err;
+        if (!field->bind(*c, it.value(), ctx, err)) log_.Error(cwhere + ": field '" + it.key() + "': " + err);
+      }
+      RefreshRunnable(c);
+    }
+  }
+  if (const auto* kids = FindJson(*tree, "children", JsonKind::List, log_, where)) {
+    for (std::size_t i = 0; i < kids->size(); ++i) {
+      const nlohmann::json& child = (*kids)[i];
+      if (!child.is_object()) {
+        CheckJsonKind(child, JsonKind::Object, log_, where, EntryName("children", i));
+        continue;
+      }
+      BuildTree(child, source, o, clone_root, deferred);
+    }
+  }
+  return o;
+}
+
+SceneObject* World::Instantiate(const nlohmann::json& tree, std::string_view source, SceneObject* parent) {
+  if (!tree.is_object()) {
+    log_.Error(std::string(source) + ": template is not an object");
+    return nullptr;
+  }
+  const bool was_building = building_;
+  building_ = true;
+  std::vector<std::function<void()>> deferred;
+  SceneObject* root = nullptr;
+  {
+    const ChainLink link(State<TemplateChain>(), std::string(source));
+    root = BuildTree(tree, source, parent, nullptr, deferred);
+  }
+  for (auto& bind : deferred) bind();
+  building_ = was_building;
+  if (root && !building_) WakeTree(root);
+  return root;
+}
+
+SceneObject* World::InstantiateTemplate(const Template& tmpl, SceneObject* parent) {
+  return Instantiate(tmpl.tree, tmpl.path, parent);
+}
+
+SceneObject* World::InstantiateTemplate(const std::shared_ptr<const Template>& tmpl, SceneObject* parent) {
+  if (tmpl == nullptr) return nullptr;
+  SceneObject* root = Instantiate(tmpl->tree, tmpl->path, parent);
+  if (root != nullptr) root->origin_ = tmpl;
+  return root;
+}
+
+// ---- Scenes ------------------------------------------------------------------
+
+// A scene that cannot be had (a refused name, no file, a directory, text
+// ParseOutsideJson refuses, a top level that is not an object) is logged and
+// leaves the present scene as it is.
+void World::CompleteSceneLoad() {
+  if (pending_scene_.empty()) return;
+  const std::string name = std::move(pending_scene_);
+  pending_scene_.clear();
+  auto done = std::move(pending_scene_done_);
+  pending_scene_done_ = nullptr;
+  auto refuse = [&](const std::string& line) {
+    if (!line.empty()) log_.Error(line);
+    if (done) done(false);
+  };
+  if (!IsSafeName(name)) return refuse("scene '" + name + "': refused: not a safe scene name");
+  const std::string file = "scenes/" + name + ".json";
+  const std::string where = "scene '" + name + "' (" + file + ")";
+  std::string reason;
+  const std::optional<std::string> text = resources_->LoadText(file, &reason);
+  if (!text) return refuse(where + ": " + reason);
+  const std::optional<nlohmann::json> scene = ParseOutsideJson(*text, where, log_);
+  if (!scene) return refuse({});
+  if (!scene->is_object()) return refuse(where + ": not a scene file (the top level is not an object)");
+  for (SceneObject* root : std::vector<SceneObject*>(roots_))
+    if (!root->destroyed_ && !root->keep_across_scenes_) DestroyTree(root);
+  current_scene_ = name;
+  const std::string source = "scene " + name;
+  if (const auto* objects = FindJson(*scene, "objects", JsonKind::List, log_, source)) {
+    for (std::size_t i = 0; i < objects->size(); ++i) {
+      const nlohmann::json& node = (*objects)[i];
+      if (CheckJsonKind(node, JsonKind::Object, log_, source, EntryName("objects", i)))
+        Instantiate(node, source, nullptr);
+    }
+  }
+  if (done) done(true);
+}
+
+// Resource loads answer first, then a requested scene replaces the present one.
+void World::CompletePendingLoads() {
+  resources_->CompletePending(time_.frame_count);
+  CompleteSceneLoad();
+}
+
+void World::ReleaseUnusedAssets() {
+  resources_->ReleaseUnused();
+  for (auto& release : asset_releasers_) release();
+}
+}  // namespace engine
