@@ -39,7 +39,7 @@ void BattleTutorialWindow::Start() {
 }
 
 void BattleTutorialWindow::FixedUpdate() {
-  if (!Scene_Battle::IsControlable(world())) return;
+  if (!Scene_Battle::IsControlable(world()) || in_next_) return;
   if (state_ == State::None && !mst_ && !is_finish_) {
     const auto& rows = Rows(world());
     if (!rows.empty() && ShownWave(world()) >= rows.front().wave) StartNext();
@@ -60,6 +60,7 @@ void BattleTutorialWindow::FixedUpdate() {
 void BattleTutorialWindow::StartNext() { StartRoutine(Next()); }
 
 engine::Routine BattleTutorialWindow::Next() {
+  in_next_ = true;
   co_await Close();
   frame_cnt_ = 0;
   const auto& rows = Rows(world());
@@ -76,11 +77,13 @@ engine::Routine BattleTutorialWindow::Next() {
   if (next == nullptr) {
     mst_.reset();
     is_finish_ = true;
+    in_next_ = false;
     co_return;
   }
   mst_ = *next;
   Apply();
   co_await Open();
+  in_next_ = false;
 }
 
 engine::Routine BattleTutorialWindow::Open() {

@@ -64,6 +64,7 @@ class BattleTutorialWindow : public engine::WorldService<BattleTutorialWindow> {
   bool is_finish_ = false;
   State state_ = State::None;
   engine::Ref<engine::SceneObject> screen_shot_instance_;
+  bool in_next_ = false;               // a Next runs: the clock starts no other
   std::uint64_t picture_request_ = 0;  // the latest picture asked for; an older one arriving is dropped
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TweenAnimation.h"
 #include "game/battle/hud/BattleTutorialWindow.h"
 #include "tests/battle/hud/HudBattle.h"
 
@@ -75,9 +76,12 @@ TEST_F(BattleTutorialWindowTest, PagesFollowTheirStepsAndWavesAndThenStayClosed)
   EXPECT_EQ(window()->description->text, "Text of page 1");
   EXPECT_EQ(LogLinesWith("page 1 \"Page 1\""), 1);
   ASSERT_NE(FramesUntil(WState::Wait), -1);
+  engine::SceneObject* board = &window()->tween->object();
+  Run(10);
+  EXPECT_FLOAT_EQ(board->LocalScale().x, 1.0f) << "the animation opened the window";
 
   // 600 counted steps: talks, cut-ins and a pause in between do not count.
-  int counted = 0;
+  int counted = 10;  // the ten steps above
   for (int f = 0; f < 900 && window()->state() == WState::Wait; ++f) {
     if (f == 100) scene()->OnButtonPause();
     if (f == 130) scene()->OnBackFromPause();
@@ -110,6 +114,7 @@ TEST_F(BattleTutorialWindowTest, PagesFollowTheirStepsAndWavesAndThenStayClosed)
   EXPECT_EQ(window()->state(), WState::Close);
   Run(60);
   EXPECT_TRUE(window()->IsFinish());
+  EXPECT_FLOAT_EQ(board->LocalScale().x, 0.0f) << "the animation closed the window";
   EXPECT_EQ(window()->state(), WState::None);
   EXPECT_EQ(window()->Mst(), nullptr);
   ShowWave(5);
