@@ -135,7 +135,9 @@ TEST_F(BattleHudTest, QueuedLinesPlayOneAfterAnotherAndHoldDuringATalk) {
     SetBattleState(talk ? State::STORY : State::CONTROLABLE);
     const int cnt_before = popup->Cnt();
     world->RunFrames(1);
-    if (talk) EXPECT_EQ(popup->Cnt(), cnt_before) << "a line stands still during a talk";
+    if (talk) {
+      EXPECT_EQ(popup->Cnt(), cnt_before) << "a line stands still during a talk";
+    }
     const bool playing = popup->state() == game::BattlePopup::State::Playing;
     if (!shows.empty() && shows.back().idle_frame < 0 && !playing) {
       shows.back().idle_frame = frame;
@@ -155,7 +157,9 @@ TEST_F(BattleHudTest, QueuedLinesPlayOneAfterAnotherAndHoldDuringATalk) {
     EXPECT_EQ(shows[i].steps, steps) << texts[i];
     const int held = i == 1 ? kTalkFrames : 0;
     EXPECT_EQ(shows[i].idle_frame - shows[i].start_frame, steps + held) << texts[i];
-    if (i > 0) EXPECT_EQ(shows[i].start_frame, shows[i - 1].idle_frame + 1) << texts[i];
+    if (i > 0) {
+      EXPECT_EQ(shows[i].start_frame, shows[i - 1].idle_frame + 1) << texts[i];
+    }
   }
   EXPECT_FALSE(popup->object().activeSelf());
   EXPECT_TRUE(popups->MessageQueue().empty());

@@ -162,7 +162,9 @@ TEST_F(BattleContinueTest, TapsOutsideControllableAreIgnored) {
     EXPECT_EQ(host->OpenCount(), dialogs);
     EXPECT_TRUE(Part("InputJammer")->activeSelf());
     // (The confirmation, while open, lies on top of the window.)
-    if (dialogs == 0) EXPECT_EQ(HitAt("Board/ButtonContinue"), Part("InputJammer"));
+    if (dialogs == 0) {
+      EXPECT_EQ(HitAt("Board/ButtonContinue"), Part("InputJammer"));
+    }
   };
   both_ignored(WState::None);
   ASSERT_TRUE(world->RunUntil([&] { return window()->state() == WState::Controllable; }, 120));
