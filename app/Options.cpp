@@ -46,7 +46,7 @@ long Options::FrameCount() const {
 const char* UsageText() {
   return "usage: touchgame [--frames N] [--seconds S] [--realtime] [--seed N] [--set key=value]...\n"
          "                 [--data-dir DIR] [--resources DIR] [--battle AREA_ID]\n"
-         "                 [--input SCRIPT.json]\n";
+         "                 [--input SCRIPT.json] [--tutorial (with --battle 1001)]\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string default_resource_dir,
@@ -65,6 +65,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     };
     if (a == "--realtime") {
       o.realtime = true;
+      continue;
+    }
+    if (a == "--tutorial") {
+      o.tutorial = true;
       continue;
     }
     if (a == "--help" || a == "-h") {
@@ -98,6 +102,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.input_script = v;
     }
   }
+  if (o.tutorial && o.battle_area != kTutorialBattleArea)
+    return fail("--tutorial: the tutorial battle is area " + std::to_string(kTutorialBattleArea) +
+                "; give --battle " + std::to_string(kTutorialBattleArea) + " with it");
   return o;
 }
 

@@ -18,10 +18,14 @@ struct Options {
   std::string resource_dir;  // --resources, else the built tree given to ParseOptions
   int battle_area = 0;       // --battle: start straight in this area's battle
   std::string input_script;  // --input: touches by frame for a headless run
+  bool tutorial = false;     // --tutorial: the battle is the tutorial battle (area 1001 only)
 
   // The number of frames the run lasts.
   long FrameCount() const;
 };
+
+// The area of the tutorial battle, the only one --tutorial accepts.
+inline constexpr int kTutorialBattleArea = 1001;
 
 // The longest run --frames and --seconds accept: 100 days of frames.
 inline constexpr long kMaxFrames = 100L * 24 * 3600 * 60;

@@ -70,7 +70,9 @@ int main(int argc, char** argv) {
     // The initial scene's first frame loads the master tables and brings up
     // the persistent services; the battle is then requested in place of the
     // title.
-    if (!game::Scene_BattleDirectStart::Begin(world, opt.battle_area)) return 2;
+    const bool started = opt.tutorial ? game::Scene_BattleDirectStart::BeginTutorial(world)
+                                      : game::Scene_BattleDirectStart::Begin(world, opt.battle_area);
+    if (!started) return 2;
     done_frames = 1;
   }
   // The first scene's load ends with the frame that completes it.

@@ -12,6 +12,7 @@
 #include "game/battle/hud/BattleAreaInfoView.h"
 #include "game/battle/hud/BattlePopup.h"
 #include "game/battle/hud/BattlePopupManager.h"
+#include "game/battle/hud/BattleTutorialWindow.h"
 #include "game/battle/map/BattleMapController.h"
 #include "game/battle/map/BattleMapManager.h"
 #include "game/battle/pickups/BattleExpOrbFactory.h"
@@ -46,6 +47,7 @@ void RegisterBattleSceneTypes(engine::TypeRegistry& types) {
   types.Add<BattlePopup>("BattlePopup");
   types.Add<BattlePopupManager>("BattlePopupManager");
   types.Add<BattleShakeController>("BattleShakeController");
+  types.Add<BattleTutorialWindow>("BattleTutorialWindow");
   types.Add<BattleExpOrbFactory>("BattleExpOrbFactory");
   types.Add<BattleExpOrbObject>("BattleExpOrbObject");
   types.Add<BattleJewelFactory>("BattleJewelFactory");

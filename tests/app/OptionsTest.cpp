@@ -47,3 +47,21 @@ TEST(Options, MalformedOrOutOfRangeValuesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// --tutorial makes the tutorial battle of area 1001, and nothing else.
+TEST(Options, TutorialGoesWithTheTutorialArea) {
+  const auto o = Parse({"--battle", "1001", "--tutorial"});
+  ASSERT_TRUE(o);
+  EXPECT_TRUE(o->tutorial);
+  EXPECT_FALSE(Parse({"--battle", "1001"})->tutorial);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--tutorial"},
+                                               std::vector<std::string>{"--battle", "10101", "--tutorial"}}) {
+    std::string error;
+    EXPECT_FALSE(Parse(args, &error));
+    EXPECT_NE(error.find("--tutorial"), std::string::npos) << error;
+  }
+}
+
+}  // namespace

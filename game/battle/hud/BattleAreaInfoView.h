@@ -2,18 +2,34 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/TypeFwd.h"
+
+namespace engine {
+class Text;
+class TweenAnimation;
+}  // namespace engine
 
 namespace game {
 
 // The battle HUD's area name, wave counter and remaining seconds, with a
 // caution in the last 30 seconds: a tick sound for every shown second from
 // 30 down, and the pulse and colour animations of the time from 29 on. The
-// shown texts are kept here (read through the *Text getters); a text widget
-// of the scene shows them.
+// shown texts go to the designer's text widgets and are kept here as well
+// (read through the *Text getters); an absent widget is skipped.
 class BattleAreaInfoView : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<BattleAreaInfoView>& t);
   static constexpr int TimeupCaution = 30;
   static constexpr int kSoundCaution = 1101;
+
+  // ---- Designer fields ----
+  engine::Ref<engine::Text> area_name;
+  engine::Ref<engine::Text> wave_now;
+  engine::Ref<engine::Text> wave_max;
+  engine::Ref<engine::Text> time;
+  engine::Ref<engine::TweenAnimation> tween_scale;  // the time's pulse
+  engine::Ref<engine::TweenAnimation> tween_color;  // the time's colour change
 
   // Area name; the wave maximum as "{0:00}"; the current wave "00".
   void Init(const std::string& area_name, int wave_count);
@@ -39,6 +55,8 @@ class BattleAreaInfoView : public engine::Component {
   static std::string TwoDigits(int value);
 
  private:
+  void SetTimeAnimations(bool play);
+
   std::string area_name_;
   std::string wave_now_;
   std::string wave_max_;

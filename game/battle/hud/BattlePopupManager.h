@@ -11,7 +11,8 @@ namespace game {
 class BattlePopup;
 
 // The queue of battle popup lines: every rendered frame, when the popup is
-// idle, the oldest queued line is played. The World's service while it lives.
+// idle (and did not go idle in this frame), the oldest queued line is played. The World's service while it
+// lives.
 class BattlePopupManager : public engine::WorldService<BattlePopupManager> {
  public:
   static void Describe(engine::TypeBuilder<BattlePopupManager>& t);

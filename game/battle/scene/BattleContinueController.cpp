@@ -1,9 +1,9 @@
 #include "game/battle/scene/BattleContinueController.h"
 
-#include <cmath>
-
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Graphic.h"
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/data/GlobalData.h"
 #include "game/frame/PrefabFactory.h"
@@ -18,9 +18,6 @@ namespace {
 struct ContinueWindowPending {
   engine::Ref<engine::Component> battle;
 };
-
-// Exponential ease-in on 0..1.
-float ExpoIn(float t) { return t <= 0 ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f)); }
 }  // namespace
 
 void BattleContinueController::Create(engine::World& world, int box1, int box2, int box3) {
@@ -46,36 +43,32 @@ void BattleContinueController::Create(engine::World& world, int box1, int box2, 
     arrived(nullptr);
 }
 
-void BattleContinueController::Start() {
-  SetJammer(true);
-  StartRoutine(CoOpen());
-}
+void BattleContinueController::Start() { SetJammer(true); }
 
 void BattleContinueController::SetJammer(bool on) {
   if (engine::SceneObject* j = input_jammer.Get()) j->SetActive(on);
 }
 
-const std::string& BattleContinueController::TextBoxAmount(int grade) const {
-  static const std::string kNone;
-  return grade >= 0 && grade < 3 ? text_box_[grade] : kNone;
+namespace {
+void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
+  if (engine::Text* t = text.Get()) t->text = value;
 }
+}  // namespace
 
 void BattleContinueController::SetData(int box1, int box2, int box3) {
   if (const ItemCoreData* item = world().State<GlobalData>().SaveData.itemData.SearchItem(kContinueItemId)) {
-    text_before_ = "x" + std::to_string(item->amount);
-    text_after_ = "x" + std::to_string(item->amount - 1);
+    SetText(text_fruit_amount_before, "x" + std::to_string(item->amount));
+    SetText(text_fruit_amount_after, "x" + std::to_string(item->amount - 1));
   }
-  text_box_[0] = "x" + std::to_string(box1);
-  text_box_[1] = "x" + std::to_string(box2);
-  text_box_[2] = "x" + std::to_string(box3);
+  SetText(text_box1_amount, "x" + std::to_string(box1));
+  SetText(text_box2_amount, "x" + std::to_string(box2));
+  SetText(text_box3_amount, "x" + std::to_string(box3));
 }
 
-engine::Routine BattleContinueController::CoOpen() {
-  co_await engine::Seconds(open_seconds);
-  WindowOpenFinish();
-}
-
+// Only the first end of the opening counts: a repeated event must not give
+// the buttons back while the window animates or waits for the confirmation.
 void BattleContinueController::WindowOpenFinish() {
+  if (state_ != State::None) return;
   state_ = State::Controllable;
   SetJammer(false);
 }
@@ -86,45 +79,53 @@ void BattleContinueController::OnButtonContinue() {
   state_ = State::Continueing;
   if (engine::SceneObject* a = arrow_root.Get()) a->SetActive(false);
   if (engine::SceneObject* f = fruit_root_after.Get()) f->SetActive(false);
-  StartRoutine(CoContinueMove());
-  StartRoutine(CoContinueJump());
+  engine::TweenSystem& tweens = engine::TweenSystem::Of(world());
+  const engine::Ref<BattleContinueController> self(this);
+  // The before count slides to the middle (exponential ease-in); the fruit
+  // sound plays when it arrives.
+  if (engine::SceneObject* node = fruit_root_before.Get()) {
+    engine::Vec3 to = node->LocalPosition();
+    to.x = 0;
+    tweens.Move(node, to, kMoveSeconds).SetEase(engine::Ease::InExpo).OnComplete([self] {
+      if (BattleContinueController* c = self.Get()) Snd::Play(c->world(), kSoundFruit, Snd::CH::SE_ONESHOT);
+    });
+  } else {
+    tweens
+        .DelayedCall(kMoveSeconds,
+                     [self] {
+                       if (BattleContinueController* c = self.Get())
+                         Snd::Play(c->world(), kSoundFruit, Snd::CH::SE_ONESHOT);
+                     })
+        .SetLink(&object());
+  }
+  // After the slide the count jumps to the middle height along the designer
+  // curve; its end spends the item.
+  engine::SceneObject* count = text_fruit_amount_before ? &text_fruit_amount_before->object() : nullptr;
+  const float from_y = count ? count->LocalPosition().y : 0.0f;
+  const engine::Ref<engine::SceneObject> count_ref(count);
+  tweens
+      .Value(0, 1, kJumpSeconds,
+             [self, count_ref, from_y](float t) {
+               const BattleContinueController* c = self.Get();
+               engine::SceneObject* n = count_ref.Get();
+               if (c == nullptr || n == nullptr) return;
+               n->SetLocalPositionY(from_y + (0.0f - from_y) * c->jump_curve.Evaluate(t));
+             })
+      .SetEase(engine::Ease::Linear)
+      .SetDelay(kMoveSeconds)
+      .SetLink(&object())
+      .OnComplete([self] {
+        if (BattleContinueController* c = self.Get()) c->OnJumpEnd();
+      });
 }
 
-// The before count slides to the middle in 1 s (exponential ease-in), then
-// the fruit sound plays.
-engine::Routine BattleContinueController::CoContinueMove() {
-  engine::SceneObject* node = fruit_root_before.Get();
-  const float from = node ? node->LocalPosition().x : 0.0f;
-  const double start = world().time().time;
-  for (;;) {
-    const float t = static_cast<float>(std::min(1.0, (world().time().time - start) / 1.0));
-    if (engine::SceneObject* n = fruit_root_before.Get())
-      n->SetLocalPositionX(from + (0.0f - from) * ExpoIn(t));
-    if (t >= 1.0f) break;
-    co_await engine::NextFrame();
-  }
-  Snd::Play(world(), kSoundFruit, Snd::CH::SE_ONESHOT);
-}
-
-// After 1 s the count jumps to the middle height in 0.5 s; then it shows the
-// count after the continue and the item is spent.
-engine::Routine BattleContinueController::CoContinueJump() {
-  co_await engine::Seconds(1.0);
-  engine::SceneObject* node = text_fruit_amount_before.Get();
-  const float from = node ? node->LocalPosition().y : 0.0f;
-  const double start = world().time().time;
-  for (;;) {
-    const float t = static_cast<float>(std::min(1.0, (world().time().time - start) / 0.5));
-    if (engine::SceneObject* n = text_fruit_amount_before.Get())
-      n->SetLocalPositionY(from + (0.0f - from) * jump_curve.Evaluate(t));
-    if (t >= 1.0f) break;
-    co_await engine::NextFrame();
-  }
-  text_before_ = text_after_;
+void BattleContinueController::OnJumpEnd() {
+  if (state_ != State::Continueing) return;
+  if (engine::Text* after = text_fruit_amount_after.Get()) SetText(text_fruit_amount_before, after->text);
   state_ = State::ContinueFinish;
   // In memory only, without an analytics event; the next save writes it.
   world().State<GlobalData>().SaveData.itemData.SubItem(kContinueItemId, 1);
-  StartRoutine(CoClose(true));
+  event_on_continue_anime_finish.Invoke(object());
 }
 
 void BattleContinueController::OnButtonRetire() {
@@ -134,7 +135,8 @@ void BattleContinueController::OnButtonRetire() {
   if (DialogCreater_YesNo* dialog = dialog_cancel_confirm.Get()) {
     dialog->CreateDialog();
   } else {
-    world().log().Error("BattleContinueController: no retire confirmation is set");
+    world().log().Error("BattleContinueController '" + object().Path() +
+                        "': no retire confirmation is set; the window stays open");
     OnCancelRetire();
   }
 }
@@ -148,42 +150,44 @@ void BattleContinueController::OnCancelRetire() {
 void BattleContinueController::OnDecideRetire() {
   if (state_ != State::Retire) return;
   state_ = State::RetireFinish;
-  StartRoutine(CoClose(false));
-}
-
-engine::Routine BattleContinueController::CoClose(bool continued) {
-  co_await engine::Seconds(close_seconds);
-  if (continued)
-    OnFinishContinue();
-  else
-    OnFinishRetire();
+  event_on_retire_finish.Invoke(object());
 }
 
 void BattleContinueController::OnFinishContinue() {
+  if (state_ != State::ContinueFinish || finished_) return;
+  finished_ = true;
   if (Scene_Battle* scene = Scene_Battle::Instance(world())) scene->DoContinue();
   world().Destroy(&object());
 }
 
 void BattleContinueController::OnFinishRetire() {
+  if (state_ != State::RetireFinish || finished_) return;
+  finished_ = true;
   if (Scene_Battle* scene = Scene_Battle::Instance(world())) scene->DoRetire();
   world().Destroy(&object());
 }
 
 void BattleContinueController::Describe(engine::TypeBuilder<BattleContinueController>& t) {
-  t.Field("arrow_root", &BattleContinueController::arrow_root)
+  t.Field("text_fruit_amount_before", &BattleContinueController::text_fruit_amount_before)
+      .Field("text_fruit_amount_after", &BattleContinueController::text_fruit_amount_after)
+      .Field("text_box1_amount", &BattleContinueController::text_box1_amount)
+      .Field("text_box2_amount", &BattleContinueController::text_box2_amount)
+      .Field("text_box3_amount", &BattleContinueController::text_box3_amount)
+      .Field("arrow_root", &BattleContinueController::arrow_root)
       .Field("fruit_root_before", &BattleContinueController::fruit_root_before)
       .Field("fruit_root_after", &BattleContinueController::fruit_root_after)
-      .Field("text_fruit_amount_before", &BattleContinueController::text_fruit_amount_before)
       .Field("input_jammer", &BattleContinueController::input_jammer)
       .Field("jump_curve", &BattleContinueController::jump_curve)
+      .Field("event_on_continue_anime_finish", &BattleContinueController::event_on_continue_anime_finish)
+      .Field("event_on_retire_finish", &BattleContinueController::event_on_retire_finish)
       .Field("dialog_cancel_confirm", &BattleContinueController::dialog_cancel_confirm)
-      .Field("open_seconds", &BattleContinueController::open_seconds)
-      .Field("close_seconds", &BattleContinueController::close_seconds)
       .Action("OnButtonContinue", &BattleContinueController::OnButtonContinue)
       .Action("OnButtonRetire", &BattleContinueController::OnButtonRetire)
       .Action("OnCancelRetire", &BattleContinueController::OnCancelRetire)
       .Action("OnDecideRetire", &BattleContinueController::OnDecideRetire)
-      .Action("WindowOpenFinish", &BattleContinueController::WindowOpenFinish);
+      .Action("WindowOpenFinish", &BattleContinueController::WindowOpenFinish)
+      .Action("OnFinishContinue", &BattleContinueController::OnFinishContinue)
+      .Action("OnFinishRetire", &BattleContinueController::OnFinishRetire);
 }
 
 }  // namespace game

@@ -7,7 +7,10 @@
 #include "engine/core/WorldService.h"
 #include "engine/reflect/DesignerEvent.h"
 #include "engine/reflect/TypeFwd.h"
-#include "engine/routine/Routine.h"
+
+namespace engine {
+class Text;
+}
 
 namespace game {
 
@@ -17,7 +20,10 @@ class DialogCreater_YesNo;
 // out) while the player owns a continue item (1003). Continue spends one item
 // in memory, restores the familiar and restarts the clock; retire, after a
 // confirmation, runs the ordinary defeat. The buttons act only in
-// Controllable. The World's service while it lives.
+// Controllable. The template's animations drive it: the opening animation
+// ends in WindowOpenFinish, event_on_continue_anime_finish and
+// event_on_retire_finish start the closing animations, which end in
+// OnFinishContinue and OnFinishRetire. The World's service while it lives.
 class BattleContinueController : public engine::WorldService<BattleContinueController> {
  public:
   static void Describe(engine::TypeBuilder<BattleContinueController>& t);
@@ -31,6 +37,9 @@ class BattleContinueController : public engine::WorldService<BattleContinueContr
   };
   static constexpr int kContinueItemId = 1003;
   static constexpr int kSoundFruit = 1100;
+  // The continue animation: the before count slides to the middle, then jumps.
+  static constexpr float kMoveSeconds = 1.0f;
+  static constexpr float kJumpSeconds = 0.5f;
 
   // Opens the window from the built-in template "BattleContinue" with the
   // box counts of the three grades; nothing while a window exists or is
@@ -38,15 +47,19 @@ class BattleContinueController : public engine::WorldService<BattleContinueContr
   static void Create(engine::World& world, int box1, int box2, int box3);
 
   // ---- Designer fields ----
+  engine::Ref<engine::Text> text_fruit_amount_before;  // "x" and the items owned before (its node jumps)
+  engine::Ref<engine::Text> text_fruit_amount_after;   // "x" and the items owned after
+  engine::Ref<engine::Text> text_box1_amount;          // "x" and the boxes of grade 1 picked up
+  engine::Ref<engine::Text> text_box2_amount;
+  engine::Ref<engine::Text> text_box3_amount;
   engine::Ref<engine::SceneObject> arrow_root;
   engine::Ref<engine::SceneObject> fruit_root_before;
   engine::Ref<engine::SceneObject> fruit_root_after;
-  engine::Ref<engine::SceneObject> text_fruit_amount_before;  // the node of the before count (it jumps)
-  engine::Ref<engine::SceneObject> input_jammer;
-  engine::Curve jump_curve;
+  engine::Ref<engine::SceneObject> input_jammer;  // a full-window blocker of touches while shown
+  engine::Curve jump_curve;                       // easing of the count's jump on 0..1
+  engine::DesignerEvent event_on_continue_anime_finish;
+  engine::DesignerEvent event_on_retire_finish;
   engine::Ref<DialogCreater_YesNo> dialog_cancel_confirm;  // the retire confirmation
-  float open_seconds = 0.5f;                               // length of the opening animation
-  float close_seconds = 0.5f;                              // length of the closing animations
 
   void SetData(int box1, int box2, int box3);
   void WindowOpenFinish();
@@ -58,23 +71,15 @@ class BattleContinueController : public engine::WorldService<BattleContinueContr
   void OnFinishRetire();
 
   State state() const { return state_; }
-  const std::string& TextFruitAmountBefore() const { return text_before_; }
-  const std::string& TextFruitAmountAfter() const { return text_after_; }
-  const std::string& TextBoxAmount(int grade) const;
 
   void Start() override;
 
  private:
-  engine::Routine CoOpen();
-  engine::Routine CoContinueMove();
-  engine::Routine CoContinueJump();
-  engine::Routine CoClose(bool continued);
   void SetJammer(bool on);
+  void OnJumpEnd();
 
   State state_ = State::None;
-  std::string text_before_ = "x0";
-  std::string text_after_ = "x0";
-  std::string text_box_[3] = {"x0", "x0", "x0"};
+  bool finished_ = false;  // a closing animation has handed back to the battle
 };
 
 }  // namespace game

@@ -39,6 +39,22 @@ bool Scene_BattleDirectStart::Begin(engine::World& world, int area_id) {
   return StartUp(world) && RequestBattle(world, area_id);
 }
 
+bool Scene_BattleDirectStart::RequestTutorialBattle(engine::World& world) {
+  if (!Prepare(world, kTutorialArea)) return false;
+  MenuGameData& menu = MenuGameData::Instance(world);
+  menu.IsTutorial = true;
+  menu.SelectedQuestID = kTutorialQuest;
+  menu.SelectedWorldID = kTutorialWorld;
+  menu.SelectedAreaID = kTutorialArea;
+  menu.summonerDatas = std::vector<SummonerData>{SummonerData{}};
+  SceneControl::SetNowScene(world, SceneControl::SCENE::BATTLE);
+  return true;
+}
+
+bool Scene_BattleDirectStart::BeginTutorial(engine::World& world) {
+  return StartUp(world) && RequestTutorialBattle(world);
+}
+
 bool Scene_BattleDirectStart::Prepare(engine::World& world, int area_id) {
   const MasterTables& tables = world.State<MasterTables>();
   const MstArea* area = tables.Get<MstArea>(area_id);

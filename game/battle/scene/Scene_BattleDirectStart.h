@@ -31,6 +31,17 @@ class Scene_BattleDirectStart {
 
   // StartUp, then RequestBattle.
   static bool Begin(engine::World& world, int area_id);
+
+  // The tutorial battle as the tutorial chain enters it: the save is read,
+  // the tutorial flag is set, quest and world 1000 and area 1001 are
+  // selected, and the battle runs on a new default summoner record (not the
+  // saved one); then the battle scene is requested.
+  static constexpr int kTutorialQuest = 1000;
+  static constexpr int kTutorialWorld = 1000;
+  static constexpr int kTutorialArea = 1001;
+  static bool RequestTutorialBattle(engine::World& world);
+  // StartUp, then RequestTutorialBattle.
+  static bool BeginTutorial(engine::World& world);
 };
 
 }  // namespace game

@@ -1,0 +1,90 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+#include "game/battle/scene/BattleState.h"
+#include "game/battle/scene/Scene_Battle.h"
+#include "game/battle/scene/Scene_BattleDirectStart.h"
+#include "game/data/MasterTables.h"
+#include "game/data/MenuGameData.h"
+#include "game/enemies/EnemyTableManager.h"
+#include "game/frame/sound/Snd.h"
+#include "tests/support/TestWorld.h"
+#include "tests/support/game/HoldWaves.h"
+
+namespace hud_test {
+
+using State = game::Scene_Battle::STATE;
+
+// One-shot plays of a clip (named by its file, "se_1101_time_caution") on
+// the SE_ONESHOT channel started in the frame just run.
+inline int ShotsThisFrame(engine::World& world, std::string_view clip) {
+  const game::Snd* snd = game::Snd::Instance(world);
+  const engine::AudioSource* source = snd ? snd->Player(game::Snd::CH::SE_ONESHOT).source() : nullptr;
+  if (source == nullptr) return 0;
+  int n = 0;
+  for (const auto& v : source->OneShots())
+    if (v.start_frame == world.time().frame_count && v.clip && v.clip->name == "Sounds/" + std::string(clip))
+      ++n;
+  return n;
+}
+
+// A demo battle on the built resources, entered as the game executable's
+// --battle flag enters it (or its --tutorial flag), with its waves held back
+// so that the test decides the shown wave.
+class HudBattle : public ::testing::Test {
+ protected:
+  // Replaces fields of an area's row (the rest as in the demo data).
+  void PatchArea(int area_id, const nlohmann::json& patch) {
+    std::ifstream in(std::string(TEST_CONTENT_DIR) + "/master/MstArea.json");
+    nlohmann::json rows = nlohmann::json::parse(in);
+    for (auto& r : rows)
+      if (r["mst_id"] == area_id) r.update(patch);
+    ASSERT_TRUE(world->State<game::MasterTables>().SetMaster("MstArea", rows.dump()));
+  }
+  void SetMaster(const char* table, const nlohmann::json& rows) {
+    ASSERT_TRUE(world->State<game::MasterTables>().SetMaster(table, rows.dump()));
+  }
+
+  void StartUp() { ASSERT_TRUE(game::Scene_BattleDirectStart::StartUp(*world)); }
+  // StartUp must have run. Runs the battle to CONTROLABLE.
+  void Enter(int area_id, bool tutorial = false) {
+    testing_support::HoldWaves(*world, area_id);
+    if (tutorial)
+      ASSERT_TRUE(game::Scene_BattleDirectStart::RequestTutorialBattle(*world));
+    else
+      ASSERT_TRUE(game::Scene_BattleDirectStart::RequestBattle(*world, area_id));
+    ASSERT_TRUE(world->RunUntil([&] { return scene() && scene()->State() == State::CONTROLABLE; }, 600))
+        << "state " << (scene() ? static_cast<int>(scene()->State()) : -1);
+  }
+
+  game::Scene_Battle* scene() { return game::Scene_Battle::Instance(*world); }
+  game::EnemyTableManager* table() { return game::EnemyTableManager::Instance(*world); }
+  // The wave display shows n (the first n wave rows have appeared) after the next frame.
+  void ShowWave(int n) {
+    int i = 0;
+    for (const auto& row : table()->Table())
+      if (i++ < n) table()->MarkCreated(row.mst_id);
+  }
+  // Frames with the wall clock moving along (the battle's sound throttle
+  // reads it): 17 ms a frame.
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      world->manual_clock()->Advance(17);
+      world->RunFrames(1);
+    }
+  }
+  // The battle state every actor reads, set as a talk or a cut-in sets it.
+  void SetBattleState(State s) { world->State<game::BattleState>().state = s; }
+
+  testing_support::GameWorld world;
+};
+
+}  // namespace hud_test
