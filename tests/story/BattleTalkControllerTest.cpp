@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/resource/Resources.h"
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/data/MasterAccess.h"
@@ -94,6 +95,15 @@ TEST_F(BattleTalkControllerTest, AMoveToTwelveMakesTheNextBalloonBottomRightAtOn
   back->OnClick();
   back->OnClick();
   EXPECT_TRUE(w.Until([&] { return finished == 1; }, 10)) << "SetBG and FadeScreen rows ended at once";
+}
+
+TEST_F(BattleTalkControllerTest, MusicOfABgmRowPlaysOnceAndEffectsOnTheirChannel) {
+  Play(json::array({Row(1, 14, 18), Row(2, 15, 1119), Row(3, 10), Row(4, 13, 30)}));
+  ASSERT_TRUE(w.Until([&] { return finished == 1; }, 120));
+  const engine::AudioSource* music = game::Snd::Instance(*w)->Player(game::Snd::CH::BGM).source();
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->Clip() != nullptr);
+  EXPECT_FALSE(music->loop) << "battle talk music is not looped";
 }
 
 TEST_F(BattleTalkControllerTest, AGroupWithoutRowsFinishesInsideTheCall) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterAccess.h"
@@ -111,6 +112,15 @@ TEST_F(EventTalkControllerTest, ACurveAboveOneLiftsAJumpButAMoveStopsAtItsGoal) 
       << "a fade of 0 frames ends at once";
   ASSERT_TRUE(w.Until([&] { return finished; }, 120));
   EXPECT_FLOAT_EQ(Chara(1)->LocalPosition().y, -60) << "the jump lands where it began";
+}
+
+TEST_F(EventTalkControllerTest, StoryMusicLoops) {
+  Play(json::array({Row(1, 14, 18), Row(2, 13, 30)}));
+  ASSERT_TRUE(w.Until([&] { return finished; }, 120));
+  const engine::AudioSource* music = game::Snd::Instance(*w)->Player(game::Snd::CH::BGM).source();
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->Clip() != nullptr);
+  EXPECT_TRUE(music->loop);
 }
 
 TEST_F(EventTalkControllerTest, AGroupOfUnknownCommandsIsRewardedAndRecordedAfterItsDialogs) {
