@@ -67,6 +67,17 @@ TEST_F(TalkMessageTest, TwentyFourCharactersTypeInTwoSecondsWithASoundEveryThird
   EXPECT_TRUE(TalkMessage::Instance(*w)->UpdateText()->MarkerShown());
 }
 
+TEST_F(TalkMessageTest, APageIsTimedAndCutInUtf16UnitsNotBytes) {
+  std::string page;
+  for (int i = 0; i < 12; ++i) page += "\xE3\x81\x82";  // twelve characters of three bytes
+  TalkMessage* b = Open({page});
+  const std::int64_t start = w.Now();
+  w.Frames(30);
+  EXPECT_EQ(Shown(b), page.substr(0, 6 * 3)) << "half of it after half a second, cut between characters";
+  ASSERT_TRUE(w.Until([&] { return b->UpdateText()->IsComplete(); }, 60));
+  EXPECT_EQ(w.Now() - start, 1000) << "twelve characters at twelve a second";
+}
+
 TEST_F(TalkMessageTest, AnEmptyPageShowsItsMarkerOnTheFirstStepAfterOneSound) {
   TalkMessage* b = Open({""});
   EXPECT_TRUE(b->UpdateText()->IsComplete());
