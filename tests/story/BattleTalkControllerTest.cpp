@@ -176,7 +176,7 @@ TEST(BattleTalkInBattle, SkipThenNoGoesOnSkipThenYesEndsOnceWithTheBalloon) {
   auto* talk = w->Find("BattleTalkController")->GetComponent<BattleTalkController>();
   const engine::Ref<BattleTalkController> talk_ref(talk);
 
-  talk->OnButtonSkip();
+  w.Tap(*talk->object().Find("Skip"));  // the skip button lies above the balloon's tap area
   game::Dialog_YesNo* no = SkipQuestion(w);
   ASSERT_NE(no, nullptr);
   no->OnButtonResult(false);
