@@ -46,7 +46,7 @@ long Options::FrameCount() const {
 const char* UsageText() {
   return "usage: touchgame [--frames N] [--seconds S] [--realtime] [--seed N] [--set key=value]...\n"
          "                 [--data-dir DIR] [--resources DIR] [--battle AREA_ID]\n"
-         "                 [--input SCRIPT.json] [--tutorial (with --battle 1001)]\n";
+         "                 [--input SCRIPT.json] [--tutorial (with --battle 1001)] [--talk PLACE]\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string default_resource_dir,
@@ -76,7 +76,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       continue;
     }
     const bool takes_value = a == "--frames" || a == "--seconds" || a == "--seed" || a == "--set" ||
-                             a == "--data-dir" || a == "--resources" || a == "--battle" || a == "--input";
+                             a == "--data-dir" || a == "--resources" || a == "--battle" || a == "--input" ||
+                             a == "--talk";
     if (!takes_value) return fail("unknown flag " + a);
     if (!has_value) return fail(a + " needs a value");
     const std::string& v = args[++i];
@@ -92,6 +93,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--battle") {
       if (!ReadInteger<int>(v, 1, std::numeric_limits<int>::max(), o.battle_area))
         return bad(v, "an area id (a whole number, 1 or more)");
+    } else if (a == "--talk") {
+      if (!ReadInteger<int>(v, 1, 3, o.talk_place))
+        return bad(v, "a talk place (1 tutorial, 2 home, 3 shop)");
     } else if (a == "--set") {
       o.overrides.push_back(v);
     } else if (a == "--data-dir") {

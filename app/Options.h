@@ -17,6 +17,7 @@ struct Options {
   std::string data_dir;
   std::string resource_dir;  // --resources, else the built tree given to ParseOptions
   int battle_area = 0;       // --battle: start straight in this area's battle
+  int talk_place = 0;        // --talk: play the story talk of this place (1 tutorial, 2 home, 3 shop)
   std::string input_script;  // --input: touches by frame for a headless run
   bool tutorial = false;     // --tutorial: the battle is the tutorial battle (area 1001 only)
 

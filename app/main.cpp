@@ -15,6 +15,7 @@
 #include "game/battle/scene/Scene_BattleDirectStart.h"
 #include "game/data/MasterTables.h"
 #include "game/frame/SceneControl.h"
+#include "game/story/EventTalkDirectStart.h"
 
 #ifndef DEFAULT_RESOURCE_DIR
 #define DEFAULT_RESOURCE_DIR "res"
@@ -74,10 +75,14 @@ int main(int argc, char** argv) {
                                       : game::Scene_BattleDirectStart::Begin(world, opt.battle_area);
     if (!started) return 2;
     done_frames = 1;
+  } else if (opt.talk_place != 0) {
+    // As for a battle; the place's story talk then plays over the initial scene.
+    if (!game::EventTalkDirectStart::Begin(world, opt.talk_place)) return 2;
+    done_frames = 1;
   }
   // The first scene's load ends with the frame that completes it.
   std::optional<bool> first_scene_loaded;
-  if (opt.battle_area == 0) {
+  if (opt.battle_area == 0 && opt.talk_place == 0) {
     const std::string first(game::SceneControl::sceneName[0]);
     world.LoadSceneAsync(first, [&first_scene_loaded](bool ok) { first_scene_loaded = ok; });
   }

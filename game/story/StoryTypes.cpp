@@ -2,13 +2,23 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/story/BattleTalkController.h"
+#include "game/story/EventTalkController.h"
+#include "game/story/EventTalkKicker.h"
 #include "game/story/RewardGetter.h"
+#include "game/story/TalkCharaAnimator.h"
+#include "game/story/TalkMessage.h"
+#include "game/story/TalkMessageText.h"
 
 namespace game {
 
 void RegisterStoryTypes(engine::TypeRegistry& types) {
   types.Add<RewardGetter>("RewardGetter");
   types.Add<BattleTalkController>("BattleTalkController");
+  types.Add<EventTalkController>("EventTalkController");
+  types.Add<EventTalkKicker>("EventTalkKicker");
+  types.Add<TalkMessage>("TalkMessage");
+  types.Add<TalkMessageText>("TalkMessageText");
+  types.Add<TalkCharaAnimator>("TalkCharaAnimator");
 }
 
 }  // namespace game

@@ -23,6 +23,7 @@ TEST(Options, WellFormedValuesAreRead) {
   ASSERT_TRUE(s);
   EXPECT_EQ(s->FrameCount(), 150);
   EXPECT_EQ(Parse({})->FrameCount(), 300) << "five seconds by default";
+  EXPECT_EQ(Parse({"--talk", "3"})->talk_place, 3);
 }
 
 // Each is refused whole, with the flag and the value named: nothing is read
@@ -34,7 +35,8 @@ TEST(Options, MalformedOrOutOfRangeValuesAreRefused) {
       {"--seconds", "nan"}, {"--seconds", "inf"}, {"--seconds", "1e300"},
       {"--seconds", "-2"},  {"--seed", "-1"},     {"--seed", "1.5"},
       {"--battle", "0"},    {"--battle", "-7"},   {"--battle", "10x"},
-      {"--frames"},         {"--bogus"},
+      {"--talk", "0"},      {"--talk", "4"},      {"--frames"},
+      {"--bogus"},
   };
   for (const auto& args : cases) {
     std::string error;

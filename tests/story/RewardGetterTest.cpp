@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/resource/Resources.h"
 #include "engine/ui/Graphic.h"
+#include "game/data/GlobalData.h"
 #include "game/data/MstQuestRecords.h"
 #include "game/data/PlayerItemManager.h"
 #include "game/frame/dialogs/DialogRoot.h"
@@ -48,7 +49,7 @@ TEST_F(RewardGetterTest, ShowsThreeRewardsOneAfterAnotherEachAfterThePreviousClo
   getter->GetReward(1001, 1);
   getter->GetReward(1003, 2);
   getter->GetReward(1004, 3);
-  EXPECT_TRUE(getter->IsShowing());
+  EXPECT_FALSE(getter->IsFinished());
   std::vector<std::string> amounts;
   for (int shown = 0; shown < 3; ++shown) {
     ASSERT_TRUE(world->RunUntil(
@@ -65,7 +66,7 @@ TEST_F(RewardGetterTest, ShowsThreeRewardsOneAfterAnotherEachAfterThePreviousClo
     ASSERT_TRUE(!obj || d->IsFinished());
   }
   EXPECT_EQ(amounts, (std::vector<std::string>{"x1", "x2", "x3"}));
-  ASSERT_TRUE(world->RunUntil([&] { return !getter->IsShowing(); }, 60));
+  ASSERT_TRUE(world->RunUntil([&] { return getter->IsFinished(); }, 60));
   EXPECT_TRUE(Shown().empty());
   EXPECT_EQ(getter->QueuedCount(), 0u);
   EXPECT_EQ(game::PlayerItemManager::GetItemAmount(*world, 1003), 0) << "the queue adds nothing";
@@ -87,6 +88,51 @@ TEST_F(RewardGetterTest, RowsJoinTheQueueInListOrderBehindWhatWaits) {
     ASSERT_TRUE(world->RunUntil([&] { return Shown().empty(); }, 60));
   }
   EXPECT_EQ(amounts, (std::vector<std::string>{"x1", "x10", "x20"}));
+}
+
+TEST_F(RewardGetterTest, APairAddedWhileTheLastDialogIsOpenJoinsTheRunAndIdleMeansInactive) {
+  const engine::Ref<SceneObject> host(&getter->object());
+  world->RunFrames(1);
+  EXPECT_FALSE(host->activeSelf()) << "idle from the start";
+  getter->GetReward(1001, 1);
+  EXPECT_TRUE(host->activeSelf());
+  ASSERT_TRUE(world->RunUntil(
+      [&] { return Shown().size() == 1 && Shown()[0]->State() == RewardDialog::STATE::WAIT; }, 120));
+  getter->GetReward(1004, 7);  // while the last dialog of the run is open
+  Shown()[0]->OnButtonOK();
+  ASSERT_TRUE(
+      world->RunUntil([&] { return Shown().size() == 1 && Shown()[0]->amount_text->text == "x7"; }, 120))
+      << "shown after it, in the same run";
+  EXPECT_FALSE(getter->IsFinished());
+  ASSERT_TRUE(world->RunUntil([&] { return Shown()[0]->State() == RewardDialog::STATE::WAIT; }, 120));
+  Shown()[0]->OnButtonOK();
+  ASSERT_TRUE(world->RunUntil([&] { return Shown().empty(); }, 60));
+  // The dialog's close ran its callback; the routine notices the empty queue on its next look.
+  EXPECT_TRUE(world->RunUntil([&] { return getter->IsFinished(); }, 3));
+  EXPECT_FALSE(host->activeSelf());
+}
+
+TEST_F(RewardGetterTest, AnEmptyListStillRunsTheRoutineForTwoFramesAndPresentsQueueTheirItems) {
+  getter->GetReward(std::vector<const game::MstReward*>{});
+  EXPECT_FALSE(getter->IsFinished()) << "the routine started";
+  world->RunFrames(1);
+  EXPECT_TRUE(getter->IsFinished()) << "it ends on its second frame";
+  EXPECT_TRUE(Shown().empty());
+
+  game::PresentData jewels, potions;
+  jewels.item_id = 1001, jewels.amount = 30;
+  potions.item_id = 4001, potions.amount = 2;
+  getter->GetReward(std::vector<game::PresentData>{jewels, potions});
+  std::vector<std::string> amounts;
+  for (int shown = 0; shown < 2; ++shown) {
+    ASSERT_TRUE(world->RunUntil(
+        [&] { return Shown().size() == 1 && Shown()[0]->State() == RewardDialog::STATE::WAIT; }, 120));
+    amounts.push_back(Shown()[0]->amount_text->text);
+    Shown()[0]->OnButtonOK();
+    ASSERT_TRUE(world->RunUntil([&] { return Shown().empty(); }, 60));
+  }
+  EXPECT_EQ(amounts, (std::vector<std::string>{"x30", "x2"}));
+  EXPECT_EQ(game::PlayerItemManager::GetItemAmount(*world, 1001), 0) << "presents are only shown here";
 }
 
 TEST(RewardGetterInGame, StaysTheServiceAcrossTheSwitchToTheTitleAndShowsThere) {

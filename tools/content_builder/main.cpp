@@ -17,6 +17,7 @@
 #include "engine/core/JsonRead.h"
 #include "engine/core/Settings.h"
 #include "engine/resource/ResourcePath.h"
+#include "tools/content_builder/TalkTemplateCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -107,6 +108,11 @@ int main(int argc, char** argv) {
       continue;
     }
     list.push_back({{"mstName", name}, {"version", versions.count(name) ? versions[name] : 1}});
+  }
+  // The talk scripts' templates, checked before anything is copied.
+  for (const std::string& problem : content_builder::CheckTalkTemplates(content)) {
+    std::cerr << "content_builder: " << problem << "\n";
+    ++failures;
   }
   auto list_enc = cipher.Encrypt(list.dump());
   if (!list_enc || !WriteIfChanged(out / "MasterData" / "list", *list_enc)) ++failures;

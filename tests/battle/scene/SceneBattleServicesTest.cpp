@@ -22,7 +22,7 @@ using nlohmann::json;
 namespace {
 
 // The first demo area's battle, running, with a battle-talk table of our own
-// for its familiar and enemy 9.
+// for its familiar and enemy 9, whose groups have no lines.
 class SceneBattleServices : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -40,6 +40,8 @@ class SceneBattleServices : public ::testing::Test {
         "MstBattleTalkGroup", json::array({row(1, 3, 5, 0, 9), row(2, 3, 6, 0, 9), row(3, 1, 0, 0, 9),
                                            row(4, 1, 7, 0, 9), row(5, 2, 0, 1, 9), row(6, 2, 0, 99, 8)})
                                   .dump()));
+    // Groups without lines: each talk ends as soon as its controller starts it.
+    ASSERT_TRUE(game::MasterAccess(*world).SetMaster("MstBattleTalk", "[]"));
   }
 
   // Fires a talk and runs frames until its callback; the group that played, 0 for none.
