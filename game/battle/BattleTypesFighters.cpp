@@ -2,6 +2,7 @@
 #include "game/battle/BattleTypesParts.h"
 #include "game/battle/bullets/BrokenRockBullet.h"
 #include "game/battle/bullets/BulletCreater.h"
+#include "game/battle/bullets/BulletCreaterFromBullet.h"
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/bullets/BulletManager.h"
 #include "game/battle/bullets/BulletObject.h"
@@ -40,6 +41,7 @@ void RegisterBattleFighterTypes(engine::TypeRegistry& types) {
   types.Add<PlayerSwordBullet>("PlayerSwordBullet");
   types.Add<ShieldBullet>("ShieldBullet");
   types.Add<BulletCreater>("BulletCreater");
+  types.Add<BulletCreaterFromBullet>("BulletCreaterFromBullet");
   types.Add<RefrectBullet>("RefrectBullet");
   types.Add<CurveBullet>("CurveBullet");
   types.Add<SatelliteBullet>("SatelliteBullet");

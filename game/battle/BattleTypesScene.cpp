@@ -12,6 +12,7 @@
 #include "game/battle/hud/BattleAreaInfoView.h"
 #include "game/battle/hud/BattlePopup.h"
 #include "game/battle/hud/BattlePopupManager.h"
+#include "game/battle/map/BattleMapBulletCreater.h"
 #include "game/battle/map/BattleMapController.h"
 #include "game/battle/map/BattleMapManager.h"
 #include "game/battle/pickups/BattleExpOrbFactory.h"
@@ -32,6 +33,7 @@ namespace game {
 
 void RegisterBattleSceneTypes(engine::TypeRegistry& types) {
   types.Add<Scene_Battle>("Scene_Battle");
+  types.Add<BattleMapBulletCreater>("BattleMapBulletCreater");
   types.Add<BattleMapController>("BattleMapController");
   types.Add<BattleMapManager>("BattleMapManager");
   types.Add<BattleTsukaimaObject>("BattleTsukaimaObject");
