@@ -12,6 +12,7 @@
 #include "game/battle/bullets/BulletManager.h"
 #include "game/battle/bullets/BulletObject.h"
 #include "game/battle/bullets/CommonBullet.h"
+#include "game/battle/bullets/WaitAndFallBullet.h"
 #include "game/battle/map/BattleMapBulletCreater.h"
 #include "game/battle/map/BattleMapCustomController00002001.h"
 #include "game/battle/map/BattleMapCustomController00010510.h"
@@ -138,6 +139,30 @@ TEST(BulletContent, KindTemplatesCarryTheirKinds) {
     b->Dispose();
   }
   ExpectNoErrors(world);
+}
+
+// The bosses' falling stones hang 60 steps and drop from up to 1800: each
+// lands, once, within its life.
+TEST(BulletContent, FallingStonesLandWithinTheirLife) {
+  testing_support::GameWorld world;
+  ASSERT_NE(testing_support::StartAreaBattle(*world, 10101), nullptr);
+  for (const int id : {120103, 120104, 120407}) {
+    auto* stone = dynamic_cast<game::WaitAndFallBullet*>(
+        game::BulletFactory::Instance(*world)->Create(id, 0, 0, 1800, nullptr, nullptr, 0));
+    ASSERT_NE(stone, nullptr) << id;
+    int landings = 0;
+    stone->SetWaitFrame(id == 120103 ? 180 : 60);
+    stone->SetOnFallFinish([&landings] { ++landings; });
+    ASSERT_TRUE(world->RunUntil(
+        [&] {
+          return stone->state != game::BulletObject::BulletObjectState::CONTROLABLE &&
+                 stone->state != game::BulletObject::BulletObjectState::APPEAR;
+        },
+        1000))
+        << id;
+    EXPECT_EQ(landings, 1) << id;
+    EXPECT_EQ(stone->high, 0) << id;
+  }
 }
 
 }  // namespace
