@@ -13,8 +13,14 @@
 #include "game/battle/hud/BattlePopup.h"
 #include "game/battle/hud/BattlePopupManager.h"
 #include "game/battle/hud/BattleTutorialWindow.h"
+#include "game/battle/map/BattleMapBulletCreater.h"
 #include "game/battle/map/BattleMapController.h"
+#include "game/battle/map/BattleMapCustomController.h"
+#include "game/battle/map/BattleMapCustomController00002001.h"
+#include "game/battle/map/BattleMapCustomController00010510.h"
+#include "game/battle/map/BattleMapCustomController00011205.h"
 #include "game/battle/map/BattleMapManager.h"
+#include "game/battle/map/CreditCharacterObj.h"
 #include "game/battle/pickups/BattleExpOrbFactory.h"
 #include "game/battle/pickups/BattleExpOrbObject.h"
 #include "game/battle/pickups/BattleJewelFactory.h"
@@ -33,7 +39,13 @@ namespace game {
 
 void RegisterBattleSceneTypes(engine::TypeRegistry& types) {
   types.Add<Scene_Battle>("Scene_Battle");
+  types.Add<BattleMapBulletCreater>("BattleMapBulletCreater");
   types.Add<BattleMapController>("BattleMapController");
+  types.Add<BattleMapCustomController>("BattleMapCustomController");
+  types.Add<BattleMapCustomController00002001>("BattleMapCustomController00002001");
+  types.Add<BattleMapCustomController00010510>("BattleMapCustomController00010510");
+  types.Add<BattleMapCustomController00011205>("BattleMapCustomController00011205");
+  types.Add<CreditCharacterObj>("CreditCharacterObj");
   types.Add<BattleMapManager>("BattleMapManager");
   types.Add<BattleTsukaimaObject>("BattleTsukaimaObject");
   types.Add<BattleTsukaimaManager>("BattleTsukaimaManager");

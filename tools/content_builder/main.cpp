@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "CreditEnemyCheck.h"
 #include "engine/codec/Base64.h"
 #include "engine/codec/Crypto.h"
 #include "engine/core/JsonRead.h"
@@ -116,6 +117,8 @@ int main(int argc, char** argv) {
   }
   auto list_enc = cipher.Encrypt(list.dump());
   if (!list_enc || !WriteIfChanged(out / "MasterData" / "list", *list_enc)) ++failures;
+
+  failures += CheckCreditEnemies(content, std::cerr);
 
   // Everything else is copied as it is.
   for (const auto& e : fs::recursive_directory_iterator(content)) {

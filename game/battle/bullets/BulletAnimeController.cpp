@@ -47,6 +47,13 @@ void BulletAnimeController::UpdateSprite(int frame, std::string_view name) {
     reported_ = true;
     return;
   }
+  // A loaded atlas answers at once, with no request to keep: the picture a
+  // track asks for on every rendered frame costs a look-up, not a request.
+  if (loader->IsLoaded(atlas_name))
+    if (const AtlasSprite* picture = loader->GetSprite(atlas_name, name)) {
+      Arrived(frame, picture);
+      return;
+    }
   loading_ = true;
   engine::Ref<BulletAnimeController> self(this);
   loader->CreateSprite(atlas_name, name, [self, frame](const AtlasSprite* picture) {

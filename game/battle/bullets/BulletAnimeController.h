@@ -20,10 +20,12 @@ struct AtlasSprite;
 
 // The picture of a moving bullet (or of an experience orb): its tracks
 // (BulletAnimator) play cell by cell and ask for their pictures by name from
-// the atlas atlas_name through the scene's SpriteAtlasLoader. One picture
-// request is in flight at a time: a request made while one waits is dropped,
-// so a slow atlas skips cells rather than queueing them. A picture that
-// arrives is shown on sprite and its frame becomes CurrentFrame.
+// the atlas atlas_name through the scene's SpriteAtlasLoader. A picture of
+// an atlas already loaded is shown at once; otherwise one picture request is
+// in flight at a time: a request made while one waits is dropped, so a slow
+// atlas skips cells rather than queueing them. A picture that arrives is
+// shown on sprite and its frame becomes CurrentFrame; a request answered
+// with none clears the wait (the loader logs the name once).
 class BulletAnimeController : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<BulletAnimeController>& t);

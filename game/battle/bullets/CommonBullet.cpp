@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/draw/SpriteRenderer.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/battle/bullets/BulletAnimeController.h"
 #include "game/data/MstBattleRecords.h"
 
 namespace game {
@@ -31,6 +32,7 @@ void CommonBullet::Update() {
 void CommonBullet::Init(float px, float py, float phigh, int attack_id, BattleCharObject* author,
                         BattleObject* follow, std::int64_t forced_id) {
   BulletObject::Init(px, py, phigh, attack_id, author, follow, forced_id);
+  if (BulletAnimeController* anime = anime_controller.Get()) anime->PlayAnime(0, true);
   if (auto* s = scale.Get()) s->SetLocalScale({1, 1, 1});
   state_ = State::INIT;
   frameCount = 0;
@@ -114,7 +116,8 @@ void CommonBullet::Describe(engine::TypeBuilder<CommonBullet>& t) {
   t.Base<BulletObject>()
       .Field("first_speed", &CommonBullet::first_speed)
       .Field("first_degree", &CommonBullet::first_degree)
-      .Field("rotate_as_degree", &CommonBullet::rotate_as_degree);
+      .Field("rotate_as_degree", &CommonBullet::rotate_as_degree)
+      .Field("anime_controller", &CommonBullet::anime_controller);
 }
 
 }  // namespace game

@@ -11,6 +11,8 @@ class SpriteRenderer;
 
 namespace game {
 
+class BulletAnimeController;
+
 // The moving bullet almost every kind builds on: it flies residualFrame steps
 // at its speed along its heading (speed multiplied by its factor each step)
 // and ends there or at +-1000 units. Hits are diamonds: |dx| + |dy| within
@@ -28,9 +30,8 @@ class CommonBullet : public BulletObject {
   // Every rendered frame: the pictures' sorting order becomes truncate(y x -20).
   void Update() override;
 
-  // The base start, then scale 1, INIT, frameCount 0, the template's speed and
-  // heading and speed factor 1: a creator that wants its own values sets them
-  // after Create returns.
+  // The base start, then its picture track 0 from the first cell, scale 1, INIT, frameCount 0, the template's
+  // speed and heading and speed factor 1: a creator that wants its own values sets them after Create returns.
   void Init(float x, float y, float high, int attack_id, BattleCharObject* author, BattleObject* parent,
             std::int64_t forced_id) override;
   // INIT -> CONTROLLABLE (moving from the second step on); CONTROLLABLE
@@ -63,9 +64,10 @@ class CommonBullet : public BulletObject {
   int frameCount = 0;  // steps moved
 
   // ---- Designer fields ----
-  float first_speed = 0;          // world units per step
-  float first_degree = 0;         // degrees, 0 along +x, counter-clockwise
-  bool rotate_as_degree = false;  // the picture turns with the heading
+  float first_speed = 0;                                // world units per step
+  float first_degree = 0;                               // degrees, 0 along +x, counter-clockwise
+  bool rotate_as_degree = false;                        // the picture turns with the heading
+  engine::Ref<BulletAnimeController> anime_controller;  // its picture tracks; none: a still picture
 
  protected:
   State state_ = State::INIT;
