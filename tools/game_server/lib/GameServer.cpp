@@ -179,6 +179,7 @@ bool GameServer::Start(int port) {
     std::optional<Fault> fault;
     {
       std::lock_guard lock(mutex_);
+      ++arrived_;
       auto it = faults_.find(path);
       if (it != faults_.end() && !it->second.empty()) {
         fault = it->second.front();
@@ -300,6 +301,11 @@ void GameServer::SetMode(const std::string& mode) {
 std::vector<GameServer::LoggedRequest> GameServer::Requests() const {
   std::lock_guard lock(mutex_);
   return requests_;
+}
+
+int GameServer::Arrived() const {
+  std::lock_guard lock(mutex_);
+  return arrived_;
 }
 
 Json GameServer::StateCopy() const {

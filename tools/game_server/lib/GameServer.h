@@ -119,6 +119,8 @@ class GameServer {
   void SetMode(const std::string& mode);  // "normal", "maintenance", "version_up"
 
   std::vector<LoggedRequest> Requests() const;
+  // Requests that have arrived, counted before any scripted delay.
+  int Arrived() const;
   nlohmann::json StateCopy() const;
   // Called with each logged line (masked) as it happens; for the executable.
   void SetLogSink(std::function<void(const std::string&)> sink);
@@ -159,6 +161,7 @@ class GameServer {
   std::map<std::string, std::string> replaced_tables_;
   std::optional<nlohmann::json> asset_list_;
   std::vector<LoggedRequest> requests_;
+  int arrived_ = 0;
   std::function<void(const std::string&)> sink_;
 };
 
