@@ -91,7 +91,9 @@ TEST_F(ApiTest, EveryOutcomeEndsAsItsCodeWithItsRetryBudget) {
       EXPECT_EQ(check.result.message, "通信に失敗しました");
       EXPECT_EQ(check.result.GetErrorTitle(), c.code * 10 + 1);
     }
-    if (c.code != 100) EXPECT_EQ(RetriesGranted(check), c.retries);
+    if (c.code != 100) {
+      EXPECT_EQ(RetriesGranted(check), c.retries);
+    }
   }
 }
 

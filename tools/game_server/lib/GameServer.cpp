@@ -166,6 +166,11 @@ std::optional<std::string> GameServer::Decrypt(const std::string& cipher) const 
 }
 
 bool GameServer::Start(int port) {
+  {
+    // The state lives in its file from the start on, changed or not.
+    std::lock_guard lock(mutex_);
+    if (!config_.state_file.empty() && !std::filesystem::exists(config_.state_file)) SaveState();
+  }
   http_ = std::make_unique<httplib::Server>();
   // One request per connection, and a short read wait: a stop never waits
   // for an idle connection of a client.
