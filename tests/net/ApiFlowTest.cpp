@@ -74,7 +74,8 @@ TEST(ApiFlow, TitleExchangeEndsUnderEveryFaultWithoutLeakingASecret) {
       secrets.push_back(Api::CommunicationBase::IdentityText(*world));
       secrets.push_back(game::MasterAccess(*world).EncryptMaster(secrets.back()));
     }
-    for (const auto& [id, a] : server->StateCopy()["accounts"].items()) {
+    const nlohmann::json state = server->StateCopy();
+    for (const auto& [id, a] : state["accounts"].items()) {
       secrets.push_back(a["pass"].get<std::string>());
       secrets.push_back(a["handover_pass"].get<std::string>());
     }
