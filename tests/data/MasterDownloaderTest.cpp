@@ -135,7 +135,7 @@ TEST_F(MasterDownloaderTest, FailedSecondTableStaysUncachedWhileTheFirstReloads)
        }},
       {"stalls past the time-out",
        [](auto& s) {
-         s.ScriptFault("resource/master/MstArea.json", Fault::Delayed(net_test::kApiTimeout + 0.6));
+         s.ScriptFault("resource/master/MstArea.json", Fault::Delayed(net_test::kPastTimeOut));
        }},
   };
   for (const Case& c : cases) {
@@ -166,7 +166,7 @@ TEST_F(MasterDownloaderTest, FailedSecondTableStaysUncachedWhileTheFirstReloads)
 
 TEST_F(MasterDownloaderTest, ListThatCannotBeHadCallsTheErrorCallback) {
   const Fault faults[] = {Fault::WithStatus(404), Fault::WithStatus(204),
-                          Fault::Of(FaultKind::Undecipherable), Fault::Delayed(net_test::kApiTimeout + 0.6),
+                          Fault::Of(FaultKind::Undecipherable), Fault::Delayed(net_test::kPastTimeOut),
                           Fault::WithBody("")};
   for (const Fault& f : faults) {
     SCOPED_TRACE(static_cast<int>(f.kind) * 1000 + f.status);

@@ -67,7 +67,7 @@ TEST_F(ApiTest, EveryOutcomeEndsAsItsCodeWithItsRetryBudget) {
   const Case cases[] = {
       {"success", std::nullopt, 100, 0},
       {"404", Fault::WithStatus(404), 1000, 3},
-      {"past the time-out", Fault::Delayed(net_test::kApiTimeout + 0.6), 1001, 0},
+      {"past the time-out", Fault::Delayed(net_test::kPastTimeOut), 1001, 0},
       {"dropped before any answer", Fault::Of(FaultKind::DropBeforeAnswer), 1001, 0},
       {"dropped after the status line", Fault::Of(FaultKind::DropAfterStatusLine), 1001, 3},
       {"204", Fault::WithStatus(204), 1002, 3},

@@ -18,7 +18,7 @@ namespace {
 TEST(ApiFlow, TitleExchangeEndsUnderEveryFaultWithoutLeakingASecret) {
   const std::optional<Fault> faults[] = {std::nullopt,
                                          Fault::WithStatus(500),
-                                         Fault::Delayed(net_test::kApiTimeout + 0.6),
+                                         Fault::Delayed(net_test::kPastTimeOut),
                                          Fault::Of(FaultKind::DropBeforeAnswer),
                                          Fault::Of(FaultKind::DropAfterStatusLine),
                                          Fault::Of(FaultKind::NotJson),

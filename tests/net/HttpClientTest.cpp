@@ -53,7 +53,7 @@ TEST_F(HttpClientTest, OutcomesAreToldApart) {
   const Case cases[] = {
       {"answered", std::nullopt, HttpOutcome::Answered, 200},
       {"an error status", Fault::WithStatus(404), HttpOutcome::Answered, 404},
-      {"past the time-out", Fault::Delayed(net_test::kApiTimeout + 0.6), HttpOutcome::TimedOut, 0},
+      {"past the time-out", Fault::Delayed(net_test::kPastTimeOut), HttpOutcome::TimedOut, 0},
       {"dropped before any answer", Fault::Of(FaultKind::DropBeforeAnswer), HttpOutcome::NetworkError, 0},
       {"dropped after the status line", Fault::Of(FaultKind::DropAfterStatusLine), HttpOutcome::NetworkError,
        200},

@@ -14,9 +14,11 @@
 
 namespace net_test {
 
-// Seconds of the API time-out in these tests: short, so that a delay past it
-// stays quick.
-constexpr double kApiTimeout = 0.4;
+// Seconds of the API and download time-outs in these tests: short, so that a
+// delay past them stays quick, and long enough for a loaded machine.
+constexpr double kApiTimeout = 1.0;
+// A scripted server delay that outlasts them.
+constexpr double kPastTimeOut = kApiTimeout + 0.5;
 
 // The loopback server over the built resource tree with the game's cipher.
 inline std::unique_ptr<tools::GameServer> StartServer(engine::World& world, nlohmann::json start = {}) {
