@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -264,9 +265,19 @@ bool GameServer::Start(int port) {
     port_ = 0;
     return false;
   }
-  thread_ = std::thread([this] { http_->listen_after_bind(); });
+  auto listen_ended = std::make_shared<std::atomic<bool>>(false);
+  thread_ = std::thread([this, listen_ended] {
+    http_->listen_after_bind();
+    *listen_ended = true;
+  });
   // A stop before the accept loop runs would be lost: wait for it to run.
-  while (!http_->is_running()) std::this_thread::yield();
+  while (!http_->is_running() && !*listen_ended) std::this_thread::yield();
+  if (!http_->is_running()) {
+    thread_.join();
+    http_.reset();
+    port_ = 0;
+    return false;
+  }
   return true;
 }
 
