@@ -18,6 +18,14 @@ struct Options {
   std::string resource_dir;  // --resources, else the built tree given to ParseOptions
   int battle_area = 0;       // --battle: start straight in this area's battle
   std::string input_script;  // --input: touches by frame for a headless run
+  // --snapshot FRAME:FILE.png (repeatable): the picture after that frame.
+  struct Snapshot {
+    long frame = 0;
+    std::string file;
+  };
+  std::vector<Snapshot> snapshots;
+  bool window = false;        // --window: a window at real time, the mouse as one finger
+  bool length_given = false;  // --frames or --seconds was given
 
   // The number of frames the run lasts.
   long FrameCount() const;
