@@ -323,11 +323,11 @@ SDL_Texture* FramePainter::PlaceholderTexture(std::string_view sprite, Vec2 size
   if (!s) return nullptr;
   const Color base = PlaceholderColor(sprite);
   const SDL_Color fill = ToSdl(base);
-  const SDL_Color edge = ToSdl(Color{base.r * 0.45f, base.g * 0.45f, base.b * 0.45f, 1});
+  const SDL_Color edge = ToSdl(Color{base.r * 0.25f, base.g * 0.25f, base.b * 0.25f, 1});
   // The shape follows the name too: a box, a disc or a diamond.
   const unsigned shape = box ? 0u : static_cast<unsigned>(std::hash<std::string_view>{}(sprite) % 3);
   const float cx = (w - 1) / 2.0f, cy = (h - 1) / 2.0f;
-  const float border = std::max(1.0f, std::min(w, h) / 16.0f);
+  const float border = std::max(2.0f, std::min(w, h) / 12.0f);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const float nx = (x - cx) / (w / 2.0f), ny = (y - cy) / (h / 2.0f);

@@ -93,10 +93,15 @@ bool FrameSnapshots::Prepare() {
   return true;
 }
 
-bool FrameSnapshots::Capture(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+bool FrameSnapshots::Draw() {
   if (!Prepare()) return false;
   painter_->Paint();
   SDL_RenderFlush(renderer_);
+  return true;
+}
+
+bool FrameSnapshots::Capture(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+  if (!Draw()) return false;
   width = surface_->w;
   height = surface_->h;
   rgba.resize(static_cast<std::size_t>(width) * height * 4);

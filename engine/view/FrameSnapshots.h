@@ -43,6 +43,8 @@ class FrameSnapshots {
   // Draws the World as it is now and writes the picture; false (logged) when
   // it cannot be drawn or written.
   bool WriteNow(const std::filesystem::path& file);
+  // Draws the World as it is now onto the offscreen surface (no file).
+  bool Draw();
   // The picture as RGBA rows, top row first (width × height × 4 bytes).
   bool Capture(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
