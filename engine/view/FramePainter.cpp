@@ -435,27 +435,10 @@ Vec2 FramePainter::WorldToPixel(Vec3 p) const {
   return Vec2{screen_w_ / 2 + (p.x - view_position_.x) * ppu, screen_h_ / 2 - (p.y - view_position_.y) * ppu};
 }
 
-void FramePainter::RefreshTileMaps() {
-  // Tile maps keep no registry: the tree is searched again when objects come
-  // or go or the scene changes, not every frame.
-  const std::size_t count = world_.ObjectCount();
-  if (count == tile_scan_objects_ && world_.CurrentSceneName() == tile_scan_scene_ && tile_scan_frame_ >= 0)
-    return;
-  tile_scan_objects_ = count;
-  tile_scan_scene_ = world_.CurrentSceneName();
-  tile_scan_frame_ = world_.time().frame_count;
-  tile_maps_.clear();
-  std::vector<TileMap*> found;
-  for (SceneObject* root : world_.roots()) root->GetComponentsInChildren<TileMap>(found, true);
-  for (TileMap* t : found) tile_maps_.emplace_back(t);
-}
-
 void FramePainter::PaintTileMaps() {
-  RefreshTileMaps();
+  if (!world_.HasState<TileMaps>()) return;
   const float ppu = (screen_h_ / 2) / view_size_;
-  for (const Ref<TileMap>& ref : tile_maps_) {
-    const TileMap* map = ref.Get();
-    if (map == nullptr || !map->IsVisible()) continue;
+  for (const TileMap* map : world_.State<TileMaps>().Shown()) {
     const Vec3 origin = map->object().WorldPosition();
     const Vec3 scale = map->object().WorldScale();
     const float cw = config_.tile_cell_size * scale.x, ch = config_.tile_cell_size * scale.y;

@@ -119,7 +119,6 @@ class FramePainter {
 
   void ChooseCamera();
   void PaintTileMaps();
-  void RefreshTileMaps();
   void PaintSprite(const DrawItem& item);
   void PaintParticles();
   void PaintEffects();
@@ -163,10 +162,6 @@ class FramePainter {
   float screen_w_ = 640;
   float screen_h_ = 960;
   std::vector<Camera*> cameras_;
-  std::vector<Ref<TileMap>> tile_maps_;
-  std::size_t tile_scan_objects_ = 0;
-  std::string tile_scan_scene_;
-  std::int64_t tile_scan_frame_ = -1;
   std::vector<Canvas*> canvases_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

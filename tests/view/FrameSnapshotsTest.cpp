@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/draw/Camera.h"
 #include "engine/draw/SpriteRenderer.h"
+#include "engine/draw/TileMap.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -140,6 +141,35 @@ TEST_F(SnapshotScene, SpritesImageAndTextLandOnTheirPixels) {
     }
   EXPECT_GT(yellow, 200);
   EXPECT_EQ(world_->log.Errors(), 0);
+}
+
+// Cells are drawn under the sprites, a checker of two shades of the tile
+// name's colour, while their layer's object is active.
+TEST_F(SnapshotScene, TileMapCellsLieUnderTheSpritesWhileShown) {
+  AddCamera();
+  engine::SceneObject* layer = world().CreateObject("Layer");
+  auto* map = layer->AddComponent<engine::TileMap>();
+  map->palette = {"ground"};
+  map->rows = {"11"};                                   // cells (0, 0) and (1, 0), 50 units apart
+  Sprite("Red", "white", Color{1, 0, 0, 1}, 50, 0, 2);  // 16 units on the second cell's centre
+  engine::FrameSnapshots snapshots(world());
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  world().RunFrames(1);
+  ASSERT_TRUE(snapshots.Capture(rgba, w, h));
+  auto at = [&](int x, int y) {
+    const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * w + x) * 4;
+    return Rgba{p[0], p[1], p[2], p[3]};
+  };
+  const Color ground = engine::PlaceholderColor("ground");
+  ExpectNear(at(330, 480), Color{ground.r * 0.95f, ground.g * 0.95f, ground.b * 0.95f, 1}, "first cell");
+  ExpectNear(at(385, 500), Color{ground.r * 0.82f, ground.g * 0.82f, ground.b * 0.82f, 1}, "second cell");
+  ExpectNear(at(370, 480), Color{1, 0, 0, 1}, "sprite over the second cell");
+  ExpectNear(at(420, 480), Color{0, 0, 0, 1}, "past the map");
+  layer->SetActive(false);
+  world().RunFrames(1);
+  ASSERT_TRUE(snapshots.Capture(rgba, w, h));
+  ExpectNear(at(330, 480), Color{0, 0, 0, 1}, "hidden layer");
 }
 
 TEST_F(SnapshotScene, BrokenPictureIsLoggedOnceAndDrawnAsPlaceholder) {
