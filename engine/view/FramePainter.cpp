@@ -465,6 +465,20 @@ void FramePainter::PaintSprite(const DrawItem& item) {
   const Vec2 size{look.size.x * item.scale.x, look.size.y * item.scale.y};
   const Vec2 lo{-look.pivot.x * size.x, -look.pivot.y * size.y};
   const Vec2 hi{lo.x + size.x, lo.y + size.y};
+  if (item.rotation == 0) {
+    // Upright: a scaled copy, far cheaper on the software renderer than
+    // triangles; negative scales and flips become the copy's flips.
+    const Vec2 a = WorldToPixel(Vec3{item.position.x + lo.x, item.position.y + hi.y, 0});
+    const Vec2 b = WorldToPixel(Vec3{item.position.x + hi.x, item.position.y + lo.y, 0});
+    const bool fx = item.flip_x != (b.x < a.x), fy = item.flip_y != (b.y < a.y);
+    const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    const SDL_Color col = ToSdl(c);
+    SDL_SetTextureColorMod(look.texture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(look.texture, col.a);
+    const int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, look.texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
   const Vec2 corners[4] = {{lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}, {lo.x, lo.y}};  // top left, clockwise
   float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
   if (item.flip_x) std::swap(u0, u1);
@@ -477,6 +491,8 @@ void FramePainter::PaintSprite(const DrawItem& item) {
     v[i] = Vertex(WorldToPixel(Vec3{item.position.x + w.x, item.position.y + w.y, 0}), col, uv[i]);
   }
   static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetTextureColorMod(look.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(look.texture, 255);
   Geometry(look.texture, v, 4, kQuad, 6);
 }
 
@@ -588,6 +604,10 @@ void FramePainter::PaintImage(const Image& image, float alpha) {
         indices_.push_back(i + 1);
       }
     }
+  }
+  if (texture) {
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
   }
   Geometry(texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
            static_cast<int>(indices_.size()));
