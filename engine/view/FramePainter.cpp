@@ -476,7 +476,8 @@ void FramePainter::PaintSprite(const DrawItem& item) {
     SDL_SetTextureColorMod(look.texture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(look.texture, col.a);
     const int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer_, look.texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, look.texture, nullptr, &dst, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
     return;
   }
   const Vec2 corners[4] = {{lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}, {lo.x, lo.y}};  // top left, clockwise

@@ -60,6 +60,10 @@ FrameSnapshots::FrameSnapshots(World& world, ViewConfig config) : world_(world),
 }
 
 FrameSnapshots::~FrameSnapshots() {
+  for (const Pending& p : pending_)
+    world_.log().Warning("snapshot " + p.file.string() + ": frame " + std::to_string(p.frame) +
+                         " was never reached (the run ended at frame " +
+                         std::to_string(world_.time().frame_count) + ")");
   world_.RemoveFrameWork(work_id_);
   painter_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);

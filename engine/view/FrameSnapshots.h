@@ -27,7 +27,8 @@ bool WriteFileReplacing(const std::filesystem::path& file, const std::string& by
 // as PNG. Requested pictures are taken in the Draw stage of their frame,
 // after the draw list is built, so frame N's picture is what a window would
 // show for frame N. A picture that cannot be written is logged (path and
-// cause) and the run goes on.
+// cause) and the run goes on; one whose frame never came is logged when the
+// snapshots end.
 class FrameSnapshots {
  public:
   FrameSnapshots(World& world, ViewConfig config = {});

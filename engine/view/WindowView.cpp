@@ -74,7 +74,8 @@ WindowView::WindowView(World& world, std::string title, ViewConfig config) : wor
     world_.log().Error(std::string("window: cannot be opened (") + SDL_GetError() + ")");
     return;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  // No vertical sync: the run's own pacing sets the frame rate.
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     world_.log().Error(std::string("window: no renderer (") + SDL_GetError() + ")");

@@ -223,6 +223,17 @@ TEST_F(SnapshotScene, UnwritablePathIsLoggedAndTheRunGoesOn) {
   EXPECT_TRUE(fs::is_empty(out_.path()));
 }
 
+TEST_F(SnapshotScene, FrameNeverReachedIsLoggedWhenTheRunEnds) {
+  {
+    engine::FrameSnapshots snapshots(world());
+    snapshots.Request(50, out_.path() / "late.png");
+    world().RunFrames(2);
+  }
+  EXPECT_EQ(world_->log.Warnings(), 1);
+  EXPECT_TRUE(world_->log.Contains("late.png"));
+  EXPECT_TRUE(fs::is_empty(out_.path()));
+}
+
 TEST_F(SnapshotScene, LinkAtThePathIsReplacedNotFollowed) {
   const fs::path other = out_.path() / "other.txt";
   std::ofstream(other) << "keep me";
