@@ -143,6 +143,31 @@ TEST_F(SnapshotScene, SpritesImageAndTextLandOnTheirPixels) {
   EXPECT_EQ(world_->log.Errors(), 0);
 }
 
+// A canvas group's alpha fades every widget below it, nested groups multiply.
+TEST_F(SnapshotScene, CanvasGroupsFadeTheirWidgets) {
+  engine::SceneObject* canvas = world().CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  engine::SceneObject* outer = world().CreateObject("Outer", canvas);
+  outer->AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
+  engine::SceneObject* box = world().CreateObject("Box", outer);
+  box->AddComponent<engine::RectTransform>()->size_delta = {100, 100};
+  box->AddComponent<engine::Image>();  // white, no sprite
+  engine::SceneObject* inner = world().CreateObject("Inner", outer);
+  inner->AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
+  auto* small = world().CreateObject("Small", inner)->AddComponent<engine::RectTransform>();
+  small->size_delta = {20, 20};
+  small->SetAnchoredPosition({200, 0});
+  small->object().AddComponent<engine::Image>();
+  engine::FrameSnapshots snapshots(world());
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  world().RunFrames(1);
+  ASSERT_TRUE(snapshots.Capture(rgba, w, h));
+  EXPECT_NEAR(rgba[(480 * w + 320) * 4], 128, 3);
+  EXPECT_NEAR(rgba[(480 * w + 520) * 4], 64, 3);
+  EXPECT_EQ(rgba[(480 * w + 420) * 4], 0);
+}
+
 // Cells are drawn under the sprites, a checker of two shades of the tile
 // name's colour, while their layer's object is active.
 TEST_F(SnapshotScene, TileMapCellsLieUnderTheSpritesWhileShown) {
