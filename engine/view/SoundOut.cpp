@@ -45,6 +45,7 @@ SoundOut::~SoundOut() {
   if (work_id_ >= 0) world_.RemoveFrameWork(work_id_);
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   if (audio_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // the last one out ends SDL's own services too
 }
 
 double SoundOut::Rms() const {

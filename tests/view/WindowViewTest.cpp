@@ -171,7 +171,10 @@ TEST(WindowView, OpensRunsSixtyFramesWithAScriptedClickAndClosesCleanly) {
   const std::string picture = (dir.path() / "last.png").string();
   const int code = RunGame({"--window", "--frames", "60", "--input", script, "--data-dir",
                             (dir.path() / "d").string(), "--snapshot", "60:" + picture},
-                           {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+                           // The window system's libraries keep memory to the end of the
+                           // process; the game's own memory is leak-checked by the other tests.
+                           {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                            "ASAN_OPTIONS=detect_leaks=0"});
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(std::filesystem::exists(picture));
 }
