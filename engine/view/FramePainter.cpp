@@ -203,54 +203,75 @@ SDL_Surface* FramePainter::RenderLine(std::string_view line, int pixel_size, Col
   return s;
 }
 
-SDL_Surface* FramePainter::RenderText(std::string_view text, int pixel_size) {
+SDL_Surface* FramePainter::RenderText(std::string_view text, int pixel_size, int column, int wrap_width) {
   SplitRichText(text, Color{1, 1, 1, 1}, runs_);
   if (runs_.empty()) return nullptr;
   struct Piece {
     SDL_Surface* surface;
     int line;
+    int x;
   };
   std::vector<Piece> pieces;
-  int lines = 1;
+  std::vector<int> widths(1, 0);
+  int line = 0, run_line = 0;
   for (const TextRun& r : runs_) {
-    pieces.push_back({RenderLine(r.text, pixel_size, r.color), r.line});
-    lines = std::max(lines, r.line + 1);
+    if (r.line != run_line) {
+      line += r.line - run_line;
+      run_line = r.line;
+      widths.resize(static_cast<std::size_t>(line) + 1, 0);
+    }
+    // Words keep the spaces after them; a word that does not fit the width
+    // left on its line starts the next one.
+    std::size_t begin = 0;
+    while (begin < r.text.size()) {
+      std::size_t end = r.text.find(' ', begin);
+      end = end == std::string::npos ? r.text.size() : r.text.find_first_not_of(' ', end);
+      if (end == std::string::npos) end = r.text.size();
+      SDL_Surface* word =
+          RenderLine(std::string_view(r.text).substr(begin, end - begin), pixel_size, r.color);
+      begin = end;
+      if (!word) continue;
+      int& x = widths[static_cast<std::size_t>(line)];
+      if (wrap_width > 0 && x > 0 && x + word->w > wrap_width) {
+        ++line;
+        widths.resize(static_cast<std::size_t>(line) + 1, 0);
+      }
+      int& at = widths[static_cast<std::size_t>(line)];
+      pieces.push_back({word, line, at});
+      at += word->w;
+    }
   }
+  const int lines = static_cast<int>(widths.size());
   TTF_Font* font = FontFor(pixel_size);
   const int line_height =
       font ? std::max(TTF_FontLineSkip(font), 1) : static_cast<int>(std::ceil(pixel_size * 1.2f)) + 2;
-  std::vector<int> widths(static_cast<std::size_t>(lines), 0);
-  for (const Piece& p : pieces)
-    if (p.surface) widths[static_cast<std::size_t>(p.line)] += p.surface->w;
   const int width = *std::max_element(widths.begin(), widths.end());
   SDL_Surface* out = width > 0 ? NewSurface(width, line_height * lines) : nullptr;
-  // Lines are centred in the block; the block is aligned by the caller.
-  std::vector<int> x(static_cast<std::size_t>(lines), 0);
-  for (int l = 0; l < lines; ++l)
-    x[static_cast<std::size_t>(l)] = (width - widths[static_cast<std::size_t>(l)]) / 2;
   for (const Piece& p : pieces) {
-    if (!p.surface) continue;
     if (out) {
-      SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_NONE);  // runs never overlap: copied as they are
-      SDL_Rect dst{x[static_cast<std::size_t>(p.line)], p.line * line_height, p.surface->w, p.surface->h};
+      const int free = width - widths[static_cast<std::size_t>(p.line)];
+      const int shift = column == 0 ? 0 : column == 1 ? free / 2 : free;
+      SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_NONE);  // pieces never overlap: copied as they are
+      SDL_Rect dst{p.x + shift, p.line * line_height, p.surface->w, p.surface->h};
       SDL_BlitSurface(p.surface, nullptr, out, &dst);
-      x[static_cast<std::size_t>(p.line)] += p.surface->w;
     }
     SDL_FreeSurface(p.surface);
   }
   return out;
 }
 
-const FramePainter::TextLook* FramePainter::TextOf(std::string_view text, int pixel_size) {
+const FramePainter::TextLook* FramePainter::TextOf(std::string_view text, int pixel_size, int column,
+                                                   int wrap_width) {
   key_.assign(text);
-  key_.push_back('\x1f');
-  char digits[16];
-  const auto end = std::to_chars(digits, digits + sizeof digits, pixel_size).ptr;
-  key_.append(digits, end);
+  for (const int n : {pixel_size, column, wrap_width}) {
+    char digits[16];
+    key_.push_back('\x1f');
+    key_.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+  }
   auto it = texts_.find(std::string_view(key_));
   if (it == texts_.end()) {
     TextLook look;
-    if (SDL_Surface* s = RenderText(text, pixel_size)) {
+    if (SDL_Surface* s = RenderText(text, pixel_size, column, wrap_width)) {
       look.width = s->w;
       look.height = s->h;
       look.texture = TextureOf(renderer_, s);
@@ -626,10 +647,10 @@ void FramePainter::PaintText(const Text& text, float alpha) {
   const float per_unit = size.y != 0 ? box->height / std::fabs(size.y) : 1.0f;
   const int pixel_size =
       std::max(1, static_cast<int>(std::lround(static_cast<float>(text.font_size) * per_unit)));
-  const TextLook* look = TextOf(text.text, pixel_size);
-  if (!look) return;
   const int a = static_cast<int>(text.alignment);
   const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre, 2 right/lower
+  const TextLook* look = TextOf(text.text, pixel_size, column, static_cast<int>(box->width));
+  if (!look) return;
   const float top = screen_h_ - box->yMax();
   const float x = column == 0   ? box->x
                   : column == 1 ? box->x + (box->width - look->width) / 2

@@ -63,7 +63,8 @@ inline constexpr const char* kFallbackFonts[] = {
 //  5. full-screen image effects (a veil in the kind's colour, by amount);
 //  6. the canvases, bottom first: each one's images (colour, sprite, filled
 //     types by fill amount, method and origin) and texts (size, colour,
-//     alignment, rich-text colour tags), alpha through canvas groups, placed
+//     alignment, rich-text colour tags, lines broken at spaces to fit the
+//     widget's width), alpha through canvas groups, placed
 //     by the canvas's own scaling from its reference resolution.
 //
 // Pictures and placeholders are made once per sprite name, rendered texts
@@ -131,9 +132,11 @@ class FramePainter {
   const SpriteLook& LookOf(std::string_view sprite, bool widget = false);
   const AtlasEntry* AtlasSprite(std::string_view sprite);
   SDL_Texture* PlaceholderTexture(std::string_view sprite, Vec2 size, bool box);
-  const TextLook* TextOf(std::string_view text, int pixel_size);
+  // column: 0 left, 1 centre, 2 right (how lines align in the block);
+  // wrap_width: pixels a line may take before it breaks at a space, 0 for no limit.
+  const TextLook* TextOf(std::string_view text, int pixel_size, int column, int wrap_width);
   // Text in white (tags in their colours) on a transparent surface; null for empty text.
-  SDL_Surface* RenderText(std::string_view text, int pixel_size);
+  SDL_Surface* RenderText(std::string_view text, int pixel_size, int column, int wrap_width);
   SDL_Surface* RenderLine(std::string_view line, int pixel_size, Color color);
   _TTF_Font* FontFor(int pixel_size);
   void OpenFont();

@@ -197,6 +197,34 @@ TEST_F(SnapshotScene, TileMapCellsLieUnderTheSpritesWhileShown) {
   ExpectNear(at(330, 480), Color{0, 0, 0, 1}, "hidden layer");
 }
 
+// A line wider than its widget breaks at a space; the lines stay in the box.
+TEST_F(SnapshotScene, LongTextBreaksIntoLinesInsideItsWidth) {
+  engine::SceneObject* canvas = world().CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  engine::SceneObject* label = world().CreateObject("Label", canvas);
+  label->AddComponent<engine::RectTransform>()->size_delta = {200, 300};
+  auto* text = label->AddComponent<engine::Text>();
+  text->text = "WWWW WWWW WWWW";
+  text->font_size = 40;
+  engine::FrameSnapshots snapshots(world());
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  world().RunFrames(1);
+  ASSERT_TRUE(snapshots.Capture(rgba, w, h));
+  int rows_lit = 0, outside = 0;
+  for (int y = 0; y < h; ++y) {
+    bool lit = false;
+    for (int x = 0; x < w; ++x) {
+      if (rgba[(static_cast<std::size_t>(y) * w + x) * 4] < 128) continue;
+      lit = true;
+      if (x < 220 || x >= 420) ++outside;
+    }
+    rows_lit += lit ? 1 : 0;
+  }
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(rows_lit, 3 * 25);  // three lines of 40-pixel capitals
+}
+
 TEST_F(SnapshotScene, BrokenPictureIsLoggedOnceAndDrawnAsPlaceholder) {
   AddCamera();
   Sprite("Broken", "broken", Color{1, 1, 1, 1}, 0, 0, 1);
