@@ -110,12 +110,12 @@ const SoundRender::Samples* SoundRender::SamplesOf(const AudioClip& clip) {
   return samples_.emplace(clip.name, std::move(out)).first->second.get();
 }
 
-void SoundRender::AddVoice(const AudioClip& clip, double end_position, bool looping, float volume, float* out,
-                           int frames) {
-  if (!(volume > 0) || !(clip.length > 0)) return;
+void SoundRender::AddVoice(const AudioClip& clip, double end_position, double span, bool looping,
+                           float volume, float* out, int frames) {
+  if (!(volume > 0) || !(clip.length > 0) || !(span > 0) || !(end_position > 0)) return;
   const Samples* samples = SamplesOf(clip);
-  const double step = 1.0 / rate_;
-  const double start = end_position - frames * step;
+  const double step = span / frames;
+  const double start = end_position - span;
   for (int i = 0; i < frames; ++i) {
     double t = start + i * step;
     if (looping) {
@@ -147,14 +147,17 @@ void SoundRender::AddVoice(const AudioClip& clip, double end_position, bool loop
 
 void SoundRender::Mix(float* out, int frames) {
   if (frames <= 0 || !world_.HasState<AudioMixer>()) return;
+  const Time& time = world_.time();
   for (const Ref<AudioSource>& ref : world_.State<AudioMixer>().Sources()) {
     const AudioSource* source = ref.Get();
     if (source == nullptr) continue;
     const float volume = source->Volume();
+    const double span = source->scaled_time ? time.delta : time.unscaled_delta;
     if (source->MainVoiceActive() && !source->IsPaused() && source->Clip())
-      AddVoice(*source->Clip(), source->Time(), source->loop, volume, out, frames);
+      AddVoice(*source->Clip(), source->Time(), span, source->loop, volume, out, frames);
     for (const AudioSource::Voice& v : source->OneShots())
-      if (!v.paused && v.clip) AddVoice(*v.clip, v.position, false, volume * v.volume_scale, out, frames);
+      if (!v.paused && v.clip && v.start_frame != time.frame_count)
+        AddVoice(*v.clip, v.position, span, false, volume * v.volume_scale, out, frames);
   }
   for (int i = 0; i < frames * 2; ++i) out[i] = out[i] > 1 ? 1.0f : (out[i] < -1 ? -1.0f : out[i]);
 }

@@ -14,9 +14,12 @@ class World;
 // Turns what the World's audio sources sound into samples for a sound
 // output, reading their state only (headless runs never make one, and
 // nothing here changes a source). Each voice that sounds (not paused)
-// contributes the span of its clip that ends at its present position, at
-// the source's volume times the voice's scale; a looping main voice wraps.
-// Called once a frame after the sources advanced, the spans join up.
+// contributes the span of its clip it moved through in the frame (the
+// frame's real time, or its scaled time for a source on scaled time), ending
+// at its present position, at the source's volume times the voice's scale;
+// a looping main voice wraps. A voice that did not move (started this frame,
+// or on scaled time under time scale 0) adds nothing. Called once a frame
+// after the sources advanced, the spans join up.
 //
 // A wave clip plays its samples (PCM of 8 or 16 bits, mono or stereo, read
 // once from "<clip>.wav" in the resources and kept while the renderer
@@ -44,8 +47,8 @@ class SoundRender {
   };
   // Null for a clip without samples of its own.
   const Samples* SamplesOf(const AudioClip& clip);
-  void AddVoice(const AudioClip& clip, double end_position, bool looping, float volume, float* out,
-                int frames);
+  void AddVoice(const AudioClip& clip, double end_position, double span, bool looping, float volume,
+                float* out, int frames);
 
   World& world_;
   int rate_;

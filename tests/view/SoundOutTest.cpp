@@ -72,6 +72,14 @@ TEST(SoundRender, WaveOneShotPlaysItsSamplesAtItsVolume) {
   EXPECT_NEAR(Rms(half), Rms(full) / 2, 1e-4);
   EXPECT_EQ(Rms(paused), 0.0);
   EXPECT_EQ(source->OneShots().at(0).position, position);
+  // On scaled time under time scale 0 the voice stands still: nothing is heard.
+  source->UnPause();
+  source->scaled_time = true;
+  world->SetTimeScale(0);
+  world->RunFrames(1);
+  std::vector<float> frozen(800 * 2, 0.0f);
+  render.Mix(frozen.data(), 800);
+  EXPECT_EQ(Rms(frozen), 0.0);
   EXPECT_EQ(world.log.Warnings(), 0);
 }
 
