@@ -46,7 +46,8 @@ long Options::FrameCount() const {
 const char* UsageText() {
   return "usage: touchgame [--frames N] [--seconds S] [--realtime] [--seed N] [--set key=value]...\n"
          "                 [--data-dir DIR] [--resources DIR] [--battle AREA_ID]\n"
-         "                 [--input SCRIPT.json] [--tutorial (with --battle 1001)] [--talk PLACE]\n";
+         "                 [--input SCRIPT.json] [--tutorial (with --battle 1001)] [--talk PLACE]\n"
+         "                 [--window] [--snapshot FRAME:FILE.png]...\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string default_resource_dir,
@@ -71,16 +72,22 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.tutorial = true;
       continue;
     }
+    if (a == "--window") {
+      o.window = true;
+      o.realtime = true;
+      continue;
+    }
     if (a == "--help" || a == "-h") {
       o.help = true;
       continue;
     }
     const bool takes_value = a == "--frames" || a == "--seconds" || a == "--seed" || a == "--set" ||
                              a == "--data-dir" || a == "--resources" || a == "--battle" || a == "--input" ||
-                             a == "--talk";
+                             a == "--talk" || a == "--snapshot";
     if (!takes_value) return fail("unknown flag " + a);
     if (!has_value) return fail(a + " needs a value");
     const std::string& v = args[++i];
+    if (a == "--frames" || a == "--seconds") o.length_given = true;
     if (a == "--frames") {
       if (!ReadInteger<long>(v, 0, kMaxFrames, o.frames))
         return bad(v, "a whole number of frames (0 to 100 days of frames)");
@@ -104,6 +111,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.resource_dir = v;
     } else if (a == "--input") {
       o.input_script = v;
+    } else if (a == "--snapshot") {
+      const std::size_t colon = v.find(':');
+      Options::Snapshot shot;
+      if (colon == std::string::npos ||
+          !ReadInteger<long>(std::string_view(v).substr(0, colon), 1, kMaxFrames, shot.frame) ||
+          colon + 1 >= v.size())
+        return bad(v, "FRAME:FILE (a frame number from 1, a colon, a file name)");
+      shot.file = v.substr(colon + 1);
+      o.snapshots.push_back(std::move(shot));
     }
   }
   if (o.tutorial && o.battle_area != kTutorialBattleArea)

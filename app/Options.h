@@ -20,6 +20,14 @@ struct Options {
   int talk_place = 0;        // --talk: play the story talk of this place (1 tutorial, 2 home, 3 shop)
   std::string input_script;  // --input: touches by frame for a headless run
   bool tutorial = false;     // --tutorial: the battle is the tutorial battle (area 1001 only)
+  // --snapshot FRAME:FILE.png (repeatable): the picture after that frame.
+  struct Snapshot {
+    long frame = 0;
+    std::string file;
+  };
+  std::vector<Snapshot> snapshots;
+  bool window = false;        // --window: a window at real time, the mouse as one finger
+  bool length_given = false;  // --frames or --seconds was given
 
   // The number of frames the run lasts.
   long FrameCount() const;

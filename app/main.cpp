@@ -16,6 +16,12 @@
 #include "game/data/MasterTables.h"
 #include "game/frame/SceneControl.h"
 #include "game/story/EventTalkDirectStart.h"
+#ifdef TOUCHGAME_VIEW
+#include "engine/view/FrameSnapshots.h"
+#include "engine/view/SoundOut.h"
+#include "engine/view/WindowView.h"
+#include "game/battle/map/BattleMapController.h"
+#endif
 
 #ifndef DEFAULT_RESOURCE_DIR
 #define DEFAULT_RESOURCE_DIR "res"
@@ -66,6 +72,32 @@ int main(int argc, char** argv) {
   }
 
   app::FrameRunner runner(world, script ? &*script : nullptr);
+  // The view: frame pictures and the window (made before the first frame runs).
+#ifdef TOUCHGAME_VIEW
+  engine::ViewConfig view_config;
+  view_config.tile_cell_size = game::BattleMapController::kTileSize;
+  std::optional<engine::FrameSnapshots> snapshots;
+  if (!opt.snapshots.empty()) {
+    snapshots.emplace(world, view_config);
+    for (const auto& s : opt.snapshots) snapshots->Request(s.frame, s.file);
+  }
+  std::optional<engine::WindowView> window;
+  std::optional<engine::SoundOut> sound;
+  if (opt.window) {
+    sound.emplace(world);
+    window.emplace(world, "Touch Guardians", view_config);
+    if (!window->ok()) {
+      std::cerr << "touchgame: the window cannot be opened (see the log)\n";
+      return 1;
+    }
+  }
+#else
+  if (opt.window || !opt.snapshots.empty()) {
+    std::cerr << "touchgame: this build has no view (SDL2 was not found): --window and --snapshot are not "
+                 "available\n";
+    return 2;
+  }
+#endif
   long done_frames = 0;
   if (opt.battle_area != 0) {
     // The initial scene's first frame loads the master tables and brings up
@@ -86,12 +118,16 @@ int main(int argc, char** argv) {
     const std::string first(game::SceneControl::sceneName[0]);
     world.LoadSceneAsync(first, [&first_scene_loaded](bool ok) { first_scene_loaded = ok; });
   }
-  const long frames = opt.FrameCount();
+  // A window runs until it is closed unless a length was given.
+  const long frames = opt.window && !opt.length_given ? app::kMaxFrames : opt.FrameCount();
   // In real time each frame begins on its own deadline, 1/60 s after the
   // previous one's, and runs with the real seconds since the previous frame.
   app::FramePacer<app::SteadyPaceClock> pacer(app::SteadyPaceClock{}, kFramesPerSecond);
   pacer.Start();
   for (long i = done_frames; i < frames; ++i) {
+#ifdef TOUCHGAME_VIEW
+    if (window && !window->PumpEvents()) break;
+#endif
     if (pacing == app::Pacing::Realtime) {
       runner.Frame(pacer.WaitNextFrame());
     } else {
@@ -103,8 +139,8 @@ int main(int argc, char** argv) {
     }
   }
   const int tables = world.State<game::MasterTables>().LoadedCount();
-  world.log().Info("run ended: frames " + std::to_string(frames) + ", scene " + world.CurrentSceneName() +
-                   ", master tables loaded " + std::to_string(tables));
+  world.log().Info("run ended: frames " + std::to_string(world.time().frame_count) + ", scene " +
+                   world.CurrentSceneName() + ", master tables loaded " + std::to_string(tables));
   if (frames > 0 && tables == 0) {
     std::cerr << "touchgame: no master table could be loaded from " << opt.resource_dir << "\n";
     return 1;

@@ -88,6 +88,9 @@ class AudioMixer {
   void Add(AudioSource* source);
   void Remove(AudioSource* source);
   std::size_t SourceCount() const { return sources_.size(); }
+  // The listed sources (an entry reads empty once its source is gone), for
+  // a sound output that mixes their voices.
+  const std::vector<Ref<AudioSource>>& Sources() const { return sources_; }
 
  private:
   void Advance();

@@ -25,11 +25,16 @@ void Cameras::Remove(Camera* camera) {
 
 std::vector<Camera*> Cameras::OnCameras() const {
   std::vector<Camera*> out;
+  OnCameras(out);
+  return out;
+}
+
+void Cameras::OnCameras(std::vector<Camera*>& out) const {
+  out.clear();
   for (const auto& r : cameras_)
     if (Camera* c = r.Get(); c && c->IsOn()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  return out;
 }
 
 void Camera::Describe(TypeBuilder<Camera>& t) {

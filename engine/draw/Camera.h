@@ -42,6 +42,8 @@ class Cameras {
   void Remove(Camera* camera);
   // The cameras that are on, by depth, then waking order.
   std::vector<Camera*> OnCameras() const;
+  // The same into a list the caller keeps (cleared first), for per-frame use.
+  void OnCameras(std::vector<Camera*>& out) const;
   std::size_t Count() const { return cameras_.size(); }
 
  private:

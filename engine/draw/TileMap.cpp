@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -120,6 +121,10 @@ void TileMap::ClearAllTiles() {
   bounds_ = CellBounds{};
   cells_.clear();
 }
+
+void TileMap::OnEnable() { world().State<TileMaps>().Add(this); }
+
+void TileMap::OnDisable() { world().State<TileMaps>().Remove(this); }
 
 void TileMap::Describe(TypeBuilder<TileMap>& t) {
   t.Field("origin_x", &TileMap::origin_x)

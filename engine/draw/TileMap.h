@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/IndexedSet.h"
 #include "engine/reflect/TypeFwd.h"
 
 namespace engine {
@@ -59,6 +60,9 @@ class TileMap : public Component {
 
   // Whether the layer is drawn: the component is enabled and its object active.
   bool IsVisible() const { return IsActiveAndEnabled(); }
+  // A visible map is listed in the World's TileMaps.
+  void OnEnable() override;
+  void OnDisable() override;
 
   // A description of a painting the designer data could not read, or empty.
   const std::string& PaintError() const;
@@ -74,6 +78,20 @@ class TileMap : public Component {
   mutable std::vector<std::uint16_t> cells_;  // 0 empty, else 1 + index in names_
   mutable std::vector<std::string> names_;
   mutable std::string paint_error_;
+  friend class TileMaps;
+  std::ptrdiff_t list_index_ = -1;  // place in TileMaps' list, -1 when not listed
+};
+
+// The World's visible tile maps (world.State<TileMaps>()), for a view to draw
+// without searching the objects; in no set order.
+class TileMaps {
+ public:
+  void Add(TileMap* map) { maps_.Add(map, &TileMap::list_index_); }
+  void Remove(TileMap* map) { maps_.Remove(map, &TileMap::list_index_); }
+  const std::vector<TileMap*>& Shown() const { return maps_.Items(); }
+
+ private:
+  IndexedSet<TileMap> maps_;
 };
 
 }  // namespace engine

@@ -34,6 +34,13 @@ class UiSystem {
 
   void AddCanvas(Canvas* canvas);
   void RemoveCanvas(Canvas* canvas);
+  // Calls f(Canvas*) for every listed canvas, bottom first (sort order, then
+  // the order they joined): the order a view draws them in.
+  template <class F>
+  void ForEachCanvas(F&& f) {
+    SortCanvases();
+    for (const auto& e : canvases_) f(e.canvas);
+  }
 
   // The screen in canvas units at the 640x960 reference matched by width.
   Vec2 DefaultCanvasSize() const;

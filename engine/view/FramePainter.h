@@ -1,0 +1,173 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/view/ViewText.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+struct _TTF_Font;
+
+namespace engine {
+
+class Camera;
+class Canvas;
+class Graphic;
+class Image;
+class SceneObject;
+class Text;
+class TileMap;
+class World;
+struct DrawItem;
+
+// How a view draws what the game does not say.
+struct ViewConfig {
+  float tile_cell_size = 50;       // world units from one tile map cell's centre to the next
+  float default_sprite_size = 48;  // world units of a sprite with neither a picture nor an atlas size
+  // The font of texts and placeholder labels (a TrueType file); when it
+  // cannot be opened the first font of kFallbackFonts that opens is used,
+  // and failing those the built-in stroke font.
+  std::string font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+};
+inline constexpr const char* kFallbackFonts[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+};
+
+// Draws one World's frame onto an SDL renderer whose output (or logical
+// size) is the Input's screen size in pixels:
+//  1. the background of the first camera that is on (lowest depth), black
+//     without one;
+//  2. the visible tile maps' cells, each cell a square of its tile name's
+//     colour (a lighter and a darker shade in a checker, so the grid shows);
+//  3. the draw list in its order (sorting layer, order, creation) through that
+//     camera (its position plus shake, `size` world units from the centre to
+//     the top edge), each sprite its picture ("Sprites/<name>.png" in the
+//     resources) or, without one, a placeholder: a shape in the name's colour
+//     with the name's short form written on it. Sizes and pivots come from
+//     the sprite's atlas ("SpriteAtlas/<atlas>.json" for "atlas/image"),
+//     else from the picture, else ViewConfig::default_sprite_size. Tint,
+//     flips, world scale and rotation apply; a "Sprites/Fade" material fades
+//     by its "_Fade" (1 shown, 0 gone), the state shaders tint;
+//  4. particles (a dot for each live particle, up to kMaxParticleDots a system);
+//  5. full-screen image effects (a veil in the kind's colour, by amount);
+//  6. the canvases, bottom first: each one's images (colour, sprite, filled
+//     types by fill amount, method and origin) and texts (size, colour,
+//     alignment, rich-text colour tags, lines broken at spaces to fit the
+//     widget's width), alpha through canvas groups, placed
+//     by the canvas's own scaling from its reference resolution.
+//
+// Pictures and placeholders are made once per sprite name, rendered texts
+// once per text and size (a text left unused for kTextKeepFrames frames is
+// dropped), so a steady frame makes no texture. A picture that does not
+// decode is logged once with its name and drawn as the placeholder.
+class FramePainter {
+ public:
+  static constexpr int kMaxParticleDots = 24;
+  static constexpr std::int64_t kTextKeepFrames = 120;
+
+  FramePainter(World& world, SDL_Renderer* renderer, ViewConfig config = {});
+  ~FramePainter();
+  FramePainter(const FramePainter&) = delete;
+  FramePainter& operator=(const FramePainter&) = delete;
+
+  // Draws the World as it is now (the draw list of its last Draw stage).
+  void Paint();
+
+  // Where a world point lands on the screen through the main camera, in the
+  // renderer's pixels (origin top left); the screen centre without a camera.
+  Vec2 WorldToPixel(Vec3 world_point) const;
+  // Whether the text font is a TrueType file (false: the built-in font).
+  bool HasTrueTypeFont() const { return font_ok_; }
+  std::size_t SpriteTextureCount() const { return sprites_.size(); }
+  std::size_t TextTextureCount() const { return texts_.size(); }
+
+ private:
+  struct SpriteLook {
+    SDL_Texture* texture = nullptr;
+    Vec2 size;               // world units
+    Vec2 pivot{0.5f, 0.5f};  // 0..1 of the size from the lower left
+    Color tint{1, 1, 1, 1};  // the atlas's colour
+    bool picture = false;
+  };
+  struct AtlasEntry {
+    Vec2 size;
+    Vec2 pivot{0.5f, 0.5f};
+    Color color{1, 1, 1, 1};
+  };
+  struct TextLook {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    std::int64_t used_frame = 0;
+  };
+  struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  template <class V>
+  using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
+
+  void ChooseCamera();
+  void PaintTileMaps();
+  void PaintSprite(const DrawItem& item);
+  void PaintParticles();
+  void PaintEffects();
+  void PaintCanvas(Canvas& canvas);
+  void PaintTree(SceneObject& object, const Canvas& canvas, float alpha);
+  void PaintImage(const Image& image, float alpha);
+  void PaintText(const Text& text, float alpha);
+
+  // Widgets' placeholders are always boxes (a widget fills its rectangle).
+  const SpriteLook& LookOf(std::string_view sprite, bool widget = false);
+  const AtlasEntry* AtlasSprite(std::string_view sprite);
+  SDL_Texture* PlaceholderTexture(std::string_view sprite, Vec2 size, bool box);
+  // column: 0 left, 1 centre, 2 right (how lines align in the block);
+  // wrap_width: pixels a line may take before it breaks at a space, 0 for no limit.
+  const TextLook* TextOf(std::string_view text, int pixel_size, int column, int wrap_width);
+  // Text in white (tags in their colours) on a transparent surface; null for empty text.
+  SDL_Surface* RenderText(std::string_view text, int pixel_size, int column, int wrap_width);
+  SDL_Surface* RenderLine(std::string_view line, int pixel_size, Color color);
+  _TTF_Font* FontFor(int pixel_size);
+  void OpenFont();
+  void DropUnusedTexts();
+  void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
+                int index_count);
+
+  World& world_;
+  SDL_Renderer* renderer_;
+  ViewConfig config_;
+  std::string font_file_;
+  bool font_ok_ = false;
+  bool font_checked_ = false;
+  std::unordered_map<int, _TTF_Font*> fonts_;
+  StringMap<SpriteLook> sprites_;
+  StringMap<SpriteLook> widget_sprites_;
+  StringMap<std::unique_ptr<StringMap<AtlasEntry>>> atlases_;  // null: atlas missing
+  StringMap<TextLook> texts_;
+  std::string key_;  // reused look-up key of texts
+  std::vector<TextRun> runs_;
+  // The main camera of the frame being painted.
+  bool have_camera_ = false;
+  Vec3 view_position_{};
+  float view_size_ = 480;
+  Color background_{0, 0, 0, 1};
+  float screen_w_ = 640;
+  float screen_h_ = 960;
+  std::vector<Camera*> cameras_;
+  std::vector<Canvas*> canvases_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+};
+
+}  // namespace engine

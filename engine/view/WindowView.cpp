@@ -1,0 +1,122 @@
+#include "engine/view/WindowView.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/draw/Drawing.h"
+#include "engine/input/BackButton.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+bool MouseFinger::Handle(const SDL_Event& event) {
+  Input& input = Input::Of(world_);
+  auto at = [&](int x, int y) {
+    const float w = static_cast<float>(input.screen_width()), h = static_cast<float>(input.screen_height());
+    return Vec2{std::clamp(static_cast<float>(x), 0.0f, w - 1),
+                std::clamp(h - 1 - static_cast<float>(y), 0.0f, h - 1)};
+  };
+  switch (event.type) {
+    case SDL_QUIT:
+      return false;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && down_) {
+        input.Cancel(kMouseFinger);
+        down_ = false;
+      }
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT && !down_) {
+        input.Press(kMouseFinger, at(event.button.x, event.button.y));
+        down_ = true;
+      }
+      return true;
+    case SDL_MOUSEMOTION:
+      if (down_) input.Move(kMouseFinger, at(event.motion.x, event.motion.y));
+      return true;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT && down_) {
+        input.Move(kMouseFinger, at(event.button.x, event.button.y));
+        input.Release(kMouseFinger);
+        down_ = false;
+      }
+      return true;
+    case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0) world_.State<BackButton>().Press();
+      return true;
+    default:
+      return true;
+  }
+}
+
+WindowView::WindowView(World& world, std::string title, ViewConfig config) : world_(world), finger_(world) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    world_.log().Error(std::string("window: no video (") + SDL_GetError() + "); no window is shown");
+    return;
+  }
+  video_started_ = true;
+  const Input& input = Input::Of(world_);
+  logical_w_ = input.screen_width();
+  logical_h_ = input.screen_height();
+  // As large as fits nine tenths of the desktop's height, at most the screen size.
+  float scale = 1;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0)
+    scale = std::min(1.0f, 0.9f * static_cast<float>(usable.h) / static_cast<float>(logical_h_));
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(1, static_cast<int>(logical_w_ * scale)),
+                             std::max(1, static_cast<int>(logical_h_ * scale)), SDL_WINDOW_RESIZABLE);
+  if (!window_) {
+    world_.log().Error(std::string("window: cannot be opened (") + SDL_GetError() + ")");
+    return;
+  }
+  // No vertical sync: the run's own pacing sets the frame rate.
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    world_.log().Error(std::string("window: no renderer (") + SDL_GetError() + ")");
+    return;
+  }
+  SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
+  painter_ = std::make_unique<FramePainter>(world_, renderer_, std::move(config));
+  // After the draw list's own work, so each frame shows its own list.
+  world_.State<Drawing>();
+  world_.State<UiSystem>();
+  work_id_ = world_.AddFrameWork(FrameStage::Draw, [this] { Show(); });
+}
+
+WindowView::~WindowView() {
+  if (work_id_ >= 0) world_.RemoveFrameWork(work_id_);
+  painter_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // the last one out ends SDL's own services too
+}
+
+void WindowView::Show() {
+  const Input& input = Input::Of(world_);
+  if (input.screen_width() != logical_w_ || input.screen_height() != logical_h_) {
+    logical_w_ = input.screen_width();
+    logical_h_ = input.screen_height();
+    SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  painter_->Paint();
+  SDL_RenderPresent(renderer_);
+}
+
+bool WindowView::PumpEvents() {
+  bool open = true;
+  SDL_Event event;
+  while (SDL_PollEvent(&event))
+    if (!finger_.Handle(event)) open = false;
+  return open;
+}
+
+}  // namespace engine

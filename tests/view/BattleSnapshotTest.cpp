@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include "engine/core/SceneObject.h"
+#include "engine/draw/Drawing.h"
+#include "engine/draw/SpriteRenderer.h"
+#include "engine/view/FrameSnapshots.h"
+#include "engine/view/ViewText.h"
+#include "game/battle/familiar/BattleTsukaimaObject.h"
+#include "game/battle/map/BattleMapController.h"
+#include "tests/support/TestWorld.h"
+#include "tests/support/game/BattleStart.h"
+
+namespace {
+
+bool IsBelow(const engine::SceneObject* o, const engine::SceneObject* ancestor) {
+  for (; o != nullptr; o = o->parent())
+    if (o == ancestor) return true;
+  return false;
+}
+
+// The battle of area 1001 as the game starts it: the field's picture and the
+// familiar's placeholder where the map puts the familiar.
+TEST(BattleSnapshot, FamiliarPlaceholderStandsAtItsStartPosition) {
+  testing_support::GameWorld world;
+  engine::ViewConfig config;
+  config.tile_cell_size = game::BattleMapController::kTileSize;
+  engine::FrameSnapshots snapshots(*world, config);
+  ASSERT_NE(testing_support::StartAreaBattle(*world, 1001), nullptr);
+  world->RunFrames(10);
+  const auto* map = game::BattleMapController::Instance(*world);
+  ASSERT_NE(map, nullptr);
+  game::BattleTsukaimaObject* familiar = nullptr;
+  for (engine::SceneObject* root : world->roots())
+    if (!familiar) familiar = root->GetComponentInChildren<game::BattleTsukaimaObject>();
+  ASSERT_NE(familiar, nullptr);
+  const engine::Vec2 start = map->TsukaimaFirstPosition() * game::BattleMapController::kTileSize;
+
+  // The familiar's topmost sprite in the frame's draw list.
+  const engine::DrawItem* top = nullptr;
+  for (const engine::DrawItem& item : world->State<engine::Drawing>().DrawList())
+    if (IsBelow(&item.renderer->object(), &familiar->object())) top = &item;
+  ASSERT_NE(top, nullptr);
+  const std::string sprite(top->sprite);
+  const engine::Color tint = top->color;
+  const engine::Vec3 at = top->position;
+  EXPECT_NEAR(at.x, start.x, 1.0f);
+  EXPECT_NEAR(at.y, start.y, 1.0f);
+
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  ASSERT_TRUE(snapshots.Capture(rgba, w, h));
+  const engine::Vec2 pixel = snapshots.painter()->WorldToPixel(at);
+  // Below the label written across the placeholder's middle, inside its shape.
+  const int x = static_cast<int>(pixel.x), y = static_cast<int>(pixel.y) + 15;
+  ASSERT_TRUE(x >= 0 && x < w && y >= 0 && y < h);
+  const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * w + x) * 4;
+  const engine::Color want = engine::PlaceholderColor(sprite);
+  EXPECT_NEAR(p[0], want.r * tint.r * 255, 4) << sprite;
+  EXPECT_NEAR(p[1], want.g * tint.g * 255, 4) << sprite;
+  EXPECT_NEAR(p[2], want.b * tint.b * 255, 4) << sprite;
+  // The field's picture lies around it: the centre of the map is not the black background.
+  const engine::Vec2 centre = snapshots.painter()->WorldToPixel({0, 0, 0});
+  const std::uint8_t* c =
+      rgba.data() +
+      (static_cast<std::size_t>(centre.y + 60) * w + static_cast<std::size_t>(centre.x + 60)) * 4;
+  EXPECT_GT(c[0] + c[1] + c[2], 120);
+}
+
+}  // namespace

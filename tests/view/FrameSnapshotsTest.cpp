@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/SceneObject.h"
+#include "engine/draw/Camera.h"
+#include "engine/draw/SpriteRenderer.h"
+#include "engine/draw/TileMap.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/view/FrameSnapshots.h"
+#include "engine/view/ViewText.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Color;
+
+struct Rgba {
+  int r, g, b, a;
+};
+
+// A decoded PNG.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> pixels;
+  Rgba At(int x, int y) const {
+    const unsigned char* p = pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
+};
+
+Picture Load(const fs::path& file) {
+  Picture pic;
+  int n = 0;
+  unsigned char* data = stbi_load(file.c_str(), &pic.width, &pic.height, &n, 4);
+  if (data) {
+    pic.pixels.assign(data, data + static_cast<std::size_t>(pic.width) * pic.height * 4);
+    stbi_image_free(data);
+  }
+  return pic;
+}
+
+void ExpectNear(Rgba got, Color want, const char* where) {
+  auto byte = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
+  EXPECT_NEAR(got.r, byte(want.r), 3) << where;
+  EXPECT_NEAR(got.g, byte(want.g), 3) << where;
+  EXPECT_NEAR(got.b, byte(want.b), 3) << where;
+}
+
+// A resource tree holding one white 8x8 picture ("Sprites/white.png") and
+// one file that is not a picture ("Sprites/broken.png").
+class SnapshotScene : public ::testing::Test {
+ protected:
+  SnapshotScene() {
+    fs::create_directories(res_.path() / "Sprites");
+    const std::vector<unsigned char> white(8 * 8 * 4, 255);
+    stbi_write_png((res_.path() / "Sprites/white.png").c_str(), 8, 8, 4, white.data(), 8 * 4);
+    std::ofstream(res_.path() / "Sprites/broken.png") << "not a picture";
+    world_ = std::make_unique<testing_support::TestWorld>(res_.path());
+  }
+
+  engine::World& world() { return **world_; }
+
+  engine::SpriteRenderer* Sprite(const char* name, const char* sprite, Color color, float x, int order,
+                                 float scale = 10) {
+    engine::SceneObject* o = world().CreateObject(name);
+    o->SetLocalPosition({x, 0, 0});
+    o->SetLocalScale({scale, scale, 1});  // 8 pixels of picture: 80 world units at 10
+    auto* r = o->AddComponent<engine::SpriteRenderer>();
+    r->sprite = sprite;
+    r->color = color;
+    r->sorting_order = order;
+    return r;
+  }
+
+  // A camera with 1 world unit to a pixel on the 640x960 screen, on black.
+  void AddCamera() {
+    engine::SceneObject* cam = world().CreateObject("Camera");
+    cam->AddComponent<engine::Camera>()->size = 480;
+  }
+
+  testing_support::TempDir res_;
+  testing_support::TempDir out_;
+  std::unique_ptr<testing_support::TestWorld> world_;
+};
+
+TEST_F(SnapshotScene, SpritesImageAndTextLandOnTheirPixels) {
+  AddCamera();
+  // Made first, yet sorted above the red one by its order.
+  Sprite("Blue", "white", Color{0, 0, 1, 1}, 50, 1);
+  Sprite("Red", "white", Color{1, 0, 0, 1}, 0, 0);
+  engine::SceneObject* canvas = world().CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::CanvasScaler>();
+  engine::SceneObject* bar = world().CreateObject("Bar", canvas);
+  auto* bar_rect = bar->AddComponent<engine::RectTransform>();
+  bar_rect->size_delta = {200, 40};
+  bar_rect->SetAnchoredPosition({0, 300});
+  auto* image = bar->AddComponent<engine::Image>();
+  image->color = Color{0, 1, 0, 1};
+  image->type = engine::Image::Type::Filled;
+  image->fill_method = engine::Image::FillMethod::Horizontal;
+  image->fill_amount = 0.5f;
+  engine::SceneObject* label = world().CreateObject("Label", canvas);
+  auto* label_rect = label->AddComponent<engine::RectTransform>();
+  label_rect->size_delta = {300, 80};
+  label_rect->SetAnchoredPosition({0, -300});
+  auto* text = label->AddComponent<engine::Text>();
+  text->text = "<color=yellow>HELLO</color>";
+  text->font_size = 60;
+
+  engine::FrameSnapshots snapshots(world());
+  const fs::path file = out_.path() / "frame.png";
+  snapshots.Request(2, file);
+  world().RunFrames(3);
+  EXPECT_EQ(snapshots.PendingCount(), 0u);
+  const Picture pic = Load(file);
+  ASSERT_EQ(pic.width, 640);
+  ASSERT_EQ(pic.height, 960);
+  ExpectNear(pic.At(320, 480), Color{1, 0, 0, 1}, "red at the centre");
+  ExpectNear(pic.At(300, 480), Color{1, 0, 0, 1}, "red left of the blue");
+  ExpectNear(pic.At(345, 480), Color{0, 0, 1, 1}, "blue over the red where they overlap");
+  ExpectNear(pic.At(385, 480), Color{0, 0, 1, 1}, "blue to the right");
+  ExpectNear(pic.At(200, 480), Color{0, 0, 0, 1}, "background");
+  // The bar: 200x40 centred 300 units above the centre, its left half filled.
+  ExpectNear(pic.At(250, 180), Color{0, 1, 0, 1}, "filled half of the bar");
+  ExpectNear(pic.At(390, 180), Color{0, 0, 0, 1}, "empty half of the bar");
+  // The text: yellow pixels inside its box, 300 units below the centre.
+  int yellow = 0;
+  for (int y = 740; y < 820; ++y)
+    for (int x = 170; x < 470; ++x) {
+      const Rgba p = pic.At(x, y);
+      if (p.r > 200 && p.g > 200 && p.b < 60) ++yellow;
+    }
+  EXPECT_GT(yellow, 200);
+  EXPECT_EQ(world_->log.Errors(), 0);
+}
+
+// A canvas group's alpha fades every widget below it, nested groups multiply.
+TEST_F(SnapshotScene, CanvasGroupsFadeTheirWidgets) {
+  engine::SceneObject* canvas = world().CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  engine::SceneObject* outer = world().CreateObject("Outer", canvas);
+  outer->AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
+  engine::SceneObject* box = world().CreateObject("Box", outer);
+  box->AddComponent<engine::RectTransform>()->size_delta = {100, 100};
+  box->AddComponent<engine::Image>();  // white, no sprite
+  engine::SceneObject* inner = world().CreateObject("Inner", outer);
+  inner->AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
+  auto* small = world().CreateObject("Small", inner)->AddComponent<engine::RectTransform>();
+  small->size_delta = {20, 20};
+  small->SetAnchoredPosition({200, 0});
+  small->object().AddComponent<engine::Image>();
+  engine::FrameSnapshots snapshots(world());
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  world().RunFrames(1);
+  ASSERT_TRUE(snapshots.Capture(rgba, w, h));
+  EXPECT_NEAR(rgba[(480 * w + 320) * 4], 128, 3);
+  EXPECT_NEAR(rgba[(480 * w + 520) * 4], 64, 3);
+  EXPECT_EQ(rgba[(480 * w + 420) * 4], 0);
+}
+
+// Cells are drawn under the sprites, a checker of two shades of the tile
+// name's colour, while their layer's object is active.
+TEST_F(SnapshotScene, TileMapCellsLieUnderTheSpritesWhileShown) {
+  AddCamera();
+  engine::SceneObject* layer = world().CreateObject("Layer");
+  auto* map = layer->AddComponent<engine::TileMap>();
+  map->palette = {"ground"};
+  map->rows = {"11"};                                   // cells (0, 0) and (1, 0), 50 units apart
+  Sprite("Red", "white", Color{1, 0, 0, 1}, 50, 0, 2);  // 16 units on the second cell's centre
+  engine::FrameSnapshots snapshots(world());
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  world().RunFrames(1);
+  ASSERT_TRUE(snapshots.Capture(rgba, w, h));
+  auto at = [&](int x, int y) {
+    const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * w + x) * 4;
+    return Rgba{p[0], p[1], p[2], p[3]};
+  };
+  const Color ground = engine::PlaceholderColor("ground");
+  ExpectNear(at(330, 480), Color{ground.r * 0.95f, ground.g * 0.95f, ground.b * 0.95f, 1}, "first cell");
+  ExpectNear(at(385, 500), Color{ground.r * 0.82f, ground.g * 0.82f, ground.b * 0.82f, 1}, "second cell");
+  ExpectNear(at(370, 480), Color{1, 0, 0, 1}, "sprite over the second cell");
+  ExpectNear(at(420, 480), Color{0, 0, 0, 1}, "past the map");
+  layer->SetActive(false);
+  world().RunFrames(1);
+  ASSERT_TRUE(snapshots.Capture(rgba, w, h));
+  ExpectNear(at(330, 480), Color{0, 0, 0, 1}, "hidden layer");
+}
+
+// A line wider than its widget breaks at a space; the lines stay in the box.
+TEST_F(SnapshotScene, LongTextBreaksIntoLinesInsideItsWidth) {
+  engine::SceneObject* canvas = world().CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  engine::SceneObject* label = world().CreateObject("Label", canvas);
+  label->AddComponent<engine::RectTransform>()->size_delta = {200, 300};
+  auto* text = label->AddComponent<engine::Text>();
+  text->text = "WWWW WWWW WWWW";
+  text->font_size = 40;
+  engine::FrameSnapshots snapshots(world());
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  world().RunFrames(1);
+  ASSERT_TRUE(snapshots.Capture(rgba, w, h));
+  int rows_lit = 0, outside = 0;
+  for (int y = 0; y < h; ++y) {
+    bool lit = false;
+    for (int x = 0; x < w; ++x) {
+      if (rgba[(static_cast<std::size_t>(y) * w + x) * 4] < 128) continue;
+      lit = true;
+      if (x < 220 || x >= 420) ++outside;
+    }
+    rows_lit += lit ? 1 : 0;
+  }
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(rows_lit, 3 * 25);  // three lines of 40-pixel capitals
+}
+
+TEST_F(SnapshotScene, BrokenPictureIsLoggedOnceAndDrawnAsPlaceholder) {
+  AddCamera();
+  Sprite("Broken", "broken", Color{1, 1, 1, 1}, 0, 0, 1);
+  engine::FrameSnapshots snapshots(world());
+  const fs::path file = out_.path() / "broken.png";
+  snapshots.Request(1, file);
+  snapshots.Request(3, file);
+  world().RunFrames(3);
+  const Picture pic = Load(file);
+  ASSERT_EQ(pic.width, 640);
+  // Inside the placeholder's shape (48 units across by default), off its label.
+  ExpectNear(pic.At(320, 480 - 17), engine::PlaceholderColor("broken"), "placeholder");
+  EXPECT_EQ(world_->log.Errors(), 1);
+  EXPECT_TRUE(world_->log.Contains("Sprites/broken.png"));
+}
+
+TEST_F(SnapshotScene, MissingFontFallsBackAndTextIsStillDrawn) {
+  engine::SceneObject* canvas = world().CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  engine::SceneObject* label = world().CreateObject("Label", canvas);
+  label->AddComponent<engine::RectTransform>()->size_delta = {400, 100};
+  auto* text = label->AddComponent<engine::Text>();
+  text->text = "WWWW";
+  text->font_size = 60;
+  engine::ViewConfig config;
+  config.font_path = (res_.path() / "no-such-font.ttf").string();
+  engine::FrameSnapshots snapshots(world(), config);
+  const fs::path file = out_.path() / "text.png";
+  snapshots.Request(1, file);
+  snapshots.Request(2, file);
+  world().RunFrames(2);
+  const Picture pic = Load(file);
+  ASSERT_EQ(pic.width, 640);
+  int lit = 0;
+  for (int y = 430; y < 530; ++y)
+    for (int x = 120; x < 520; ++x) lit += pic.At(x, y).r > 128 ? 1 : 0;
+  EXPECT_GT(lit, 200);
+  EXPECT_EQ(world_->log.Warnings(), 1);
+  EXPECT_TRUE(world_->log.Contains("no-such-font.ttf"));
+}
+
+TEST_F(SnapshotScene, UnwritablePathIsLoggedAndTheRunGoesOn) {
+  engine::FrameSnapshots snapshots(world());
+  snapshots.Request(1, out_.path() / "no-such-dir" / "a.png");
+  world().RunFrames(2);
+  EXPECT_EQ(world().time().frame_count, 2);
+  EXPECT_EQ(world_->log.Errors(), 1);
+  EXPECT_TRUE(world_->log.Contains("no-such-dir"));
+  EXPECT_TRUE(fs::is_empty(out_.path()));
+}
+
+TEST_F(SnapshotScene, FrameNeverReachedIsLoggedWhenTheRunEnds) {
+  {
+    engine::FrameSnapshots snapshots(world());
+    snapshots.Request(50, out_.path() / "late.png");
+    world().RunFrames(2);
+  }
+  EXPECT_EQ(world_->log.Warnings(), 1);
+  EXPECT_TRUE(world_->log.Contains("late.png"));
+  EXPECT_TRUE(fs::is_empty(out_.path()));
+}
+
+TEST_F(SnapshotScene, LinkAtThePathIsReplacedNotFollowed) {
+  const fs::path other = out_.path() / "other.txt";
+  std::ofstream(other) << "keep me";
+  const fs::path file = out_.path() / "link.png";
+  fs::create_symlink(other, file);
+  engine::FrameSnapshots snapshots(world());
+  ASSERT_TRUE(snapshots.WriteNow(file));
+  std::ifstream in(other);
+  std::stringstream kept;
+  kept << in.rdbuf();
+  EXPECT_EQ(kept.str(), "keep me");
+  EXPECT_FALSE(fs::is_symlink(file));
+  EXPECT_EQ(Load(file).width, 640);
+  // Only the two files: no temporary left behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(out_.path()), fs::directory_iterator()), 2);
+}
+
+}  // namespace
