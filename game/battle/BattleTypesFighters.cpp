@@ -1,5 +1,6 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/battle/BattleTypesParts.h"
+#include "game/battle/bullets/BulletCreater.h"
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/bullets/BulletManager.h"
 #include "game/battle/bullets/BulletObject.h"
@@ -26,6 +27,7 @@ void RegisterBattleFighterTypes(engine::TypeRegistry& types) {
   types.Add<PlayerArrowBullet>("PlayerArrowBullet");
   types.Add<PlayerSwordBullet>("PlayerSwordBullet");
   types.Add<ShieldBullet>("ShieldBullet");
+  types.Add<BulletCreater>("BulletCreater");
   types.Add<EnemyObject>("EnemyObject");
   types.Add<BulletFactory>("BulletFactory");
   types.Add<BulletManager>("BulletManager");
