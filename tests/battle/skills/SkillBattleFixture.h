@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -50,11 +51,13 @@ class SkillBattle : public ::testing::Test {
     ASSERT_TRUE(game::Scene_BattleDirectStart::Prepare(*world, 1001));
   }
 
-  // Adds rows to a master table (the demo rows stay).
+  // Adds rows to a master table (the demo rows and the rows added before stay).
   void AddRows(const std::string& table, const nlohmann::json& extra) {
+    nlohmann::json& added = added_[table];
+    for (const auto& r : extra) added.push_back(r);
     std::ifstream in(std::string(TEST_CONTENT_DIR) + "/master/" + table + ".json");
     nlohmann::json rows = nlohmann::json::parse(in);
-    for (const auto& r : extra) rows.push_back(r);
+    for (const auto& r : added) rows.push_back(r);
     ASSERT_TRUE(world->State<game::MasterTables>().SetMaster(table, rows.dump())) << table;
   }
 
@@ -71,6 +74,7 @@ class SkillBattle : public ::testing::Test {
     ASSERT_TRUE(game::Scene_BattleDirectStart::RequestBattle(*world, 1001));
     ASSERT_TRUE(world->RunUntil([&] { return scene() && scene()->State() == State::CONTROLABLE; }, 600));
     ASSERT_NE(familiar(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return familiar()->State() == FamiliarState::CONTROLABLE; }, 5));
   }
 
   // Runs frames (one fixed step each) until pred holds; false after max frames.
@@ -91,6 +95,9 @@ class SkillBattle : public ::testing::Test {
   game::BattleCardControllerParent* cards() { return player()->CardController(); }
 
   testing_support::GameWorld world;
+
+ private:
+  std::map<std::string, nlohmann::json> added_;
 };
 
 }  // namespace skills_test
