@@ -177,3 +177,67 @@ TEST_F(BattleCard, PendingSkillCardRefusesTheMagicAndASecondSkillCard) {
 
 }  // namespace
 }  // namespace skills_test
+
+namespace skills_test {
+namespace {
+
+// A single card in the third slot is the row's only card, at the place of a
+// row of one.
+TEST_F(BattleCard, OneCardInTheLastSlotIsARowOfOne) {
+  Cards(0, 0, 0, 0, 4001, 2);
+  StartBattle();
+  ASSERT_EQ(cards()->CardCount(), 1);
+  EXPECT_TRUE(card(0)->object().activeSelf());
+  EXPECT_FALSE(card(1)->object().activeSelf());
+  EXPECT_EQ(view(0)->base_position->LocalPosition(), cards()->position1[0]);
+  EXPECT_EQ(card(0)->MstBattleItemRow()->mst_id, 4001);
+}
+
+// Who may choose which card: a magic-recovering Recover card not while the
+// familiar casts; a Skill card not while it is stunned, casting or in a
+// skill; no card once it is dead or for another familiar than its own.
+TEST_F(BattleCard, ChoosingDependsOnTheFamiliarsState) {
+  AddRows("MstBattleItem", nlohmann::json::array({{{"id", 98},
+                                                   {"mst_id", 4902},
+                                                   {"type", 1},
+                                                   {"bullet_id", 24001},
+                                                   {"item_id", 4001},
+                                                   {"take_amount", 3},
+                                                   {"use_tsukaima", 200}}}));
+  Cards(4004, 2, 4101, 2, 4902, 2);  // magic water, a Skill card of familiar 100, a heal of familiar 200
+  StartBattle();
+  struct Case {
+    FamiliarState state;
+    bool magic_water, skill;
+  };
+  for (const Case c : {Case{FamiliarState::CONTROLABLE, true, true}, Case{FamiliarState::MAGIC, false, false},
+                       Case{FamiliarState::STUN, true, false}, Case{FamiliarState::SKILL, true, false},
+                       Case{FamiliarState::DEAD, false, false}}) {
+    familiar()->StartMagic();  // any state change goes through the familiar
+    switch (c.state) {
+      case FamiliarState::CONTROLABLE:
+        familiar()->EndMagic();
+        break;
+      case FamiliarState::STUN:
+        familiar()->Stun();
+        break;
+      case FamiliarState::SKILL:
+        familiar()->EndMagic();
+        familiar()->StartSkill(4101, nullptr);
+        break;
+      case FamiliarState::DEAD:
+        familiar()->EndMagic();
+        familiar()->Dead();
+        break;
+      default:
+        break;
+    }
+    ASSERT_EQ(familiar()->State(), c.state);
+    EXPECT_EQ(card(0)->IsAbleToDecide(), c.magic_water) << static_cast<int>(c.state);
+    EXPECT_EQ(card(1)->IsAbleToDecide(), c.skill) << static_cast<int>(c.state);
+    EXPECT_FALSE(card(2)->IsAbleToDecide()) << static_cast<int>(c.state);
+  }
+}
+
+}  // namespace
+}  // namespace skills_test
