@@ -8,6 +8,8 @@
 #include "engine/draw/SpriteRenderer.h"
 #include "engine/draw/TileMap.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/timeline/AudioTimeline.h"
+#include "engine/timeline/Timeline.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
@@ -43,6 +45,8 @@ void RegisterEngineTypes(TypeRegistry& types) {
   types.Add<RecyclingList>("RecyclingList");
   types.Add<TabGroup>("TabGroup");
   types.Add<TweenAnimation>("TweenAnimation");
+  types.Add<Timeline>("Timeline");
+  types.Add<AudioTimeline>("AudioTimeline");
 }
 
 }  // namespace engine

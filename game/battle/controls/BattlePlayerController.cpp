@@ -12,6 +12,7 @@
 #include "game/battle/controls/BattleMagicSwordController.h"
 #include "game/battle/controls/ControlMasters.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
+#include "game/battle/skills/BattleCardControllerParent.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/data/MstFamiliarRecords.h"
 #include "game/data/PlayerSummonerManager.h"
@@ -57,6 +58,7 @@ void BattlePlayerController::InitEquips(const PlayerEquipment* equipment) {
   if (BattleMagicArrowController* c = arrow_controller.Get()) c->Initialize(*this);
   if (BattleMagicShieldController* c = shield_controller.Get()) c->Initialize(*this);
   if (BattleMagicMagicController* c = magic_controller.Get()) c->Initialize(*this);
+  if (BattleCardControllerParent* c = card_controller.Get()) c->Initialize(*this);
 }
 
 int BattlePlayerController::GetItemCoolTimeFrame(const MstBattleItem& item) const {
@@ -148,6 +150,7 @@ BattleMagicShieldController* BattlePlayerController::ShieldController() const {
   return shield_controller.Get();
 }
 BattleMagicMagicController* BattlePlayerController::MagicController() const { return magic_controller.Get(); }
+BattleCardControllerParent* BattlePlayerController::CardController() const { return card_controller.Get(); }
 
 BattleTsukaimaObject* BattlePlayerController::TsukaimaObject() const { return tsukaima_object_.Get(); }
 
@@ -164,7 +167,8 @@ void BattlePlayerController::Describe(engine::TypeBuilder<BattlePlayerController
       .Field("sword_controller", &BattlePlayerController::sword_controller)
       .Field("arrow_controller", &BattlePlayerController::arrow_controller)
       .Field("shield_controller", &BattlePlayerController::shield_controller)
-      .Field("magic_controller", &BattlePlayerController::magic_controller);
+      .Field("magic_controller", &BattlePlayerController::magic_controller)
+      .Field("card_controller", &BattlePlayerController::card_controller);
 }
 
 }  // namespace game

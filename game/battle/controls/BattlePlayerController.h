@@ -21,6 +21,7 @@ class BattleMagicSwordController;
 class BattleMagicArrowController;
 class BattleMagicShieldController;
 class BattleMagicMagicController;
+class BattleCardControllerParent;
 
 // The player's side of a battle: the loadout chosen for it, the familiar,
 // the magic controllers (sword, arrows, shield, magic), the cool times, and
@@ -43,6 +44,7 @@ class BattlePlayerController : public engine::Component {
   engine::Ref<BattleMagicArrowController> arrow_controller;
   engine::Ref<BattleMagicShieldController> shield_controller;
   engine::Ref<BattleMagicMagicController> magic_controller;
+  engine::Ref<BattleCardControllerParent> card_controller;  // the card row
 
   // Stores the identity and the summoner levels; every counter text shows
   // "0" and the box counts are zeroed, one per rank.
@@ -50,7 +52,8 @@ class BattlePlayerController : public engine::Component {
   // Takes the ids of the loadout: sword, arrow, shield and magic, and the
   // battle items of the three slots in order, empty slots left out. Without
   // a set every id stays 0. Then initialises the sword, arrow, shield and
-  // magic controllers, in that order, each finding its own master row.
+  // magic controllers and the card row, in that order, each finding its own
+  // master rows.
   void InitEquips(const PlayerEquipment* equipment);
 
   // Cool times in fixed steps, computed in single precision and truncated:
@@ -66,6 +69,7 @@ class BattlePlayerController : public engine::Component {
   BattleMagicArrowController* ArrowController() const;
   BattleMagicShieldController* ShieldController() const;
   BattleMagicMagicController* MagicController() const;
+  BattleCardControllerParent* CardController() const;
 
   void AddExp(int experience);
   void AddJewel(int jewels);

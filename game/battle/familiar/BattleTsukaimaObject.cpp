@@ -12,12 +12,14 @@
 #include "game/battle/controls/BattleMagicShieldController.h"
 #include "game/battle/controls/BattlePlayerController.h"
 #include "game/battle/effects/BattleParticleFactory.h"
+#include "game/battle/familiar/BattleTsukaimaUnique.h"
 #include "game/battle/familiar/TsukaimaAnimator.h"
 #include "game/battle/fighters/BattleCharBuffDebuff.h"
 #include "game/battle/fighters/BattleCharBuffDebuffFactory.h"
 #include "game/battle/fighters/BattleMasterLookup.h"
 #include "game/battle/map/BattleMapController.h"
 #include "game/battle/scene/Scene_Battle.h"
+#include "game/battle/skills/BattleCardControllerParent.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
@@ -173,13 +175,17 @@ void BattleTsukaimaObject::SetGroundPosition() { PlaceNode(global_position, {x, 
 bool BattleTsukaimaObject::IsDamagable(const MstAttack& row) const {
   if (IsRecoveryOrBuff(row.attacktype)) return true;
   if (after_magic_skill_cnt_ < after_magic_skill_muteki_frame) return false;
-  // While a battle item runs attacks cannot reach the familiar; the card row
-  // reports it through the player (no battle item runs before the cards exist).
+  // While a battle item of the first player's row runs, attacks cannot reach the familiar.
+  const Scene_Battle* scene = Scene_Battle::Instance(world());
+  const BattlePlayerController* first = scene ? scene->GetCurrentPlayer() : nullptr;
+  const BattleCardControllerParent* cards = first ? first->CardController() : nullptr;
+  if (cards != nullptr && cards->AnyItemUsing()) return false;
   return state_ == STATE::CONTROLABLE || state_ == STATE::STUN;
 }
 
 void BattleTsukaimaObject::DamageEnding() {
   DamageAnime();
+  if (BattleTsukaimaUnique* runner = unique.Get()) runner->OnDamage();
   if (Scene_Battle* scene = Scene_Battle::Instance(world())) scene->Shake(25, 15, true, true);
 }
 
@@ -208,6 +214,7 @@ void BattleTsukaimaObject::Damage(BulletObject* bullet) {
     PlayBattleSE(world(), kSoundShieldBreak);
     ShieldBreak();
     Stun();
+    if (BattleTsukaimaUnique* runner = unique.Get()) runner->OnStun();
     if (Scene_Battle* scene = Scene_Battle::Instance(world())) scene->Shake(25, 15, true, true);
     return;
   }
@@ -232,6 +239,7 @@ void BattleTsukaimaObject::Damage(BulletObject* bullet) {
     PlayBattleSE(world(), kSoundShieldBreak);
     ShieldBreak();
     Stun();
+    if (BattleTsukaimaUnique* runner = unique.Get()) runner->OnStun();
     return;
   }
   const float rate = state_ == STATE::STUN ? row.stunRate : 1.0f;
@@ -256,6 +264,7 @@ void BattleTsukaimaObject::Damage(BulletObject* bullet) {
       PlayerTelemetryManager::SendGameOverEnemy(world(), enemy->mst_id, enemy->level_vital,
                                                 enemy->level_attack, enemy->level_defense);
     }
+    if (BattleTsukaimaUnique* runner = unique.Get()) runner->OnDead();
   }
   DamageEnding();
 }
@@ -349,6 +358,7 @@ void BattleTsukaimaObject::ContinueRecoverALL() {
   EndBadStatusPoison();
   EndBadStatusParalyze();
   if (p != nullptr) {
+    if (BattleTsukaimaUnique* runner = unique.Get()) runner->OnContinue();
     if (shield_controller != nullptr) {
       shield_controller->ForceRecoveryShieldBreak();
       shield_controller->Continue();
@@ -366,7 +376,9 @@ void BattleTsukaimaObject::PoisonDamage(float poison_tolerance) {
   if (HP <= 0) {
     HP = 0;
     Dead();
+    if (BattleTsukaimaUnique* runner = unique.Get()) runner->OnDead();
   }
+  if (BattleTsukaimaUnique* runner = unique.Get()) runner->OnDamage();
   totalDamage += amount;
 }
 
@@ -551,14 +563,19 @@ void BattleTsukaimaObject::EndMagic() {
 }
 
 void BattleTsukaimaObject::StartSkill(int skill_battleitem_id, OnFinishSkill on_finish) {
+  if (state_ != STATE::CONTROLABLE) {
+    if (on_finish) on_finish();
+    return;
+  }
   SetState(STATE::SKILL);
   on_finish_skill_ = std::move(on_finish);
   after_magic_skill_cnt_ = 0;
   Scene_Battle* scene = Scene_Battle::Instance(world());
   if (engine::SceneObject* panel = scene ? scene->SkillInfoObject() : nullptr) panel->SetActive(true);
-  // No skill runner exists yet: the skill cannot start and ends at once.
-  (void)skill_battleitem_id;
-  EndSkill();
+  if (BattleTsukaimaUnique* runner = unique.Get())
+    runner->StartSkill(skill_battleitem_id);
+  else
+    EndSkill();
 }
 
 void BattleTsukaimaObject::EndSkill() {
@@ -619,6 +636,7 @@ void BattleTsukaimaObject::FixedUpdate() {
       break;
     }
     case STATE::SKILL:
+      if (BattleTsukaimaUnique* runner = unique.Get()) runner->UpdateSkill();
       PlaceNode(skill_position, {skillX, skillY, 0});
       break;
     case STATE::MAGIC:
@@ -641,6 +659,7 @@ void BattleTsukaimaObject::Describe(engine::TypeBuilder<BattleTsukaimaObject>& t
       .Field("scale", &T::scale)
       .Field("rotate", &T::rotate)
       .Field("anime_root", &T::anime_root)
+      .Field("unique", &T::unique)
       .Field("buff_fade", &T::buff_fade)
       .Field("debuff_fade", &T::debuff_fade)
       .Field("muteki_frame", &T::muteki_frame)

@@ -18,6 +18,7 @@ namespace game {
 struct MstTsukaima;
 class BattlePlayerController;
 class TsukaimaAnimator;
+class BattleTsukaimaUnique;
 
 // The player's familiar on the field: a fighter that stands on its start tile,
 // takes every enemy hit, blocks hits with the raised shield, and ends the
@@ -54,6 +55,7 @@ class BattleTsukaimaObject : public BattleCharObject {
   engine::Ref<engine::SceneObject> scale;            // its object is the collision marker
   engine::Ref<engine::SceneObject> rotate;           // kept for the template
   engine::Ref<engine::SceneObject> anime_root;       // parent of the model
+  engine::Ref<BattleTsukaimaUnique> unique;          // the skill runner
   int buff_fade = 90;
   int debuff_fade = 90;
   int muteki_frame = 180;
@@ -129,7 +131,10 @@ class BattleTsukaimaObject : public BattleCharObject {
   void EndMuteki();
   void StartMagic();
   void EndMagic();
-  // Runs a skill card's skill; with no skill runner it ends at once.
+  // Runs a skill card's skill through the skill runner (SKILL until the
+  // runner ends it). Only from CONTROLABLE: otherwise the state is kept and
+  // on_finish is called at once, so a running skill's finish is never
+  // replaced and its card always cools. With no runner the skill ends at once.
   void StartSkill(int skill_battleitem_id, OnFinishSkill on_finish);
   void EndSkill();
   // The Damage motion, followed by Lose at HP 0 or less, else PinchIdle when

@@ -187,8 +187,8 @@ void Scene_Battle::FixedUpdate() {
   engine::SceneObject* panel = skill_info_object.Get();
   if (panel != nullptr && panel->activeInHierarchy()) {
     if (BattleGauge* gauge = skill_gauge.Get()) {
-      const float duration =
-          tsukaima_skill_duration_ != 0 ? static_cast<float>(tsukaima_skill_duration_) : 1.0f;
+      // A skill of no (or a negative) length divides by 1.
+      const float duration = static_cast<float>(std::max(1, tsukaima_skill_duration_));
       gauge->fill_amount = 1.0f - std::min(1.0f, static_cast<float>(tsukaima_skill_cnt_) / duration);
     }
   }

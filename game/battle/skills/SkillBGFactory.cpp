@@ -30,6 +30,29 @@ void SkillBGFactory::SetDisactivePoolSkillBG() { pool_.HideAll(); }
 
 SkillBGObject* SkillBGFactory::GetPooled(int mst_id) const { return pool_.GetPooled(mst_id); }
 
+SkillBGObject* SkillBGFactory::Create(int magic_mst_id) {
+  for (auto it = recycle_objects_.begin(); it != recycle_objects_.end(); ++it) {
+    SkillBGObject* waiting = it->Get();
+    if (waiting == nullptr || waiting->mst_id != magic_mst_id) continue;
+    recycle_objects_.erase(it);
+    waiting->object().SetActive(true);
+    return waiting;
+  }
+  const SkillBGObject* pooled = GetPooled(magic_mst_id);
+  if (pooled == nullptr) return nullptr;
+  engine::SceneObject* clone = world().Clone(pooled->object());
+  if (clone == nullptr) return nullptr;
+  clone->SetActive(true);
+  clone->SetParent(root.Get());
+  SkillBGObject* backdrop = clone->GetComponent<SkillBGObject>();
+  if (backdrop == nullptr) {
+    world().Destroy(clone);
+    return nullptr;
+  }
+  backdrop->mst_id = magic_mst_id;
+  return backdrop;
+}
+
 void SkillBGFactory::AddRecycle(SkillBGObject* backdrop) {
   if (backdrop == nullptr) return;
   for (const auto& r : recycle_objects_)

@@ -28,6 +28,11 @@ class SkillBGFactory : public engine::WorldService<SkillBGFactory> {
   void SetDisactivePoolSkillBG();
   // The pooled template of this magic id, or null.
   SkillBGObject* GetPooled(int mst_id) const;
+  // The backdrop of this magic: the first finished one of the id taken back
+  // from the recycle list and shown where it was, else a new clone of the
+  // pooled template under root; null when the magic has none pooled or the
+  // clone fails.
+  SkillBGObject* Create(int magic_mst_id);
   // A finished backdrop waits here until its magic plays again.
   void AddRecycle(SkillBGObject* backdrop);
   const std::vector<engine::Ref<SkillBGObject>>& RecycleObjects() const { return recycle_objects_; }

@@ -28,6 +28,24 @@ void SkillCutinFactory::SetDisactivePoolSkillCutin() { pool_.HideAll(); }
 
 SkillCutinObject* SkillCutinFactory::GetPooled(int mst_id) const { return pool_.GetPooled(mst_id); }
 
+SkillCutinObject* SkillCutinFactory::Create(int tsukaima_mst_id, const std::string& magic_name) {
+  const SkillCutinObject* pooled = GetPooled(tsukaima_mst_id);
+  if (pooled == nullptr) return nullptr;
+  engine::SceneObject* clone = world().Clone(pooled->object());
+  if (clone == nullptr) return nullptr;
+  clone->SetActive(false);
+  clone->SetParent(root.Get());
+  clone->SetActive(true);
+  SkillCutinObject* cutin = clone->GetComponent<SkillCutinObject>();
+  if (cutin == nullptr) {
+    world().Destroy(clone);
+    return nullptr;
+  }
+  cutin->mst_id = tsukaima_mst_id;
+  cutin->Init(magic_name);
+  return cutin;
+}
+
 void SkillCutinFactory::Describe(engine::TypeBuilder<SkillCutinFactory>& t) {
   t.Field("root", &SkillCutinFactory::root);
 }

@@ -29,6 +29,11 @@ class SkillCutinFactory : public engine::WorldService<SkillCutinFactory> {
   void SetDisactivePoolSkillCutin();
   // The pooled template of this familiar id, or null.
   SkillCutinObject* GetPooled(int mst_id) const;
+  // A new clone of the familiar's pooled cut-in under root, shown and
+  // started (Init) with the magic's name; null when the familiar has no
+  // pooled cut-in or the clone fails. Cut-ins are not recycled: the caller
+  // destroys each once it has finished.
+  SkillCutinObject* Create(int tsukaima_mst_id, const std::string& magic_name);
   int PoolMax() const { return pool_.PoolMax(); }
   const std::vector<engine::Ref<SkillCutinObject>>& PooledList() const { return pool_.PooledList(); }
 

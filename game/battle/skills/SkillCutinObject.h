@@ -2,25 +2,41 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/reflect/TypeFwd.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+class Text;
+}
 
 namespace game {
 
 // The full-screen cut-in that announces a magic with the familiar's picture
-// and the magic's name. Its own animation reports when it has played.
+// and the magic's name. Init (once) shows the name, plays the cut-in sound
+// and reports the cut-in finished after duration seconds of game time
+// (scaled: a pause stretches it).
 class SkillCutinObject : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<SkillCutinObject>& t);
-  int mst_id = 0;  // the familiar whose cut-in this is
+  static constexpr int kSoundCutin = 1012;
+
+  // Designer fields.
+  int mst_id = 0;                        // the familiar whose cut-in this is (set when pooled)
+  float duration = 3;                    // seconds the cut-in lasts
+  float text_delay = 1;                  // kept for the template; nothing reads it
+  engine::Ref<engine::Text> skill_name;  // shows the name of the magic
 
   void Init(const std::string& magic_name);
-  // The cut-in's animation has played to its end.
+  bool IsInitialized() const { return initialized_; }
   bool IsFinished() const { return is_finished_; }
-  void Finish() { is_finished_ = true; }
   const std::string& MagicName() const { return magic_name_; }
 
  private:
+  engine::Routine CoWait();
+
   std::string magic_name_;
+  bool initialized_ = false;
   bool is_finished_ = false;
 };
 

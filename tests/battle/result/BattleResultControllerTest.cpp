@@ -42,7 +42,9 @@ class BattleResultControllerTest : public result_test::ResultBattle {
     r.play_count = 1;
     game::PlayerQuestManager::AddAreaData(*world(), r);
   }
+  // The battle scene's card row (a fresh one when the scene has none).
   game::BattleCardControllerParent* AddCardRow() {
+    if (auto* row = game::BattleCardControllerParent::Instance(*world())) return row;
     return world()->CreateObject("CardRow")->AddComponent<game::BattleCardControllerParent>();
   }
   static constexpr int kArea = 10101;
