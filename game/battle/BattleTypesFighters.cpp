@@ -1,12 +1,25 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/battle/BattleTypesParts.h"
+#include "game/battle/bullets/BrokenRockBullet.h"
+#include "game/battle/bullets/BulletCreater.h"
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/bullets/BulletManager.h"
 #include "game/battle/bullets/BulletObject.h"
 #include "game/battle/bullets/CommonBullet.h"
+#include "game/battle/bullets/CurveBullet.h"
+#include "game/battle/bullets/DivisionBullet.h"
+#include "game/battle/bullets/DropBullet.h"
+#include "game/battle/bullets/FrozenBitBullet.h"
+#include "game/battle/bullets/JumpingBullet.h"
 #include "game/battle/bullets/PlayerArrowBullet.h"
 #include "game/battle/bullets/PlayerSwordBullet.h"
+#include "game/battle/bullets/RefrectBullet.h"
+#include "game/battle/bullets/SatelliteBullet.h"
 #include "game/battle/bullets/ShieldBullet.h"
+#include "game/battle/bullets/SpearBullet.h"
+#include "game/battle/bullets/StopAndGotoTargetBullet.h"
+#include "game/battle/bullets/SunBullet.h"
+#include "game/battle/bullets/WaitAndFallBullet.h"
 #include "game/battle/effects/BattleParticleFactory.h"
 #include "game/battle/effects/BattleParticleObject.h"
 #include "game/battle/effects/BattleShadow.h"
@@ -26,6 +39,19 @@ void RegisterBattleFighterTypes(engine::TypeRegistry& types) {
   types.Add<PlayerArrowBullet>("PlayerArrowBullet");
   types.Add<PlayerSwordBullet>("PlayerSwordBullet");
   types.Add<ShieldBullet>("ShieldBullet");
+  types.Add<BulletCreater>("BulletCreater");
+  types.Add<RefrectBullet>("RefrectBullet");
+  types.Add<CurveBullet>("CurveBullet");
+  types.Add<SatelliteBullet>("SatelliteBullet");
+  types.Add<SpearBullet>("SpearBullet");
+  types.Add<DivisionBullet>("DivisionBullet");
+  types.Add<SunBullet>("SunBullet");
+  types.Add<StopAndGotoTargetBullet>("StopAndGotoTargetBullet");
+  types.Add<FrozenBitBullet>("FrozenBitBullet");
+  types.Add<WaitAndFallBullet>("WaitAndFallBullet");
+  types.Add<DropBullet>("DropBullet");
+  types.Add<JumpingBullet>("JumpingBullet");
+  types.Add<BrokenRockBullet>("BrokenRockBullet");
   types.Add<EnemyObject>("EnemyObject");
   types.Add<BulletFactory>("BulletFactory");
   types.Add<BulletManager>("BulletManager");
