@@ -7,6 +7,7 @@
 #include "game/battle/bullets/BulletManager.h"
 #include "game/battle/bullets/BulletObject.h"
 #include "game/battle/bullets/CommonBullet.h"
+#include "game/battle/bullets/StopAndGotoTargetBullet.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/enemies/EnemyActionSelector.h"
@@ -188,8 +189,9 @@ void CommonEnemyFlower::ShootSnipe() {
                                if (moving == nullptr) return;
                                moving->SetFirstDegree(degree);
                                moving->SetFirstSpeed(speed);
-                               (void)tx;
-                               (void)ty;
+                               // After its stop the bullet turns toward where the familiar stood.
+                               if (auto* seeker = dynamic_cast<StopAndGotoTargetBullet*>(moving))
+                                 seeker->SetTargetPosition(tx, ty);
                              });
   }
   ToAfter();
