@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/enemies/CommonEnemyDurahan.h"
+#include "game/enemies/EnemyActionSelector.h"
 #include "tests/enemies/EnemyKindTestSupport.h"
 
 using game::CommonEnemyDurahan;
@@ -160,8 +161,9 @@ TEST_F(CommonEnemyDurahanTest, TheWarpIsInvulnerableAndTheNextActionStartsAtCoun
   EXPECT_EQ(e->ActionCnt(), 1);
 }
 
-// The leap follows the familiar's tile read on every step, lands its shock
-// there, then leaps to column 1 of the far row.
+// The leap follows the familiar's tile read on every step and, the familiar
+// gone, lands its shock on the last tile read; then it leaps to column 1 of
+// the far row.
 TEST_F(CommonEnemyDurahanTest, RunJumpLeapsOntoTheFamiliarsTileAndOnToTheFarRow) {
   ASSERT_TRUE(b.Ready());
   b.FamiliarAt(2, 0);
@@ -171,7 +173,9 @@ TEST_F(CommonEnemyDurahanTest, RunJumpLeapsOntoTheFamiliarsTileAndOnToTheFarRow)
   EXPECT_EQ(e->tileX, -1);
   b.world->RunFixedSteps(20);
   EXPECT_GT(e->high, 0.0f);
-  b.FamiliarAt(3, 1);  // the familiar moves mid-leap
+  b.FamiliarAt(3, 1);  // the familiar moves mid-leap, then is gone
+  b.world->RunFixedSteps(5);
+  b.world->DestroyNow(&b.familiar->object());
   ASSERT_TRUE(b.world->RunUntil([&] { return e->GetActionPhase() == Phase::_06_CenterToPreCenter; }, 100));
   b.world->RunFixedSteps(1);
   const auto shock = b.NewBullets(CommonEnemyDurahan::kLandingShock);
@@ -203,6 +207,21 @@ TEST_F(CommonEnemyDurahanTest, WithoutAFamiliarThunderAndRunJumpOnlyWaitOutTheir
     EXPECT_LT(e->tileX, 10) << "no warp";
     e->Vanish();
   }
+}
+
+// A template without its lottery warns once; the knight then stands idle,
+// still hittable.
+TEST_F(CommonEnemyDurahanTest, WithoutItsLotteryItWarnsOnceAndIdles) {
+  ASSERT_TRUE(b.Ready());
+  CommonEnemyDurahan* e = b.Spawn<CommonEnemyDurahan>(kKnight, 0, 3, 10);
+  ASSERT_NE(e, nullptr);
+  e->action_selector.Reset();
+  const int warnings = b.world.log.Warnings();
+  b.world->RunFixedSteps(120);
+  EXPECT_EQ(e->GetActionState(), Action::None);
+  EXPECT_EQ(b.world.log.Warnings(), warnings + 1);
+  EXPECT_EQ(e->state, game::EnemyObject::EnemyObjectState::CONTROLABLE);
+  EXPECT_FALSE(e->IsMuteki());
 }
 
 }  // namespace

@@ -204,4 +204,16 @@ TEST_F(CommonEnemySphinxTest, NoSpeedAndTooFewBallsAreMended) {
   }
 }
 
+// A template without a height curve reads it as 0, warned once.
+TEST_F(CommonEnemySphinxTest, AMissingCurveReadsZeroWarnedOnce) {
+  ASSERT_TRUE(b.Ready());
+  CommonEnemySphinx* e = Sphinx(10);
+  ASSERT_NE(e, nullptr);
+  e->curve_landing = engine::Curve();
+  const int warnings = b.world.log.Warnings();
+  b.world->RunFixedSteps(10);
+  EXPECT_EQ(e->high, 0.0f);
+  EXPECT_EQ(b.world.log.Warnings(), warnings + 1);
+}
+
 }  // namespace
