@@ -132,12 +132,16 @@ const MstEnemyAction* EnemyActionSelector::Lot() {
       break;
     }
   if (!any) return nullptr;
-  // 3. The weighted draw; a sum short of r draws none.
+  // 3. The weighted draw; a sum short of r draws none. The last action stays
+  // the last successful one, so PrevGroupIDSelected keeps naming its group.
   const int r = w.random().Range(0, 10000);
-  action_ = PickByWeight(actions, chosen->mst_id, r);
-  if (action_ != nullptr) w.log().Info("<color=green>アクション抽選 " + action_->name + "</color>");
+  const MstEnemyAction* drawn = PickByWeight(actions, chosen->mst_id, r);
+  if (drawn != nullptr) {
+    action_ = drawn;
+    w.log().Info("<color=green>アクション抽選 " + drawn->name + "</color>");
+  }
   ++lot_count_;
-  return action_;
+  return drawn;
 }
 
 void EnemyActionSelector::Describe(engine::TypeBuilder<EnemyActionSelector>& t) {

@@ -19,8 +19,8 @@ struct MstEnemyActionLot;
 // in table order winning), then draws one action of the group
 // (MstEnemyAction) by weight out of 10000 through the World's random source.
 // Each drawn action is logged by name. The conditions read the state before
-// the draw, so PrevGroupIDSelected names the group of the previous
-// successful draw.
+// the draw, and a draw that gives none leaves the last action as it was, so
+// PrevGroupIDSelected names the group of the last successful draw.
 class EnemyActionSelector : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<EnemyActionSelector>& t);
@@ -49,6 +49,7 @@ class EnemyActionSelector : public engine::Component {
   static const MstEnemyAction* PickByWeight(const std::vector<MstEnemyAction>& actions, int group, int r);
 
   int MoveCnt() const { return move_cnt_; }
+  // The last action drawn successfully, or null before the first.
   const MstEnemyAction* Action() const { return action_; }
   int LotCount() const { return lot_count_; }
 

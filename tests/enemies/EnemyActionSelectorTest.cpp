@@ -101,10 +101,16 @@ TEST_F(EnemyActionSelectorTest, WeightsShortOfTheDrawGiveNoneButCountTheDraw) {
     if (s->Lot() == nullptr) ++none;
   EXPECT_NEAR(none, 5000, 300);
   EXPECT_EQ(s->LotCount(), 10000);
+  while (s->Lot() != nullptr) {
+  }
+  EXPECT_EQ(s->GetConditionValue(EnemyActionCondition::PrevGroupIDSelected), 1)
+      << "a draw of none leaves the last successful draw's group";
+  ASSERT_NE(s->Action(), nullptr);
   // No matching row (a level band that excludes it) draws nothing and counts nothing.
   w.SetTable("MstEnemyActionLot", json::array({LotRow(1, 0, 0, 0, 0, 0, 0, 0, 10, 20)}));
+  const int count = s->LotCount();
   EXPECT_EQ(s->Lot(), nullptr);
-  EXPECT_EQ(s->LotCount(), 10000);
+  EXPECT_EQ(s->LotCount(), count);
 }
 
 // The condition values and the row test: SP 10 of 40 is 25; a maximum of 0
