@@ -5,10 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/draw/SpriteRenderer.h"
+#include "game/battle/controls/BattlePlayerController.h"
 #include "game/data/MasterAccess.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/enemies/BattleEnemyManager.h"
 #include "game/enemies/CommonMultiPartsEnemy.h"
 #include "game/enemies/EnemyFactory.h"
+#include "game/enemies/EnemyManager.h"
 #include "game/enemies/EnemyMultiPartsAnimeController.h"
 #include "tests/enemies/EnemyKindTestSupport.h"
 
@@ -78,7 +81,8 @@ TEST_F(CommonMultiPartsEnemyTest, TwoSideBySideKeepFullSpeed) {
   EXPECT_FLOAT_EQ(second->GetSpeed(), m * m);
 }
 
-// Item drops go by the vital level (10: the band 0-15), not by the total (30).
+// Item drops go by the vital level (10: the band 0-15), not by the total
+// (30); experience and jewels go by the total.
 TEST_F(CommonMultiPartsEnemyTest, ItemDropsAreDrawnByTheVitalLevel) {
   ASSERT_TRUE(b.Ready());
   ASSERT_TRUE(game::MasterAccess(*b.world).SetMaster(
@@ -88,9 +92,18 @@ TEST_F(CommonMultiPartsEnemyTest, ItemDropsAreDrawnByTheVitalLevel) {
   CommonMultiPartsEnemy* e = Queen(0, 3, 10, 10, 10);
   ASSERT_TRUE(UntilControlable(e));
   EXPECT_EQ(e->level_total, 30);
+  game::BattlePlayerController* player = b.scene->GetCurrentPlayer();
+  const int orbs = player->OrbCount(), jewels = player->JewelCount();
+  const int percent_exp = e->Area()->exp_percent, percent_jewel = e->Area()->jewel_percent;
+  const int exp30 = game::EnemyManager::GetEXP(*b.world, 30, e->MstEnemyRow(), percent_exp);
+  const int jewel30 = game::EnemyManager::GetJewel(*b.world, 30, e->MstEnemyRow(), percent_jewel);
+  ASSERT_NE(exp30, game::EnemyManager::GetEXP(*b.world, 10, e->MstEnemyRow(), percent_exp));
   e->Dead();
   EXPECT_TRUE(b.world.log.Contains("DropItem(2001)"));
   EXPECT_FALSE(b.world.log.Contains("DropItem(2002)"));
+  // Experience and jewels go by the total level, credited when they land.
+  EXPECT_TRUE(b.world->RunUntil(
+      [&] { return player->OrbCount() - orbs == exp30 && player->JewelCount() - jewels == jewel30; }, 600));
 }
 
 // A kill during the entrance stays a kill: the corpse falls off the field.
