@@ -8,6 +8,11 @@
 #include "game/enemies/BattleMagicCircleFactory.h"
 #include "game/enemies/BossLifeGauge.h"
 #include "game/enemies/CommonEnemy.h"
+#include "game/enemies/CommonEnemyDurahan.h"
+#include "game/enemies/CommonEnemyFlower.h"
+#include "game/enemies/CommonEnemySphinx.h"
+#include "game/enemies/CommonMultiPartsEnemy.h"
+#include "game/enemies/EnemyActionSelector.h"
 #include "game/enemies/EnemyAnimator.h"
 #include "game/enemies/EnemyAnimeController.h"
 #include "game/enemies/EnemyFactory.h"
@@ -33,6 +38,11 @@ void RegisterEnemyTypes(engine::TypeRegistry& types) {
   types.Add<EnemyAnimeController>("EnemyAnimeController");
   types.Add<EnemyMultiPartsAnimeController>("EnemyMultiPartsAnimeController");
   types.Add<CommonEnemy>("CommonEnemy");
+  types.Add<EnemyActionSelector>("EnemyActionSelector");
+  types.Add<CommonMultiPartsEnemy>("CommonMultiPartsEnemy");
+  types.Add<CommonEnemyDurahan>("CommonEnemyDurahan");
+  types.Add<CommonEnemySphinx>("CommonEnemySphinx");
+  types.Add<CommonEnemyFlower>("CommonEnemyFlower");
 }
 
 }  // namespace game

@@ -131,9 +131,9 @@ TEST(BattleWavesEndToEnd, TheBossComes360StepsAfterItsWarningWithItsMusic) {
   for (int frame = 0; frame < 150 * 60 && boss_at < 0; ++frame) {
     if (scene->State() == State::CONTROLABLE)
       ActAsFamilies(
-          *world, seen, [](EnemyObject* e) { return e->mst_id == 100105; },
+          *world, seen, [](EnemyObject* e) { return e->bossType == game::BossType::NormalBoss; },
           [&](EnemyObject* e) {
-            if (e->mst_id == 100105) boss_at = world->time().fixed_step_count;
+            if (e->bossType == game::BossType::NormalBoss) boss_at = world->time().fixed_step_count;
           });
     world->RunFrames(1);
     ASSERT_TRUE(table) << "the battle ended before its boss came";

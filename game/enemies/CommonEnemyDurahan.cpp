@@ -1,0 +1,503 @@
+#include "game/enemies/CommonEnemyDurahan.h"
+
+#include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/battle/familiar/BattleTsukaimaObject.h"
+#include "game/battle/scene/Scene_Battle.h"
+#include "game/data/MstBattleRecords.h"
+#include "game/enemies/EnemyActionSelector.h"
+#include "game/enemies/EnemyAnimeController.h"
+#include "game/enemies/EnemyKindSupport.h"
+
+namespace game {
+
+using Phase = CommonEnemyDurahan::DurahanActionPhase;
+using enemy_kind::Mod;
+
+void CommonEnemyDurahan::Sound(int id) { PlayBattleSE(world(), id); }
+
+void CommonEnemyDurahan::PlayClip(int index) {
+  if (EnemyAnimeController* a = anime_controller.Get()) a->PlayOther(index, true);
+}
+
+void CommonEnemyDurahan::initializeCommonEnemy() {
+  if (EnemyActionSelector* s = action_selector.Get()) s->Init();
+  target_.Reset();
+  is_movable_ = false;
+  action_cnt_ = 0;
+  action_state_ = ActionState::None;
+  action_phase_ = Phase::_00_None;
+  jump_start_x_ = jump_start_y_ = 0;
+  CommonEnemy::initializeCommonEnemy();
+}
+
+void CommonEnemyDurahan::updateMoveStart() {
+  dir_ = Direction::RIGHT;
+  nextTileX = tileX + 1;
+  nextTileY = tileY;
+  updateAnime();
+  state_ = State::MOVE;
+  move_distance_ = 0;
+}
+
+void CommonEnemyDurahan::update() {
+  if (state_ == State::INIT) {
+    initializeCommonEnemy();
+    return;
+  }
+  if (action_state_ == ActionState::None) {
+    EnemyActionSelector* selector = enemy_kind::SelectorOf(*this, action_selector.Get(), warned_no_selector_);
+    if (selector == nullptr) return;  // idle, still hittable
+    AfterLot(selector->Lot());
+  }
+  switch (action_state_) {
+    case ActionState::None:
+      break;
+    case ActionState::ProtectAndRun:
+      updateProtectAndRun();
+      break;
+    case ActionState::RunTop:
+      updateRun(warp_t);
+      break;
+    case ActionState::RunBottom:
+      updateRun(warp_b);
+      break;
+    case ActionState::RunJumpTop:
+      updateRunJump(warp_t, warp_b);
+      break;
+    case ActionState::RunJumpBottom:
+      updateRunJump(warp_b, warp_t);
+      break;
+    case ActionState::Thunderx4:
+      updateThunder(4);
+      break;
+    case ActionState::Slashx3:
+      updateSlashx3(false);
+      break;
+    case ActionState::ThunderBullet:
+      updateThunderBullet();
+      break;
+    case ActionState::Thunderx8:
+      updateThunder(8);
+      break;
+    case ActionState::Slashx3_5Way:
+      updateSlashx3(true);
+      break;
+    case ActionState::ProtectOrBullet:
+      updateProtectOrBullet();
+      break;
+  }
+  if (is_movable_) CommonEnemy::update();
+}
+
+void CommonEnemyDurahan::AfterLot(const MstEnemyAction* action) {
+  if (action == nullptr) return;
+  switch (action->actionNo) {
+    case 1:
+      action_state_ = ActionState::ProtectAndRun;
+      break;
+    case 10:
+      action_state_ = ActionState::RunTop;
+      break;
+    case 11:
+      action_state_ = ActionState::RunBottom;
+      break;
+    case 12:
+      action_state_ = ActionState::RunJumpTop;
+      break;
+    case 13:
+      action_state_ = ActionState::RunJumpBottom;
+      break;
+    case 20:
+      action_state_ = ActionState::Thunderx4;
+      break;
+    case 21:
+      action_state_ = ActionState::Slashx3;
+      break;
+    case 30:
+      action_state_ = ActionState::ThunderBullet;
+      break;
+    case 31:
+      action_state_ = ActionState::Thunderx8;
+      break;
+    case 32:
+      action_state_ = ActionState::Slashx3_5Way;
+      break;
+    case 33:
+      action_state_ = ActionState::ProtectOrBullet;
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- Shared phases ----
+
+void CommonEnemyDurahan::StopAtCentre() {
+  tileX = 0;
+  x = 0;
+  is_movable_ = false;
+  PlayClip(kClipSetUp);
+  Sound(kSoundStopA);
+  Sound(kSoundStopB);
+  GoTo(Phase::_03_SetUp);
+}
+
+void CommonEnemyDurahan::WarpTest() {
+  if (tileX < warp_r) return;
+  is_movable_ = false;
+  GoTo(Phase::_08_Finish);
+  tileX = warp_l;
+  x = static_cast<float>(warp_l) * kStepLength;
+  SetMuteki(true);
+}
+
+void CommonEnemyDurahan::Finish(int finish_wait) {
+  if (action_cnt_ < finish_wait) {
+    ++action_cnt_;
+    return;
+  }
+  action_state_ = ActionState::None;
+  action_phase_ = Phase::_00_None;
+  SetMuteki(false);
+  is_movable_ = true;
+  // The next action starts at count 1.
+  action_cnt_ = 0;
+  ++action_cnt_;
+}
+
+bool CommonEnemyDurahan::SharedPhase(int row, const Waits& waits) {
+  switch (action_phase_) {
+    case Phase::_00_None:
+      tileY = row;
+      y = static_cast<float>(row) * kStepLength;
+      is_movable_ = true;
+      GoTo(Phase::_01_FromLeft);
+      return true;
+    case Phase::_01_FromLeft:
+      if (tileX >= 0) StopAtCentre();
+      return true;
+    case Phase::_03_SetUp:
+      if (action_cnt_ >= waits.setup) {
+        action_cnt_ = 0;
+        GoTo(Phase::_04_Action);
+      } else {
+        ++action_cnt_;
+      }
+      return true;
+    case Phase::_05_After:
+      if (action_cnt_ >= waits.after) {
+        action_cnt_ = 0;
+        GoTo(Phase::_07_ToRight);
+        is_movable_ = true;
+      } else {
+        ++action_cnt_;
+      }
+      return true;
+    case Phase::_07_ToRight:
+      WarpTest();
+      return true;
+    case Phase::_08_Finish:
+      Finish(waits.finish);
+      return true;
+    case Phase::_02_PreCenterToCenter:
+    case Phase::_06_CenterToPreCenter:
+      return true;
+    case Phase::_04_Action:
+      return false;
+  }
+  return true;
+}
+
+// ---- Actions ----
+
+void CommonEnemyDurahan::updateSlashx3(bool five_way) {
+  if (SharedPhase(warp_t, {setup_wait_slashx3, after_wait_slashx3, finish_wait_slashx3})) return;
+  if (action_cnt_ >= interval_frame_slashx3 * bullet_length_slashx3) {
+    action_cnt_ = 0;
+    GoTo(Phase::_05_After);
+    return;
+  }
+  if (Mod(action_cnt_, interval_frame_slashx3) == 0) {
+    PlayClip(kClipSlash);
+    Sound(kSoundSlash);
+    if (five_way) {
+      for (int i = 0; i < 5; ++i)
+        enemy_kind::QueueMovingBullet(world(), kSlashWave, x, y, 0, this, nullptr,
+                                      270.0f - 2.0f * interval_degree_5way + interval_degree_5way * i,
+                                      bullet_speed_slashx3);
+    } else {
+      enemy_kind::QueueMovingBullet(world(), kSlashWave, x, y, 0, this, nullptr, 270.0f,
+                                    bullet_speed_slashx3);
+    }
+  }
+  ++action_cnt_;
+}
+
+void CommonEnemyDurahan::ThunderVolleys() {
+  if (action_cnt_ >= frame_thunder_bullet) {
+    action_cnt_ = 0;
+    GoTo(Phase::_05_After);
+    return;
+  }
+  if (Mod(action_cnt_, interval_frame_thunder_bullet) == 0) {
+    Sound(kSoundThunderBullet);
+    const float base = static_cast<float>(action_cnt_);
+    for (int i = 0; i < way_thunder_bullet; ++i)
+      enemy_kind::QueueMovingBullet(world(), kThunderBullet, x, y, 0, this, nullptr,
+                                    base + 360.0f / static_cast<float>(way_thunder_bullet) * i,
+                                    bullet_speed_thunder_bullet);
+  }
+  ++action_cnt_;
+}
+
+void CommonEnemyDurahan::updateThunderBullet() {
+  if (SharedPhase(warp_b, {setup_wait_thunder_bullet, after_wait_thunder_bullet, finish_wait_thunder_bullet}))
+    return;
+  ThunderVolleys();
+}
+
+void CommonEnemyDurahan::updateProtectOrBullet() {
+  const Waits waits{setup_wait_thunder_bullet, after_wait_thunder_bullet, finish_wait_thunder_bullet};
+  if (action_phase_ == Phase::_03_SetUp && action_cnt_ >= waits.setup) {
+    action_cnt_ = 0;
+    GoTo(Phase::_04_Action);
+    // A barrier still standing gives way to thunder-bullet volleys.
+    if (!enemy_kind::IsBulletLive(world(), kBarrier)) {
+      Sound(kSoundBarrier);
+      enemy_kind::QueueBullet(world(), kBarrier, x, y, 0, this, this);
+      GoTo(Phase::_05_After);
+    }
+    return;
+  }
+  if (SharedPhase(warp_t, waits)) return;
+  ThunderVolleys();
+}
+
+void CommonEnemyDurahan::ReadTargetTile() {
+  // A familiar that has gone leaves the last tile read.
+  if (const BattleTsukaimaObject* t = target_.Get()) {
+    target_tile_x_ = t->tileX;
+    target_tile_y_ = t->tileY;
+  }
+}
+
+void CommonEnemyDurahan::updateThunder(int strikes) {
+  if (action_phase_ == Phase::_00_None) {
+    target_ = engine::Ref<BattleTsukaimaObject>(enemy_kind::RandomFamiliar(world()));
+    if (!target_) {
+      GoTo(Phase::_08_Finish);
+      return;
+    }
+    ReadTargetTile();
+  }
+  if (SharedPhase(warp_t, {setup_wait_thunder, after_wait_thunder, finish_wait_thunder})) return;
+  if (action_cnt_ >= strikes * interval_frame_thunder) {
+    action_cnt_ = 0;
+    GoTo(Phase::_05_After);
+    return;
+  }
+  if (Mod(action_cnt_, interval_frame_thunder) == 0) {
+    if (Scene_Battle* scene = Scene_Battle::Instance(world())) scene->Shake(20, 60, false, true);
+    Sound(kSoundLightning);
+    ReadTargetTile();
+    const float px = enemy_kind::Lerp(thunder_pos_x_left, thunder_pos_x_right,
+                                      enemy_kind::Ratio(action_cnt_, interval_frame_thunder * (strikes - 1)));
+    enemy_kind::QueueBullet(world(), kLightning, px, static_cast<float>(target_tile_y_) * kStepLength, 0,
+                            this, nullptr);
+  }
+  ++action_cnt_;
+}
+
+void CommonEnemyDurahan::updateProtectAndRun() {
+  switch (action_phase_) {
+    case Phase::_00_None:
+      Sound(kSoundStopA);
+      Sound(kSoundStopB);
+      GoTo(Phase::_03_SetUp);
+      return;
+    case Phase::_03_SetUp:
+      if (action_cnt_ >= setup_wait_protect_and_run) {
+        action_cnt_ = 0;
+        GoTo(Phase::_04_Action);
+        PlayClip(kClipSetUp);
+      } else {
+        ++action_cnt_;
+      }
+      return;
+    case Phase::_04_Action:
+      Sound(kSoundBarrier);
+      enemy_kind::QueueBullet(world(), kBarrier, x, y, 0, this, this);
+      GoTo(Phase::_05_After);
+      return;
+    case Phase::_05_After: {
+      // The count is raised first and carried on into the finish wait.
+      const int before = action_cnt_++;
+      if (before >= after_wait_protect_and_run) {
+        GoTo(Phase::_07_ToRight);
+        updateAnime();
+        is_movable_ = true;
+      }
+      return;
+    }
+    case Phase::_07_ToRight:
+      WarpTest();
+      return;
+    case Phase::_08_Finish:
+      Finish(finish_wait_protect_and_run);
+      return;
+    default:
+      return;
+  }
+}
+
+void CommonEnemyDurahan::updateRun(int row) {
+  switch (action_phase_) {
+    case Phase::_00_None:
+      tileY = row;
+      is_movable_ = true;
+      y = static_cast<float>(row) * kStepLength;
+      GoTo(Phase::_07_ToRight);
+      return;
+    case Phase::_07_ToRight:
+      WarpTest();
+      return;
+    case Phase::_08_Finish:
+      Finish(finish_wait_run);
+      return;
+    default:
+      return;
+  }
+}
+
+void CommonEnemyDurahan::updateRunJump(int row, int landing_row) {
+  const float t = enemy_kind::Ratio(action_cnt_, jump_frame_run_jump);
+  auto height = [&] {
+    return jump_height_run_jump *
+           enemy_kind::EvaluateCurve(*this, jump_curve, "jump_curve", t, warned_no_curve_);
+  };
+  switch (action_phase_) {
+    case Phase::_00_None:
+      target_ = engine::Ref<BattleTsukaimaObject>(enemy_kind::RandomFamiliar(world()));
+      if (!target_) {
+        GoTo(Phase::_08_Finish);
+        return;
+      }
+      ReadTargetTile();
+      tileY = row;
+      is_movable_ = true;
+      y = static_cast<float>(row) * kStepLength;
+      GoTo(Phase::_01_FromLeft);
+      return;
+    case Phase::_01_FromLeft:
+      if (tileX >= jump_l) {
+        tileX = jump_l;
+        x = static_cast<float>(jump_l) * kStepLength;
+        jump_start_x_ = x;
+        jump_start_y_ = y;
+        is_movable_ = false;
+        Sound(kSoundJump);
+        PlayClip(kClipJump);
+        GoTo(Phase::_02_PreCenterToCenter);
+      }
+      return;
+    case Phase::_02_PreCenterToCenter: {
+      // The leap follows the familiar's tile, read on every step.
+      ReadTargetTile();
+      const float gx = static_cast<float>(target_tile_x_) * kStepLength;
+      const float gy = static_cast<float>(target_tile_y_) * kStepLength;
+      x = enemy_kind::Lerp(jump_start_x_, gx, t);
+      y = enemy_kind::Lerp(jump_start_y_, gy, t);
+      high = height();
+      if (action_cnt_ >= jump_frame_run_jump) {
+        high = 0;
+        x = gx;
+        y = gy;
+        action_cnt_ = 0;
+        GoTo(Phase::_04_Action);
+      } else {
+        ++action_cnt_;
+      }
+      return;
+    }
+    case Phase::_04_Action:
+      enemy_kind::QueueBullet(world(), kLandingShock, x, y, 0, this, nullptr);
+      jump_start_x_ = x;
+      jump_start_y_ = y;
+      Sound(kSoundJump);
+      GoTo(Phase::_06_CenterToPreCenter);
+      return;
+    case Phase::_06_CenterToPreCenter: {
+      const float gx = static_cast<float>(jump_r) * kStepLength;
+      const float gy = static_cast<float>(landing_row) * kStepLength;
+      x = enemy_kind::Lerp(jump_start_x_, gx, t);
+      y = enemy_kind::Lerp(jump_start_y_, gy, t);
+      high = height();
+      if (action_cnt_ >= jump_frame_run_jump) {
+        tileX = jump_r;
+        tileY = landing_row;
+        x = gx;
+        y = gy;
+        high = 0;
+        action_cnt_ = 0;
+        is_movable_ = true;
+        updateAnime();
+        GoTo(Phase::_07_ToRight);
+      } else {
+        ++action_cnt_;
+      }
+      return;
+    }
+    case Phase::_07_ToRight:
+      WarpTest();
+      return;
+    case Phase::_08_Finish:
+      Finish(finish_wait_run_jump);
+      return;
+    default:
+      return;
+  }
+}
+
+void CommonEnemyDurahan::Describe(engine::TypeBuilder<CommonEnemyDurahan>& t) {
+  using T = CommonEnemyDurahan;
+  t.Base<CommonEnemy>()
+      .Field("action_selector", &T::action_selector)
+      .Field("warp_l", &T::warp_l)
+      .Field("warp_r", &T::warp_r)
+      .Field("warp_t", &T::warp_t)
+      .Field("warp_b", &T::warp_b)
+      .Field("jump_l", &T::jump_l)
+      .Field("jump_r", &T::jump_r)
+      .Field("jump_curve", &T::jump_curve)
+      .Field("setup_wait_protect_and_run", &T::setup_wait_protect_and_run)
+      .Field("after_wait_protect_and_run", &T::after_wait_protect_and_run)
+      .Field("finish_wait_protect_and_run", &T::finish_wait_protect_and_run)
+      .Field("finish_wait_run", &T::finish_wait_run)
+      .Field("jump_frame_run_jump", &T::jump_frame_run_jump)
+      .Field("jump_height_run_jump", &T::jump_height_run_jump)
+      .Field("finish_wait_run_jump", &T::finish_wait_run_jump)
+      .Field("setup_wait_slashx3", &T::setup_wait_slashx3)
+      .Field("interval_frame_slashx3", &T::interval_frame_slashx3)
+      .Field("bullet_length_slashx3", &T::bullet_length_slashx3)
+      .Field("bullet_speed_slashx3", &T::bullet_speed_slashx3)
+      .Field("after_wait_slashx3", &T::after_wait_slashx3)
+      .Field("finish_wait_slashx3", &T::finish_wait_slashx3)
+      .Field("interval_degree_5way", &T::interval_degree_5way)
+      .Field("setup_wait_thunder_bullet", &T::setup_wait_thunder_bullet)
+      .Field("interval_frame_thunder_bullet", &T::interval_frame_thunder_bullet)
+      .Field("frame_thunder_bullet", &T::frame_thunder_bullet)
+      .Field("bullet_speed_thunder_bullet", &T::bullet_speed_thunder_bullet)
+      .Field("way_thunder_bullet", &T::way_thunder_bullet)
+      .Field("after_wait_thunder_bullet", &T::after_wait_thunder_bullet)
+      .Field("finish_wait_thunder_bullet", &T::finish_wait_thunder_bullet)
+      .Field("setup_wait_thunder", &T::setup_wait_thunder)
+      .Field("interval_frame_thunder", &T::interval_frame_thunder)
+      .Field("bullet_speed_thunder", &T::bullet_speed_thunder)
+      .Field("after_wait_thunder", &T::after_wait_thunder)
+      .Field("finish_wait_thunder", &T::finish_wait_thunder)
+      .Field("thunder_pos_x_left", &T::thunder_pos_x_left)
+      .Field("thunder_pos_x_right", &T::thunder_pos_x_right);
+}
+
+}  // namespace game

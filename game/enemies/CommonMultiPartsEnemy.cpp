@@ -1,0 +1,217 @@
+#include "game/enemies/CommonMultiPartsEnemy.h"
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/draw/Material.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/data/MasterTables.h"
+#include "game/data/MstBattleRecords.h"
+#include "game/enemies/EnemyAnimeController.h"
+#include "game/enemies/EnemyFactory.h"
+#include "game/enemies/EnemyMultiPartsAnimeController.h"
+
+namespace game {
+
+EnemyMultiPartsAnimeController* CommonMultiPartsEnemy::AnimeController() const {
+  return AnimeControllerOf(anime_controller, warned_no_animator_, *this);
+}
+
+void CommonMultiPartsEnemy::Start() {
+  if (const EnemyFactory* f = EnemyFactory::Instance(world())) SetMaterial(&f->default_material);
+  if (EnemyMultiPartsAnimeController* a = AnimeController()) a->PlayDefault();
+  if (engine::SceneObject* s = scale.Get()) s->SetLocalScale({0, 0, 0});
+  state_ = State::INIT;
+}
+
+// ---- The entrance ----
+
+void CommonMultiPartsEnemy::update() {
+  switch (state_) {
+    case State::INIT:
+      initializeCommonMultiPartsEnemy();
+      break;
+    case State::APPEAR:
+      break;
+    case State::CONTROLLABLE:
+      updateControllable();
+      break;
+  }
+}
+
+void CommonMultiPartsEnemy::initializeCommonMultiPartsEnemy() {
+  state_ = State::APPEAR;
+  engine::Ref<CommonMultiPartsEnemy> self(this);
+  auto grown = [self] {
+    CommonMultiPartsEnemy* e = self.Get();
+    if (e == nullptr) return;
+    e->state_ = State::CONTROLLABLE;
+    // A kill (or a vanish) during the entrance stays what it is.
+    if (e->state == EnemyObjectState::APPEAR) e->state = EnemyObjectState::CONTROLABLE;
+  };
+  if (engine::SceneObject* node = scale.Get()) {
+    node->SetLocalScale({0, 0, 0});
+    engine::TweenSystem::Of(world()).Scale(node, {1, 1, 1}, kAppearSeconds).SetLink(node).OnComplete(grown);
+  } else {
+    grown();
+  }
+}
+
+void CommonMultiPartsEnemy::updateControllable() {}
+
+float CommonMultiPartsEnemy::GetSpeed() const {
+  const MstEnemy* row = MstEnemyRow();
+  if (row == nullptr) return 0.0f;
+  const float m = row->movespeed * speed_ratio;
+  return m * GetSpeedRatio(m);
+}
+
+// ---- Tints ----
+
+void CommonMultiPartsEnemy::OnDamage(BulletObject*) {
+  if (const EnemyFactory* f = EnemyFactory::Instance(world())) SetMaterial(&f->damage_material);
+  damage_cnt_ = damage_fade;
+}
+
+void CommonMultiPartsEnemy::SetBuff(int group_id) {
+  EnemyObject::SetBuff(group_id);
+  const EnemyFactory* f = EnemyFactory::Instance(world());
+  for (const MstBuffDebuff& row : world().State<MasterTables>().Instance<MstBuffDebuff>().DataList()) {
+    if (row.group_id != group_id) continue;
+    if (row.type == BuffType::Buff) {
+      buff_cnt_ = buff_fade;
+      if (f != nullptr) SetMaterial(&f->buff_material);
+    } else if (row.type == BuffType::Debuff) {
+      debuff_cnt_ = debuff_fade;
+      if (f != nullptr) SetMaterial(&f->debuff_material);
+    }
+  }
+}
+
+void CommonMultiPartsEnemy::StartBadStatusPoison() {
+  EnemyObject::StartBadStatusPoison();
+  if (const EnemyFactory* f = EnemyFactory::Instance(world())) SetMaterial(&f->poison_material);
+}
+void CommonMultiPartsEnemy::EndBadStatusPoison() {
+  EnemyObject::EndBadStatusPoison();
+  BackToMaterial();
+}
+void CommonMultiPartsEnemy::StartBadStatusParalyze() {
+  EnemyObject::StartBadStatusParalyze();
+  if (const EnemyFactory* f = EnemyFactory::Instance(world())) SetMaterial(&f->paralyze_material);
+}
+void CommonMultiPartsEnemy::EndBadStatusParalyze() {
+  EnemyObject::EndBadStatusParalyze();
+  BackToMaterial();
+}
+
+void CommonMultiPartsEnemy::updateMaterial() {
+  for (int* cnt : {&damage_cnt_, &buff_cnt_, &debuff_cnt_}) {
+    if (*cnt <= 0) continue;
+    if (--*cnt == 0) BackToMaterial();
+  }
+  const EnemyFactory* f = EnemyFactory::Instance(world());
+  EnemyMultiPartsAnimeController* a = anime_controller.Get();
+  if (f == nullptr || a == nullptr) return;
+  if (isPoison)
+    a->SetMaterialFloat(EnemyFactory::kBadStatusGlowProperty, f->GetBadStatusFade(badStatusCntPoison));
+  else if (isParalyze)
+    a->SetMaterialFloat(EnemyFactory::kBadStatusGlowProperty, f->GetBadStatusFade(badStatusCntParalyze));
+}
+
+void CommonMultiPartsEnemy::BackToMaterial() {
+  const EnemyFactory* f = EnemyFactory::Instance(world());
+  if (f == nullptr) return;
+  if (damage_cnt_ > 0)
+    SetMaterial(&f->damage_material);
+  else if (buff_cnt_ > 0)
+    SetMaterial(&f->buff_material);
+  else if (debuff_cnt_ > 0)
+    SetMaterial(&f->debuff_material);
+  else if (isPoison)
+    SetMaterial(&f->poison_material);
+  else if (isParalyze)
+    SetMaterial(&f->paralyze_material);
+  else
+    SetMaterial(&f->default_material);
+}
+
+void CommonMultiPartsEnemy::SetMaterial(const engine::Material* material) {
+  material_ = material;
+  if (EnemyMultiPartsAnimeController* a = anime_controller.Get(); a != nullptr && material != nullptr)
+    a->SetMaterial(*material);
+}
+
+// ---- Stun ----
+
+void CommonMultiPartsEnemy::OnStun() {
+  if (EnemyMultiPartsAnimeController* a = anime_controller.Get()) a->Pause(true);
+}
+void CommonMultiPartsEnemy::OnStunEnd() {
+  if (EnemyMultiPartsAnimeController* a = anime_controller.Get()) a->Pause(false);
+}
+
+// ---- Death ----
+
+void CommonMultiPartsEnemy::OnDead() {
+  engine::Random& random = world().random();
+  dead_add_rot_ = static_cast<float>(random.Range(3, 6));
+  if (random.Range(0, 2) != 0) dead_add_rot_ = -dead_add_rot_;
+  dead_rot_ = 0;
+  constexpr float kRadians = 3.14159265358979f / 180.0f;
+  const float a = static_cast<float>(random.Range(-45, 45)) * kRadians;
+  dead_add_x_ = std::abs(std::cos(a) * dead_speed);
+  if (x > 0) dead_add_x_ = -dead_add_x_;
+  dead_add_y_ = std::sin(a) * dead_speed;
+  fallen_ = false;
+  dead_cnt_ = 0;
+  // The item lottery of a multi-part enemy goes by its vital level.
+  DropRewards(level_vital);
+}
+
+void CommonMultiPartsEnemy::updateDead() {
+  if (IsEnemyOutOfCanvas()) {
+    state = EnemyObjectState::END;
+    return;
+  }
+  if (fallen_) {
+    const int c = dead_cnt_;
+    if (dead_bound_frame > 0) {
+      dead_cnt_ = (c + 1) % dead_bound_frame;
+      high =
+          dead_bound.Evaluate(static_cast<float>(c) / static_cast<float>(dead_bound_frame)) * dead_high_max;
+    } else {
+      high = 0;
+    }
+  } else {
+    high -= fall_speed;
+    if (high <= 0) {
+      high = 0;
+      fallen_ = true;
+    }
+  }
+  x += dead_add_x_;
+  y += dead_add_y_;
+  dead_rot_ += dead_add_rot_;
+  if (engine::SceneObject* r = rotate.Get()) r->SetLocalRotation(dead_rot_);
+  if (engine::SceneObject* g = global_position.Get()) g->SetLocalPosition({x, y, 0});
+  if (engine::SceneObject* h = higher_position.Get()) h->SetLocalPosition({0, high, 0});
+}
+
+void CommonMultiPartsEnemy::Describe(engine::TypeBuilder<CommonMultiPartsEnemy>& t) {
+  using T = CommonMultiPartsEnemy;
+  t.Base<EnemyObject>()
+      .Field("anime_controller", &T::anime_controller)
+      .Field("damage_fade", &T::damage_fade)
+      .Field("buff_fade", &T::buff_fade)
+      .Field("debuff_fade", &T::debuff_fade)
+      .Field("dead_speed", &T::dead_speed)
+      .Field("dead_high_max", &T::dead_high_max)
+      .Field("dead_bound", &T::dead_bound)
+      .Field("dead_bound_frame", &T::dead_bound_frame)
+      .Field("fall_speed", &T::fall_speed);
+}
+
+}  // namespace game

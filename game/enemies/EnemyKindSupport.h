@@ -1,0 +1,60 @@
+#pragma once
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Curve.h"
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+class BattleCharObject;
+class BattleObject;
+class BattleTsukaimaObject;
+class EnemyActionSelector;
+
+// Small helpers shared by the enemy kinds with a repertoire.
+namespace enemy_kind {
+
+// A count modulo n, where a modulo of 0 is the count itself.
+inline int Mod(int count, int n) { return n == 0 ? count : count % n; }
+
+// count / steps as a real; a span of no steps reads 0.
+inline float Ratio(int count, int steps) {
+  return steps == 0 ? 0.0f : static_cast<float>(count) / static_cast<float>(steps);
+}
+
+// Lerp with its fraction held to 0..1.
+inline float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+
+// Queues a bullet through the bullet manager; when it is made and is a
+// moving bullet, its first course and speed (and, when speed_factor is
+// positive, its per-step speed factor) are set. Nothing without a manager.
+void QueueMovingBullet(engine::World& world, int attack_id, float x, float y, float high,
+                       BattleCharObject* author, BattleObject* parent, float degree, float speed,
+                       float speed_factor = 0.0f);
+// Queues a bullet with its template's own motion.
+void QueueBullet(engine::World& world, int attack_id, float x, float y, float high, BattleCharObject* author,
+                 BattleObject* parent);
+
+// A familiar drawn through the battle's familiar manager; null without one.
+BattleTsukaimaObject* RandomFamiliar(engine::World& world);
+
+// Whether a live bullet of that attack id is on the field (active and enabled).
+bool IsBulletLive(engine::World& world, int attack_id);
+
+// The degrees of the direction from (x0, y0) to (x1, y1).
+float DegreeTo(float x0, float y0, float x1, float y1);
+
+// Warns once (through `warned`) that the owner's template lacks its lottery
+// and gives the selector or null.
+EnemyActionSelector* SelectorOf(const engine::Component& owner, EnemyActionSelector* selector, bool& warned);
+
+// The curve at t; an empty curve reads 0 and warns once through `warned`.
+float EvaluateCurve(const engine::Component& owner, const engine::Curve& curve, const char* name, float t,
+                    bool& warned);
+
+}  // namespace enemy_kind
+}  // namespace game

@@ -1,0 +1,93 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+#include "game/battle/bullets/BulletManager.h"
+#include "game/battle/bullets/BulletObject.h"
+#include "game/battle/bullets/CommonBullet.h"
+#include "game/battle/controls/BattlePlayerController.h"
+#include "game/battle/familiar/BattleTsukaimaObject.h"
+#include "game/battle/scene/Scene_Battle.h"
+#include "game/data/MstBattleRecords.h"
+#include "game/enemies/EnemyFactory.h"
+#include "game/enemies/EnemyObject.h"
+#include "game/enemies/EnemyTableManager.h"
+#include "tests/support/TestWorld.h"
+#include "tests/support/game/BattleStart.h"
+
+namespace kind_test {
+
+// The battle of a demo area as the game starts it, its wave clock held:
+// enemies are made by the battle's own factory from the area's pooled
+// templates, and their bullets hit no familiar (the familiar stands, unhurt,
+// as a target). The bullet manager serves its queue before the enemies step,
+// so what an enemy queued in a step is waiting right after it.
+class AreaBattle {
+ public:
+  explicit AreaBattle(int area) {
+    scene = testing_support::StartAreaBattle(*world, area);
+    if (scene == nullptr) return;
+    table = game::EnemyTableManager::Instance(*world);
+    table->SetEnabled(false);
+    bullets = game::BulletManager::Instance(*world);
+    bullets->familiar_source = [](std::vector<game::BattleCharObject*>&) {};
+    familiar = scene->GetCurrentPlayer()->TsukaimaObject();
+  }
+  bool Ready() const { return scene != nullptr && familiar != nullptr; }
+
+  // An enemy of that id at a tile, all three levels `level`.
+  template <class Kind>
+  Kind* Spawn(int enemy_id, int tile_x, int tile_y, int level) {
+    return Spawn<Kind>(enemy_id, tile_x, tile_y, level, level, level);
+  }
+  template <class Kind>
+  Kind* Spawn(int enemy_id, int tile_x, int tile_y, int vital, int atk, int def) {
+    game::MstBattleEnemyTable row;
+    row.enemy_id = enemy_id;
+    row.pos_x = tile_x;
+    row.pos_y = tile_y;
+    row.lv_vital = vital;
+    row.lv_atk = atk;
+    row.lv_def = def;
+    game::EnemyObject* source = table->GetPoolEnemy(enemy_id);
+    EXPECT_NE(source, nullptr) << "enemy " << enemy_id << " is not pooled in this area";
+    if (source == nullptr) return nullptr;
+    return dynamic_cast<Kind*>(game::EnemyFactory::Instance(*world)->Create(row, source, 0));
+  }
+
+  // Puts the familiar on a tile.
+  void FamiliarAt(int tile_x, int tile_y) {
+    familiar->tileX = tile_x;
+    familiar->tileY = tile_y;
+  }
+
+  // Bullet requests queued by the step just run.
+  int Queued() const { return static_cast<int>(bullets->RequestCount()); }
+  // The live moving bullets of an attack id made since the last call.
+  std::vector<game::CommonBullet*> NewBullets(int attack_id) {
+    std::vector<game::CommonBullet*> out;
+    for (const auto& ref : bullets->BulletList()) {
+      game::BulletObject* b = ref.Get();
+      if (b == nullptr || b->mst_id != attack_id) continue;
+      if (std::find(seen_.begin(), seen_.end(), b->uniqueID) != seen_.end()) continue;
+      seen_.push_back(b->uniqueID);
+      if (auto* c = dynamic_cast<game::CommonBullet*>(b)) out.push_back(c);
+    }
+    return out;
+  }
+
+  testing_support::GameWorld world;
+  game::Scene_Battle* scene = nullptr;
+  game::EnemyTableManager* table = nullptr;
+  game::BulletManager* bullets = nullptr;
+  game::BattleTsukaimaObject* familiar = nullptr;
+
+ private:
+  std::vector<std::int64_t> seen_;
+};
+
+}  // namespace kind_test
