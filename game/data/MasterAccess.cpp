@@ -9,6 +9,8 @@
 #include "engine/resource/Resources.h"
 #include "game/data/MasterTables.h"
 #include "game/data/VersionList.h"
+#include "game/net/URLAccess.h"
+#include "game/net/VYRWebRequest.h"
 
 namespace game {
 
@@ -62,6 +64,41 @@ std::string MasterAccess::DefaultMasterLoad(std::string_view data_name) {
   std::string stored;
   if (auto plain = ReadBuiltIn(data_name, stored)) SetMaster(data_name, *plain);
   return stored;
+}
+
+engine::HttpHandle MasterAccess::GetJsonString(std::string_view fileName,
+                                               std::shared_ptr<std::optional<std::string>> jsonText) {
+  if (!engine::IsSafeName(fileName)) {
+    world_.log().Error("Master DL Error. table name refused: \"" + std::string(fileName) + "\"");
+    *jsonText = std::string();
+    return {};
+  }
+  engine::HttpRequest request;
+  request.method = engine::HttpRequest::Method::Get;
+  request.url = URLAccess::MasterURL(world_) + std::string(fileName) + ".json";
+  request.headers = {{"Content-Type", "application/json"},
+                     {"Accepted", "application/json"},
+                     {"Cache-Control", "no-cache"},
+                     {"X-Rorazidev", world_.settings().GetString("app_version")}};
+  request.connect_timeout = world_.settings().GetDouble("net.download_connect_timeout", 5);
+  request.total_timeout = world_.settings().GetDouble("net.download_timeout", 30);
+  engine::World& world = world_;
+  const std::string name(fileName);
+  return VYRWebRequest::Request(world_, request, [&world, name, jsonText](const engine::HttpResponse& r) {
+    if (r.outcome != engine::HttpOutcome::Answered || r.status >= 400) {
+      world.log().Error(
+          "master " + name + ": " +
+          (r.outcome == engine::HttpOutcome::Answered ? "HTTP status " + std::to_string(r.status) : r.error));
+      *jsonText = std::string();
+      world.log().Error("Master DL Error. RequestError");
+      world.log().Error("Master DL Error. NetworkError");
+    } else if (r.status == 200) {
+      *jsonText = r.body;
+    } else {
+      world.log().Error("Master DL Error. ResponseCode Error(" + std::to_string(r.status) + ")");
+      *jsonText = std::string();
+    }
+  });
 }
 
 std::vector<std::string> MasterAccess::LoadBuiltInTables() {

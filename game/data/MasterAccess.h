@@ -1,9 +1,11 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/net/HttpClient.h"
 #include "game/data/MstDataManagerBase.h"
 
 namespace engine {
@@ -45,6 +47,16 @@ class MasterAccess {
   // and leaves the table as it was (MstLoadMode).
   bool SetMaster(std::string_view master_name, std::string_view json_text,
                  MstLoadMode mode = MstLoadMode::BuiltIn);
+
+  // Sends the download of one table (or "list") from the master data
+  // address and, once it has ended, puts the body into *jsonText: the text,
+  // or the empty text for a failed request (logged). The caller clears the
+  // cell beforehand and keeps the handle; dropping it cancels the download.
+  // A name failing the safe-name rule is logged and answered empty at once.
+  // Time-outs: "net.download_connect_timeout" (5 s) to connect and
+  // "net.download_timeout" (30 s) in all.
+  [[nodiscard]] engine::HttpHandle GetJsonString(std::string_view fileName,
+                                                 std::shared_ptr<std::optional<std::string>> jsonText);
 
   // The start-up load: the version list "list" first, then every table it
   // names from its last row to its first. Returns the names in load order.

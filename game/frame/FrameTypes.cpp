@@ -1,6 +1,7 @@
 #include "game/frame/FrameTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "game/data/MasterDownloader.h"
 #include "game/frame/AttributionInitializer.h"
 #include "game/frame/CriticalErrorManager.h"
 #include "game/frame/Fader.h"
@@ -50,6 +51,7 @@
 #include "game/frame/widgets/TabButton.h"
 #include "game/frame/widgets/TapEffect.h"
 #include "game/frame/widgets/UserIDText.h"
+#include "game/net/ConnectionView.h"
 
 namespace game {
 
@@ -59,6 +61,8 @@ void RegisterFrameTypes(engine::TypeRegistry& types) {
   types.Add<Fader>("Fader");
   types.Add<ParamCurve>("ParamCurve");
   types.Add<CriticalErrorManager>("CriticalErrorManager");
+  types.Add<ConnectionView>("ConnectionView");
+  types.Add<MasterDownloader>("MasterDownloader");
   types.Add<Snd>("Snd");
   types.Add<MainGameSE>("MainGameSE");
   types.Add<SEPlayer>("SEPlayer");

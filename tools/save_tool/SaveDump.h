@@ -22,14 +22,19 @@ struct DumpResult {
 // UTF-8 (the game loads and keeps such bytes as they are) is written with
 // U+FFFD in place of each bad byte sequence, so a damaged name never stops
 // the dump.
-inline std::string RecordsAsJson(const game::SaveData& save) {
-  return game::SaveToJson(save).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+// Unless show_secrets, the account pass (userData.uuid) is shown as "***"
+// when the file holds one.
+inline std::string RecordsAsJson(const game::SaveData& save, bool show_secrets = false) {
+  auto json = game::SaveToJson(save);
+  if (!show_secrets && save.userData.uuid && !save.userData.uuid->empty()) json["userData"]["uuid"] = "***";
+  return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 // Reads, deciphers (pass phrases from the World's settings) and decodes the
 // file as the game does, before the version migrations. The file is never
 // changed and a pass phrase never appears in the error.
-inline DumpResult DumpSaveFile(engine::World& world, const std::filesystem::path& file) {
+inline DumpResult DumpSaveFile(engine::World& world, const std::filesystem::path& file,
+                               bool show_secrets = false) {
   DumpResult result;
   const auto bytes = world.files().ReadAll(file);
   if (!bytes) {
@@ -54,7 +59,7 @@ inline DumpResult DumpSaveFile(engine::World& world, const std::filesystem::path
     return result;
   }
   result.ok = true;
-  result.text = RecordsAsJson(save);
+  result.text = RecordsAsJson(save, show_secrets);
   return result;
 }
 

@@ -1,8 +1,9 @@
 // save_tool: looks inside a player's save file, or writes a new game's save.
 //
-//   save_tool dump FILE [--resources DIR | --settings FILE] [--set key=value]...
+//   save_tool dump FILE [--resources DIR | --settings FILE] [--set key=value]... [--show-secrets]
 //       Deciphers FILE and prints its records as JSON on stdout, as the game
 //       reads them (before the version migrations). The file is never changed.
+//       The account pass is printed as "***" unless --show-secrets is given.
 //       Text that is not valid UTF-8 is printed with U+FFFD for each bad byte.
 //   save_tool new FILE [--resources DIR | --settings FILE] [--set key=value]... [--force]
 //       Writes a new game's save to FILE; an existing FILE is replaced only
@@ -42,12 +43,14 @@ struct Options {
   std::optional<fs::path> settings;
   std::vector<std::string> overrides;
   bool force = false;
+  bool show_secrets = false;
 };
 
 int Usage(const std::string& why) {
   if (!why.empty()) std::cerr << "save_tool: " << why << "\n";
   std::cerr
-      << "usage: save_tool dump FILE [--resources DIR | --settings FILE] [--set key=value]...\n"
+      << "usage: save_tool dump FILE [--resources DIR | --settings FILE] [--set key=value]... "
+         "[--show-secrets]\n"
          "       save_tool new FILE [--resources DIR | --settings FILE] [--set key=value]... [--force]\n";
   return kUsageError;
 }
@@ -73,6 +76,8 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
       o.overrides.push_back(args[++i]);
     } else if (a == "--force" && o.command == "new") {
       o.force = true;
+    } else if (a == "--show-secrets" && o.command == "dump") {
+      o.show_secrets = true;
     } else {
       return error = "unexpected argument \"" + a + "\"", std::nullopt;
     }
@@ -115,7 +120,7 @@ std::unique_ptr<engine::World> MakeWorld(const Options& o) {
 }
 
 int Dump(engine::World& world, const Options& o) {
-  const save_tool::DumpResult dumped = save_tool::DumpSaveFile(world, o.file);
+  const save_tool::DumpResult dumped = save_tool::DumpSaveFile(world, o.file, o.show_secrets);
   if (!dumped.ok) {
     std::cerr << "save_tool: " << dumped.error << "\n";
     return kFailed;

@@ -1,0 +1,263 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/core/Settings.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+
+// curl_global_init is not thread-safe and must run once before any handle.
+void GlobalInitOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* user) {
+  static_cast<std::string*>(user)->append(data, size * count);
+  return size * count;
+}
+
+long Millis(double seconds) { return seconds <= 0 ? 0 : static_cast<long>(seconds * 1000.0 + 0.5); }
+
+std::string_view SchemeOf(std::string_view url) {
+  const auto colon = url.find("://");
+  return colon == std::string_view::npos ? std::string_view() : url.substr(0, colon);
+}
+
+std::string_view HostOf(std::string_view url) {
+  auto start = url.find("://");
+  if (start == std::string_view::npos) return {};
+  url.remove_prefix(start + 3);
+  url = url.substr(0, url.find_first_of("/?#"));
+  if (const auto at = url.rfind('@'); at != std::string_view::npos) url.remove_prefix(at + 1);
+  if (!url.empty() && url.front() == '[') return url.substr(0, url.find(']') + 1);
+  return url.substr(0, url.find(':'));
+}
+
+}  // namespace
+
+struct HttpClient::Transfer {
+  std::uint64_t id = 0;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  std::string post_body;
+  std::string body;
+  char error[CURL_ERROR_SIZE] = {};
+  Done done;
+  // A transfer refused before it started: it fails in the Poll of a frame
+  // after this one, with this text.
+  std::int64_t refused_in_frame = -1;
+  std::string refusal;
+
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+    if (headers) curl_slist_free_all(headers);
+  }
+};
+
+HttpHandle& HttpHandle::operator=(HttpHandle&& other) noexcept {
+  if (this != &other) {
+    Cancel();
+    client_ = std::move(other.client_);
+    id_ = other.id_;
+    other.id_ = 0;
+    other.client_.reset();
+  }
+  return *this;
+}
+
+void HttpHandle::Cancel() {
+  if (id_ == 0) return;
+  if (auto client = client_.lock()) (*client)->Cancel(id_);
+  id_ = 0;
+  client_.reset();
+}
+
+bool HttpHandle::Pending() const {
+  if (id_ == 0) return false;
+  auto client = client_.lock();
+  return client && (*client)->IsPending(id_);
+}
+
+HttpClient::HttpClient(World& world) : world_(world), alive_(std::make_shared<HttpClient*>(this)) {
+  GlobalInitOnce();
+  multi_ = curl_multi_init();
+  work_id_ = world_.AddFrameWork(FrameStage::Poll, [this] { Poll(); });
+}
+
+HttpClient::~HttpClient() {
+  alive_.reset();
+  world_.RemoveFrameWork(work_id_);
+  for (auto& t : transfers_)
+    if (t->easy) curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+  transfers_.clear();
+  curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+HttpClient& HttpClient::Of(World& world) { return world.State<HttpClient>(); }
+
+std::string HttpClient::FormEncode(const HttpFields& form) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  auto encode = [](std::string& out, std::string_view text) {
+    for (unsigned char c : text) {
+      const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                         c == '-' || c == '.' || c == '_' || c == '~';
+      if (plain) {
+        out.push_back(static_cast<char>(c));
+      } else {
+        out.push_back('%');
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 15]);
+      }
+    }
+  };
+  std::string out;
+  for (const auto& [name, value] : form) {
+    if (!out.empty()) out.push_back('&');
+    encode(out, name);
+    out.push_back('=');
+    encode(out, value);
+  }
+  return out;
+}
+
+bool HttpClient::IsLoopbackUrl(std::string_view url) {
+  const std::string_view host = HostOf(url);
+  return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+}
+
+HttpHandle HttpClient::Send(const HttpRequest& request, Done done) {
+  auto t = std::make_unique<Transfer>();
+  t->id = next_id_++;
+  t->done = std::move(done);
+  const std::string_view scheme = SchemeOf(request.url);
+  if (request.url.empty()) {
+    t->refusal = "no address (offline)";
+  } else if (scheme == "http") {
+    if (!world_.settings().GetBool(kAllowLoopbackHttpSetting))
+      t->refusal = "plain http is not allowed";
+    else if (!IsLoopbackUrl(request.url))
+      t->refusal = "plain http is only allowed to a loopback host";
+  } else if (scheme != "https") {
+    t->refusal = "not an http or https address";
+  }
+  if (t->refusal.empty()) {
+    t->easy = curl_easy_init();
+    if (!t->easy) t->refusal = "the transfer could not be made";
+  }
+  if (!t->refusal.empty()) {
+    t->refused_in_frame = world_.time().frame_count;
+    const std::uint64_t id = t->id;
+    transfers_.push_back(std::move(t));
+    return HttpHandle(alive_, id);
+  }
+  CURL* e = t->easy;
+  curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, Millis(request.connect_timeout)));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(request.total_timeout));
+  if (request.low_speed_bytes > 0 && request.low_speed_seconds > 0) {
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, request.low_speed_bytes);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, request.low_speed_seconds);
+  }
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &AppendBody);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->body);
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
+  for (const auto& [name, value] : request.headers)
+    t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
+  // No "Expect: 100-continue" pause before a form body.
+  if (request.method == HttpRequest::Method::Post) t->headers = curl_slist_append(t->headers, "Expect:");
+  if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+  if (request.method == HttpRequest::Method::Post) {
+    t->post_body = FormEncode(request.form);
+    curl_easy_setopt(e, CURLOPT_POST, 1L);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(t->post_body.size()));
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->post_body.c_str());
+  } else {
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  }
+  curl_easy_setopt(e, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<std::uintptr_t>(t->id)));
+  curl_multi_add_handle(static_cast<CURLM*>(multi_), e);
+  const std::uint64_t id = t->id;
+  transfers_.push_back(std::move(t));
+  return HttpHandle(alive_, id);
+}
+
+void HttpClient::Cancel(std::uint64_t id) {
+  auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t->id == id; });
+  if (it == transfers_.end()) return;
+  if ((*it)->easy) curl_multi_remove_handle(static_cast<CURLM*>(multi_), (*it)->easy);
+  transfers_.erase(it);
+}
+
+bool HttpClient::IsPending(std::uint64_t id) const {
+  return std::any_of(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t->id == id; });
+}
+
+void HttpClient::Finish(std::size_t index, HttpResponse response) {
+  // Taken out before the callback, which may send, cancel or drop handles.
+  std::unique_ptr<Transfer> t = std::move(transfers_[index]);
+  transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (t->easy) curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+  if (t->done) t->done(response);
+}
+
+void HttpClient::Wait(int max_ms) {
+  bool any_live = false;
+  for (const auto& t : transfers_) any_live = any_live || t->easy != nullptr;
+  if (!any_live || max_ms <= 0) return;
+  int fds = 0;
+  curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, max_ms, &fds);
+}
+
+void HttpClient::Poll() {
+  if (transfers_.empty()) return;
+  const std::int64_t frame = world_.time().frame_count;
+  for (std::size_t i = 0; i < transfers_.size();) {
+    Transfer& t = *transfers_[i];
+    if (t.refused_in_frame >= 0 && t.refused_in_frame < frame) {
+      HttpResponse r;
+      r.outcome = HttpOutcome::NetworkError;
+      r.error = t.refusal;
+      Finish(i, std::move(r));
+      continue;
+    }
+    ++i;
+  }
+  int running = 0;
+  curl_multi_perform(static_cast<CURLM*>(multi_), &running);
+  int queued = 0;
+  while (CURLMsg* msg = curl_multi_info_read(static_cast<CURLM*>(multi_), &queued)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    void* priv = nullptr;
+    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+    const auto id = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(priv));
+    auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t->id == id; });
+    if (it == transfers_.end()) continue;
+    Transfer& t = **it;
+    HttpResponse r;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+    const CURLcode code = msg->data.result;
+    if (code == CURLE_OK) {
+      r.outcome = HttpOutcome::Answered;
+      r.body = std::move(t.body);
+    } else {
+      r.outcome = code == CURLE_OPERATION_TIMEDOUT ? HttpOutcome::TimedOut : HttpOutcome::NetworkError;
+      if (r.outcome == HttpOutcome::TimedOut) r.status = 0;
+      r.error = t.error[0] != '\0' ? std::string(t.error) : std::string(curl_easy_strerror(code));
+    }
+    Finish(static_cast<std::size_t>(it - transfers_.begin()), std::move(r));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "game/data/LocalData.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/codec/Base64.h"
+#include "engine/codec/Zlib.h"
+#include "engine/core/World.h"
+#include "engine/resource/ResourcePath.h"
+
+namespace game {
+
+std::filesystem::path LocalData::PathOf(std::string_view dataName) const {
+  return world_.files().CacheDir() / (std::string(dataName) + ".json");
+}
+
+std::string LocalData::Encode(const LocalDataStructure& instance) {
+  nlohmann::ordered_json j;
+  j["version"] = instance.version;
+  j["json"] = instance.json;
+  return engine::codec::Base64Encode(engine::codec::ZlibCompress(j.dump()));
+}
+
+bool LocalData::Save(const LocalDataStructure& instance, std::string_view dataName) {
+  if (!engine::IsSafeName(dataName)) {
+    world_.log().Error("master cache: name refused: \"" + std::string(dataName) + "\"");
+    return false;
+  }
+  const auto result = world_.files().WriteAtomic(PathOf(dataName), Encode(instance));
+  if (!result.ok) world_.log().Error("master cache: " + result.error);
+  return result.ok;
+}
+
+std::optional<LocalDataStructure> LocalData::Load(std::string_view dataName) {
+  if (!engine::IsSafeName(dataName)) {
+    world_.log().Error("master cache: name refused: \"" + std::string(dataName) + "\"");
+    return std::nullopt;
+  }
+  const auto path = PathOf(dataName);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return std::nullopt;
+  auto fail = [&](const char* why) {
+    world_.log().Error("master cache " + path.string() + ": " + why);
+    return std::nullopt;
+  };
+  auto text = world_.files().ReadAll(path);
+  if (!text) return fail("cannot be read");
+  auto stream = engine::codec::Base64Decode(*text);
+  if (!stream) return fail("is not Base64");
+  auto plain = engine::codec::ZlibDecompress(*stream);
+  if (!plain) return fail("is not a zlib stream");
+  nlohmann::json j = nlohmann::json::parse(*plain, nullptr, false);
+  if (!j.is_object()) return fail("is not a JSON object");
+  LocalDataStructure out;
+  const auto version = j.find("version");
+  const auto json = j.find("json");
+  if (version != j.end() && !version->is_null()) {
+    if (!version->is_number_integer()) return fail("\"version\" is not an integer");
+    out.version = version->get<int>();
+  }
+  if (json != j.end() && !json->is_null()) {
+    if (!json->is_string()) return fail("\"json\" is not a text");
+    out.json = json->get<std::string>();
+  }
+  return out;
+}
+
+}  // namespace game

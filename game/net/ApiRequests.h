@@ -1,0 +1,133 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "engine/reflect/Fields.h"
+#include "game/data/GlobalData.h"
+#include "game/net/ApiCommunication.h"
+
+namespace game::Api {
+
+// The receive list of the two present requests: entries "type-id" in
+// decimal, type first, written as compact JSON and sent enciphered with the
+// master cipher as the form field "receive_id".
+struct RecParamReceiveList {
+  std::vector<std::string> receiveList;
+  static auto Fields() {
+    return std::make_tuple(engine::Field("receiveList", &RecParamReceiveList::receiveList));
+  }
+
+  void Add(int present_type, int present_id) {
+    receiveList.push_back(std::to_string(present_type) + "-" + std::to_string(present_id));
+  }
+  // {"receiveList":[...]} with no spaces.
+  std::string ToJson() const;
+  // Adds "receive_id" to the form unless the list is empty.
+  void AddTo(engine::World& world, engine::HttpFields& form) const;
+};
+
+namespace Request {
+
+namespace Standard {
+class Check : public Communication<Response::Standard::Check> {
+ public:
+  using Communication::Communication;
+
+ protected:
+  std::string_view API_URL() const override { return "standard/check"; }
+  void addField(engine::HttpFields&) override {}
+};
+
+class Myaccount : public Communication<Response::Standard::Myaccount> {
+ public:
+  using Communication::Communication;
+
+ protected:
+  std::string_view API_URL() const override { return "standard/myaccount"; }
+  void addField(engine::HttpFields& form) override;
+};
+
+class HandoverAccount : public Communication<Response::Standard::HandoverAccount> {
+ public:
+  using Communication::Communication;
+  int _id = 0;
+  std::string _handover_pass;  // a secret: never logged
+
+ protected:
+  std::string_view API_URL() const override { return "standard/handover_account"; }
+  void addField(engine::HttpFields& form) override;
+};
+}  // namespace Standard
+
+namespace User {
+class Info : public Communication<Response::User::Info> {
+ public:
+  using Communication::Communication;
+
+ protected:
+  std::string_view API_URL() const override { return "user/info"; }
+  void addField(engine::HttpFields& form) override { form.emplace_back("test", "testVal"); }
+};
+
+class Ads : public Communication<Response::User::Ads> {
+ public:
+  using Communication::Communication;
+  int _itemId = 0;
+  int _amount = 0;
+
+ protected:
+  std::string_view API_URL() const override { return "user/watch_ads"; }
+  void addField(engine::HttpFields& form) override;
+};
+}  // namespace User
+
+namespace Present {
+// Sends the saved received presents, in their saved order.
+class PresentList : public Communication<Response::Present::PresentList> {
+ public:
+  using Communication::Communication;
+
+ protected:
+  std::string_view API_URL() const override { return "present/list"; }
+  void addField(engine::HttpFields& form) override;
+};
+
+class PresentReceive : public Communication<Response::Present::PresentReceive> {
+ public:
+  using Communication::Communication;
+  std::vector<PresentData> presentData;  // the presents to receive, in list order
+
+ protected:
+  std::string_view API_URL() const override { return "present/receive"; }
+  void addField(engine::HttpFields& form) override;
+};
+}  // namespace Present
+
+namespace Payment {
+class ShopPurchase : public Communication<Response::Payment::ShopPurchase> {
+ public:
+  using Communication::Communication;
+  int _shop_id = 0;  // the line-up row's mst_id
+  int _buy_count = 0;
+
+ protected:
+  std::string_view API_URL() const override { return "shop/buy"; }
+  void addField(engine::HttpFields& form) override;
+};
+}  // namespace Payment
+
+namespace Asset {
+class Info : public Communication<Response::Asset::Info> {
+ public:
+  using Communication::Communication;
+
+ protected:
+  std::string_view API_URL() const override { return "asset/info"; }
+  void addField(engine::HttpFields& form) override;
+};
+}  // namespace Asset
+
+}  // namespace Request
+}  // namespace game::Api
