@@ -9,6 +9,7 @@
 #include "game/frame/PrefabFactory.h"
 #include "game/frame/SceneControl.h"
 #include "game/frame/Scene_Init.h"
+#include "game/frame/bundles/AssetBundleLoader.h"
 #include "game/frame/dialogs/DialogCreater.h"
 #include "game/frame/dialogs/DialogRoot.h"
 #include "game/frame/dialogs/Dialog_Mini.h"
@@ -110,6 +111,7 @@ void RegisterFrameTypes(engine::TypeRegistry& types) {
   types.Add<DisaableOnOffline>("DisaableOnOffline");
   types.Add<DisactiveOnTutorial>("DisactiveOnTutorial");
   types.Add<AttributionInitializer>("AttributionInitializer");
+  types.Add<AssetBundleLoader>("AssetBundleLoader");
 }
 
 }  // namespace game
