@@ -9,7 +9,10 @@
 #include "game/frame/PrefabFactory.h"
 #include "game/frame/SceneControl.h"
 #include "game/frame/Scene_Init.h"
+#include "game/frame/bundles/AssetBundleDownloadView.h"
+#include "game/frame/bundles/AssetBundleDownloader.h"
 #include "game/frame/bundles/AssetBundleLoader.h"
+#include "game/frame/bundles/VYRAssetBundleManager.h"
 #include "game/frame/dialogs/DialogCreater.h"
 #include "game/frame/dialogs/DialogRoot.h"
 #include "game/frame/dialogs/Dialog_Mini.h"
@@ -112,6 +115,9 @@ void RegisterFrameTypes(engine::TypeRegistry& types) {
   types.Add<DisactiveOnTutorial>("DisactiveOnTutorial");
   types.Add<AttributionInitializer>("AttributionInitializer");
   types.Add<AssetBundleLoader>("AssetBundleLoader");
+  types.Add<AssetBundleDownloader>("AssetBundleDownloader");
+  types.Add<AssetBundleDownloadView>("AssetBundleDownloadView");
+  types.Add<VYRAssetBundleManager>("VYRAssetBundleManager");
 }
 
 }  // namespace game
