@@ -9,6 +9,7 @@
 #include "game/frame/PrefabFactory.h"
 #include "game/frame/SceneControl.h"
 #include "game/frame/Scene_Init.h"
+#include "game/frame/ads/VYRAds.h"
 #include "game/frame/bundles/AssetBundleDownloadView.h"
 #include "game/frame/bundles/AssetBundleDownloader.h"
 #include "game/frame/bundles/AssetBundleLoader.h"
@@ -118,6 +119,7 @@ void RegisterFrameTypes(engine::TypeRegistry& types) {
   types.Add<AssetBundleDownloader>("AssetBundleDownloader");
   types.Add<AssetBundleDownloadView>("AssetBundleDownloadView");
   types.Add<VYRAssetBundleManager>("VYRAssetBundleManager");
+  types.Add<VYRAds>("VYRAds");
 }
 
 }  // namespace game
