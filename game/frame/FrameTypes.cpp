@@ -9,6 +9,11 @@
 #include "game/frame/PrefabFactory.h"
 #include "game/frame/SceneControl.h"
 #include "game/frame/Scene_Init.h"
+#include "game/frame/ads/VYRAds.h"
+#include "game/frame/bundles/AssetBundleDownloadView.h"
+#include "game/frame/bundles/AssetBundleDownloader.h"
+#include "game/frame/bundles/AssetBundleLoader.h"
+#include "game/frame/bundles/VYRAssetBundleManager.h"
 #include "game/frame/dialogs/DialogCreater.h"
 #include "game/frame/dialogs/DialogRoot.h"
 #include "game/frame/dialogs/Dialog_Mini.h"
@@ -110,6 +115,11 @@ void RegisterFrameTypes(engine::TypeRegistry& types) {
   types.Add<DisaableOnOffline>("DisaableOnOffline");
   types.Add<DisactiveOnTutorial>("DisactiveOnTutorial");
   types.Add<AttributionInitializer>("AttributionInitializer");
+  types.Add<AssetBundleLoader>("AssetBundleLoader");
+  types.Add<AssetBundleDownloader>("AssetBundleDownloader");
+  types.Add<AssetBundleDownloadView>("AssetBundleDownloadView");
+  types.Add<VYRAssetBundleManager>("VYRAssetBundleManager");
+  types.Add<VYRAds>("VYRAds");
 }
 
 }  // namespace game

@@ -1,0 +1,32 @@
+#include "game/frame/bundles/AssetBundleDownloadView.h"
+
+#include <cstdio>
+
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Graphic.h"
+
+namespace game {
+
+void AssetBundleDownloadView::Describe(engine::TypeBuilder<AssetBundleDownloadView>& t) {
+  t.Field("_Gauge", &AssetBundleDownloadView::_Gauge).Field("_Progress", &AssetBundleDownloadView::_Progress);
+}
+
+std::string AssetBundleDownloadView::ProgressText(std::int64_t now, std::int64_t max) {
+  const double mib = static_cast<double>(max) / 1024.0 / 1024.0;
+  const bool kb = mib < 1;
+  const double unit = kb ? 1024.0 : 1024.0 * 1024.0;
+  const char* suffix = kb ? "KB" : "MB";
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%.2f%s / %.2f%s", static_cast<double>(now) / unit, suffix,
+                static_cast<double>(max) / unit, suffix);
+  return buf;
+}
+
+void AssetBundleDownloadView::SetProgress(std::int64_t now, std::int64_t max) {
+  if (engine::Image* gauge = _Gauge.Get())
+    gauge->SetFillAmount(max > 0 ? static_cast<float>(static_cast<double>(now) / static_cast<double>(max))
+                                 : 1.0f);
+  if (engine::Text* text = _Progress.Get()) text->text = ProgressText(now, max);
+}
+
+}  // namespace game
