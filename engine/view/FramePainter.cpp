@@ -206,12 +206,12 @@ SDL_Surface* FramePainter::RenderLine(std::string_view line, int pixel_size, Col
 SDL_Surface* FramePainter::RenderText(std::string_view text, int pixel_size, int column, int wrap_width) {
   SplitRichText(text, Color{1, 1, 1, 1}, runs_);
   if (runs_.empty()) return nullptr;
-  struct Piece {
+  struct PlacedWord {
     SDL_Surface* surface;
     int line;
     int x;
   };
-  std::vector<Piece> pieces;
+  std::vector<PlacedWord> placed;
   std::vector<int> widths(1, 0);
   int line = 0, run_line = 0;
   for (const TextRun& r : runs_) {
@@ -237,7 +237,7 @@ SDL_Surface* FramePainter::RenderText(std::string_view text, int pixel_size, int
         widths.resize(static_cast<std::size_t>(line) + 1, 0);
       }
       int& at = widths[static_cast<std::size_t>(line)];
-      pieces.push_back({word, line, at});
+      placed.push_back({word, line, at});
       at += word->w;
     }
   }
@@ -247,11 +247,11 @@ SDL_Surface* FramePainter::RenderText(std::string_view text, int pixel_size, int
       font ? std::max(TTF_FontLineSkip(font), 1) : static_cast<int>(std::ceil(pixel_size * 1.2f)) + 2;
   const int width = *std::max_element(widths.begin(), widths.end());
   SDL_Surface* out = width > 0 ? NewSurface(width, line_height * lines) : nullptr;
-  for (const Piece& p : pieces) {
+  for (const PlacedWord& p : placed) {
     if (out) {
       const int free = width - widths[static_cast<std::size_t>(p.line)];
       const int shift = column == 0 ? 0 : column == 1 ? free / 2 : free;
-      SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_NONE);  // pieces never overlap: copied as they are
+      SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_NONE);  // words never overlap: copied as they are
       SDL_Rect dst{p.x + shift, p.line * line_height, p.surface->w, p.surface->h};
       SDL_BlitSurface(p.surface, nullptr, out, &dst);
     }

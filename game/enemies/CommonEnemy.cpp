@@ -384,7 +384,7 @@ void CommonEnemy::OnDamage(BulletObject* bullet) {
     find_probability_ = MasterFind();
   }
   if (const EnemyFactory* f = EnemyFactory::Instance(world())) SetMaterial(&f->damage_material);
-  damage_cnt_ = damage_fade;
+  tints_.damage_cnt = damage_fade;
 }
 
 void CommonEnemy::SetBuff(int group_id) {
@@ -393,10 +393,10 @@ void CommonEnemy::SetBuff(int group_id) {
   for (const MstBuffDebuff& row : world().State<MasterTables>().Instance<MstBuffDebuff>().DataList()) {
     if (row.group_id != group_id) continue;
     if (row.type == BuffType::Buff) {
-      buff_cnt_ = buff_fade;
+      tints_.buff_cnt = buff_fade;
       if (f != nullptr) SetMaterial(&f->buff_material);
     } else if (row.type == BuffType::Debuff) {
-      debuff_cnt_ = debuff_fade;
+      tints_.debuff_cnt = debuff_fade;
       if (f != nullptr) SetMaterial(&f->debuff_material);
     }
   }
@@ -420,10 +420,7 @@ void CommonEnemy::EndBadStatusParalyze() {
 }
 
 void CommonEnemy::updateMaterial() {
-  for (int* cnt : {&damage_cnt_, &buff_cnt_, &debuff_cnt_}) {
-    if (*cnt <= 0) continue;
-    if (--*cnt == 0) BackToMaterial();
-  }
+  tints_.Step([this] { BackToMaterial(); });
   const EnemyFactory* f = EnemyFactory::Instance(world());
   if (f == nullptr) return;
   if (isPoison)
@@ -435,18 +432,7 @@ void CommonEnemy::updateMaterial() {
 void CommonEnemy::BackToMaterial() {
   const EnemyFactory* f = EnemyFactory::Instance(world());
   if (f == nullptr) return;
-  if (damage_cnt_ > 0)
-    SetMaterial(&f->damage_material);
-  else if (buff_cnt_ > 0)
-    SetMaterial(&f->buff_material);
-  else if (debuff_cnt_ > 0)
-    SetMaterial(&f->debuff_material);
-  else if (isPoison)
-    SetMaterial(&f->poison_material);
-  else if (isParalyze)
-    SetMaterial(&f->paralyze_material);
-  else
-    SetMaterial(&f->default_material);
+  SetMaterial(&tints_.Current(*f, isPoison, isParalyze));
 }
 
 void CommonEnemy::SetMaterial(const engine::Material* material) {
@@ -463,17 +449,7 @@ void CommonEnemy::SetGlow(float value) {
 // ---- Death ----
 
 void CommonEnemy::OnDead() {
-  engine::Random& random = world().random();
-  dead_add_rot_ = static_cast<float>(random.Range(3, 6));
-  if (random.Range(0, 2) != 0) dead_add_rot_ = -dead_add_rot_;
-  dead_rot_ = 0;
-  constexpr float kRadians = 3.14159265358979f / 180.0f;
-  const float a = static_cast<float>(random.Range(-45, 45)) * kRadians;
-  dead_add_x_ = std::abs(std::cos(a) * dead_speed);
-  if (x > 0) dead_add_x_ = -dead_add_x_;
-  dead_add_y_ = std::sin(a) * dead_speed;
-  fallen_ = false;
-  dead_cnt_ = 0;
+  fall_.Begin(world().random(), x, dead_speed);
   DropRewards(level_total);
 }
 
@@ -482,27 +458,8 @@ void CommonEnemy::updateDead() {
     state = EnemyObjectState::END;
     return;
   }
-  if (fallen_) {
-    const int c = dead_cnt_;
-    // A bounce of no steps does not bounce.
-    if (dead_bound_frame > 0) {
-      dead_cnt_ = (c + 1) % dead_bound_frame;
-      high =
-          dead_bound.Evaluate(static_cast<float>(c) / static_cast<float>(dead_bound_frame)) * dead_high_max;
-    } else {
-      high = 0;
-    }
-  } else {
-    high -= fall_speed;
-    if (high <= 0) {
-      high = 0;
-      fallen_ = true;
-    }
-  }
-  x += dead_add_x_;
-  y += dead_add_y_;
-  dead_rot_ += dead_add_rot_;
-  if (engine::SceneObject* r = rotate.Get()) r->SetLocalRotation(dead_rot_);
+  fall_.Step(x, y, high, dead_bound, dead_bound_frame, dead_high_max, fall_speed);
+  if (engine::SceneObject* r = rotate.Get()) r->SetLocalRotation(fall_.rot);
   if (engine::SceneObject* g = global_position.Get()) g->SetLocalPosition({x, y, 0});
   if (engine::SceneObject* h = higher_position.Get()) h->SetLocalPosition({0, high, 0});
 }

@@ -6,6 +6,7 @@
 #include "game/battle/map/BattleMapController.h"
 #include "game/enemies/EnemyDirection.h"
 #include "game/enemies/EnemyObject.h"
+#include "game/enemies/EnemyTintsAndFall.h"
 
 namespace engine {
 struct Material;
@@ -132,15 +133,8 @@ class CommonEnemy : public EnemyObject {
   int attack_frame_cnt_ = 0;
   int attack_back_frame_cnt_ = 0;
   int attack_count_ = 0;
-  int damage_cnt_ = 0;
-  int buff_cnt_ = 0;
-  int debuff_cnt_ = 0;
-  int dead_cnt_ = 0;
-  float dead_add_rot_ = 0;
-  float dead_rot_ = 0;
-  float dead_add_x_ = 0;
-  float dead_add_y_ = 0;
-  bool fallen_ = false;
+  EnemyTints tints_;
+  EnemyDeathFall fall_;
   engine::Ref<BattleTsukaimaObject> target_;
   const engine::Material* material_ = nullptr;
   bool warned_no_animator_ = false;

@@ -325,19 +325,23 @@ void CommonEnemySphinx::AfterShot() {
   }
 }
 
+void CommonEnemySphinx::WaitThenCast() {
+  if (action_cnt_ < wait_after_landing) {
+    ++action_cnt_;
+  } else {
+    action_cnt_ = 0;
+    action_phase_ = 2;
+    PlayClip(kClipCast);
+  }
+}
+
 void CommonEnemySphinx::updateSetSun() {
   switch (action_phase_) {
     case 0:
       Land(false);
       return;
     case 1:
-      if (action_cnt_ < wait_after_landing) {
-        ++action_cnt_;
-      } else {
-        action_cnt_ = 0;
-        action_phase_ = 2;
-        PlayClip(kClipCast);
-      }
+      WaitThenCast();
       return;
     case 2: {
       const float r = world().random().Range(set_sun_degree_min, set_sun_degree_max);
@@ -388,13 +392,7 @@ void CommonEnemySphinx::updateBreathSun() {
       Land(true);
       return;
     case 1:
-      if (action_cnt_ < wait_after_landing) {
-        ++action_cnt_;
-      } else {
-        action_cnt_ = 0;
-        action_phase_ = 2;
-        PlayClip(kClipCast);
-      }
+      WaitThenCast();
       return;
     case 2:
       if (Mod(action_cnt_, interval_breath) == 0) Breath();

@@ -81,6 +81,9 @@ class CommonEnemySphinx : public CommonEnemy {
   void StepGlide();
   // Landing (phase 0 of SetSun and BreathSun); true once landed.
   bool Land(bool take_target);
+  // Phase 1 of SetSun and BreathSun: waits wait_after_landing steps, then
+  // phase 2 with the cast clip.
+  void WaitThenCast();
   // The shared tail of SetSun and BreathSun: phases 3 to 5.
   void AfterShot();
   float Curve(const engine::Curve& curve, const char* name, int count, int steps);

@@ -72,7 +72,7 @@ float CommonMultiPartsEnemy::GetSpeed() const {
 
 void CommonMultiPartsEnemy::OnDamage(BulletObject*) {
   if (const EnemyFactory* f = EnemyFactory::Instance(world())) SetMaterial(&f->damage_material);
-  damage_cnt_ = damage_fade;
+  tints_.damage_cnt = damage_fade;
 }
 
 void CommonMultiPartsEnemy::SetBuff(int group_id) {
@@ -81,10 +81,10 @@ void CommonMultiPartsEnemy::SetBuff(int group_id) {
   for (const MstBuffDebuff& row : world().State<MasterTables>().Instance<MstBuffDebuff>().DataList()) {
     if (row.group_id != group_id) continue;
     if (row.type == BuffType::Buff) {
-      buff_cnt_ = buff_fade;
+      tints_.buff_cnt = buff_fade;
       if (f != nullptr) SetMaterial(&f->buff_material);
     } else if (row.type == BuffType::Debuff) {
-      debuff_cnt_ = debuff_fade;
+      tints_.debuff_cnt = debuff_fade;
       if (f != nullptr) SetMaterial(&f->debuff_material);
     }
   }
@@ -108,10 +108,7 @@ void CommonMultiPartsEnemy::EndBadStatusParalyze() {
 }
 
 void CommonMultiPartsEnemy::updateMaterial() {
-  for (int* cnt : {&damage_cnt_, &buff_cnt_, &debuff_cnt_}) {
-    if (*cnt <= 0) continue;
-    if (--*cnt == 0) BackToMaterial();
-  }
+  tints_.Step([this] { BackToMaterial(); });
   const EnemyFactory* f = EnemyFactory::Instance(world());
   EnemyMultiPartsAnimeController* a = anime_controller.Get();
   if (f == nullptr || a == nullptr) return;
@@ -124,18 +121,7 @@ void CommonMultiPartsEnemy::updateMaterial() {
 void CommonMultiPartsEnemy::BackToMaterial() {
   const EnemyFactory* f = EnemyFactory::Instance(world());
   if (f == nullptr) return;
-  if (damage_cnt_ > 0)
-    SetMaterial(&f->damage_material);
-  else if (buff_cnt_ > 0)
-    SetMaterial(&f->buff_material);
-  else if (debuff_cnt_ > 0)
-    SetMaterial(&f->debuff_material);
-  else if (isPoison)
-    SetMaterial(&f->poison_material);
-  else if (isParalyze)
-    SetMaterial(&f->paralyze_material);
-  else
-    SetMaterial(&f->default_material);
+  SetMaterial(&tints_.Current(*f, isPoison, isParalyze));
 }
 
 void CommonMultiPartsEnemy::SetMaterial(const engine::Material* material) {
@@ -156,17 +142,7 @@ void CommonMultiPartsEnemy::OnStunEnd() {
 // ---- Death ----
 
 void CommonMultiPartsEnemy::OnDead() {
-  engine::Random& random = world().random();
-  dead_add_rot_ = static_cast<float>(random.Range(3, 6));
-  if (random.Range(0, 2) != 0) dead_add_rot_ = -dead_add_rot_;
-  dead_rot_ = 0;
-  constexpr float kRadians = 3.14159265358979f / 180.0f;
-  const float a = static_cast<float>(random.Range(-45, 45)) * kRadians;
-  dead_add_x_ = std::abs(std::cos(a) * dead_speed);
-  if (x > 0) dead_add_x_ = -dead_add_x_;
-  dead_add_y_ = std::sin(a) * dead_speed;
-  fallen_ = false;
-  dead_cnt_ = 0;
+  fall_.Begin(world().random(), x, dead_speed);
   // The item lottery of a multi-part enemy goes by its vital level.
   DropRewards(level_vital);
 }
@@ -176,26 +152,8 @@ void CommonMultiPartsEnemy::updateDead() {
     state = EnemyObjectState::END;
     return;
   }
-  if (fallen_) {
-    const int c = dead_cnt_;
-    if (dead_bound_frame > 0) {
-      dead_cnt_ = (c + 1) % dead_bound_frame;
-      high =
-          dead_bound.Evaluate(static_cast<float>(c) / static_cast<float>(dead_bound_frame)) * dead_high_max;
-    } else {
-      high = 0;
-    }
-  } else {
-    high -= fall_speed;
-    if (high <= 0) {
-      high = 0;
-      fallen_ = true;
-    }
-  }
-  x += dead_add_x_;
-  y += dead_add_y_;
-  dead_rot_ += dead_add_rot_;
-  if (engine::SceneObject* r = rotate.Get()) r->SetLocalRotation(dead_rot_);
+  fall_.Step(x, y, high, dead_bound, dead_bound_frame, dead_high_max, fall_speed);
+  if (engine::SceneObject* r = rotate.Get()) r->SetLocalRotation(fall_.rot);
   if (engine::SceneObject* g = global_position.Get()) g->SetLocalPosition({x, y, 0});
   if (engine::SceneObject* h = higher_position.Get()) h->SetLocalPosition({0, high, 0});
 }

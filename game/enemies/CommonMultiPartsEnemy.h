@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeFwd.h"
 #include "game/enemies/EnemyObject.h"
+#include "game/enemies/EnemyTintsAndFall.h"
 
 namespace engine {
 struct Material;
@@ -75,15 +76,8 @@ class CommonMultiPartsEnemy : public EnemyObject {
   void SetMaterial(const engine::Material* material);
 
   State state_ = State::INIT;
-  int damage_cnt_ = 0;
-  int buff_cnt_ = 0;
-  int debuff_cnt_ = 0;
-  int dead_cnt_ = 0;
-  float dead_add_rot_ = 0;
-  float dead_rot_ = 0;
-  float dead_add_x_ = 0;
-  float dead_add_y_ = 0;
-  bool fallen_ = false;
+  EnemyTints tints_;
+  EnemyDeathFall fall_;
   const engine::Material* material_ = nullptr;
   mutable bool warned_no_animator_ = false;
 };

@@ -61,7 +61,7 @@ TEST_F(GameServerTest, AccountLastsAcrossRunsAndStonesBuyPresents) {
   Restart();
 
   Api::Request::Payment::ShopPurchase buy(*world);
-  buy._shop_id = 607;  // 30 stones a piece
+  buy._shop_id = 607;  // 30 stones each
   buy._buy_count = 2;
   ASSERT_TRUE(Send(buy));
   EXPECT_EQ(buy.result.code, 1000) << "60 stones asked, 50 held: 409";

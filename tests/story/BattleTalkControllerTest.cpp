@@ -127,19 +127,29 @@ game::Dialog_YesNo* SkipQuestion(story_test::TalkWorld& w) {
   return found;
 }
 
-TEST(BattleTalkInBattle, TheBridgeKnightsTalkHoldsTheBattleUntilTappedThrough) {
+// The battle of area 10105 once controllable, with the bridge knight's talk
+// fired before the battle; called counts its end callback.
+class BattleTalkInBattle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game::Scene_BattleDirectStart::RequestBattle(*w, 10105));
+    ASSERT_TRUE(w.Until(
+        [&] {
+          const auto* s = game::Scene_Battle::Instance(*w);
+          return s != nullptr && s->State() == State::CONTROLABLE;
+        },
+        600));
+    scene = game::Scene_Battle::Instance(*w);
+    scene->FireBattleTalk(
+        game::BattleTalkTiming::BeforeBattle, 100105, [&] { ++called; }, 0);
+  }
+
   story_test::TalkWorld w;
-  ASSERT_TRUE(game::Scene_BattleDirectStart::RequestBattle(*w, 10105));
-  ASSERT_TRUE(w.Until(
-      [&] {
-        const auto* s = game::Scene_Battle::Instance(*w);
-        return s != nullptr && s->State() == State::CONTROLABLE;
-      },
-      600));
-  game::Scene_Battle* scene = game::Scene_Battle::Instance(*w);
+  game::Scene_Battle* scene = nullptr;
   int called = 0;
-  scene->FireBattleTalk(
-      game::BattleTalkTiming::BeforeBattle, 100105, [&] { ++called; }, 0);
+};
+
+TEST_F(BattleTalkInBattle, TheBridgeKnightsTalkHoldsTheBattleUntilTappedThrough) {
   EXPECT_EQ(scene->State(), State::STORY);
   const int clock = scene->ControllableCnt();
   int pages = 0;
@@ -159,19 +169,7 @@ TEST(BattleTalkInBattle, TheBridgeKnightsTalkHoldsTheBattleUntilTappedThrough) {
   EXPECT_EQ(w->Find("BattleTalkController"), nullptr);
 }
 
-TEST(BattleTalkInBattle, SkipThenNoGoesOnSkipThenYesEndsOnceWithTheBalloon) {
-  story_test::TalkWorld w;
-  ASSERT_TRUE(game::Scene_BattleDirectStart::RequestBattle(*w, 10105));
-  ASSERT_TRUE(w.Until(
-      [&] {
-        const auto* s = game::Scene_Battle::Instance(*w);
-        return s != nullptr && s->State() == State::CONTROLABLE;
-      },
-      600));
-  game::Scene_Battle* scene = game::Scene_Battle::Instance(*w);
-  int called = 0;
-  scene->FireBattleTalk(
-      game::BattleTalkTiming::BeforeBattle, 100105, [&] { ++called; }, 0);
+TEST_F(BattleTalkInBattle, SkipThenNoGoesOnSkipThenYesEndsOnceWithTheBalloon) {
   ASSERT_TRUE(w.Until([&] { return TalkMessage::Instance(*w) != nullptr; }, 120));
   auto* talk = w->Find("BattleTalkController")->GetComponent<BattleTalkController>();
   const engine::Ref<BattleTalkController> talk_ref(talk);

@@ -7,7 +7,7 @@
 
 namespace game {
 
-// Small shared pieces of the bullet kinds' steps.
+// Small shared helpers of the bullet kinds' steps.
 namespace bullet_steps {
 
 inline constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;

@@ -16,6 +16,7 @@
 #include "game/battle/skills/SkillBGFactory.h"
 #include "game/battle/skills/SkillCutinFactory.h"
 #include "game/battle/skills/SkillCutinObject.h"
+#include "game/battle/skills/SkillTimelineLoad.h"
 #include "game/battle/skills/SkillTimelineObject.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
@@ -98,28 +99,12 @@ engine::Routine BattleMagicMagicController::CoCast() {
   timeline_obj_.Reset(nullptr);
   const int magic_id = mst_magic_ ? mst_magic_->mst_id : 0;
   const std::string name = PrefabName::Magic(magic_id);
-  const engine::Ref<BattleMagicMagicController> self(this);
-  auto arrived = [self, name](engine::SceneObject* o) {
-    BattleMagicMagicController* me = self.Get();
-    if (me == nullptr) {
-      if (o) o->world().Destroy(o);
-      return;
-    }
-    SkillTimelineObject* timeline = o ? o->GetComponent<SkillTimelineObject>() : nullptr;
-    if (o != nullptr && timeline == nullptr) {
-      me->world().log().Error("BattleMagicMagicController: timeline '" + name +
-                              "' has no SkillTimelineObject; the magic ends at once");
-      me->world().Destroy(o);
-    }
-    me->timeline_obj_.Reset(timeline);
-    me->load_finished_ = true;
-  };
-  const bool built_in = MenuGameData::Instance(world()).IsTutorial;
   const engine::RoutineId handle =
-      built_in ? PrefabFactory::CreateFromResource(world(), name, PrefabFactory::PrefabType::SkillTimeline,
-                                                   arrived)
-               : PrefabFactory::CreateFromAssetBundle(world(), name, PrefabFactory::PrefabType::SkillTimeline,
-                                                      arrived);
+      LoadSkillTimeline(*this, name, "BattleMagicMagicController", "magic",
+                        [](BattleMagicMagicController& me, SkillTimelineObject* timeline) {
+                          me.timeline_obj_.Reset(timeline);
+                          me.load_finished_ = true;
+                        });
   if (handle == 0) load_finished_ = true;
   if (!load_finished_) co_await engine::Until([this] { return load_finished_; });
 

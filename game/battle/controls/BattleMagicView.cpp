@@ -5,17 +5,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/battle/controls/BattleShieldView.h"
+#include "game/battle/controls/ViewNodes.h"
 
 namespace game {
 
 namespace {
-void Show(const engine::Ref<engine::SceneObject>& o, bool on) {
-  if (engine::SceneObject* p = o.Get()) p->SetActive(on);
-}
-bool Shown(const engine::Ref<engine::SceneObject>& o) {
-  const engine::SceneObject* p = o.Get();
-  return p != nullptr && p->activeSelf();
-}
+using view_nodes::Show;
+using view_nodes::Shown;
 }  // namespace
 
 void BattleMagicView::SetActive(bool on) { Show(active_root, on); }

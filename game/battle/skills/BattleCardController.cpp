@@ -14,6 +14,7 @@
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/battle/skills/BattleCardControllerParent.h"
 #include "game/battle/skills/BattleCardView.h"
+#include "game/battle/skills/SkillTimelineLoad.h"
 #include "game/battle/skills/SkillTimelineObject.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
@@ -240,28 +241,12 @@ engine::Routine BattleCardController::CoItem() {
   timeline_obj_.Reset(nullptr);
   const int item_id = mst_battle_item_ ? mst_battle_item_->mst_id : 0;
   const std::string name = PrefabName::BattleItemTimeline(item_id);
-  const engine::Ref<BattleCardController> self(this);
-  auto arrived = [self, name](engine::SceneObject* o) {
-    BattleCardController* me = self.Get();
-    if (me == nullptr) {
-      if (o) o->world().Destroy(o);
-      return;
-    }
-    SkillTimelineObject* timeline = o ? o->GetComponent<SkillTimelineObject>() : nullptr;
-    if (o != nullptr && timeline == nullptr) {
-      me->world().log().Error("BattleCardController: timeline '" + name +
-                              "' has no SkillTimelineObject; the item ends at once");
-      me->world().Destroy(o);
-    }
-    me->timeline_obj_.Reset(timeline);
-    me->load_finished_ = true;
-  };
-  const bool built_in = MenuGameData::Instance(world()).IsTutorial;
   const engine::RoutineId handle =
-      built_in ? PrefabFactory::CreateFromResource(world(), name, PrefabFactory::PrefabType::SkillTimeline,
-                                                   arrived)
-               : PrefabFactory::CreateFromAssetBundle(world(), name, PrefabFactory::PrefabType::SkillTimeline,
-                                                      arrived);
+      LoadSkillTimeline(*this, name, "BattleCardController", "item",
+                        [](BattleCardController& me, SkillTimelineObject* timeline) {
+                          me.timeline_obj_.Reset(timeline);
+                          me.load_finished_ = true;
+                        });
   if (handle == 0) load_finished_ = true;
   if (!load_finished_) co_await engine::Until([this] { return load_finished_; });
 
@@ -277,6 +262,7 @@ engine::Routine BattleCardController::CoItem() {
   BattleTsukaimaObject* t = tsukaima_.Get();
   timeline->Play(t);
   if (skill) {
+    const engine::Ref<BattleCardController> self(this);
     if (t != nullptr)
       t->StartSkill(item_id, [self] {
         if (BattleCardController* me = self.Get()) me->FinishItem();

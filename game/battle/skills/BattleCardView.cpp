@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/battle/controls/BattleShieldView.h"
+#include "game/battle/controls/ViewNodes.h"
 #include "game/battle/skills/BattleCardControllerParent.h"
 #include "game/data/MenuGameData.h"
 #include "game/frame/PrefabName.h"
@@ -13,13 +14,8 @@
 namespace game {
 
 namespace {
-void Show(const engine::Ref<engine::SceneObject>& o, bool on) {
-  if (engine::SceneObject* p = o.Get()) p->SetActive(on);
-}
-bool Shown(const engine::Ref<engine::SceneObject>& o) {
-  const engine::SceneObject* p = o.Get();
-  return p != nullptr && p->activeSelf();
-}
+using view_nodes::Show;
+using view_nodes::Shown;
 constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 }  // namespace
 
