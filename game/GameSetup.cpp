@@ -10,6 +10,7 @@
 #include "game/frame/FrameTypes.h"
 #include "game/menus/MenusTypes.h"
 #include "game/story/StoryTypes.h"
+#include "game/title/TitleTypes.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   RegisterEnemyTypes(types);
   RegisterStoryTypes(types);
   RegisterMenusTypes(types);
+  RegisterTitleTypes(types);
 }
 
 bool SetupGameWorld(engine::World& world, const std::vector<std::string>& overrides) {

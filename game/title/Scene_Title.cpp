@@ -1,0 +1,446 @@
+#include "game/title/Scene_Title.h"
+
+#include <cstdio>
+
+#include "engine/codec/UriEscape.h"
+#include "engine/core/Settings.h"
+#include "engine/core/World.h"
+#include "engine/platform/Attribution.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/data/GlobalData.h"
+#include "game/data/MasterDownloader.h"
+#include "game/frame/Fader.h"
+#include "game/frame/PlayerTelemetryManager.h"
+#include "game/frame/PrefabFactory.h"
+#include "game/frame/SceneControl.h"
+#include "game/frame/dialogs/CommonMessage.h"
+#include "game/frame/dialogs/DialogCreater.h"
+#include "game/frame/dialogs/DialogRoot.h"
+#include "game/frame/sound/Snd.h"
+#include "game/frame/sound/StaticBGM.h"
+#include "game/frame/widgets/CommonHeader.h"
+#include "game/net/ConnectionView.h"
+#include "game/net/URLAccess.h"
+#include "game/title/SignUpWindow.h"
+
+namespace game {
+
+namespace {
+constexpr float kBgmFadeStep = -0.05f;
+constexpr const char* kSignUpWindow = "SignUp";
+constexpr int kCodeMaintenance = Api::Response::Base::CODE_MAINTENANCE;
+constexpr int kCodeVersionUp = Api::Response::Base::CODE_VERSION_UP;
+}  // namespace
+
+std::function<void()> Scene_Title::Weak(void (Scene_Title::*f)()) {
+  engine::Ref<Scene_Title> self(this);
+  return [self, f] {
+    if (Scene_Title* t = self.Get()) (t->*f)();
+  };
+}
+
+void Scene_Title::OpenOk(int title, int body, int button, std::function<void()> on_close) {
+  if (DialogRoot::OpenDialog_OK(world(), title, body, button, on_close) != nullptr) return;
+  world().log().Error("title: the notice " + std::to_string(title) +
+                      " could not be opened; its close step runs now");
+  if (on_close) on_close();
+}
+
+void Scene_Title::changeState(STATE s) {
+  m_State = s;
+  cnt_ = -1;
+  // Every way back to CONTROLABLE ends the start flow that was running.
+  if (s == STATE::CONTROLABLE) start_flow_ = false;
+}
+
+void Scene_Title::Awake() {
+  AppScene::Awake();
+  connectCheckApi = std::make_unique<Api::Request::Standard::Check>(world());
+  api = std::make_unique<Api::Request::Standard::Myaccount>(world());
+  userInfoApi = std::make_unique<Api::Request::User::Info>(world());
+  world().State<GlobalData>().SaveData.Load();
+  Fader::FadeIn(world());
+  if (CommonHeader* h = CommonHeader::Instance(world())) h->DisActive();
+  if (engine::Text* t = _VersionText.Get()) t->text = "Ver " + world().settings().GetString("app_version");
+  if (engine::SceneObject* v = _AssetBundleDLView.Get()) v->SetActive(false);
+}
+
+void Scene_Title::FixedUpdate() {
+  switch (m_State) {
+    case STATE::INIT:
+      Fader::FadeIn(world());
+      changeState(STATE::FADEIN);
+      break;
+    case STATE::FADEIN: {
+      const engine::Image* image = m_ImagePressStart.Get();
+      const bool shown = image == nullptr || image->color.a == 1.0f;
+      if (Fader::isEnd(world()) && shown) changeState(STATE::CONTROLABLE);
+      break;
+    }
+    case STATE::DOWNLOAD_DATA:
+      SetProgress(_AssetBundleDownloader.GetDLCompSize(), _TotalSize);
+      break;
+    case STATE::DECIDE_WAIT:
+      if (engine::Button* b = _StartButton.Get()) b->interactable = false;
+      if (cnt_ >= kDecideWaitSteps) {
+        Fader::FadeOut(world());
+        changeState(STATE::FADEOUT);
+        if (StaticBGM* bgm = _BGMPlayer.Get()) bgm->Stop();
+      }
+      break;
+    case STATE::FADEOUT:
+      if (Fader::isEnd(world())) {
+        changeState(STATE::END);
+        Snd::Stop(world());
+        const bool finished =
+            world().State<GlobalData>().SaveData.userData.tutorialState == TutorialState::Finished;
+        SceneControl::SetNowScene(
+            world(), finished ? SceneControl::SCENE::HOMEMENU : SceneControl::SCENE::TUTORIAL_TOP);
+      }
+      break;
+    default:
+      break;
+  }
+  AppScene::FixedUpdate();
+}
+
+std::string Scene_Title::ProgressText(std::int64_t done, std::int64_t total) {
+  const bool mb = total >= 1048576;
+  const double unit = mb ? 1048576.0 : 1024.0;
+  char buf[96];
+  std::snprintf(buf, sizeof buf, mb ? "%.2fMB / %.2fMB" : "%.2fKB / %.2fKB", done / unit, total / unit);
+  return buf;
+}
+
+void Scene_Title::SetProgress(std::int64_t done, std::int64_t total) {
+  // The text changes only with the figures, so a step without progress does no work.
+  if (done == shown_done_ && total == shown_total_) return;
+  shown_done_ = done;
+  shown_total_ = total;
+  if (engine::Text* t = _AssetBundleDLText.Get()) t->text = ProgressText(done, total);
+}
+
+void Scene_Title::OnButtonStart() {
+  if (m_State != STATE::CONTROLABLE || start_flow_) return;
+  start_flow_ = true;
+  OnStartCallback.Invoke(object());
+  ConnectionView::Show(world());
+  StartRoutine(ConnectionCheck());
+}
+
+engine::Routine Scene_Title::ConnectionCheck() {
+  GlobalData& g = world().State<GlobalData>();
+  g.IsOffline = false;
+  ConnectionView::Show(world());
+  connectCheckApi->Request();
+  while (connectCheckApi->IsApiWait()) co_await engine::NextFrame();
+  if (!connectCheckApi->IsApiError()) {
+    Continuation();
+    co_return;
+  }
+  if (connectCheckApi->IsRetry()) {
+    co_await ConnectionCheck();
+    co_return;
+  }
+  const Api::Response::Base& answer = connectCheckApi->Answer();
+  if (answer.code == kCodeVersionUp) {
+    OpenOk(answer.GetErrorTitle(), answer.GetErrorBody(), answer.GetErrorButton1(),
+           Weak(&Scene_Title::ErrorVersion));
+    co_return;
+  }
+  const bool maintenance = answer.code == kCodeMaintenance;
+  OpenOk(maintenance ? 100101 : 100031, maintenance ? 100102 : 100032, maintenance ? 100103 : 100033,
+         Weak(&Scene_Title::Continuation));
+  g.IsOffline = true;
+}
+
+void Scene_Title::Continuation() {
+  const UserData& user = world().State<GlobalData>().SaveData.userData;
+  if (user.tutorialState == TutorialState::Finished) {
+    ConnectionView::Show(world());
+    StartRoutine(ToDownloadMaster());
+  } else if (user.userName.value_or("").empty()) {
+    StartRoutine(SignUp());
+  } else {
+    DoLogin();
+  }
+}
+
+engine::Routine Scene_Title::SignUp() {
+  isSignUpAgreed = false;
+  isSignUpCanceled = false;
+  if (!api->IsExec()) {
+    engine::Ref<Scene_Title> self(this);
+    PrefabFactory::CreateFromResource(
+        world(), kSignUpWindow, PrefabFactory::PrefabType::Dialog, [self](engine::SceneObject* window) {
+          Scene_Title* t = self.Get();
+          if (t == nullptr) return;
+          SignUpWindow* w = window != nullptr ? window->GetComponent<SignUpWindow>() : nullptr;
+          if (w == nullptr) {
+            // Nothing to agree in: the sign-up counts as cancelled.
+            t->world().log().Error("title: the sign-up window \"SignUp\" did not arrive; sign-up cancelled");
+            t->isSignUpCanceled = true;
+            return;
+          }
+          // Shown over the title through the dialog host, which keeps its backdrop until the window ends.
+          if (game::DialogRoot* host = game::DialogRoot::Instance(t->world())) host->AddDialog(window);
+          w->SetFinishEvent([self](bool isAgreed) {
+            if (Scene_Title* s = self.Get()) (isAgreed ? s->isSignUpAgreed : s->isSignUpCanceled) = true;
+          });
+        });
+    while (!isSignUpAgreed && !isSignUpCanceled) co_await engine::NextFrame();
+    if (isSignUpCanceled) {
+      ConnectionView::End(world());
+      changeState(STATE::CONTROLABLE);
+      co_return;
+    }
+  }
+  ConnectionView::Show(world());
+  api->Request();
+  while (api->IsApiWait()) co_await engine::NextFrame();
+  GlobalData& g = world().State<GlobalData>();
+  if (!api->IsApiError()) {
+    UserData& user = g.SaveData.userData;
+    user.userID = api->result.response.user_id;
+    user.uuid = api->result.response.pass;
+    user.userName = std::string("SUMMONER");
+    g.SaveData.Save();
+    engine::Attribution::Of(world()).SetCustomerUserId(*user.userID);
+    changeState(STATE::DECIDE_WAIT);
+    ConnectionView::End(world());
+    Snd::Fade(world(), Snd::CH::BGM, kBgmFadeStep, true);
+    co_return;
+  }
+  if (api->IsRetry()) {
+    co_await SignUp();
+    co_return;
+  }
+  const Api::Response::Base& answer = api->Answer();
+  if (answer.code == kCodeMaintenance)
+    OpenOk(100111, 100112, 100113, Weak(&Scene_Title::ErrorSignUp));
+  else if (answer.code == kCodeVersionUp)
+    OpenOk(answer.GetErrorTitle(), answer.GetErrorBody(), answer.GetErrorButton1(),
+           Weak(&Scene_Title::ErrorSignUp));
+  else
+    OpenOk(100071, 100072, 100073, Weak(&Scene_Title::ErrorSignUp));
+  api->Reset();
+  g.IsOffline = true;
+}
+
+engine::Routine Scene_Title::ToDownloadMaster() {
+  MasterDownloader* master = _MasterDownloader.Get();
+  GlobalData& g = world().State<GlobalData>();
+  isMasterDLError = false;
+  if (master == nullptr) {
+    world().log().Error("title: no master downloader in the scene; the built-in tables stay");
+    isMasterDLError = true;
+  } else {
+    engine::Ref<Scene_Title> self(this);
+    master->DLMasterList([self] {
+      Scene_Title* t = self.Get();
+      if (t == nullptr) return;
+      t->OpenOk(100041, 100042, 100043, [self] {
+        Scene_Title* s = self.Get();
+        if (s == nullptr) return;
+        s->isMasterDLError = true;
+        if (MasterDownloader* m = s->_MasterDownloader.Get()) m->ForceDownloadOK();
+      });
+    });
+    while (_MasterDownloader.Get() != nullptr && !_MasterDownloader.Get()->IsDownloadList())
+      co_await engine::NextFrame();
+    if (!isMasterDLError) co_await DownloadMaster();
+  }
+  isAssetBundleDLError = false;
+  if (g.IsOffline) {
+    isAssetBundleDLError = true;
+    _AssetBundleDownloader.ForceDownloadOK();
+  } else {
+    engine::Ref<Scene_Title> self(this);
+    _AssetBundleDownloader.DLList(world(), [self] {
+      Scene_Title* t = self.Get();
+      if (t == nullptr) return;
+      t->OpenOk(100051, 100052, 100053, [self] {
+        if (Scene_Title* s = self.Get()) {
+          s->isAssetBundleDLError = true;
+          s->_AssetBundleDownloader.ForceDownloadOK();
+        }
+      });
+    });
+  }
+  while (!_AssetBundleDownloader.IsDownloadList()) co_await engine::NextFrame();
+  if (_AssetBundleDownloader.IsNeedDownload()) {
+    _TotalSize = GetTotalABSize();
+    changeState(STATE::DOWNLOAD_DATA_CONFIRM);
+    if (DialogCreater_OK* d = _ResourceDLDialog.Get();
+        d != nullptr && DialogRoot::Instance(world()) != nullptr) {
+      d->CreateDialog({}, CommonMessage::GetMBValue(_TotalSize), {});
+    } else {
+      world().log().Error("title: the download confirmation could not be opened; the download starts now");
+      ConfirmOK();
+    }
+  } else {
+    DoLogin();
+  }
+}
+
+engine::Routine Scene_Title::DownloadMaster() {
+  MasterDownloader* master = _MasterDownloader.Get();
+  if (master == nullptr) co_return;
+  master->DLMaster();
+  while (_MasterDownloader.Get() != nullptr && !_MasterDownloader.Get()->IsDownloadComplete())
+    co_await engine::NextFrame();
+}
+
+int Scene_Title::GetTotalABSize() const {
+  const std::int64_t total = _AssetBundleDownloader.GetTotalSize();
+  return total > INT32_MAX ? INT32_MAX : static_cast<int>(total);
+}
+
+void Scene_Title::ConfirmOK() {
+  if (m_State != STATE::DOWNLOAD_DATA_CONFIRM) return;
+  changeState(STATE::DOWNLOAD_DATA);
+  if (engine::SceneObject* v = _AssetBundleDLView.Get()) v->SetActive(true);
+  SetProgress(0, _TotalSize);
+  StartRoutine(CoDownload());
+}
+
+engine::Routine Scene_Title::CoDownload() {
+  co_await DownloadAssetBundle();
+  if (_AssetBundleDownloader.IsDownloadFailed()) {
+    // A failed download would never complete: the player is told and the title takes over again.
+    OpenOk(100091, 100092, 100093, Weak(&Scene_Title::ErrorDL));
+    co_return;
+  }
+  co_await engine::Seconds(1.0);
+  if (engine::SceneObject* v = _AssetBundleDLView.Get()) v->SetActive(false);
+  DoLogin();
+}
+
+engine::Routine Scene_Title::DownloadAssetBundle() {
+  _AssetBundleDownloader.DLAssetBundle();
+  while (!_AssetBundleDownloader.IsDownloadComplete() && !_AssetBundleDownloader.IsDownloadFailed())
+    co_await engine::NextFrame();
+}
+
+void Scene_Title::DoLogin() {
+  changeState(STATE::LOGIN);
+  api->Lock();
+  StartRoutine(UserCheckApi());
+}
+
+engine::Routine Scene_Title::UserCheckApi() {
+  GlobalData& g = world().State<GlobalData>();
+  if (g.IsOffline) {
+    OffLineStart();
+    co_return;
+  }
+  userInfoApi->Request();
+  while (userInfoApi->IsApiWait()) co_await engine::NextFrame();
+  if (!userInfoApi->IsApiError()) {
+    g.Coin = userInfoApi->result.response.stone_count;
+    g.FreeCoin = userInfoApi->result.response.free_stone_count;
+    ConnectionView::End(world());
+    Snd::Fade(world(), Snd::CH::BGM, kBgmFadeStep, true);
+    changeState(STATE::DECIDE_WAIT);
+    PlayerTelemetryManager::SendLogin(world());
+    co_return;
+  }
+  if (userInfoApi->IsRetry()) {
+    StartRoutine(UserCheckApi());
+    co_return;
+  }
+  const Api::Response::Base& answer = userInfoApi->Answer();
+  if (answer.code == kCodeVersionUp) {
+    // The title is already loaded, so the generic notice's return to the
+    // title would leave it in LOGIN: it ends as a version-up at the check.
+    OpenOk(answer.GetErrorTitle(), answer.GetErrorBody(), answer.GetErrorButton1(),
+           Weak(&Scene_Title::ErrorVersion));
+    co_return;
+  }
+  engine::Ref<Scene_Title> self(this);
+  userInfoApi->ErrorAction(
+      [self] {
+        Scene_Title* t = self.Get();
+        if (t == nullptr) return;
+        t->OpenOk(100031, 100032, 100033, t->Weak(&Scene_Title::OffLineStart));
+        t->world().State<GlobalData>().IsOffline = true;
+      },
+      true);
+}
+
+void Scene_Title::OffLineStart() {
+  ConnectionView::End(world());
+  changeState(STATE::DECIDE_WAIT);
+}
+
+void Scene_Title::ErrorSignUp() {
+  ConnectionView::End(world());
+  changeState(STATE::CONTROLABLE);
+}
+
+void Scene_Title::ErrorVersion() {
+  ConnectionView::End(world());
+  changeState(STATE::CONTROLABLE);
+  engine::UrlOpener::Of(world()).OpenURL(URLAccess::STORE_URL(world()));
+}
+
+void Scene_Title::ErrorDL() {
+  ConnectionView::End(world());
+  changeState(STATE::CONTROLABLE);
+  if (engine::SceneObject* v = _AssetBundleDLView.Get()) v->SetActive(false);
+}
+
+void Scene_Title::OpenTwitter() { engine::UrlOpener::Of(world()).OpenURL(URLAccess::TWITTER_URL(world())); }
+
+void Scene_Title::OpenOnlineManual() {
+  engine::UrlOpener::Of(world()).OpenURL(URLAccess::ONLINEMANUAL_URL(world()));
+}
+
+std::string Scene_Title::MailerURL() {
+  const engine::DeviceInfo device = engine::DeviceInfo::Of(world());
+  std::string body = std::string(NEW_LINE_STRING) + NEW_LINE_STRING + CAUTION_STATEMENT + NEW_LINE_STRING;
+  body += "Device   : " + device.model + NEW_LINE_STRING;
+  body += "OS       : " + device.operating_system + NEW_LINE_STRING;
+  body += "Ver      : " + device.app_version + NEW_LINE_STRING;
+  body += "Language : " + device.language + NEW_LINE_STRING;
+  return "mailto:" + world().settings().GetString(kSupportMailSetting) +
+         "?subject=" + engine::EscapeUriData(world().settings().GetString(kProductTitleSetting)) +
+         "&body=" + engine::EscapeUriData(body);
+}
+
+void Scene_Title::OpenMailer() { engine::UrlOpener::Of(world()).OpenURL(MailerURL()); }
+
+void Scene_Title::ClearCache() {
+  engine::Ref<Scene_Title> self(this);
+  DialogRoot::OpenDialog_YesNo(world(), std::string("キャッシュクリア"),
+                               std::string("アプリのダウンロードデータをすべて削除しますか？"),
+                               std::string("削除する"), std::string("キャンセル"),
+                               DialogRoot::DialogCallBack([self] {
+                                 if (Scene_Title* t = self.Get()) TitleAssetStandIn::ClearAll(t->world());
+                               }),
+                               DialogRoot::DialogCallBack(nullptr));
+}
+
+void Scene_Title::Describe(engine::TypeBuilder<Scene_Title>& t) {
+  t.Field("api_error_dialog", &Scene_Title::_ApiErrorDialog)
+      .Field("resource_dl_dialog", &Scene_Title::_ResourceDLDialog)
+      .Field("on_start", &Scene_Title::OnStartCallback)
+      .Field("image_press_start", &Scene_Title::m_ImagePressStart)
+      .Field("master_downloader", &Scene_Title::_MasterDownloader)
+      .Field("asset_bundle_dl_view", &Scene_Title::_AssetBundleDLView)
+      .Field("asset_bundle_dl_text", &Scene_Title::_AssetBundleDLText)
+      .Field("version_text", &Scene_Title::_VersionText)
+      .Field("start_button", &Scene_Title::_StartButton)
+      .Field("bgm_player", &Scene_Title::_BGMPlayer)
+      .Action("OnButtonStart", &Scene_Title::OnButtonStart)
+      .Action("ConfirmOK", &Scene_Title::ConfirmOK)
+      .Action("ErrorDL", &Scene_Title::ErrorDL)
+      .Action("OpenTwitter", &Scene_Title::OpenTwitter)
+      .Action("OpenOnlineManual", &Scene_Title::OpenOnlineManual)
+      .Action("OpenMailer", &Scene_Title::OpenMailer)
+      .Action("ClearCache", &Scene_Title::ClearCache);
+}
+
+}  // namespace game

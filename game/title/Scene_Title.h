@@ -1,0 +1,125 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/reflect/DesignerEvent.h"
+#include "engine/reflect/TypeFwd.h"
+#include "engine/routine/Routine.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "game/frame/AppScene.h"
+#include "game/net/ApiRequests.h"
+#include "game/title/TitleAssetStandIn.h"
+
+namespace game {
+
+class DialogCreater_OK;
+class MasterDownloader;
+class StaticBGM;
+
+// The title: loads the save, waits for the start tap, checks the game
+// server, signs a new player up, brings a finished player's tables (and
+// bundles) up to date after a size confirmation, fetches the stones and
+// closes the shutter into the tutorial or the home menu. Every server
+// failure goes on offline except a required version-up.
+//
+// m_Cnt (cnt_) counts the fixed steps of the current state: -1 on every
+// change, raised after every step. One start flow runs at a time: the start
+// tap is taken only in CONTROLABLE with no flow running, and the mark clears
+// wherever the flow returns to CONTROLABLE. Callbacks handed to dialogs and
+// the window hold weak handles to the controller.
+class Scene_Title : public AppScene {
+ public:
+  static void Describe(engine::TypeBuilder<Scene_Title>& t);
+  enum class STATE : int {
+    INIT = 0,
+    FADEIN = 1,
+    CONTROLABLE = 2,
+    LOGIN = 3,
+    DOWNLOAD_DATA_CONFIRM = 4,
+    DOWNLOAD_DATA = 5,
+    DECIDE_WAIT = 6,
+    FADEOUT = 7,
+    END = 8,
+  };
+  static constexpr const char* NEW_LINE_STRING = "\n";
+  static constexpr const char* CAUTION_STATEMENT = "=============================================\n";
+  static constexpr const char* kSupportMailSetting = "title.support_mail";
+  static constexpr const char* kProductTitleSetting = "title.product_title";
+  static constexpr int kDecideWaitSteps = 60;
+
+  engine::Ref<DialogCreater_OK> _ApiErrorDialog;
+  engine::Ref<DialogCreater_OK> _ResourceDLDialog;
+  engine::DesignerEvent OnStartCallback;
+  engine::Ref<engine::Image> m_ImagePressStart;
+  engine::Ref<MasterDownloader> _MasterDownloader;
+  engine::Ref<engine::SceneObject> _AssetBundleDLView;
+  engine::Ref<engine::Text> _AssetBundleDLText;  // the view's "done / total" text
+  engine::Ref<engine::Text> _VersionText;
+  engine::Ref<engine::Button> _StartButton;
+  engine::Ref<StaticBGM> _BGMPlayer;
+
+  void OnButtonStart();
+  void ConfirmOK();
+  void ErrorDL();
+  void OpenTwitter();
+  void OpenOnlineManual();
+  void OpenMailer();
+  void ClearCache();
+
+  STATE State() const { return m_State; }
+  bool IsStartFlowRunning() const { return start_flow_; }
+  int TotalSize() const { return _TotalSize; }
+  // The support mail's address for the device facts of this World.
+  std::string MailerURL();
+  // "done / total", each "0.00KB", or "0.00MB" once the total reaches 1,048,576 bytes.
+  static std::string ProgressText(std::int64_t done, std::int64_t total);
+
+  void Awake() override;
+  void FixedUpdate() override;
+
+ private:
+  void changeState(STATE s);
+  void SetProgress(std::int64_t done, std::int64_t total);
+  void Continuation();
+  void DoLogin();
+  int GetTotalABSize() const;
+  void OffLineStart();
+  void ErrorSignUp();
+  void ErrorVersion();
+  // Opens an OK dialog by message ids; when none can be opened its close
+  // step runs at once (logged).
+  void OpenOk(int title, int body, int button, std::function<void()> on_close);
+  // A callback that runs f on the controller while it lives.
+  std::function<void()> Weak(void (Scene_Title::*f)());
+
+  engine::Routine ConnectionCheck();
+  engine::Routine SignUp();
+  engine::Routine UserCheckApi();
+  engine::Routine ToDownloadMaster();
+  engine::Routine CoDownload();
+  engine::Routine DownloadAssetBundle();
+  engine::Routine DownloadMaster();
+
+  STATE m_State = STATE::INIT;
+  // The three requests, made as the controller wakes and reused for every retry.
+  std::unique_ptr<Api::Request::Standard::Check> connectCheckApi;
+  std::unique_ptr<Api::Request::Standard::Myaccount> api;
+  std::unique_ptr<Api::Request::User::Info> userInfoApi;
+  TitleAssetStandIn _AssetBundleDownloader;
+  int _TotalSize = 0;
+  bool start_flow_ = false;
+  std::int64_t shown_done_ = -1;
+  std::int64_t shown_total_ = -1;
+  // The routines' flags, set by dialog and window callbacks.
+  bool isSignUpAgreed = false;
+  bool isSignUpCanceled = false;
+  bool isMasterDLError = false;
+  bool isAssetBundleDLError = false;
+};
+
+}  // namespace game

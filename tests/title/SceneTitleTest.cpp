@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include "engine/codec/UriEscape.h"
+#include "engine/core/Settings.h"
+#include "engine/platform/Attribution.h"
+#include "game/frame/SceneControl.h"
+#include "tests/title/TitleTestWorld.h"
+
+using Fault = tools::GameServer::Fault;
+using title_test::Ids;
+using title_test::STATE;
+using Scene = game::SceneControl::SCENE;
+
+namespace {
+
+using SceneTitleTest = title_test::TitleTest;
+
+constexpr Ids kVersionUp{22011, 22012, 22013};
+constexpr Ids kOffline{100031, 100032, 100033};
+
+// A new player signs up: window, account, saved id and pass, "SUMMONER", the
+// attribution id, no login; the shutter closes at the restarted counter's 60
+// and the tutorial's first scene follows. A second tap during the check sends
+// nothing.
+TEST_F(SceneTitleTest, NewPlayerSignsUpAndGoesToTheTutorial) {
+  OpenTitle();
+  title()->OnButtonStart();
+  title()->OnButtonStart();
+  ASSERT_TRUE(Agree());
+  ASSERT_TRUE(Run([&] { return title()->State() == STATE::DECIDE_WAIT; }));
+  EXPECT_EQ(Count("standard/check"), 1);
+  EXPECT_EQ(Count("standard/myaccount"), 1);
+  EXPECT_EQ(Count("user/info"), 0);
+  EXPECT_EQ(user().userName, std::string("SUMMONER"));
+  ASSERT_TRUE(user().userID.has_value());
+  EXPECT_FALSE(user().userID->empty());
+  EXPECT_FALSE(user().uuid.value_or("").empty());
+  EXPECT_EQ(static_cast<engine::LocalAttribution&>(engine::Attribution::Of(*W())).customer_user_id(),
+            *user().userID);
+  // The pass reaches no log line.
+  EXPECT_TRUE(net_test::LogHoldsNone(W().log, {*user().uuid}));
+  ASSERT_EQ(title()->Cnt(), -1);  // restarted by the change, raised after each step
+  W()->RunFixedSteps(61);
+  EXPECT_EQ(title()->State(), STATE::DECIDE_WAIT);
+  EXPECT_EQ(title()->Cnt(), 60);
+  W()->RunFixedSteps(1);
+  EXPECT_EQ(title()->State(), STATE::FADEOUT);
+  ASSERT_TRUE(W()->RunUntil([&] { return W()->CurrentSceneName() == "Scene_TutorialTop"; }, 120));
+}
+
+// A cancelled window ends the flow in CONTROLABLE; the next tap shows the window again.
+TEST_F(SceneTitleTest, CancelledSignUpReturnsAndTheNextTapShowsTheWindowAgain) {
+  OpenTitle();
+  title()->OnButtonStart();
+  ASSERT_TRUE(Run([&] { return Window() != nullptr; }));
+  game::SignUpWindow* window = Window();
+  window->OnButtonClose();
+  window->OnButtonStart();  // ignored once closing
+  EXPECT_FALSE(window->IsStartGame());
+  ASSERT_TRUE(Run([&] { return title()->State() == STATE::CONTROLABLE && !title()->IsStartFlowRunning(); }));
+  EXPECT_EQ(Count("standard/myaccount"), 0);
+  ASSERT_TRUE(Run([&] { return AnyWindow() == nullptr; }));
+  title()->OnButtonStart();
+  ASSERT_TRUE(Run([&] { return Window() != nullptr; }));
+}
+
+// The start button of the window follows the agreement toggle.
+TEST_F(SceneTitleTest, SignUpStartIsInteractableOnlyWhileAgreed) {
+  OpenTitle();
+  title()->OnButtonStart();
+  ASSERT_TRUE(Run([&] { return Window() != nullptr; }));
+  W()->RunFrames(1);
+  engine::Button* start = Window()->_StartButton.Get();
+  ASSERT_NE(start, nullptr);
+  EXPECT_FALSE(start->interactable);
+  Window()->OnCheckChanged(true);
+  EXPECT_TRUE(start->interactable);
+  Window()->OnCheckChanged(false);
+  EXPECT_FALSE(start->interactable);
+  Window()->OnButtonTerms();
+  Window()->OnButtonPrivacyPolicy();
+  EXPECT_EQ(Opened(), (std::vector<std::string>{W()->settings().GetString("url.terms"),
+                                                W()->settings().GetString("url.privacy_policy")}));
+}
+
+// Check failures, each ending in its notice and state.
+TEST_F(SceneTitleTest, CheckVersionUpStaysOnTheTitleOpensTheStoreAndChecksAgain) {
+  server->ScriptFault("standard/check", Fault::WithCode(2201));
+  OpenTitle();
+  title()->OnButtonStart();
+  ASSERT_TRUE(TapNotice(kVersionUp));
+  ASSERT_TRUE(Run([&] { return title()->State() == STATE::CONTROLABLE && !title()->IsStartFlowRunning(); }));
+  EXPECT_EQ(Opened(), std::vector<std::string>{W()->settings().GetString("url.store")});
+  EXPECT_EQ(Count("standard/check"), 1);
+  title()->OnButtonStart();
+  ASSERT_TRUE(Run([&] { return Count("standard/check") == 2; }));
+}
+
+TEST_F(SceneTitleTest, CheckFailuresGoOnOfflineToTheSignUp) {
+  struct Case {
+    const char* name;
+    Fault fault;
+    Ids ids;
+  };
+  const Case cases[] = {{"maintenance", Fault::WithCode(2200), {100101, 100102, 100103}},
+                        {"500 x 4", Fault::WithStatus(500, 4), kOffline},
+                        {"time-out", Fault::Delayed(net_test::kPastTimeOut), kOffline}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    server->ScriptFault("standard/check", c.fault);
+    OpenTitle();
+    title()->OnButtonStart();
+    ASSERT_TRUE(TapNotice(c.ids));
+    EXPECT_TRUE(global().IsOffline);
+    ASSERT_TRUE(Run([&] { return Window() != nullptr; }));  // the continuation runs
+    W()->DestroyNow(&Window()->object());
+  }
+}
+
+// Account failures: notice, offline, CONTROLABLE, and the next tap shows the window.
+TEST_F(SceneTitleTest, AccountFailuresEndInControlableAndTheNextTapShowsTheWindow) {
+  struct Case {
+    const char* name;
+    Fault fault;
+    Ids ids;
+  };
+  const Case cases[] = {{"maintenance", Fault::WithCode(2200), {100111, 100112, 100113}},
+                        {"version up", Fault::WithCode(2201), kVersionUp},
+                        {"500 x 4", Fault::WithStatus(500, 4), {100071, 100072, 100073}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    server->ScriptFault("standard/myaccount", c.fault);
+    OpenTitle();
+    title()->OnButtonStart();
+    ASSERT_TRUE(Agree());
+    ASSERT_TRUE(TapNotice(c.ids));
+    EXPECT_TRUE(global().IsOffline);
+    ASSERT_TRUE(
+        Run([&] { return title()->State() == STATE::CONTROLABLE && !title()->IsStartFlowRunning(); }));
+    ASSERT_TRUE(Run([&] { return AnyWindow() == nullptr; }));
+    title()->OnButtonStart();
+    ASSERT_TRUE(Run([&] { return Window() != nullptr; }));
+    W()->DestroyNow(&Window()->object());
+  }
+}
+
+// A retried account request does not show the window again.
+TEST_F(SceneTitleTest, RetriedAccountRequestShowsOneWindow) {
+  server->ScriptFault("standard/myaccount", Fault::WithStatus(500));
+  OpenTitle();
+  title()->OnButtonStart();
+  ASSERT_TRUE(Agree());
+  ASSERT_TRUE(Run([&] { return title()->State() == STATE::DECIDE_WAIT; }));
+  EXPECT_EQ(Count("standard/myaccount"), 2);
+  EXPECT_EQ(AnyWindow(), nullptr);
+}
+
+// A finished player: the list and its tables, the asset list (nothing to
+// download), the login with the stones and its event, then the home menu.
+TEST_F(SceneTitleTest, FinishedPlayerDownloadsLogsInAndGoesHome) {
+  SaveAccount(game::TutorialState::Finished);
+  server->ReplaceTable("list", R"([{"mstName":"MstItem","version":1}])");
+  OpenTitle();
+  title()->OnButtonStart();
+  ASSERT_TRUE(Run([&] { return title()->State() == STATE::DECIDE_WAIT; }));
+  EXPECT_EQ(Count("resource/master/list.json"), 1);
+  EXPECT_EQ(Count("resource/master/MstItem.json"), 1);
+  EXPECT_EQ(Count("user/info"), 1);
+  EXPECT_EQ(Count("standard/myaccount"), 1);  // the one made by the set-up
+  const nlohmann::json account = server->StateCopy()["accounts"][*user().userID];
+  EXPECT_EQ(global().Coin, account["stone_count"].get<int>());
+  EXPECT_EQ(global().FreeCoin, account["free_stone_count"].get<int>());
+  EXPECT_FALSE(global().IsOffline);
+  ASSERT_TRUE(W()->RunUntil([&] { return W()->CurrentSceneName() == "Scene_HomeMenu"; }, 200));
+}
+
+// The server down: the check's notice, the list's notice, no login, home.
+TEST_F(SceneTitleTest, FinishedPlayerWithTheServerDownPlaysOfflineToTheHomeMenu) {
+  SaveAccount(game::TutorialState::Finished);
+  server->ScriptFault("standard/check", Fault::WithStatus(500, 4));
+  server->ScriptFault("resource/master/list.json", Fault::WithStatus(404));
+  OpenTitle();
+  title()->OnButtonStart();
+  ASSERT_TRUE(TapNotice(kOffline));
+  ASSERT_TRUE(TapNotice({100041, 100042, 100043}));
+  ASSERT_TRUE(Run([&] { return title()->State() == STATE::DECIDE_WAIT; }));
+  EXPECT_EQ(Count("user/info"), 0);
+  ASSERT_TRUE(W()->RunUntil([&] { return W()->CurrentSceneName() == "Scene_HomeMenu"; }, 200));
+}
+
+// Login failures: after retries the notice and DECIDE_WAIT offline; a
+// version-up gives the title back in CONTROLABLE instead of holding LOGIN.
+TEST_F(SceneTitleTest, LoginFailuresEndInTheirStates) {
+  SaveAccount(game::TutorialState::Prologue);
+  server->ScriptFault("user/info", Fault::WithStatus(500, 4));
+  OpenTitle();
+  title()->OnButtonStart();
+  ASSERT_TRUE(TapNotice(kOffline));
+  ASSERT_TRUE(Run([&] { return title()->State() == STATE::DECIDE_WAIT; }));
+  EXPECT_TRUE(global().IsOffline);
+  EXPECT_EQ(Count("user/info"), 4);
+
+  Fresh();
+  SaveAccount(game::TutorialState::Prologue);
+  server->ScriptFault("user/info", Fault::WithCode(2201));
+  OpenTitle();
+  title()->OnButtonStart();
+  ASSERT_TRUE(TapNotice(kVersionUp));
+  ASSERT_TRUE(Run([&] { return title()->State() == STATE::CONTROLABLE && !title()->IsStartFlowRunning(); }));
+  EXPECT_EQ(Opened(), std::vector<std::string>{W()->settings().GetString("url.store")});
+}
+
+// The support mail for fixed device facts, byte for byte.
+TEST_F(SceneTitleTest, MailerUrlForFixedDeviceFacts) {
+  W()->settings().Set("device.model", "Pixel 7");
+  W()->settings().Set("device.os", "Android OS 14");
+  W()->settings().Set("device.language", "English");
+  W()->settings().Set("app_version", "1.0.5");
+  W()->settings().Set("title.support_mail", "help@example.com");
+  W()->settings().Set("title.product_title", "Summoner's Defence");
+  OpenTitle();
+  title()->OpenMailer();
+  const std::string body =
+      "%0A%0A%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D"
+      "%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%3D%0A%0A"
+      "Device%20%20%20%3A%20Pixel%207%0A"
+      "OS%20%20%20%20%20%20%20%3A%20Android%20OS%2014%0A"
+      "Ver%20%20%20%20%20%20%3A%201.0.5%0A"
+      "Language%20%3A%20English%0A";
+  EXPECT_EQ(Opened(),
+            std::vector<std::string>{"mailto:help@example.com?subject=Summoner%27s%20Defence&body=" + body});
+}
+
+TEST(UriEscape, EscapesAllButUnreservedAsUtf8) {
+  EXPECT_EQ(engine::EscapeUriData("aZ09-._~"), "aZ09-._~");
+  EXPECT_EQ(engine::EscapeUriData(" &=?/+%\n"), "%20%26%3D%3F%2F%2B%25%0A");
+  EXPECT_EQ(engine::EscapeUriData("削除"), "%E5%89%8A%E9%99%A4");
+  EXPECT_EQ(engine::EscapeUriData(""), "");
+}
+
+TEST(DownloadProgress, ShowsKilobytesUnderOneMegabyteAndMegabytesFromIt) {
+  EXPECT_EQ(game::Scene_Title::ProgressText(0, 1048575), "0.00KB / 1024.00KB");
+  EXPECT_EQ(game::Scene_Title::ProgressText(1048576, 3000000), "1.00MB / 2.86MB");
+}
+
+}  // namespace
