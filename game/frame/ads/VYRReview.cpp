@@ -2,7 +2,7 @@
 
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
-#include "game/frame/ads/UrlOpener.h"
+#include "engine/platform/UrlOpener.h"
 #include "game/frame/dialogs/CommonMessage.h"
 #include "game/frame/dialogs/Dialog_YesNo.h"
 
@@ -17,7 +17,7 @@ Dialog_YesNo* VYRReview::RequestReview(DialogRoot::DialogCallBack onFinish) {
   engine::World& w = world_;
   const std::string page = std::string(kStorePage) + _androidID;
   auto yes = [&w, page, onFinish] {
-    OpenUrl(w, page);
+    engine::UrlOpener::Of(w).OpenURL(page);
     if (onFinish) onFinish();
   };
   return CreatePopup(yes, onFinish);

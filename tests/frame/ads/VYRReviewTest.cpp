@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Settings.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/resource/Resources.h"
-#include "game/frame/ads/UrlOpener.h"
 #include "game/frame/ads/VYRReview.h"
 #include "game/frame/dialogs/Dialog_YesNo.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
+
+const std::vector<std::string>& Opened(engine::World& w) {
+  return static_cast<engine::LocalUrlOpener&>(engine::UrlOpener::Of(w)).opened();
+}
 
 struct ReviewTest : ::testing::TestWithParam<bool> {};
 
@@ -23,7 +27,7 @@ TEST_P(ReviewTest, YesOpensTheStorePageBeforeFinishingNoOnlyFinishes) {
   game::VYRReview review(*w);
   game::Dialog_YesNo* d = review.RequestReview([&] {
     ++finished;
-    at_finish = w->State<game::OpenedUrls>().urls;
+    at_finish = Opened(*w);
   });
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(w->RunUntil([d] { return d->State() == game::DialogBase::STATE::WAIT; }, 60));
@@ -34,7 +38,7 @@ TEST_P(ReviewTest, YesOpensTheStorePageBeforeFinishingNoOnlyFinishes) {
     EXPECT_EQ(at_finish, std::vector<std::string>{"market://details?id=com.example.touchgame"});
   else
     EXPECT_TRUE(at_finish.empty());
-  EXPECT_EQ(w->State<game::OpenedUrls>().urls.size(), yes ? 1u : 0u);
+  EXPECT_EQ(Opened(*w).size(), yes ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answer, ReviewTest, ::testing::Bool());
