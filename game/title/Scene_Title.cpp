@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/bundle/BundleCache.h"
 #include "engine/codec/UriEscape.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
@@ -15,6 +16,8 @@
 #include "game/frame/PlayerTelemetryManager.h"
 #include "game/frame/PrefabFactory.h"
 #include "game/frame/SceneControl.h"
+#include "game/frame/bundles/AssetBundleDownloadView.h"
+#include "game/frame/bundles/AssetBundleDownloader.h"
 #include "game/frame/dialogs/CommonMessage.h"
 #include "game/frame/dialogs/DialogCreater.h"
 #include "game/frame/dialogs/DialogRoot.h"
@@ -80,7 +83,8 @@ void Scene_Title::FixedUpdate() {
       break;
     }
     case STATE::DOWNLOAD_DATA:
-      SetProgress(_AssetBundleDownloader.GetDLCompSize(), _TotalSize);
+      if (const AssetBundleDownloader* d = _AssetBundleDownloader.Get())
+        SetProgress(d->GetDLCompSize(), _TotalSize);
       break;
     case STATE::DECIDE_WAIT:
       if (engine::Button* b = _StartButton.Get()) b->interactable = false;
@@ -106,20 +110,12 @@ void Scene_Title::FixedUpdate() {
   AppScene::FixedUpdate();
 }
 
-std::string Scene_Title::ProgressText(std::int64_t done, std::int64_t total) {
-  const bool mb = total >= 1048576;
-  const double unit = mb ? 1048576.0 : 1024.0;
-  char buf[96];
-  std::snprintf(buf, sizeof buf, mb ? "%.2fMB / %.2fMB" : "%.2fKB / %.2fKB", done / unit, total / unit);
-  return buf;
-}
-
 void Scene_Title::SetProgress(std::int64_t done, std::int64_t total) {
   // The text changes only with the figures, so a step without progress does no work.
   if (done == shown_done_ && total == shown_total_) return;
   shown_done_ = done;
   shown_total_ = total;
-  if (engine::Text* t = _AssetBundleDLText.Get()) t->text = ProgressText(done, total);
+  if (AssetBundleDownloadView* v = _AssetBundleDownloadView.Get()) v->SetProgress(done, total);
 }
 
 void Scene_Title::OnButtonStart() {
@@ -253,24 +249,32 @@ engine::Routine Scene_Title::ToDownloadMaster() {
     if (!isMasterDLError) co_await DownloadMaster();
   }
   isAssetBundleDLError = false;
+  AssetBundleDownloader* bundles = _AssetBundleDownloader.Get();
+  if (bundles == nullptr) {
+    world().log().Error("title: no asset bundle downloader in the scene; no bundles are fetched");
+    DoLogin();
+    co_return;
+  }
   if (g.IsOffline) {
     isAssetBundleDLError = true;
-    _AssetBundleDownloader.ForceDownloadOK();
+    bundles->ForceDownloadOK();
   } else {
     engine::Ref<Scene_Title> self(this);
-    _AssetBundleDownloader.DLList(world(), [self] {
+    bundles->DLList(DialogRoot::DialogCallBack([self] {
       Scene_Title* t = self.Get();
       if (t == nullptr) return;
       t->OpenOk(100051, 100052, 100053, [self] {
-        if (Scene_Title* s = self.Get()) {
-          s->isAssetBundleDLError = true;
-          s->_AssetBundleDownloader.ForceDownloadOK();
-        }
+        Scene_Title* s = self.Get();
+        if (s == nullptr) return;
+        s->isAssetBundleDLError = true;
+        if (AssetBundleDownloader* d = s->_AssetBundleDownloader.Get()) d->ForceDownloadOK();
       });
-    });
+    }));
   }
-  while (!_AssetBundleDownloader.IsDownloadList()) co_await engine::NextFrame();
-  if (_AssetBundleDownloader.IsNeedDownload()) {
+  while (_AssetBundleDownloader.Get() != nullptr && !_AssetBundleDownloader.Get()->IsDownloadList())
+    co_await engine::NextFrame();
+  if (_AssetBundleDownloader.Get() == nullptr) co_return;
+  if (_AssetBundleDownloader.Get()->IsNeedDownload()) {
     _TotalSize = GetTotalABSize();
     changeState(STATE::DOWNLOAD_DATA_CONFIRM);
     if (DialogCreater_OK* d = _ResourceDLDialog.Get();
@@ -294,7 +298,8 @@ engine::Routine Scene_Title::DownloadMaster() {
 }
 
 int Scene_Title::GetTotalABSize() const {
-  const std::int64_t total = _AssetBundleDownloader.GetTotalSize();
+  const AssetBundleDownloader* d = _AssetBundleDownloader.Get();
+  const std::int64_t total = d != nullptr ? d->GetTotalSize() : 0;
   return total > INT32_MAX ? INT32_MAX : static_cast<int>(total);
 }
 
@@ -308,7 +313,8 @@ void Scene_Title::ConfirmOK() {
 
 engine::Routine Scene_Title::CoDownload() {
   co_await DownloadAssetBundle();
-  if (_AssetBundleDownloader.IsDownloadFailed()) {
+  const AssetBundleDownloader* d = _AssetBundleDownloader.Get();
+  if (d == nullptr || d->IsDownloadFailed()) {
     // A failed download would never complete: the player is told and the title takes over again.
     OpenOk(100091, 100092, 100093, Weak(&Scene_Title::ErrorDL));
     co_return;
@@ -319,8 +325,11 @@ engine::Routine Scene_Title::CoDownload() {
 }
 
 engine::Routine Scene_Title::DownloadAssetBundle() {
-  _AssetBundleDownloader.DLAssetBundle();
-  while (!_AssetBundleDownloader.IsDownloadComplete() && !_AssetBundleDownloader.IsDownloadFailed())
+  AssetBundleDownloader* d = _AssetBundleDownloader.Get();
+  if (d == nullptr) co_return;
+  d->DLAssetBundle();
+  while (_AssetBundleDownloader.Get() != nullptr && !_AssetBundleDownloader.Get()->IsDownloadComplete() &&
+         !_AssetBundleDownloader.Get()->IsDownloadFailed())
     co_await engine::NextFrame();
 }
 
@@ -418,7 +427,10 @@ void Scene_Title::ClearCache() {
                                std::string("アプリのダウンロードデータをすべて削除しますか？"),
                                std::string("削除する"), std::string("キャンセル"),
                                DialogRoot::DialogCallBack([self] {
-                                 if (Scene_Title* t = self.Get()) TitleAssetStandIn::ClearAll(t->world());
+                                 Scene_Title* t = self.Get();
+                                 if (t == nullptr) return;
+                                 if (!engine::BundleCache::Of(t->world()).ClearAll())
+                                   t->world().log().Error("title: the bundle cache was not cleared in full");
                                }),
                                DialogRoot::DialogCallBack(nullptr));
 }
@@ -430,7 +442,8 @@ void Scene_Title::Describe(engine::TypeBuilder<Scene_Title>& t) {
       .Field("image_press_start", &Scene_Title::m_ImagePressStart)
       .Field("master_downloader", &Scene_Title::_MasterDownloader)
       .Field("asset_bundle_dl_view", &Scene_Title::_AssetBundleDLView)
-      .Field("asset_bundle_dl_text", &Scene_Title::_AssetBundleDLText)
+      .Field("asset_bundle_downloader", &Scene_Title::_AssetBundleDownloader)
+      .Field("asset_bundle_download_view", &Scene_Title::_AssetBundleDownloadView)
       .Field("version_text", &Scene_Title::_VersionText)
       .Field("start_button", &Scene_Title::_StartButton)
       .Field("bgm_player", &Scene_Title::_BGMPlayer)

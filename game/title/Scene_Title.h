@@ -13,10 +13,11 @@
 #include "engine/ui/Selectable.h"
 #include "game/frame/AppScene.h"
 #include "game/net/ApiRequests.h"
-#include "game/title/TitleAssetStandIn.h"
 
 namespace game {
 
+class AssetBundleDownloadView;
+class AssetBundleDownloader;
 class DialogCreater_OK;
 class MasterDownloader;
 class StaticBGM;
@@ -58,7 +59,8 @@ class Scene_Title : public AppScene {
   engine::Ref<engine::Image> m_ImagePressStart;
   engine::Ref<MasterDownloader> _MasterDownloader;
   engine::Ref<engine::SceneObject> _AssetBundleDLView;
-  engine::Ref<engine::Text> _AssetBundleDLText;  // the view's "done / total" text
+  engine::Ref<AssetBundleDownloader> _AssetBundleDownloader;
+  engine::Ref<AssetBundleDownloadView> _AssetBundleDownloadView;  // the view's gauge and "done / total"
   engine::Ref<engine::Text> _VersionText;
   engine::Ref<engine::Button> _StartButton;
   engine::Ref<StaticBGM> _BGMPlayer;
@@ -76,8 +78,6 @@ class Scene_Title : public AppScene {
   int TotalSize() const { return _TotalSize; }
   // The support mail's address for the device facts of this World.
   std::string MailerURL();
-  // "done / total", each "0.00KB", or "0.00MB" once the total reaches 1,048,576 bytes.
-  static std::string ProgressText(std::int64_t done, std::int64_t total);
 
   void Awake() override;
   void FixedUpdate() override;
@@ -110,7 +110,6 @@ class Scene_Title : public AppScene {
   std::unique_ptr<Api::Request::Standard::Check> connectCheckApi;
   std::unique_ptr<Api::Request::Standard::Myaccount> api;
   std::unique_ptr<Api::Request::User::Info> userInfoApi;
-  TitleAssetStandIn _AssetBundleDownloader;
   int _TotalSize = 0;
   bool start_flow_ = false;
   std::int64_t shown_done_ = -1;

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/bundle/BundleCache.h"
 #include "engine/codec/UriEscape.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/Attribution.h"
+#include "game/data/LocalData.h"
 #include "game/frame/SceneControl.h"
+#include "game/frame/bundles/AssetBundleDownloadView.h"
+#include "game/frame/bundles/AssetBundleDownloader.h"
+#include "tests/bundle/BundleTestSupport.h"
 #include "tests/title/TitleTestWorld.h"
 
 using Fault = tools::GameServer::Fault;
@@ -233,6 +240,103 @@ TEST_F(SceneTitleTest, MailerUrlForFixedDeviceFacts) {
             std::vector<std::string>{"mailto:help@example.com?subject=Summoner%27s%20Defence&body=" + body});
 }
 
+constexpr const char* kBundlePath = "AssetBundleResources/android/title_a.zip";
+
+// A finished player whose asset list names one bundle of this size, not cached.
+void OneBundle(tools::GameServer& server, int size) {
+  server.SetAssetList(nlohmann::json::array({{{"path", "title_a.zip"}, {"version", 1}, {"size", size}}}));
+}
+
+// The asset list fails after its retries: the downloader's notice, then the
+// title's, and the built-in list is taken.
+TEST_F(SceneTitleTest, AssetListFailureShowsBothNoticesAndTakesTheBuiltInList) {
+  SaveAccount(game::TutorialState::Finished);
+  server->ScriptFault("asset/info", Fault::WithStatus(500, 4));
+  OpenTitle();
+  title()->OnButtonStart();
+  ASSERT_TRUE(TapNotice({100091, 100092, 100093}));
+  ASSERT_TRUE(TapNotice({100051, 100052, 100053}));
+  game::AssetBundleDownloader* d = title()->_AssetBundleDownloader.Get();
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(Run([&] { return d->IsDownloadList(); }));
+  EXPECT_EQ(Count("asset/info"), 4);
+  const auto builtin = d->GetDefaultAssetBundleList(game::AssetBundleDownloader::kDefaultListName);
+  ASSERT_EQ(d->AssetBundleList().size(), builtin.size());
+  for (std::size_t i = 0; i < builtin.size(); ++i) EXPECT_EQ(d->AssetBundleList()[i].path, builtin[i].path);
+}
+
+// The confirmation names the size in MB as the dialog shows it; OK downloads
+// with the progress shown, stores the bundle and goes on to the login.
+TEST_F(SceneTitleTest, ConfirmedBundleDownloadShowsSizeProgressAndStoresTheBundle) {
+  struct Case {
+    int size;
+    const char* shown;
+  };
+  for (const Case c : {Case{3000000, "2"}, Case{1048575, "0"}}) {
+    SCOPED_TRACE(c.size);
+    Fresh();
+    SaveAccount(game::TutorialState::Finished);
+    OneBundle(*server, c.size);
+    server->PutFile(kBundlePath, bundle_test::MakeZip({{"a.txt", "bundle"}}));
+    OpenTitle();
+    title()->OnButtonStart();
+    game::Dialog_OK* confirm = nullptr;
+    ASSERT_TRUE(Run([&] { return (confirm = Open<game::Dialog_OK>()) != nullptr; }));
+    EXPECT_EQ(title()->State(), STATE::DOWNLOAD_DATA_CONFIRM);
+    EXPECT_EQ(title()->TotalSize(), c.size);
+    std::string expected = game::CommonMessage::Get(*W(), 100062);
+    const std::size_t at = expected.find("[[value]]");
+    ASSERT_NE(at, std::string::npos);
+    expected.replace(at, 9, c.shown);
+    EXPECT_EQ(confirm->message, expected);
+    confirm->OnButtonOK();
+    ASSERT_TRUE(Run([&] { return title()->State() == STATE::DOWNLOAD_DATA; }));
+    ASSERT_NE(title()->_AssetBundleDLView.Get(), nullptr);
+    EXPECT_TRUE(title()->_AssetBundleDLView.Get()->activeSelf());
+    game::AssetBundleDownloadView* view = title()->_AssetBundleDownloadView.Get();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->_Progress.Get(), nullptr);
+    EXPECT_EQ(view->_Progress.Get()->text, game::AssetBundleDownloadView::ProgressText(0, c.size));
+    ASSERT_TRUE(Run([&] { return title()->State() == STATE::DECIDE_WAIT; }));
+    EXPECT_EQ(view->_Progress.Get()->text, game::AssetBundleDownloadView::ProgressText(c.size, c.size));
+    EXPECT_FALSE(title()->_AssetBundleDLView.Get()->activeSelf());
+    EXPECT_TRUE(engine::BundleCache::Of(*W()).IsCached("title_a.zip", 1));
+    EXPECT_EQ(Count("user/info"), 1);
+  }
+}
+
+// A bundle that fails every attempt: the notice, then the title takes taps
+// again with the view hidden.
+TEST_F(SceneTitleTest, FailingBundleEndsInControlableWithTheViewHidden) {
+  SaveAccount(game::TutorialState::Finished);
+  OneBundle(*server, 3000000);
+  server->ScriptFault(kBundlePath, Fault::WithStatus(500, 10));
+  OpenTitle();
+  title()->OnButtonStart();
+  game::Dialog_OK* confirm = nullptr;
+  ASSERT_TRUE(Run([&] { return (confirm = Open<game::Dialog_OK>()) != nullptr; }));
+  confirm->OnButtonOK();
+  ASSERT_TRUE(TapNotice({100091, 100092, 100093}));
+  ASSERT_TRUE(Run([&] { return title()->State() == STATE::CONTROLABLE && !title()->IsStartFlowRunning(); }));
+  EXPECT_FALSE(title()->_AssetBundleDLView.Get()->activeSelf());
+  EXPECT_FALSE(engine::BundleCache::Of(*W()).IsCached("title_a.zip", 1));
+  EXPECT_EQ(Count("user/info"), 0);
+}
+
+// A table list naming an unsafe name writes only the safe table's cache file.
+TEST_F(SceneTitleTest, UnsafeTableNameInTheListWritesNoFile) {
+  SaveAccount(game::TutorialState::Finished);
+  server->ReplaceTable("list", R"([{"mstName":"../x","version":1},{"mstName":"MstItem","version":1}])");
+  OpenTitle();
+  title()->OnButtonStart();
+  ASSERT_TRUE(Run([&] { return title()->State() == STATE::DECIDE_WAIT; }));
+  const std::filesystem::path item = game::LocalData(*W()).PathOf("MstItem");
+  EXPECT_TRUE(std::filesystem::exists(item));
+  // "../x" would land beside the cache directory.
+  for (const auto& e : std::filesystem::recursive_directory_iterator(item.parent_path().parent_path()))
+    EXPECT_NE(e.path().filename(), "x.json") << e.path();
+}
+
 TEST(UriEscape, EscapesAllButUnreservedAsUtf8) {
   EXPECT_EQ(engine::EscapeUriData("aZ09-._~"), "aZ09-._~");
   EXPECT_EQ(engine::EscapeUriData(" &=?/+%\n"), "%20%26%3D%3F%2F%2B%25%0A");
@@ -241,8 +345,8 @@ TEST(UriEscape, EscapesAllButUnreservedAsUtf8) {
 }
 
 TEST(DownloadProgress, ShowsKilobytesUnderOneMegabyteAndMegabytesFromIt) {
-  EXPECT_EQ(game::Scene_Title::ProgressText(0, 1048575), "0.00KB / 1024.00KB");
-  EXPECT_EQ(game::Scene_Title::ProgressText(1048576, 3000000), "1.00MB / 2.86MB");
+  EXPECT_EQ(game::AssetBundleDownloadView::ProgressText(0, 1048575), "0.00KB / 1024.00KB");
+  EXPECT_EQ(game::AssetBundleDownloadView::ProgressText(1048576, 3000000), "1.00MB / 2.86MB");
 }
 
 }  // namespace

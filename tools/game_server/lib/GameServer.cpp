@@ -206,6 +206,8 @@ bool GameServer::Start(int port) {
     if (req.method == "GET" && path.rfind(kMasterPrefix, 0) == 0 && path.size() > kMasterPrefix.size() + 5 &&
         path.compare(path.size() - 5, 5, ".json") == 0) {
       answer = HandleTable(path.substr(kMasterPrefix.size(), path.size() - kMasterPrefix.size() - 5));
+    } else if (std::optional<std::string> file = req.method == "GET" ? FileAt(path) : std::nullopt) {
+      answer = {200, std::move(*file)};
     } else if (req.method == "POST") {
       const auto fields = ParseForm(req.body);
       std::map<std::string, std::string> form(fields.begin(), fields.end());
@@ -307,6 +309,18 @@ void GameServer::ReplaceTable(const std::string& name, const std::string& plain_
 void GameServer::SetAssetList(Json list) {
   std::lock_guard lock(mutex_);
   asset_list_ = std::move(list);
+}
+
+void GameServer::PutFile(const std::string& path, std::string body) {
+  std::lock_guard lock(mutex_);
+  files_[path] = std::move(body);
+}
+
+std::optional<std::string> GameServer::FileAt(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  const auto it = files_.find(path);
+  if (it == files_.end()) return std::nullopt;
+  return it->second;
 }
 
 void GameServer::SetMode(const std::string& mode) {

@@ -116,6 +116,8 @@ class GameServer {
   // Serves this plain JSON text (enciphered on the way out) for a table or "list".
   void ReplaceTable(const std::string& name, const std::string& plain_json);
   void SetAssetList(nlohmann::json list);
+  // Serves these bytes for a GET of path ("AssetBundleResources/android/a.zip"), as stored.
+  void PutFile(const std::string& path, std::string body);
   void SetMode(const std::string& mode);  // "normal", "maintenance", "version_up"
 
   std::vector<LoggedRequest> Requests() const;
@@ -130,6 +132,7 @@ class GameServer {
   std::optional<std::string> Decrypt(const std::string& cipher) const;
 
  private:
+  std::optional<std::string> FileAt(const std::string& path) const;
   struct Answer {
     int status = 200;
     std::string body;
@@ -159,6 +162,7 @@ class GameServer {
   nlohmann::json state_;
   std::map<std::string, std::vector<Fault>> faults_;
   std::map<std::string, std::string> replaced_tables_;
+  std::map<std::string, std::string> files_;
   std::optional<nlohmann::json> asset_list_;
   std::vector<LoggedRequest> requests_;
   int arrived_ = 0;
