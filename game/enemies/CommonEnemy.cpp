@@ -389,17 +389,9 @@ void CommonEnemy::OnDamage(BulletObject* bullet) {
 
 void CommonEnemy::SetBuff(int group_id) {
   EnemyObject::SetBuff(group_id);
-  const EnemyFactory* f = EnemyFactory::Instance(world());
-  for (const MstBuffDebuff& row : world().State<MasterTables>().Instance<MstBuffDebuff>().DataList()) {
-    if (row.group_id != group_id) continue;
-    if (row.type == BuffType::Buff) {
-      tints_.buff_cnt = buff_fade;
-      if (f != nullptr) SetMaterial(&f->buff_material);
-    } else if (row.type == BuffType::Debuff) {
-      tints_.debuff_cnt = debuff_fade;
-      if (f != nullptr) SetMaterial(&f->debuff_material);
-    }
-  }
+  if (const engine::Material* m =
+          tints_.StartBuffGroup(world(), EnemyFactory::Instance(world()), group_id, buff_fade, debuff_fade))
+    SetMaterial(m);
 }
 
 void CommonEnemy::StartBadStatusPoison() {

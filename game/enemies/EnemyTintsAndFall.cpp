@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "game/data/MasterTables.h"
 #include "game/enemies/EnemyFactory.h"
 
 namespace game {
@@ -14,6 +16,22 @@ const engine::Material& EnemyTints::Current(const EnemyFactory& f, bool poison, 
   if (poison) return f.poison_material;
   if (paralyze) return f.paralyze_material;
   return f.default_material;
+}
+
+const engine::Material* EnemyTints::StartBuffGroup(engine::World& world, const EnemyFactory* factory,
+                                                   int group_id, int buff_fade, int debuff_fade) {
+  const engine::Material* shown = nullptr;
+  for (const MstBuffDebuff& row : world.State<MasterTables>().Instance<MstBuffDebuff>().DataList()) {
+    if (row.group_id != group_id) continue;
+    if (row.type == BuffType::Buff) {
+      buff_cnt = buff_fade;
+      if (factory != nullptr) shown = &factory->buff_material;
+    } else if (row.type == BuffType::Debuff) {
+      debuff_cnt = debuff_fade;
+      if (factory != nullptr) shown = &factory->debuff_material;
+    }
+  }
+  return shown;
 }
 
 void EnemyDeathFall::Begin(engine::Random& random, float x, float speed) {

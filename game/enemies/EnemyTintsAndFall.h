@@ -3,6 +3,7 @@
 
 namespace engine {
 class Random;
+class World;
 struct Material;
 }  // namespace engine
 
@@ -32,6 +33,12 @@ struct EnemyTints {
   // (damage, buff, debuff), then a bad status (poison, paralyze), else the
   // default.
   const engine::Material& Current(const EnemyFactory& factory, bool poison, bool paralyze) const;
+
+  // Starts the tints of a buff group: each of its buff or debuff rows
+  // restarts that count. Returns the material of the group's last such row,
+  // the one to show (null without such a row or without a factory).
+  const engine::Material* StartBuffGroup(engine::World& world, const EnemyFactory* factory, int group_id,
+                                         int buff_fade, int debuff_fade);
 };
 
 // The fall an enemy dies in: a random spin and a slide away from the centre
