@@ -446,14 +446,7 @@ void CommonEnemy::OnDead() {
 }
 
 void CommonEnemy::updateDead() {
-  if (IsEnemyOutOfCanvas()) {
-    state = EnemyObjectState::END;
-    return;
-  }
-  fall_.Step(x, y, high, dead_bound, dead_bound_frame, dead_high_max, fall_speed);
-  if (engine::SceneObject* r = rotate.Get()) r->SetLocalRotation(fall_.rot);
-  if (engine::SceneObject* g = global_position.Get()) g->SetLocalPosition({x, y, 0});
-  if (engine::SceneObject* h = higher_position.Get()) h->SetLocalPosition({0, high, 0});
+  StepDeathFall(*this, fall_, dead_bound, dead_bound_frame, dead_high_max, fall_speed);
 }
 
 void CommonEnemy::Describe(engine::TypeBuilder<CommonEnemy>& t) {

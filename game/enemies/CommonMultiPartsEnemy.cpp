@@ -140,14 +140,7 @@ void CommonMultiPartsEnemy::OnDead() {
 }
 
 void CommonMultiPartsEnemy::updateDead() {
-  if (IsEnemyOutOfCanvas()) {
-    state = EnemyObjectState::END;
-    return;
-  }
-  fall_.Step(x, y, high, dead_bound, dead_bound_frame, dead_high_max, fall_speed);
-  if (engine::SceneObject* r = rotate.Get()) r->SetLocalRotation(fall_.rot);
-  if (engine::SceneObject* g = global_position.Get()) g->SetLocalPosition({x, y, 0});
-  if (engine::SceneObject* h = higher_position.Get()) h->SetLocalPosition({0, high, 0});
+  StepDeathFall(*this, fall_, dead_bound, dead_bound_frame, dead_high_max, fall_speed);
 }
 
 void CommonMultiPartsEnemy::Describe(engine::TypeBuilder<CommonMultiPartsEnemy>& t) {

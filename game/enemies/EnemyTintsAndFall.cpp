@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "game/data/MasterTables.h"
 #include "game/enemies/EnemyFactory.h"
+#include "game/enemies/EnemyObject.h"
 
 namespace game {
 
@@ -68,6 +69,18 @@ void EnemyDeathFall::Step(float& x, float& y, float& high, const engine::Curve& 
   x += add_x;
   y += add_y;
   rot += add_rot;
+}
+
+void StepDeathFall(EnemyObject& enemy, EnemyDeathFall& fall, const engine::Curve& bound, int bound_frame,
+                   float high_max, float fall_speed) {
+  if (enemy.IsEnemyOutOfCanvas()) {
+    enemy.state = EnemyObject::EnemyObjectState::END;
+    return;
+  }
+  fall.Step(enemy.x, enemy.y, enemy.high, bound, bound_frame, high_max, fall_speed);
+  if (engine::SceneObject* r = enemy.rotate.Get()) r->SetLocalRotation(fall.rot);
+  if (engine::SceneObject* g = enemy.global_position.Get()) g->SetLocalPosition({enemy.x, enemy.y, 0});
+  if (engine::SceneObject* h = enemy.higher_position.Get()) h->SetLocalPosition({0, enemy.high, 0});
 }
 
 }  // namespace game

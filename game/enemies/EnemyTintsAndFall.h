@@ -10,6 +10,7 @@ struct Material;
 namespace game {
 
 class EnemyFactory;
+class EnemyObject;
 
 // The step counts of the timed tints an enemy shows over its material
 // (damage, buff, debuff) and the choice of the material they leave.
@@ -61,5 +62,10 @@ struct EnemyDeathFall {
   void Step(float& x, float& y, float& high, const engine::Curve& bound, int bound_frame, float high_max,
             float fall_speed);
 };
+
+// One step of a dead enemy: END once it has left the canvas, otherwise the
+// fall's step, shown on the enemy's spin, ground and height nodes.
+void StepDeathFall(EnemyObject& enemy, EnemyDeathFall& fall, const engine::Curve& bound, int bound_frame,
+                   float high_max, float fall_speed);
 
 }  // namespace game
