@@ -1,43 +1,18 @@
 #pragma once
-#include <string>
-
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/reflect/TypeFwd.h"
-
-namespace engine {
-class Button;
-class Image;
-class SceneObject;
-class Text;
-}  // namespace engine
+#include "game/battle/controls/BattleTimerButtonView.h"
 
 namespace game {
 
 // The shield button's display: the raised mark, the broken timer with its
-// gauge, and the ban mark. Each part may be absent; an operation on an
-// absent part does nothing.
-class BattleShieldView : public engine::Component {
+// gauge, and the ban mark.
+class BattleShieldView : public BattleTimerButtonView {
  public:
   static void Describe(engine::TypeBuilder<BattleShieldView>& t);
-  engine::Ref<engine::Text> timer_text;
-  engine::Ref<engine::SceneObject> timer_root;
-  engine::Ref<engine::SceneObject> active_root;
-  engine::Ref<engine::SceneObject> ban_root;
-  engine::Ref<engine::Image> timer_gauge;
-  engine::Ref<engine::Button> button;
 
-  // Shows the raised mark.
-  void SetActive(bool on);
   // Shows the timer; the button is interactable exactly when not broken.
   void SetBroken(bool on);
   // Shows the ban mark; the button is interactable exactly when usable.
   void SetCanNotUse(bool on);
-  // The whole seconds, two digits at least ("09"), and the gauge's fill.
-  void SetTimer(int seconds, float fill);
-  // The number in decimal; nothing without a text.
-  static void SetText(engine::Text* text, int number);
-  static std::string TwoDigits(int seconds);
 };
 
 }  // namespace game
