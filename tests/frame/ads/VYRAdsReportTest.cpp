@@ -72,24 +72,30 @@ TEST_F(VYRAdsReport, ACountedViewingGrantsTheRewardAndTakesTheServersCount) {
   EXPECT_EQ(ads->dailyCount, 4);
 }
 
-// Neither an advert that never gets ready nor a player without an account
-// reaches the server, and neither is given anything.
+// Neither an advert service that never starts, nor an advert that never gets
+// ready, nor a player without an account reaches the server, and none of
+// them is given anything.
 TEST_F(VYRAdsReport, NothingIsReportedWithoutAReadyAdvertOrAnAccount) {
   struct Case {
     const char* name;
-    bool ready;
-    bool account;
+    bool started, ready, account;
     game::VYRAds::RESULT result;
+    const char* logged;
   };
-  const Case cases[] = {{"never ready", false, true, game::VYRAds::RESULT::FAILED},
-                        {"no account", true, false, game::VYRAds::RESULT::SUCCESS}};
+  const Case cases[] = {
+      {"never ready", true, false, true, game::VYRAds::RESULT::FAILED, "ads view cancel [ready]"},
+      {"no account", true, true, false, game::VYRAds::RESULT::SUCCESS, "item get"},
+      {"never started", false, true, true, game::VYRAds::RESULT::FAILED, "ads view cancel [initialize]"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    game::AdsService::Of(*w).started = c.started;
+    w->settings().Set("ads.starts", c.started);
     w->settings().Set("ads.ready", c.ready);
     if (!c.account) w->State<game::GlobalData>().SaveData.userData.userID = std::string();
     const int shows = game::AdsService::Of(*w).shows;
     ads->ShowAds();
-    if (!c.ready) {
+    if (!c.started || !c.ready) {
       // Ten waits of half a second: still waiting just before the fifth second.
       w->RunFrames(60 * 5 - 6);
       EXPECT_TRUE(ads->adsShowFlag);
@@ -98,12 +104,23 @@ TEST_F(VYRAdsReport, NothingIsReportedWithoutAReadyAdvertOrAnAccount) {
         *w, [&] { return !ads->adsShowFlag && !ads->IsReporting(); }, 10));
     w->RunFrames(5);
     EXPECT_EQ(ads->adsResult, c.result);
-    EXPECT_EQ(game::AdsService::Of(*w).shows, shows + (c.ready ? 1 : 0));
+    EXPECT_TRUE(w.log.Contains(engine::LogLevel::Info, c.logged));
+    EXPECT_EQ(game::AdsService::Of(*w).shows, shows + (c.started && c.ready ? 1 : 0));
     EXPECT_EQ(WatchAdsPosts(), 0);
     EXPECT_EQ(game::PlayerItemManager::GetItemAmount(*w, 1003), 0);
     EXPECT_FALSE(Saved());
   }
-  EXPECT_TRUE(w.log.Contains(engine::LogLevel::Info, "ads view cancel [ready]"));
+}
+
+TEST_F(VYRAdsReport, WithoutAGameIdTheAdvertServiceNeverStarts) {
+  game::AdsService::Of(*w).started = false;
+  w->settings().Set("ads.user_code", std::string());
+  ads->ShowAds();
+  w->RunFrames(60 * 6);
+  EXPECT_EQ(ads->adsResult, game::VYRAds::RESULT::FAILED);
+  EXPECT_FALSE(game::AdsService::Of(*w).IsInitialized());
+  EXPECT_TRUE(w.log.Contains(engine::LogLevel::Error, "no game id"));
+  EXPECT_EQ(WatchAdsPosts(), 0);
 }
 
 TEST_F(VYRAdsReport, AReportFailingForGoodGivesNothingAndTheNextViewingWaitsForItsOwnAnswer) {
