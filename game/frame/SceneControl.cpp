@@ -1,6 +1,8 @@
 #include "game/frame/SceneControl.h"
 
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/frame/ads/VYRAds.h"
 
 namespace game {
 
@@ -17,12 +19,11 @@ void SceneControl::SetNowScene(engine::World& world, SCENE scene) {
   world.State<State>().nowScene = scene;
 }
 
+void SceneControl::Describe(engine::TypeBuilder<SceneControl>& t) { t.Field("ads", &SceneControl::ads); }
+
 void SceneControl::Awake() {
   world().KeepAcrossScenes(&object());
   world().SetTargetFrameRate(60);
-  // The advert component joins this object when adverts exist; none is a valid state.
-  for (const auto& c : object().components())
-    if (c.get() != this && c->TypeName() == "VYRAds") ads_.Reset(c.get());
 }
 
 void SceneControl::FixedUpdate() {

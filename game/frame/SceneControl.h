@@ -3,14 +3,19 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/TypeFwd.h"
 
 namespace game {
+
+class VYRAds;
 
 // The one place where scenes are switched. Persistent; its state is the
 // World's (the requested and the last loaded scene), read and written through
 // the static operations below.
 class SceneControl : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<SceneControl>& t);
   enum class SCENE : int {
     INIT = 0,
     TITLE = 1,
@@ -49,11 +54,9 @@ class SceneControl : public engine::Component {
   void Awake() override;
   void FixedUpdate() override;
 
-  // The rewarded-advert component on the same object, when there is one.
-  engine::Component* ads() const { return ads_.Get(); }
-
- private:
-  engine::Ref<engine::Component> ads_;
+  // The rewarded-advert component (bound in the initial scene; empty is a
+  // valid state: a game without adverts).
+  engine::Ref<VYRAds> ads;
 };
 
 }  // namespace game

@@ -1,16 +1,51 @@
 #include "game/battle/scene/Scene_BattleDirectStart.h"
 
+#include <functional>
+
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/net/HttpClient.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
 #include "game/frame/SceneControl.h"
+#include "game/frame/bundles/AssetBundleDownloader.h"
+#include "game/net/ApiRequests.h"
+#include "game/net/URLAccess.h"
 
 namespace game {
 
 namespace {
 // The controller object of the initial scene.
 constexpr const char* kInitialSceneController = "Scene_Init";
+// How long a frame of the download waits for the network (milliseconds).
+constexpr int kNetWaitMs = 5;
+
+// Runs frames of 1/60 s until done holds; false when the frame bound is reached first.
+bool RunUntil(engine::World& world, const std::function<bool()>& done) {
+  for (int frame = 0; !done(); ++frame) {
+    if (frame == Scene_BattleDirectStart::kDownloadFrameLimit) return false;
+    world.Frame(engine::Time::kFixedDelta);
+    engine::HttpClient::Of(world).Wait(kNetWaitMs);
+  }
+  return true;
+}
+
+// The server's asset list into the downloader; false (logged) when it could not be had.
+bool TakeServerList(engine::World& world, AssetBundleDownloader& downloader) {
+  Api::Request::Asset::Info api(world);
+  while (true) {
+    api.Request();
+    if (!RunUntil(world, [&api] { return !api.IsApiWait(); })) break;
+    if (!api.IsApiError()) {
+      downloader.TakeList(api.result.response.manifest, "asset/info");
+      return true;
+    }
+    if (!api.IsRetry()) break;
+  }
+  world.log().Warning("battle start: the asset list could not be fetched; the built-in list is taken");
+  return false;
+}
 }  // namespace
 
 bool Scene_BattleDirectStart::StartUp(engine::World& world) {
@@ -35,8 +70,43 @@ bool Scene_BattleDirectStart::RequestBattle(engine::World& world, int area_id) {
   return true;
 }
 
+bool Scene_BattleDirectStart::DownloadBundles(engine::World& world) {
+  engine::Log& log = world.log();
+  engine::SceneObject* holder = world.CreateObject("AssetBundleDownloader");
+  AssetBundleDownloader* downloader = holder->AddComponent<AssetBundleDownloader>();
+  const SaveString& user = world.State<GlobalData>().SaveData.userData.userID;
+  const bool has_account = user && !user->empty();
+  bool taken = false;
+  if (!URLAccess::ApiURL(world).empty()) {
+    if (has_account)
+      taken = TakeServerList(world, *downloader);
+    else
+      log.Info("battle start: the save holds no account; the built-in asset list is taken");
+  }
+  if (!taken) downloader->ForceDownloadOK();
+  bool complete = !downloader->IsNeedDownload();
+  if (!complete && URLAccess::AssetBundleURL(world).empty()) {
+    log.Warning("battle start: " + std::to_string(downloader->GetTotalSize()) +
+                " bytes of bundles are missing and no content server is set; they stay missing");
+  } else if (!complete) {
+    log.Info("battle start: downloading " + std::to_string(downloader->GetTotalSize()) + " bytes of bundles");
+    downloader->DLAssetBundle();
+    if (!RunUntil(world, [downloader] { return downloader->IsDownloadComplete(); }))
+      log.Error("battle start: the bundle download did not end within " +
+                std::to_string(kDownloadFrameLimit) + " frames");
+    else if (downloader->IsDownloadFailed())
+      log.Error("battle start: the bundle download failed; the battle starts without the missing bundles");
+    complete = !downloader->IsNeedDownload();
+  }
+  world.DestroyNow(holder);
+  return complete;
+}
+
 bool Scene_BattleDirectStart::Begin(engine::World& world, int area_id) {
-  return StartUp(world) && RequestBattle(world, area_id);
+  if (!StartUp(world) || !Prepare(world, area_id)) return false;
+  DownloadBundles(world);
+  SceneControl::SetNowScene(world, SceneControl::SCENE::BATTLE);
+  return true;
 }
 
 bool Scene_BattleDirectStart::RequestTutorialBattle(engine::World& world) {

@@ -29,7 +29,19 @@ class Scene_BattleDirectStart {
   // loads on the next fixed step.
   static bool RequestBattle(engine::World& world, int area_id);
 
-  // StartUp, then RequestBattle.
+  // Takes the asset list as the title does and downloads the bundles missing
+  // from the bundle cache, running frames until the download has ended. The
+  // list is the game server's ("asset/info") when the api base is set and
+  // the save holds an account, else (or when the fetch fails) the built-in
+  // one. Without a content base nothing can be fetched: the missing bundles
+  // stay missing (logged). True when nothing is missing afterwards; a failed
+  // download is logged and the caller goes on, the loads of what is missing
+  // then failing as they do for any absent bundle.
+  static bool DownloadBundles(engine::World& world);
+  // The bound on the frames DownloadBundles runs (ten minutes of game time).
+  static constexpr int kDownloadFrameLimit = 60 * 600;
+
+  // StartUp, Prepare, DownloadBundles, then the battle scene is requested.
   static bool Begin(engine::World& world, int area_id);
 
   // The tutorial battle as the tutorial chain enters it: the save is read,

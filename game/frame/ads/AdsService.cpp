@@ -12,7 +12,12 @@ bool AdsService::IsSupported(engine::World& world) const {
   return world.settings().GetBool("ads.supported", true);
 }
 
-void AdsService::Initialize(engine::World& world, const std::string&) {
+void AdsService::Initialize(engine::World& world, const std::string& game_id) {
+  // The advert network knows the game by its id alone: without one it never starts.
+  if (game_id.empty()) {
+    world.log().Error("AdsService: no game id (setting \"ads.user_code\"); adverts do not start");
+    return;
+  }
   if (world.settings().GetBool("ads.starts", true)) started = true;
 }
 

@@ -12,7 +12,8 @@ namespace game {
 // advert network exists here: supported, started and ready as the settings
 // "ads.supported", "ads.starts", "ads.ready" say (all true unless set), and a
 // shown placement ends at once with the result of "ads.outcome"
-// ("finished" unless set; "skipped", "failed").
+// ("finished" unless set; "skipped", "failed"). Without a game id it never
+// starts (logged).
 struct AdsService {
   enum class Result { Finished, Skipped, Failed };
   bool started = false;

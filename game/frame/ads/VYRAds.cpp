@@ -41,12 +41,14 @@ void VYRAds::Describe(engine::TypeBuilder<VYRAds>& t) {
 
 void VYRAds::Awake() {
   api_ = std::make_unique<Api::Request::User::Ads>(world());
-  SetRewardItem();
   if (IsReachable(world()))
     AdsService::Of(world()).Initialize(world(), world().settings().GetString("ads.user_code"));
 }
 
 void VYRAds::Start() {
+  // Drawn once every object of the scene is awake, so that the icon's
+  // display-object factory is up.
+  SetRewardItem();
   Show(AdsButton, false);
   Show(MovieBonusDisactive, false);
 }
@@ -67,6 +69,10 @@ void VYRAds::SetRewardItem() {
 void VYRAds::SetDailyCount(int dCount, int disactiveHour, int disactiveMinute) {
   world().log().Info("setDailyCount" + std::to_string(dCount));
   dailyCount = dCount;
+  if (!counted_) {
+    counted_ = true;
+    SetRewardItem();
+  }
   if (dCount != 0) {
     Show(AdsButton, true);
     Show(MovieBonusDisactive, false);

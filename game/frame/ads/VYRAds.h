@@ -26,6 +26,13 @@ class ItemIcon;
 // Every report starts from a fresh answer (the request is Reset first), and
 // ShowAds does nothing while a report is still under way, so two viewings
 // never share one answer.
+//
+// It lives on the scene control object of the initial scene. The first
+// reward is drawn when the component starts (every object of the scene is
+// awake then, the icon's factory among them), which is before the save is
+// read: it is drawn again when the first count arrives (the button stays
+// hidden until that moment), so the first reward shown and granted is the
+// player's own.
 class VYRAds : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<VYRAds>& t);
@@ -69,6 +76,7 @@ class VYRAds : public engine::Component {
   std::unique_ptr<Api::Request::User::Ads> api_;
   MstAdsReward rewardItem_;
   bool reporting_ = false;
+  bool counted_ = false;  // a count has arrived since the component woke
 };
 
 }  // namespace game

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#include "game/data/MasterAccess.h"
 #include "game/data/MasterTables.h"
+#include "game/frame/PrefabName.h"
 #include "game/frame/ads/AdsRewardManager.h"
 #include "tests/support/TestWorld.h"
 
@@ -30,6 +35,30 @@ TEST(AdsRewardManager, NoRowInBandGivesOneContinueItem) {
   EXPECT_EQ(none.item_id, 1003);
   EXPECT_EQ(none.amount, 1);
   EXPECT_TRUE(w.log.Contains(engine::LogLevel::Error, "MstAdsReward has no row for total level 6"));
+}
+
+// The game's table: every level from its lowest band to its highest draws a
+// row, and every reward is an item with a master row and an icon.
+TEST(AdsRewardManager, TheGamesTableCoversEveryLevelWithRealItems) {
+  testing_support::GameWorld w;
+  game::MasterAccess(*w).LoadBuiltInTables();
+  const game::MasterTables& tables = w->State<game::MasterTables>();
+  const std::vector<game::MstAdsReward>& rows = tables.Instance<game::MstAdsReward>().DataList();
+  ASSERT_FALSE(rows.empty());
+  int low = rows[0].level_min, high = rows[0].level_max;
+  for (const game::MstAdsReward& row : rows) {
+    SCOPED_TRACE("row " + std::to_string(row.mst_id));
+    EXPECT_GT(row.rate, 0);
+    EXPECT_GT(row.amount, 0);
+    EXPECT_NE(tables.Get<game::MstItem>(row.item_id), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(TEST_CONTENT_DIR) / "Prefabs/ItemIcon" /
+                                        (game::PrefabName::ItemIcon(row.item_id) + ".json")));
+    low = std::min(low, row.level_min);
+    high = std::max(high, row.level_max);
+  }
+  EXPECT_LE(low, 1);
+  for (int level = low; level <= high; ++level)
+    ASSERT_GT(game::AdsRewardManager::RateSum(rows, level), 0) << "level " << level;
 }
 
 }  // namespace

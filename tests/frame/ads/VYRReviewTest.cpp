@@ -21,6 +21,8 @@ TEST_P(ReviewTest, YesOpensTheStorePageBeforeFinishingNoOnlyFinishes) {
   auto host = w->resources().LoadTemplate("System/Dialogs");
   ASSERT_TRUE(host);
   w->Instantiate(*host);
+  // The game's own package id is a setting of the product.
+  EXPECT_EQ(game::VYRReview(*w)._androidID, "com.touchguardians.game");
   w->settings().Set("store.android_id", "com.example.touchgame");
   std::vector<std::string> at_finish;
   int finished = 0;
