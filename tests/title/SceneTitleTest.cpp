@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "engine/bundle/BundleCache.h"
 #include "engine/codec/UriEscape.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/Attribution.h"
+#include "engine/resource/Resources.h"
+#include "engine/ui/Graphic.h"
 #include "game/data/LocalData.h"
 #include "game/frame/SceneControl.h"
 #include "game/frame/bundles/AssetBundleDownloadView.h"
 #include "game/frame/bundles/AssetBundleDownloader.h"
+#include "game/net/ConnectionView.h"
 #include "tests/bundle/BundleTestSupport.h"
 #include "tests/title/TitleTestWorld.h"
 
@@ -67,8 +73,101 @@ TEST_F(SceneTitleTest, CancelledSignUpReturnsAndTheNextTapShowsTheWindowAgain) {
   ASSERT_TRUE(Run([&] { return title()->State() == STATE::CONTROLABLE && !title()->IsStartFlowRunning(); }));
   EXPECT_EQ(Count("standard/myaccount"), 0);
   ASSERT_TRUE(Run([&] { return AnyWindow() == nullptr; }));
+  game::ConnectionView* strip = game::ConnectionView::Instance(*W());
+  ASSERT_NE(strip, nullptr);
+  EXPECT_TRUE(W()->RunUntil([&] { return !strip->IsWorking(); }, 400));  // the indicator ends
   title()->OnButtonStart();
   ASSERT_TRUE(Run([&] { return Window() != nullptr; }));
+}
+
+// A resource root at `at` showing `root` through links, except `file`
+// (relative), which holds `text` or is absent.
+void MirrorExcept(const std::filesystem::path& root, const std::filesystem::path& at,
+                  const std::filesystem::path& file, const std::optional<std::string>& text) {
+  namespace fs = std::filesystem;
+  fs::path from = root;
+  fs::path to = at;
+  for (auto part = file.begin(); part != file.end(); ++part) {
+    for (const auto& e : fs::directory_iterator(from))
+      if (e.path().filename() != *part) fs::create_symlink(e.path(), to / e.path().filename());
+    if (std::next(part) == file.end()) {
+      if (text) std::ofstream(to / *part) << *text;
+      return;
+    }
+    from /= *part;
+    to /= *part;
+    fs::create_directory(to);
+  }
+}
+
+// What cannot be shown does not hold the start flow: a sign-up window that
+// does not arrive, or arrives without its component, counts as cancelled; a
+// notice that cannot be opened runs its close step at once (here the
+// version-up's). Each is logged; with the resources whole again the next tap
+// shows the window.
+TEST_F(SceneTitleTest, WhatCannotBeShownEndsTheFlowAndTheNextTapShowsTheWindow) {
+  constexpr const char* kWindowFile = "Prefabs/Dialogs/SignUp.json";
+  const auto window_text = W()->resources().LoadText(kWindowFile);
+  ASSERT_TRUE(window_text.has_value());
+  nlohmann::json bare = nlohmann::json::parse(*window_text);
+  auto& parts = bare["components"];
+  parts.erase(std::remove_if(parts.begin(), parts.end(),
+                             [](const nlohmann::json& c) { return c.value("type", "") == "SignUpWindow"; }),
+              parts.end());
+  struct Case {
+    const char* name;
+    const char* file;
+    std::optional<std::string> text;
+    bool version_up;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"window missing", kWindowFile, std::nullopt, false, "did not arrive; sign-up cancelled"},
+      {"window unreadable", kWindowFile, std::string("{ not a template"), false,
+       "did not arrive; sign-up cancelled"},
+      {"window without its component", kWindowFile, bare.dump(), false,
+       "has no SignUpWindow; sign-up cancelled"},
+      {"notice missing", "Prefabs/Dialogs/Dialog_OK.json", std::nullopt, true, "its close step runs now"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    if (c.version_up) server->ScriptFault("standard/check", Fault::WithCode(2201));
+    OpenTitle();
+    testing_support::TempDir tree;
+    const std::filesystem::path real_root = W()->resources().Root();
+    MirrorExcept(real_root, tree.path(), c.file, c.text);
+    W()->resources().SetRoot(tree.path());
+    W()->resources().ReleaseUnused();
+    title()->OnButtonStart();
+    ASSERT_TRUE(
+        Run([&] { return title()->State() == STATE::CONTROLABLE && !title()->IsStartFlowRunning(); }));
+    EXPECT_TRUE(W().log.Contains(engine::LogLevel::Error, c.logged));
+    EXPECT_EQ(Count("standard/myaccount"), 0);
+    EXPECT_EQ(W()->Find("SignUp"), nullptr);
+    EXPECT_EQ(Opened(), c.version_up ? std::vector<std::string>{W()->settings().GetString("url.store")}
+                                     : std::vector<std::string>{});
+    W()->resources().SetRoot(real_root);
+    W()->resources().ReleaseUnused();
+    title()->OnButtonStart();
+    ASSERT_TRUE(Run([&] { return Window() != nullptr; }));
+  }
+}
+
+// A check notice that cannot be opened goes on at once, offline: a named
+// player's login is not sent.
+TEST_F(SceneTitleTest, CheckNoticeThatCannotBeOpenedGoesOnOffline) {
+  SaveAccount(game::TutorialState::Prologue);
+  server->ScriptFault("standard/check", Fault::WithStatus(500, 4));
+  OpenTitle();
+  testing_support::TempDir tree;
+  MirrorExcept(W()->resources().Root(), tree.path(), "Prefabs/Dialogs/Dialog_OK.json", std::nullopt);
+  W()->resources().SetRoot(tree.path());
+  W()->resources().ReleaseUnused();
+  title()->OnButtonStart();
+  ASSERT_TRUE(Run([&] { return title()->State() == STATE::DECIDE_WAIT; }));
+  EXPECT_TRUE(global().IsOffline);
+  EXPECT_EQ(Count("user/info"), 0);
+  EXPECT_TRUE(W().log.Contains(engine::LogLevel::Error, "the notice 100031 could not be opened"));
 }
 
 // The start button of the window follows the agreement toggle.
@@ -180,6 +279,7 @@ TEST_F(SceneTitleTest, FinishedPlayerDownloadsLogsInAndGoesHome) {
   EXPECT_EQ(global().Coin, account["stone_count"].get<int>());
   EXPECT_EQ(global().FreeCoin, account["free_stone_count"].get<int>());
   EXPECT_FALSE(global().IsOffline);
+  EXPECT_TRUE(W().log.Contains(engine::LogLevel::Info, "[af_login]login:1"));  // the login event
   ASSERT_TRUE(W()->RunUntil([&] { return W()->CurrentSceneName() == "Scene_HomeMenu"; }, 200));
 }
 
@@ -194,6 +294,8 @@ TEST_F(SceneTitleTest, FinishedPlayerWithTheServerDownPlaysOfflineToTheHomeMenu)
   ASSERT_TRUE(TapNotice({100041, 100042, 100043}));
   ASSERT_TRUE(Run([&] { return title()->State() == STATE::DECIDE_WAIT; }));
   EXPECT_EQ(Count("user/info"), 0);
+  EXPECT_EQ(Count("asset/info"), 0);
+  EXPECT_EQ(Count("resource/master/MstItem.json"), 0);  // the built-in tables stay
   ASSERT_TRUE(W()->RunUntil([&] { return W()->CurrentSceneName() == "Scene_HomeMenu"; }, 200));
 }
 
@@ -247,22 +349,39 @@ void OneBundle(tools::GameServer& server, int size) {
   server.SetAssetList(nlohmann::json::array({{{"path", "title_a.zip"}, {"version", 1}, {"size", size}}}));
 }
 
-// The asset list fails after its retries: the downloader's notice, then the
-// title's, and the built-in list is taken.
+// The asset list fails: after its retries the downloader's notice, after a
+// maintenance or version-up answer that code's notice (whose return to the
+// title changes nothing here); then the title's notice, and the built-in
+// list is taken.
 TEST_F(SceneTitleTest, AssetListFailureShowsBothNoticesAndTakesTheBuiltInList) {
-  SaveAccount(game::TutorialState::Finished);
-  server->ScriptFault("asset/info", Fault::WithStatus(500, 4));
-  OpenTitle();
-  title()->OnButtonStart();
-  ASSERT_TRUE(TapNotice({100091, 100092, 100093}));
-  ASSERT_TRUE(TapNotice({100051, 100052, 100053}));
-  game::AssetBundleDownloader* d = title()->_AssetBundleDownloader.Get();
-  ASSERT_NE(d, nullptr);
-  ASSERT_TRUE(Run([&] { return d->IsDownloadList(); }));
-  EXPECT_EQ(Count("asset/info"), 4);
-  const auto builtin = d->GetDefaultAssetBundleList(game::AssetBundleDownloader::kDefaultListName);
-  ASSERT_EQ(d->AssetBundleList().size(), builtin.size());
-  for (std::size_t i = 0; i < builtin.size(); ++i) EXPECT_EQ(d->AssetBundleList()[i].path, builtin[i].path);
+  struct Case {
+    const char* name;
+    Fault fault;
+    Ids first;
+    int requests;
+  };
+  const Case cases[] = {{"500 x 4", Fault::WithStatus(500, 4), {100091, 100092, 100093}, 4},
+                        {"maintenance", Fault::WithCode(2200), {22001, 22002, 22003}, 1},
+                        {"version up", Fault::WithCode(2201), kVersionUp, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    SaveAccount(game::TutorialState::Finished);
+    server->ScriptFault("asset/info", c.fault);
+    OpenTitle();
+    title()->OnButtonStart();
+    ASSERT_TRUE(TapNotice(c.first));
+    ASSERT_TRUE(TapNotice({100051, 100052, 100053}));
+    game::AssetBundleDownloader* d = title()->_AssetBundleDownloader.Get();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(Run([&] { return d->IsDownloadList(); }));
+    EXPECT_EQ(Count("asset/info"), c.requests);
+    // The flow goes on (to the confirmation or the login).
+    EXPECT_TRUE(Run([&] { return title()->State() != STATE::CONTROLABLE; }));
+    const auto builtin = d->GetDefaultAssetBundleList(game::AssetBundleDownloader::kDefaultListName);
+    ASSERT_EQ(d->AssetBundleList().size(), builtin.size());
+    for (std::size_t i = 0; i < builtin.size(); ++i) EXPECT_EQ(d->AssetBundleList()[i].path, builtin[i].path);
+  }
 }
 
 // The confirmation names the size in MB as the dialog shows it; OK downloads
@@ -297,8 +416,19 @@ TEST_F(SceneTitleTest, ConfirmedBundleDownloadShowsSizeProgressAndStoresTheBundl
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->_Progress.Get(), nullptr);
     EXPECT_EQ(view->_Progress.Get()->text, game::AssetBundleDownloadView::ProgressText(0, c.size));
+    const engine::Image* gauge = view->_Gauge.Get();
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->type, engine::Image::Type::Filled);
+    EXPECT_FLOAT_EQ(gauge->fill_amount, 0.0f);
+    // The login follows one second after the last bundle.
+    const game::AssetBundleDownloader* downloader = title()->_AssetBundleDownloader.Get();
+    ASSERT_TRUE(Run([&] { return downloader->IsDownloadComplete(); }));
+    const double done_at = W()->time().time;
+    ASSERT_TRUE(Run([&] { return title()->State() != STATE::DOWNLOAD_DATA; }));
+    EXPECT_GE(W()->time().time - done_at, 1.0 - 1e-9);
     ASSERT_TRUE(Run([&] { return title()->State() == STATE::DECIDE_WAIT; }));
     EXPECT_EQ(view->_Progress.Get()->text, game::AssetBundleDownloadView::ProgressText(c.size, c.size));
+    EXPECT_FLOAT_EQ(gauge->fill_amount, 1.0f);
     EXPECT_FALSE(title()->_AssetBundleDLView.Get()->activeSelf());
     EXPECT_TRUE(engine::BundleCache::Of(*W()).IsCached("title_a.zip", 1));
     EXPECT_EQ(Count("user/info"), 1);

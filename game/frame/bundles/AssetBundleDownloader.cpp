@@ -101,8 +101,21 @@ engine::Routine AssetBundleDownloader::ListRoutine(DialogRoot::DialogCallBack er
     if (!api->IsRetry()) break;
   }
   engine::World& w = world();
-  api->ErrorAction(
-      [&w, errorCallback] { DialogRoot::OpenDialog_OK(w, 100091, 100092, 100093, errorCallback); }, false);
+  const Api::Response::Base& answer = api->Answer();
+  if (answer.code == Api::Response::Base::CODE_MAINTENANCE ||
+      answer.code == Api::Response::Base::CODE_VERSION_UP) {
+    // The code's own notice closes into the title scene; at the title that
+    // request changes nothing, so the caller's error step follows it or the
+    // caller would wait for the list for ever.
+    std::function<void()> to_title = Api::CommunicationBase::ApiErrorCallBackTitle(w);
+    DialogRoot::OpenDialog_OK(w, answer.GetErrorTitle(), answer.GetErrorBody(), answer.GetErrorButton1(),
+                              [to_title, errorCallback] {
+                                to_title();
+                                if (errorCallback) errorCallback();
+                              });
+    co_return;
+  }
+  DialogRoot::OpenDialog_OK(w, 100091, 100092, 100093, errorCallback);
 }
 
 bool AssetBundleDownloader::IsCached(const AssetData& e) const {

@@ -36,6 +36,9 @@ class AssetBundleDownloader : public engine::Component {
 
   void Awake() override;
 
+  // Fetches the list from "asset/info" (three retries). A failure shows the
+  // notice 100091-100093, a maintenance or version-up answer that code's own
+  // notice; errorCallback runs when either closes.
   void DLList(DialogRoot::DialogCallBack errorCallback);
   void ForceDownloadOK();
   std::vector<AssetData> GetDefaultAssetBundleList(std::string_view dataName);
