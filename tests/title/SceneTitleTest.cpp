@@ -15,6 +15,7 @@
 #include "game/frame/SceneControl.h"
 #include "game/frame/bundles/AssetBundleDownloadView.h"
 #include "game/frame/bundles/AssetBundleDownloader.h"
+#include "game/frame/dialogs/Dialog_YesNo.h"
 #include "game/net/ConnectionView.h"
 #include "tests/bundle/BundleTestSupport.h"
 #include "tests/title/TitleTestWorld.h"
@@ -53,7 +54,12 @@ TEST_F(SceneTitleTest, NewPlayerSignsUpAndGoesToTheTutorial) {
   // The pass reaches no log line.
   EXPECT_TRUE(net_test::LogHoldsNone(W().log, {*user().uuid}));
   ASSERT_EQ(title()->Cnt(), -1);  // restarted by the change, raised after each step
-  W()->RunFixedSteps(61);
+  W()->RunFixedSteps(1);
+  // The start button is out of use, and a tap outside CONTROLABLE is ignored.
+  EXPECT_FALSE(title()->_StartButton.Get()->interactable);
+  title()->OnButtonStart();
+  EXPECT_EQ(Count("standard/check"), 1);
+  W()->RunFixedSteps(60);
   EXPECT_EQ(title()->State(), STATE::DECIDE_WAIT);
   EXPECT_EQ(title()->Cnt(), 60);
   W()->RunFixedSteps(1);
@@ -343,6 +349,45 @@ TEST_F(SceneTitleTest, MailerUrlForFixedDeviceFacts) {
 }
 
 constexpr const char* kBundlePath = "AssetBundleResources/android/title_a.zip";
+
+// The scene's tool buttons: the social page and the manual open; the cache
+// button asks first, "no" keeps the downloaded bundles and "yes" clears them.
+TEST_F(SceneTitleTest, ToolButtonsOpenTheirPagesAndClearTheCacheOnYes) {
+  server->PutFile(kBundlePath, bundle_test::MakeZip({{"a.txt", "bundle"}}));
+  engine::BundleCache& cache = engine::BundleCache::Of(*W());
+  auto stored = cache.LoadOrDownload(server->BaseUrl() + kBundlePath, 1);
+  ASSERT_TRUE(Run([&] { return stored->IsDone(); }));
+  stored.reset();
+  ASSERT_TRUE(cache.IsCached("title_a.zip", 1));
+  OpenTitle();
+  auto click = [&](const char* name) {
+    engine::SceneObject* o = W()->Find(std::string("Title/UI/") + name);
+    ASSERT_NE(o, nullptr) << name;
+    ASSERT_NE(o->GetComponent<engine::Button>(), nullptr) << name;
+    o->GetComponent<engine::Button>()->Click();
+  };
+  click("ButtonTwitter");
+  click("ButtonManual");
+  EXPECT_EQ(Opened(), (std::vector<std::string>{W()->settings().GetString("url.social"),
+                                                W()->settings().GetString("url.online_manual")}));
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    click("ButtonClearCache");
+    game::Dialog_YesNo* ask = nullptr;
+    ASSERT_TRUE(Run([&] { return (ask = Open<game::Dialog_YesNo>()) != nullptr; }));
+    EXPECT_EQ(ask->title, "キャッシュクリア");
+    EXPECT_EQ(ask->message, "アプリのダウンロードデータをすべて削除しますか？");
+    EXPECT_EQ(ask->button_text_yes, "削除する");
+    EXPECT_EQ(ask->button_text_no, "キャンセル");
+    ask->OnButtonResult(yes);
+    // The answer's step runs once the dialog has closed.
+    ASSERT_TRUE(Run([&] {
+      return game::DialogRoot::Instance(*W())->object().GetComponentInChildren<game::Dialog_YesNo>() ==
+             nullptr;
+    }));
+    EXPECT_EQ(cache.IsCached("title_a.zip", 1), !yes);
+  }
+}
 
 // A finished player whose asset list names one bundle of this size, not cached.
 void OneBundle(tools::GameServer& server, int size) {
