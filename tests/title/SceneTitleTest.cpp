@@ -305,26 +305,37 @@ TEST_F(SceneTitleTest, FinishedPlayerWithTheServerDownPlaysOfflineToTheHomeMenu)
   ASSERT_TRUE(W()->RunUntil([&] { return W()->CurrentSceneName() == "Scene_HomeMenu"; }, 200));
 }
 
-// Login failures: after retries the notice and DECIDE_WAIT offline; a
-// version-up gives the title back in CONTROLABLE instead of holding LOGIN.
+// Login failures: after retries, or at a maintenance answer (an ordinary
+// failure here), the notice and DECIDE_WAIT offline; a version-up gives the
+// title back in CONTROLABLE with the store page instead of holding LOGIN.
 TEST_F(SceneTitleTest, LoginFailuresEndInTheirStates) {
-  SaveAccount(game::TutorialState::Prologue);
-  server->ScriptFault("user/info", Fault::WithStatus(500, 4));
-  OpenTitle();
-  title()->OnButtonStart();
-  ASSERT_TRUE(TapNotice(kOffline));
-  ASSERT_TRUE(Run([&] { return title()->State() == STATE::DECIDE_WAIT; }));
-  EXPECT_TRUE(global().IsOffline);
-  EXPECT_EQ(Count("user/info"), 4);
-
-  Fresh();
-  SaveAccount(game::TutorialState::Prologue);
-  server->ScriptFault("user/info", Fault::WithCode(2201));
-  OpenTitle();
-  title()->OnButtonStart();
-  ASSERT_TRUE(TapNotice(kVersionUp));
-  ASSERT_TRUE(Run([&] { return title()->State() == STATE::CONTROLABLE && !title()->IsStartFlowRunning(); }));
-  EXPECT_EQ(Opened(), std::vector<std::string>{W()->settings().GetString("url.store")});
+  struct Case {
+    const char* name;
+    Fault fault;
+    Ids ids;
+    STATE state;
+    int requests;
+  };
+  const Case cases[] = {{"500 x 4", Fault::WithStatus(500, 4), kOffline, STATE::DECIDE_WAIT, 4},
+                        {"maintenance", Fault::WithCode(2200), kOffline, STATE::DECIDE_WAIT, 1},
+                        {"version up", Fault::WithCode(2201), kVersionUp, STATE::CONTROLABLE, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    SaveAccount(game::TutorialState::Prologue);
+    server->ScriptFault("user/info", c.fault);
+    OpenTitle();
+    title()->OnButtonStart();
+    ASSERT_TRUE(TapNotice(c.ids));
+    const bool version_up = c.state == STATE::CONTROLABLE;
+    // CONTROLABLE also holds while the flow runs; back in it, the flow has ended.
+    ASSERT_TRUE(
+        Run([&] { return title()->State() == c.state && !(version_up && title()->IsStartFlowRunning()); }));
+    EXPECT_EQ(Count("user/info"), c.requests);
+    EXPECT_EQ(global().IsOffline, !version_up);
+    EXPECT_EQ(Opened(), version_up ? std::vector<std::string>{W()->settings().GetString("url.store")}
+                                   : std::vector<std::string>{});
+  }
 }
 
 // The support mail for fixed device facts, byte for byte.
@@ -350,9 +361,10 @@ TEST_F(SceneTitleTest, MailerUrlForFixedDeviceFacts) {
 
 constexpr const char* kBundlePath = "AssetBundleResources/android/title_a.zip";
 
-// The scene's tool buttons: the social page and the manual open; the cache
-// button asks first, "no" keeps the downloaded bundles and "yes" clears them.
-TEST_F(SceneTitleTest, ToolButtonsOpenTheirPagesAndClearTheCacheOnYes) {
+// The scene as it wakes: the version shown, the download view hidden. Its
+// tool buttons: the social page and the manual open; the cache button asks first, "no" keeps the downloaded
+// bundles and "yes" clears them.
+TEST_F(SceneTitleTest, WakingShowsTheVersionAndTheToolButtonsWork) {
   server->PutFile(kBundlePath, bundle_test::MakeZip({{"a.txt", "bundle"}}));
   engine::BundleCache& cache = engine::BundleCache::Of(*W());
   auto stored = cache.LoadOrDownload(server->BaseUrl() + kBundlePath, 1);
@@ -360,6 +372,8 @@ TEST_F(SceneTitleTest, ToolButtonsOpenTheirPagesAndClearTheCacheOnYes) {
   stored.reset();
   ASSERT_TRUE(cache.IsCached("title_a.zip", 1));
   OpenTitle();
+  EXPECT_EQ(title()->_VersionText.Get()->text, "Ver " + W()->settings().GetString("app_version"));
+  EXPECT_FALSE(title()->_AssetBundleDLView.Get()->activeSelf());
   auto click = [&](const char* name) {
     engine::SceneObject* o = W()->Find(std::string("Title/UI/") + name);
     ASSERT_NE(o, nullptr) << name;
@@ -455,6 +469,7 @@ TEST_F(SceneTitleTest, ConfirmedBundleDownloadShowsSizeProgressAndStoresTheBundl
     EXPECT_EQ(confirm->message, expected);
     confirm->OnButtonOK();
     ASSERT_TRUE(Run([&] { return title()->State() == STATE::DOWNLOAD_DATA; }));
+    title()->ConfirmOK();  // taken only in DOWNLOAD_DATA_CONFIRM
     ASSERT_NE(title()->_AssetBundleDLView.Get(), nullptr);
     EXPECT_TRUE(title()->_AssetBundleDLView.Get()->activeSelf());
     game::AssetBundleDownloadView* view = title()->_AssetBundleDownloadView.Get();
@@ -476,6 +491,7 @@ TEST_F(SceneTitleTest, ConfirmedBundleDownloadShowsSizeProgressAndStoresTheBundl
     EXPECT_FLOAT_EQ(gauge->fill_amount, 1.0f);
     EXPECT_FALSE(title()->_AssetBundleDLView.Get()->activeSelf());
     EXPECT_TRUE(engine::BundleCache::Of(*W()).IsCached("title_a.zip", 1));
+    EXPECT_EQ(Count(kBundlePath), 1);
     EXPECT_EQ(Count("user/info"), 1);
   }
 }

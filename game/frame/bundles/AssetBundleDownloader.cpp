@@ -20,6 +20,7 @@ void AssetBundleDownloader::Describe(engine::TypeBuilder<AssetBundleDownloader>&
 
 void AssetBundleDownloader::Awake() {
   _CompleteList.clear();
+  complete_size_ = 0;
   _IsDownloadComplete = false;
   download_failed_ = false;
 }
@@ -135,15 +136,7 @@ std::int64_t AssetBundleDownloader::GetTotalSize() const {
   return total;
 }
 
-std::int64_t AssetBundleDownloader::GetDLCompSize() const {
-  std::int64_t total = 0;
-  for (const std::string& path : _CompleteList) {
-    const auto it = std::find_if(_AssetBundleList.begin(), _AssetBundleList.end(),
-                                 [&](const AssetData& e) { return e.path == path; });
-    if (it != _AssetBundleList.end()) total += it->size;
-  }
-  return total;
-}
+std::int64_t AssetBundleDownloader::GetDLCompSize() const { return complete_size_; }
 
 void AssetBundleDownloader::DLAssetBundle() {
   // A new run reports on itself alone.
@@ -196,6 +189,7 @@ engine::Routine AssetBundleDownloader::DownloadRoutine() {
       co_return;
     }
     _CompleteList.push_back(e.path);
+    complete_size_ += e.size;
   }
   _IsDownloadComplete = true;
 }
