@@ -12,6 +12,8 @@
 #include "engine/resource/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/LocalData.h"
+#include "game/data/MasterTables.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/frame/SceneControl.h"
 #include "game/frame/bundles/AssetBundleDownloadView.h"
 #include "game/frame/bundles/AssetBundleDownloader.h"
@@ -274,11 +276,19 @@ TEST_F(SceneTitleTest, RetriedAccountRequestShowsOneWindow) {
 TEST_F(SceneTitleTest, FinishedPlayerDownloadsLogsInAndGoesHome) {
   SaveAccount(game::TutorialState::Finished);
   server->ReplaceTable("list", R"([{"mstName":"MstItem","version":1}])");
+  std::ifstream shipped(std::string(TEST_CONTENT_DIR) + "/master/MstItem.json");
+  nlohmann::json items = nlohmann::json::parse(shipped);
+  items[0]["name"] = "Fresh jewel";
+  server->ReplaceTable("MstItem", items.dump());
   OpenTitle();
   title()->OnButtonStart();
   ASSERT_TRUE(Run([&] { return title()->State() == STATE::DECIDE_WAIT; }));
   EXPECT_EQ(Count("resource/master/list.json"), 1);
   EXPECT_EQ(Count("resource/master/MstItem.json"), 1);
+  const game::MstItem* item =
+      W()->State<game::MasterTables>().Get<game::MstItem>(items[0]["mst_id"].get<int>());
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->name, "Fresh jewel");  // the table reloaded
   EXPECT_EQ(Count("user/info"), 1);
   EXPECT_EQ(Count("standard/myaccount"), 1);  // the one made by the set-up
   const nlohmann::json account = server->StateCopy()["accounts"][*user().userID];
