@@ -146,10 +146,12 @@ engine::Routine Scene_Title::ConnectionCheck() {
            Weak(&Scene_Title::ErrorVersion));
     co_return;
   }
+  // Offline before the notice: a notice that cannot be opened runs the
+  // continuation at once, which must already see the offline flag.
+  g.IsOffline = true;
   const bool maintenance = answer.code == kCodeMaintenance;
   OpenOk(maintenance ? 100101 : 100031, maintenance ? 100102 : 100032, maintenance ? 100103 : 100033,
          Weak(&Scene_Title::Continuation));
-  g.IsOffline = true;
 }
 
 void Scene_Title::Continuation() {
@@ -175,8 +177,13 @@ engine::Routine Scene_Title::SignUp() {
           if (t == nullptr) return;
           SignUpWindow* w = window != nullptr ? window->GetComponent<SignUpWindow>() : nullptr;
           if (w == nullptr) {
-            // Nothing to agree in: the sign-up counts as cancelled.
-            t->world().log().Error("title: the sign-up window \"SignUp\" did not arrive; sign-up cancelled");
+            // Nothing to agree in: the sign-up counts as cancelled, and an
+            // object without the window's component leaves the title.
+            t->world().log().Error(
+                window == nullptr ? "title: the sign-up window \"SignUp\" did not arrive; sign-up cancelled"
+                                  : "title: the sign-up window \"SignUp\" has no SignUpWindow; sign-up "
+                                    "cancelled");
+            if (window != nullptr) t->world().Destroy(window);
             t->isSignUpCanceled = true;
             return;
           }
@@ -277,11 +284,17 @@ engine::Routine Scene_Title::ToDownloadMaster() {
   if (_AssetBundleDownloader.Get()->IsNeedDownload()) {
     _TotalSize = GetTotalABSize();
     changeState(STATE::DOWNLOAD_DATA_CONFIRM);
-    if (DialogCreater_OK* d = _ResourceDLDialog.Get();
-        d != nullptr && DialogRoot::Instance(world()) != nullptr) {
-      d->CreateDialog({}, CommonMessage::GetMBValue(_TotalSize), {});
-    } else {
-      world().log().Error("title: the download confirmation could not be opened; the download starts now");
+    // Opened as the creator would open it, so that a confirmation that cannot
+    // be opened is seen and its OK step runs at once.
+    DialogCreater_OK* d = _ResourceDLDialog.Get();
+    engine::World& w = world();
+    const bool opened =
+        d != nullptr && DialogRoot::OpenDialog_OK(
+                            w, CommonMessage::Get(w, d->title_id),
+                            CommonMessage::Get(w, d->message_id, CommonMessage::GetMBValue(_TotalSize)),
+                            CommonMessage::Get(w, d->button_text_id), d->event_ok, &d->object()) != nullptr;
+    if (!opened) {
+      w.log().Error("title: the download confirmation could not be opened; the download starts now");
       ConfirmOK();
     }
   } else {
@@ -373,8 +386,8 @@ engine::Routine Scene_Title::UserCheckApi() {
       [self] {
         Scene_Title* t = self.Get();
         if (t == nullptr) return;
-        t->OpenOk(100031, 100032, 100033, t->Weak(&Scene_Title::OffLineStart));
         t->world().State<GlobalData>().IsOffline = true;
+        t->OpenOk(100031, 100032, 100033, t->Weak(&Scene_Title::OffLineStart));
       },
       true);
 }

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/bundle/BundleCache.h"
 #include "engine/core/Settings.h"
+#include "engine/resource/Resources.h"
 #include "engine/ui/Graphic.h"
+#include "game/data/MasterAccess.h"
 #include "game/frame/bundles/AssetBundleDownloadView.h"
 #include "game/frame/bundles/AssetBundleDownloader.h"
 #include "game/frame/bundles/AssetBundleLoader.h"
@@ -115,6 +120,35 @@ TEST(AssetBundleDownloader, MissingBuiltInListIsTakenAsEmpty) {
   dl->ForceDownloadOK();
   EXPECT_TRUE(dl->IsDownloadList());
   EXPECT_TRUE(dl->AssetBundleList().empty());
+}
+
+// A built-in list that does not decipher or does not read as a list still
+// ends the list step: logged, the list empty (the earlier one gone).
+TEST(AssetBundleDownloader, BuiltInListThatDoesNotReadIsTakenAsEmpty) {
+  struct Case {
+    const char* name;
+    bool enciphered;
+    const char* text;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"plain text", false, "[{\"path\":\"/a.unity3d\",\"version\":1,\"size\":1}]", "does not decipher"},
+      {"not a list", true, "{\"path\":\"/a.unity3d\"}", "taken as empty"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TestWorld w;
+    const std::filesystem::path dir = w->resources().Root() / "AssetBundleData";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "asset_android")
+        << (c.enciphered ? game::MasterAccess(*w).EncryptMaster(c.text) : std::string(c.text));
+    auto* dl = w->CreateObject("Downloader")->AddComponent<game::AssetBundleDownloader>();
+    dl->TakeList({Entry{"/old.unity3d", 1, 1}}, "test");
+    dl->ForceDownloadOK();
+    EXPECT_TRUE(dl->IsDownloadList());
+    EXPECT_TRUE(dl->AssetBundleList().empty());
+    EXPECT_TRUE(w.log.Contains(engine::LogLevel::Error, c.logged));
+    EXPECT_TRUE(w.log.Contains(engine::LogLevel::Error, "AssetBundleData/asset_android"));
+  }
 }
 
 TEST(AssetBundleDownloadView, ProgressTextAndGauge) {

@@ -20,6 +20,7 @@ void AssetBundleDownloader::Describe(engine::TypeBuilder<AssetBundleDownloader>&
 
 void AssetBundleDownloader::Awake() {
   _CompleteList.clear();
+  complete_size_ = 0;
   _IsDownloadComplete = false;
   download_failed_ = false;
 }
@@ -101,8 +102,21 @@ engine::Routine AssetBundleDownloader::ListRoutine(DialogRoot::DialogCallBack er
     if (!api->IsRetry()) break;
   }
   engine::World& w = world();
-  api->ErrorAction(
-      [&w, errorCallback] { DialogRoot::OpenDialog_OK(w, 100091, 100092, 100093, errorCallback); }, false);
+  const Api::Response::Base& answer = api->Answer();
+  if (answer.code == Api::Response::Base::CODE_MAINTENANCE ||
+      answer.code == Api::Response::Base::CODE_VERSION_UP) {
+    // The code's own notice closes into the title scene; at the title that
+    // request changes nothing, so the caller's error step follows it or the
+    // caller would wait for the list for ever.
+    std::function<void()> to_title = Api::CommunicationBase::ApiErrorCallBackTitle(w);
+    DialogRoot::OpenDialog_OK(w, answer.GetErrorTitle(), answer.GetErrorBody(), answer.GetErrorButton1(),
+                              [to_title, errorCallback] {
+                                to_title();
+                                if (errorCallback) errorCallback();
+                              });
+    co_return;
+  }
+  DialogRoot::OpenDialog_OK(w, 100091, 100092, 100093, errorCallback);
 }
 
 bool AssetBundleDownloader::IsCached(const AssetData& e) const {
@@ -122,15 +136,7 @@ std::int64_t AssetBundleDownloader::GetTotalSize() const {
   return total;
 }
 
-std::int64_t AssetBundleDownloader::GetDLCompSize() const {
-  std::int64_t total = 0;
-  for (const std::string& path : _CompleteList) {
-    const auto it = std::find_if(_AssetBundleList.begin(), _AssetBundleList.end(),
-                                 [&](const AssetData& e) { return e.path == path; });
-    if (it != _AssetBundleList.end()) total += it->size;
-  }
-  return total;
-}
+std::int64_t AssetBundleDownloader::GetDLCompSize() const { return complete_size_; }
 
 void AssetBundleDownloader::DLAssetBundle() {
   // A new run reports on itself alone.
@@ -183,6 +189,7 @@ engine::Routine AssetBundleDownloader::DownloadRoutine() {
       co_return;
     }
     _CompleteList.push_back(e.path);
+    complete_size_ += e.size;
   }
   _IsDownloadComplete = true;
 }

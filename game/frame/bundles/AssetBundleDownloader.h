@@ -36,6 +36,9 @@ class AssetBundleDownloader : public engine::Component {
 
   void Awake() override;
 
+  // Fetches the list from "asset/info" (three retries). A failure shows the
+  // notice 100091-100093, a maintenance or version-up answer that code's own
+  // notice; errorCallback runs when either closes.
   void DLList(DialogRoot::DialogCallBack errorCallback);
   void ForceDownloadOK();
   std::vector<AssetData> GetDefaultAssetBundleList(std::string_view dataName);
@@ -66,6 +69,9 @@ class AssetBundleDownloader : public engine::Component {
   bool _IsDownloadComplete = false;
   bool download_failed_ = false;
   std::vector<std::string> _CompleteList;
+  // The listed bytes of _CompleteList, kept as each bundle is stored: the
+  // title reads it every fixed step of the download.
+  std::int64_t complete_size_ = 0;
   std::unique_ptr<Api::Request::Asset::Info> api_;
 };
 
