@@ -16,6 +16,10 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The talk commands whose first parameter is a sound id: music (14) and a
+// sound (15).
+constexpr int kTalkSoundCommands[] = {14, 15};
+
 Json ReadJson(const fs::path& p) {
   auto text = engine::ReadTextFile(p, nullptr);
   return text ? Json::parse(*text, nullptr, false) : Json();
@@ -165,9 +169,9 @@ std::set<std::string> BundleOnlyFiles(const fs::path& content, const std::set<in
   if (only.empty()) return only;
 
   // Sound ids the rest of the content plays: every integer under a key
-  // naming a sound or music, and the first parameter of every talk command
-  // (talk scripts start music by id). The two tables read per area above
-  // are left out, since their uses were counted there.
+  // naming a sound or music, and the first parameter of the talk scripts'
+  // music and sound commands. The two tables read per area above are left
+  // out, since their uses were counted there.
   const Json sounds = Table(content, "MstSound", err);
   std::map<std::string, int> id_of_file;
   for (const auto& s : sounds)
@@ -184,12 +188,15 @@ std::set<std::string> BundleOnlyFiles(const fs::path& content, const std::set<in
     const std::string table = StemOf(rel);
     if (rel == "master/MstArea.json" || rel == "master/MstBattleEnemyTable.json") continue;
     const Json j = Json::parse(*text, nullptr, false);
-    const bool talk = rel.rfind("master/", 0) == 0 && table.find("Talk") != std::string::npos;
+    if (rel.rfind("master/", 0) == 0 && table.find("Talk") != std::string::npos && j.is_array())
+      for (const auto& row : j)
+        if (row.is_object() && std::count(std::begin(kTalkSoundCommands), std::end(kTalkSoundCommands),
+                                          IntOf(row, "command")) > 0)
+          played.insert(IntOf(row, "param1"));
     Walk(j, [&](const std::string& key, const Json& v) {
       if (!v.is_number_integer()) return;
       const std::string k = Lower(key);
-      if (k.find("sound") != std::string::npos || k.find("bgm") != std::string::npos ||
-          (talk && key == "param1"))
+      if (k.find("sound") != std::string::npos || k.find("bgm") != std::string::npos)
         played.insert(v.get<int>());
     });
     if (rel != "master/MstSound.json") texts.emplace_back(rel, std::move(*text));
