@@ -102,13 +102,15 @@ struct Places {
 
 // What each area's battle loads, following the master rows and the
 // templates as found through places: the map, the world background, the
-// wave and special enemies with their summons, their bullets (and what
-// those create), their atlases and the music.
+// wave and special enemies with their summons, the bullet pool (a bullet
+// per attack row out of the tutorial) and the enemies' bullets (and what
+// those create), the enemies' atlases and the music.
 std::map<int, std::set<Need>> NeedsByArea(Places& places) {
   const Json areas = ReadJson(kContent / "master/MstArea.json");
   const Json waves = ReadJson(kContent / "master/MstBattleEnemyTable.json");
   const Json children = ReadJson(kContent / "master/MstEnemyChild.json");
   const Json specials = ReadJson(kContent / "master/MstSpEnemyLot.json");
+  const Json attacks = ReadJson(kContent / "master/MstAttack.json");
   std::map<int, std::string> sound_files;
   for (const auto& s : ReadJson(kContent / "master/MstSound.json"))
     sound_files[s["mst_id"].get<int>()] = s["filename"].get<std::string>();
@@ -133,6 +135,8 @@ std::map<int, std::set<Need>> NeedsByArea(Places& places) {
           grew = true;
     }
     std::vector<int> bullets;
+    if (a["tutorial"].get<int>() == 0)  // the bullet pool: one per attack row
+      for (const auto& row : attacks) bullets.push_back(row["mst_id"].get<int>());
     for (int e : enemies) {
       const Need n{"BattleEnemy", Padded("BattleEnemy", e, 6)};
       needs.insert(n);
@@ -164,8 +168,8 @@ std::map<int, std::set<Need>> NeedsByArea(Places& places) {
 
 std::set<int> BundleOnlyWorlds() {
   std::set<int> worlds;
-  for (const auto& w : ReadJson(kContent / "bundles/settings.json")["bundle_only_worlds"])
-    worlds.insert(w.get<int>());
+  const Json settings = ReadJson(kContent / "bundles/settings.json");
+  for (const auto& w : settings["bundle_only_worlds"]) worlds.insert(w.get<int>());
   return worlds;
 }
 

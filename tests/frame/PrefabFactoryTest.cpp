@@ -10,6 +10,7 @@
 #include "game/data/MasterTables.h"
 #include "game/frame/PrefabFactory.h"
 #include "game/frame/PrefabName.h"
+#include "tests/support/BundleFixture.h"
 #include "tests/support/TestWorld.h"
 
 using game::PrefabFactory;
@@ -288,7 +289,13 @@ TEST(PrefabFactoryContent, EveryIconTheDemoDataNamesExists) {
     names.push_back("WorldBG/" + PrefabName::WorldBG(r.mst_id));
   }
   ASSERT_GT(names.size(), 50u);
-  for (const auto& n : names) EXPECT_TRUE(w->resources().Exists("Prefabs/" + n)) << n;
+  // Where the factory finds it: built in, an offline copy or a built bundle.
+  for (const auto& n : names) {
+    const auto slash = n.find('/');
+    EXPECT_NE(testing_support::BundleFixture::FindTemplate(*w, n.substr(0, slash + 1), n.substr(slash + 1)),
+              nullptr)
+        << n;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <nlohmann/json.hpp>
+
+#include "engine/bundle/Bundle.h"
 #include "engine/bundle/BundleCache.h"
 #include "engine/codec/JsonRecordList.h"
 #include "engine/core/JsonRead.h"
@@ -44,6 +49,25 @@ std::vector<BundleFixture::AssetData> BundleFixture::AssetList() {
     return {};
   }
   return std::move(*rows);
+}
+
+engine::TemplateRef BundleFixture::FindTemplate(engine::World& world, std::string_view dir,
+                                                std::string_view name) {
+  const std::string rel = std::string(dir) + std::string(name);
+  for (const std::string place : {"Prefabs/" + rel, "AssetBundleResources/Prefabs/" + rel})
+    if (world.resources().Exists(place)) return world.resources().LoadTemplate(place);
+  std::string file = "prefabs/" + rel;
+  std::transform(file.begin(), file.end(), file.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  file += world.settings().GetString("bundle.suffix", ".unity3d");
+  auto bytes = engine::ReadTextFile(Tree() / kBundleDir / file, nullptr);
+  auto bundle = bytes ? engine::Bundle::Open(std::move(*bytes), file) : nullptr;
+  const std::string entry = std::string(name) + ".json";
+  auto text = bundle ? bundle->Read(entry) : std::nullopt;
+  if (!text) return nullptr;
+  auto tree = nlohmann::json::parse(*text, nullptr, false);
+  if (tree.is_discarded()) return nullptr;
+  return std::make_shared<engine::Template>(engine::Template{file + "/" + entry, std::move(tree)});
 }
 
 BundleFixture::BundleFixture(engine::World& world, Mode mode) : world_(world), list_(AssetList()) {

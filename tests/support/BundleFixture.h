@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/resource/Resources.h"
 #include "game/net/ApiResponse.h"
 
 namespace tools {
@@ -40,6 +41,10 @@ class BundleFixture {
   BundleFixture& operator=(const BundleFixture&) = delete;
 
   static std::filesystem::path Tree();
+  // The template the display-object factory finds for a kind's directory
+  // ("BattleEnemy/") and a name: its built-in place, its offline copy, else
+  // the entry of its bundle in the built tree; null when none holds it.
+  static engine::TemplateRef FindTemplate(engine::World& world, std::string_view dir, std::string_view name);
   // The tree's asset list; empty (a test failure) when it does not read.
   static std::vector<AssetData> AssetList();
 

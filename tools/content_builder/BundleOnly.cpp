@@ -91,6 +91,7 @@ Uses UsesOfAreas(const fs::path& content, const std::set<int>& areas, std::ostre
   const Json children = Table(content, "MstEnemyChild", err);
   const Json specials = Table(content, "MstSpEnemyLot", err);
   const Json sounds = Table(content, "MstSound", err);
+  const Json attacks = Table(content, "MstAttack", err);
   auto add = [&](const std::string& file) {
     if (!file.empty()) u.files.insert(file);
   };
@@ -116,6 +117,12 @@ Uses UsesOfAreas(const fs::path& content, const std::set<int>& areas, std::ostre
         grew = true;
   }
   std::vector<int> todo;
+  // A battle out of the tutorial pools a bullet per attack row.
+  for (const auto& a : area_rows)
+    if (areas.count(IntOf(a, "mst_id")) && IntOf(a, "tutorial") == 0) {
+      for (const auto& row : attacks) todo.push_back(IntOf(row, "mst_id"));
+      break;
+    }
   for (int e : u.enemies) {
     const std::string file = FileNamed(content, "Prefabs/BattleEnemy", Padded("BattleEnemy", e, 6));
     if (file.empty()) continue;

@@ -14,7 +14,8 @@ namespace content_builder {
 //   enemies: the area's wave rows, the special enemies of an area that has
 //     them, and every summoned child of those (MstEnemyChild), as
 //     "BattleEnemy" + six digits;
-//   bullets: each enemy template's `bullets`, and what those bullets create
+//   bullets: one per attack row for a battle out of the tutorial (its bullet
+//     pool), each enemy template's `bullets`, and what those bullets create
 //     in turn (their integer fields named *bullet_id / *bullet_mst_id);
 //   atlases: the enemy templates' `atlas_name`;
 //   music: the area's and its wave rows' `bgm` through MstSound;
