@@ -12,6 +12,8 @@
 // go to the server tree alone. Every other file is copied as it is.
 // The pass phrases come from content/settings.json and never reach the output log.
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -98,6 +100,10 @@ BundleSettings ReadBundleSettings(const fs::path& content, int& failures) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Zip entry times are stored as local time: the builder's is UTC, so a
+  // bundle's bytes do not depend on the machine's time zone.
+  setenv("TZ", "UTC", 1);
+  tzset();
   fs::path content, out, server_out;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
