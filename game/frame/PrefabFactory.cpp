@@ -65,8 +65,12 @@ void PrefabFactory::LoadTemplate(engine::World& world, const std::string& name, 
     world.resources().LoadTemplateAsync("Prefabs/" + dir + name, std::move(done));
     return;
   }
-  // Runs on the persistent factory when there is one, so that it outlives the scene.
-  world.StartRoutine(Instance(world), FindTemplate(world, dir, name, std::move(done)));
+  // Runs on the persistent factory when there is one, so that it outlives the
+  // scene; otherwise (or while it is inactive, which would refuse the
+  // routine and leave done uncalled) on the World alone.
+  PrefabFactory* factory = Instance(world);
+  if (factory != nullptr && !factory->IsActiveAndEnabled()) factory = nullptr;
+  world.StartRoutine(factory, FindTemplate(world, dir, name, std::move(done)));
 }
 
 // Delivers the built-in template at path on a later frame, or nothing. A

@@ -94,7 +94,8 @@ engine::Routine SpriteAtlasLoader::LoadAtlas(std::string atlas_name, std::string
       arrival->done = true;
     });
     Arrival& a = *arrival;
-    auto done = [&a] { return a.done; };
+    // The loader always answers; a loader destroyed first (the run ending) ends the wait.
+    auto done = [&a, &w] { return a.done || AssetBundleLoader::Instance(w) == nullptr; };
     co_await engine::Until(done);
     loaded = std::move(a.atlas);
   } else {
