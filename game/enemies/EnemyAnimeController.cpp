@@ -113,12 +113,10 @@ void EnemyAnimeController::UpdateSprite(int frame, std::string_view name) {
     return;
   }
   requested_image_.assign(name);
-  if (loader->IsLoaded(atlas_name)) {
-    OnSprite(frame, loader->GetSprite(atlas_name, name));
-    return;
-  }
   load_in_flight_ = true;
-  // The controller may be gone by the answer.
+  // A loaded atlas answers inside the call (allocation-free), ending the
+  // request at once; otherwise the answer comes on a later frame, by which
+  // the controller may be gone.
   loader->CreateSprite(atlas_name, name,
                        [self = engine::Ref<EnemyAnimeController>(this), frame](const AtlasSprite* s) {
                          if (EnemyAnimeController* c = self.Get()) c->OnSprite(frame, s);

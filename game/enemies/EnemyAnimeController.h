@@ -13,11 +13,12 @@ namespace engine {
 class SpriteRenderer;
 struct Material;
 class World;
+struct AtlasSprite;
 }  // namespace engine
 
 namespace game {
 
-struct AtlasSprite;
+using AtlasSprite = engine::AtlasSprite;
 
 // The sprite track of a walking enemy: one sprite renderer, four direction
 // animations and any number of extra ones (EnemyAnimator, which the

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "engine/bundle/Bundle.h"
+#include "engine/bundle/BundleAsset.h"
 #include "engine/core/World.h"
+#include "game/frame/bundles/AssetBundleLoader.h"
 
 namespace game {
 
@@ -58,24 +61,21 @@ void PrefabFactory::StopLoad(engine::World& world, engine::RoutineId handle) {
 void PrefabFactory::LoadTemplate(engine::World& world, const std::string& name, PrefabType type,
                                  bool built_in, std::function<void(engine::TemplateRef)> done) {
   const std::string dir(Directory(type));
-  engine::Resources& res = world.resources();
-  if (!built_in) {
-    const std::string offline_path = "AssetBundleResources/Prefabs/" + dir + name;
-    if (res.Exists(offline_path)) {
-      res.LoadTemplateAsync(offline_path, std::move(done));
-      return;
-    }
-    if (auto& source = world.State<PrefabBundleSource>(); source.load) {
-      source.load("Prefabs/" + dir, name, std::move(done));
-      return;
-    }
+  if (built_in) {
+    world.resources().LoadTemplateAsync("Prefabs/" + dir + name, std::move(done));
+    return;
   }
-  res.LoadTemplateAsync("Prefabs/" + dir + name, std::move(done));
+  // Runs on the persistent factory when there is one, so that it outlives the
+  // scene; otherwise (or while it is inactive, which would refuse the
+  // routine and leave done uncalled) on the World alone.
+  PrefabFactory* factory = Instance(world);
+  if (factory != nullptr && !factory->IsActiveAndEnabled()) factory = nullptr;
+  world.StartRoutine(factory, FindTemplate(world, dir, name, std::move(done)));
 }
 
-// Delivers the template at path on a later frame, or nothing. A path that
-// names no resource is answered without the resource loader's own warning,
-// since a miss among the offline copies is the normal case.
+// Delivers the built-in template at path on a later frame, or nothing. A
+// path that names no resource is answered without the resource loader's own
+// warning: the caller reports the miss in its own words.
 engine::Routine PrefabFactory::AwaitTemplate(std::string path, std::shared_ptr<Arrival> arrival) {
   if (world().resources().Exists(path)) {
     world().resources().LoadTemplateAsync(path, [arrival](engine::TemplateRef t) {
@@ -87,6 +87,40 @@ engine::Routine PrefabFactory::AwaitTemplate(std::string path, std::shared_ptr<A
     co_await engine::NextFrame();
     arrival->done = true;
   }
+}
+
+// One routine with no routine of its own awaited inside, so that it can run
+// with no component as its owner.
+engine::Routine PrefabFactory::FindTemplate(engine::World& world, std::string dir, std::string name,
+                                            std::function<void(engine::TemplateRef)> done) {
+  auto arrival = std::make_shared<Arrival>();
+  // The offline copy shipped with the game wins; the bundle is then never asked.
+  const std::string offline = "AssetBundleResources/Prefabs/" + dir + name;
+  if (world.resources().Exists(offline)) {
+    world.resources().LoadTemplateAsync(offline, [arrival](engine::TemplateRef t) {
+      arrival->tmpl = std::move(t);
+      arrival->done = true;
+    });
+    while (!arrival->done) co_await engine::NextFrame();
+  } else {
+    co_await engine::NextFrame();
+  }
+  if (!arrival->tmpl) {
+    if (AssetBundleLoader* loader = AssetBundleLoader::Instance(world)) {
+      arrival->done = false;
+      engine::Log& log = world.log();
+      loader->Load("Prefabs/" + dir, name, [arrival, &log, name](const engine::Bundle* bundle) {
+        if (bundle != nullptr) arrival->tmpl = engine::LoadBundleTemplate(*bundle, name, log);
+        arrival->done = true;
+      });
+      // The loader always answers; a loader destroyed first (the run ending) ends the wait.
+      while (!arrival->done && AssetBundleLoader::Instance(world) != nullptr) co_await engine::NextFrame();
+    }
+    if (!arrival->tmpl)
+      world.log().Warning("PrefabFactory: template '" + dir + name +
+                          "' found neither among the built-in resources nor in a bundle");
+  }
+  if (done) done(std::move(arrival->tmpl));
 }
 
 engine::Routine PrefabFactory::LoadFromResource(std::string path, std::string name, bool report_error,
@@ -101,30 +135,15 @@ engine::Routine PrefabFactory::LoadFromResource(std::string path, std::string na
 }
 
 engine::Routine PrefabFactory::LoadWithBundles(std::string name, PrefabType type, LoadFinishEvent finish) {
-  const std::string dir(Directory(type));
-  // The offline copy shipped with the game wins; the bundle is then never asked.
-  auto local = std::make_shared<Arrival>();
-  co_await AwaitTemplate("AssetBundleResources/Prefabs/" + dir + name, local);
-  if (local->tmpl) {
-    if (engine::SceneObject* created = world().InstantiateTemplate(local->tmpl, nullptr)) {
-      if (finish) finish(created);
-      co_return;
-    }
-  }
-  auto remote = std::make_shared<Arrival>();
-  if (auto& source = world().State<PrefabBundleSource>(); source.load) {
-    source.load("Prefabs/" + dir, name, [remote](engine::TemplateRef t) {
-      remote->tmpl = std::move(t);
-      remote->done = true;
-    });
-    while (!remote->done) co_await engine::NextFrame();
-  } else {
-    co_await AwaitTemplate("Prefabs/" + dir + name, remote);
-  }
-  engine::SceneObject* created = remote->tmpl ? world().InstantiateTemplate(remote->tmpl, nullptr) : nullptr;
-  if (created == nullptr)
-    world().log().Warning("PrefabFactory: template '" + dir + name +
-                          "' found neither among the built-in resources nor in a bundle");
+  auto arrival = std::make_shared<Arrival>();
+  // Named, not a temporary of the co_await expression: a lambda temporary
+  // there has its captures released twice by the compiler.
+  std::function<void(engine::TemplateRef)> arrived = [arrival](engine::TemplateRef t) {
+    arrival->tmpl = std::move(t);
+  };
+  co_await FindTemplate(world(), std::string(Directory(type)), name, std::move(arrived));
+  engine::SceneObject* created =
+      arrival->tmpl ? world().InstantiateTemplate(arrival->tmpl, nullptr) : nullptr;
   if (finish) finish(created);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -9,18 +10,6 @@
 #include "engine/resource/Resources.h"
 
 namespace game {
-
-// The bundle loader's template source: asked for a template by the bundle's
-// file path ("Prefabs/" + a kind's directory) and the template's name. It
-// must call done exactly once, on this frame or a later one, with the
-// template or with null. While no source is set, the built-in resource tree
-// stands in for the bundles: it holds their display objects under the same
-// paths.
-struct PrefabBundleSource {
-  std::function<void(const std::string& file_path, const std::string& name,
-                     std::function<void(engine::TemplateRef)> done)>
-      load;
-};
 
 // Creates every display object of the game from its template: a caller names
 // a kind (which selects a directory) and a name, and receives the new object,
@@ -87,8 +76,10 @@ class PrefabFactory : public engine::WorldService<PrefabFactory> {
   static engine::RoutineId CreateFromResource(engine::World& world, std::string_view name, PrefabType type,
                                               LoadFinishEvent finish);
   // Looks first among the built-in "AssetBundleResources/Prefabs/" +
-  // directory + name, then in the bundles ("Prefabs/" + directory, name).
-  // A template found nowhere logs one warning and calls finish with null.
+  // directory + name (the offline copy), then in the bundle the
+  // AssetBundleLoader opens for ("Prefabs/" + directory, name), for the
+  // template named name. Never in the plain "Prefabs/" tree. A template
+  // found nowhere logs one warning and calls finish with null.
   static engine::RoutineId CreateFromAssetBundle(engine::World& world, std::string_view name, PrefabType type,
                                                  LoadFinishEvent finish);
   // Stops a load; it delivers nothing.
@@ -96,8 +87,8 @@ class PrefabFactory : public engine::WorldService<PrefabFactory> {
   // The template alone, for factories that clone it themselves, from the
   // places CreateFromResource (built_in) or CreateFromAssetBundle look in:
   // the built-in "Prefabs/" + directory + name; otherwise the offline copy,
-  // then the bundles (the built-in tree stands in for them while no bundle
-  // source is set). done is called on a later frame, with null when missing.
+  // then the bundle. done is called on a later frame, with null when the
+  // template is missing (logged once).
   static void LoadTemplate(engine::World& world, const std::string& name, PrefabType type, bool built_in,
                            std::function<void(engine::TemplateRef)> done);
 
@@ -109,6 +100,10 @@ class PrefabFactory : public engine::WorldService<PrefabFactory> {
                                    LoadFinishEvent finish);
   engine::Routine LoadWithBundles(std::string name, PrefabType type, LoadFinishEvent finish);
   engine::Routine AwaitTemplate(std::string path, std::shared_ptr<Arrival> arrival);
+  // The offline copy, else the bundle's template, to done (null when found
+  // nowhere: logged once).
+  static engine::Routine FindTemplate(engine::World& world, std::string dir, std::string name,
+                                      std::function<void(engine::TemplateRef)> done);
 };
 
 }  // namespace game

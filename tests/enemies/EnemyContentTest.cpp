@@ -12,6 +12,7 @@
 #include "game/enemies/EnemyObject.h"
 #include "game/enemies/EnemyTableManager.h"
 #include "game/frame/PrefabName.h"
+#include "tests/support/BundleFixture.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -34,8 +35,8 @@ TEST(EnemyContent, EveryEnemyABattleCanAskForHasATemplateWithItsNodesAndBullets)
   for (int id : ids) {
     SCOPED_TRACE("enemy " + std::to_string(id));
     EXPECT_NE(tables.Get<game::MstEnemy>(id), nullptr);
-    engine::TemplateRef tmpl =
-        world->resources().LoadTemplate("Prefabs/BattleEnemy/" + game::PrefabName::BattleEnemy(id));
+    engine::TemplateRef tmpl = testing_support::BundleFixture::FindTemplate(
+        *world, "BattleEnemy/", game::PrefabName::BattleEnemy(id));
     ASSERT_NE(tmpl, nullptr);
     engine::SceneObject* o = world->InstantiateTemplate(tmpl);
     ASSERT_NE(o, nullptr);
@@ -49,7 +50,7 @@ TEST(EnemyContent, EveryEnemyABattleCanAskForHasATemplateWithItsNodesAndBullets)
       SCOPED_TRACE("bullet " + std::to_string(bullet));
       EXPECT_NE(tables.Get<game::MstAttack>(bullet), nullptr);
       engine::TemplateRef b =
-          world->resources().LoadTemplate("Prefabs/Bullet/" + game::PrefabName::Bullet(bullet));
+          testing_support::BundleFixture::FindTemplate(*world, "Bullet/", game::PrefabName::Bullet(bullet));
       ASSERT_NE(b, nullptr);
       engine::SceneObject* bo = world->InstantiateTemplate(b);
       EXPECT_NE(bo->GetComponent<game::BulletObject>(), nullptr);

@@ -16,6 +16,7 @@
 #include "game/enemies/EnemyFactory.h"
 #include "game/enemies/EnemyObject.h"
 #include "game/enemies/EnemyTableManager.h"
+#include "tests/support/BundleFixture.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/game/BattleStart.h"
 
@@ -29,7 +30,7 @@ namespace kind_test {
 class AreaBattle {
  public:
   explicit AreaBattle(int area) {
-    scene = testing_support::StartAreaBattle(*world, area);
+    scene = bundles.StartAreaBattle(area);
     if (scene == nullptr) return;
     table = game::EnemyTableManager::Instance(*world);
     table->SetEnabled(false);
@@ -81,6 +82,7 @@ class AreaBattle {
   }
 
   testing_support::GameWorld world;
+  testing_support::BundleFixture bundles{*world};  // the areas' templates, bundle-only ones too
   game::Scene_Battle* scene = nullptr;
   game::EnemyTableManager* table = nullptr;
   game::BulletManager* bullets = nullptr;

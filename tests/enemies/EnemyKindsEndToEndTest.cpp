@@ -16,6 +16,7 @@
 #include "game/data/GlobalData.h"
 #include "game/enemies/BattleEnemyManager.h"
 #include "game/enemies/EnemyObject.h"
+#include "tests/support/BundleFixture.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/game/BattleStart.h"
 #include "tests/support/game/ResultTap.h"
@@ -37,7 +38,8 @@ TEST(EnemyKindsEndToEnd, TheAreasOfTheKindsAreWonThroughTheHitPass) {
   for (int area : {10105, 10502, 10102, 20101}) {
     SCOPED_TRACE("area " + std::to_string(area));
     testing_support::GameWorld world;
-    game::Scene_Battle* scene = testing_support::StartAreaBattle(*world, area);
+    testing_support::BundleFixture bundles(*world);
+    game::Scene_Battle* scene = bundles.StartAreaBattle(area);
     ASSERT_NE(scene, nullptr);
     engine::Ref<game::Scene_Battle> battle(scene);
     // The familiar stands unhurt: the enemies of 20101 outlevel it by far.

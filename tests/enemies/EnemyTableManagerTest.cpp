@@ -37,11 +37,15 @@ class EnemyTableManagerTest : public ::testing::Test {
       {"id":3,"mst_id":3,"parent_id":1010,"child_id":3001}
     ])");
     world->types().Register<game::EnemyObject>("EnemyObject");
-    const auto dir = world.dirs.path() / "res" / "Prefabs" / "BattleEnemy";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "BattleEnemy001010.json")
-        << R"({"name":"E1010","components":[{"type":"EnemyObject"}]})";
-    std::ofstream(dir / "BattleEnemy001020.json") << R"({"name":"E1020"})";
+    // Placed as the content build places them: built in for the tutorial,
+    // and as offline copies, where a battle's enemies are looked for first.
+    for (const auto& dir : {world.dirs.path() / "res" / "Prefabs" / "BattleEnemy",
+                            world.dirs.path() / "res" / "AssetBundleResources" / "Prefabs" / "BattleEnemy"}) {
+      std::filesystem::create_directories(dir);
+      std::ofstream(dir / "BattleEnemy001010.json")
+          << R"({"name":"E1010","components":[{"type":"EnemyObject"}]})";
+      std::ofstream(dir / "BattleEnemy001020.json") << R"({"name":"E1020"})";
+    }
     world->CreateObject("Factory")->AddComponent<game::PrefabFactory>();
     manager = world->CreateObject("Table")->AddComponent<EnemyTableManager>();
     game::MenuGameData::Instance(*world).SelectedAreaID = 500;

@@ -6,6 +6,7 @@
 #include "game/frame/SceneControl.h"
 #include "game/menus/Scene_ToEnding.h"
 #include "tests/menus/MenusTestWorld.h"
+#include "tests/support/BundleFixture.h"
 
 using game::Scene_Battle;
 using game::Scene_ToEnding;
@@ -53,6 +54,8 @@ TEST(SceneToEndingKept, BeforeAnyRelayRestoringGivesTheDefaults) {
 // The whole way: the relay area's battle is won, the relay starts the ending
 // battle, and when that ends the area map opens at the relay area again.
 TEST_F(SceneToEndingTest, WonRelayAreaBattleLeadsThroughTheEndingBattleBackToTheAreaMap) {
+  testing_support::BundleFixture bundles(*world);
+  ASSERT_NE(bundles.SetLoaderList(), nullptr);
   ASSERT_TRUE(game::Scene_BattleDirectStart::RequestBattle(*world, Scene_Battle::kEndingRelayArea));
   ASSERT_TRUE(RunToBattle(Scene_Battle::kEndingRelayArea));
   WinBattle();

@@ -5,6 +5,7 @@
 #include "game/frame/Fader.h"
 #include "game/frame/SceneControl.h"
 #include "tests/menus/MenusTestWorld.h"
+#include "tests/support/BundleFixture.h"
 
 using game::Fader;
 using game::SceneControl;
@@ -20,6 +21,8 @@ using SceneToSpEnemyTest = menus_test::MenusTest;
 // The area map cannot request itself; through the relay it opens afresh, with
 // the selection, the kept selection and the shutter as they were.
 TEST_F(SceneToSpEnemyTest, RelayFromTheAreaMapOpensItAfreshWithTheSelectionUntouched) {
+  testing_support::BundleFixture bundles(*world);  // the world's background is bundle-only
+  ASSERT_NE(bundles.SetLoaderList(), nullptr);
   ASSERT_TRUE(game::Scene_BattleDirectStart::Prepare(*world, 10502));
   SceneControl::SetNowScene(*world, Scene::SELECTAREA);
   ASSERT_TRUE(RunToScene("Scene_SelectArea"));

@@ -20,6 +20,7 @@
 #include "game/frame/dialogs/Dialog_YesNo.h"
 #include "game/net/ConnectionView.h"
 #include "tests/bundle/BundleTestSupport.h"
+#include "tests/support/BundleFixture.h"
 #include "tests/title/TitleTestWorld.h"
 
 using Fault = tools::GameServer::Fault;
@@ -299,8 +300,10 @@ TEST_F(SceneTitleTest, FinishedPlayerDownloadsLogsInAndGoesHome) {
   ASSERT_TRUE(W()->RunUntil([&] { return W()->CurrentSceneName() == "Scene_HomeMenu"; }, 200));
 }
 
-// The server down: the check's notice, the list's notice, no login, home.
+// The server down: the check's notice, the list's notice, no login, home;
+// the built-in list's bundles are all in the cache from an earlier download.
 TEST_F(SceneTitleTest, FinishedPlayerWithTheServerDownPlaysOfflineToTheHomeMenu) {
+  testing_support::BundleFixture cached(*W());
   SaveAccount(game::TutorialState::Finished);
   server->ScriptFault("standard/check", Fault::WithStatus(500, 4));
   server->ScriptFault("resource/master/list.json", Fault::WithStatus(404));

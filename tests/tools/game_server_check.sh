@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The loopback server executable prints its port, answers "standard/check"
-# with code 100 and stops on SIGTERM with exit code 0.
+# with code 100, serves the manifest bundle of the server tree given with
+# --server-tree as it is, and stops on SIGTERM with exit code 0.
 set -euo pipefail
 server="$1"
 resources="$2"
+tree="$3"
 dir="$(mktemp -d)"
-"$server" --resources "$resources" --state "$dir/state.json" >"$dir/port" 2>"$dir/log" &
+"$server" --resources "$resources" --server-tree "$tree" --state "$dir/state.json" >"$dir/port" 2>"$dir/log" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$dir"' EXIT
 port=""
@@ -21,6 +23,13 @@ answer="$(cat <&3)"
 exec 3<&-
 grep -q '"code":100' <<<"$answer" || { echo "no code 100 in: $answer"; exit 1; }
 [ -f "$dir/state.json" ] || { echo "no state file written"; exit 1; }
+exec 3<>"/dev/tcp/127.0.0.1/$port"
+printf 'GET /AssetBundleResources/android/android HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n' >&3
+cat <&3 >"$dir/manifest_answer"
+exec 3<&-
+head -n 1 "$dir/manifest_answer" | grep -q ' 200 ' || { echo "manifest not served: $(head -n 1 "$dir/manifest_answer")"; exit 1; }
+size="$(stat -c %s "$tree/AssetBundleResources/android/android")"
+grep -qi "^Content-Length: $size"$'\r'"\?\$" "$dir/manifest_answer" || { echo "manifest served with another size than $size"; exit 1; }
 kill "$pid"
 rc=0; wait "$pid" || rc=$?
 [ "$rc" -eq 0 ] || { echo "stopped with exit code $rc"; exit 1; }

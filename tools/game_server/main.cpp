@@ -1,11 +1,13 @@
 // game_server: the loopback game and content server for local play.
 //
-//   game_server [--port N] [--resources DIR] [--state FILE] [--start FILE]
+//   game_server [--port N] [--resources DIR] [--server-tree DIR] [--state FILE] [--start FILE]
 //
 // Listens on 127.0.0.1 (port 0 or none given: a free port) and prints
 // "port N" on stdout once it answers. --resources is the built resource tree
 // (its settings.json gives the master cipher's phrases; by default the
-// game's built tree); --state keeps the server's state (read at start,
+// game's built tree); --server-tree serves the content builder's server tree
+// (the bundles under the asset base, "android", and its asset list as the
+// answer of "asset/info"); --state keeps the server's state (read at start,
 // written on each change); --start gives the start state when the state file
 // does not exist yet. Each request is logged on stderr with passes masked.
 // Runs until SIGINT or SIGTERM. Exit codes: 0 stopped, 1 failed, 2 usage.
@@ -27,7 +29,7 @@ void OnSignal(int) { g_stop = 1; }
 int main(int argc, char** argv) {
   int port = 0;
   std::filesystem::path resources = DEFAULT_RESOURCE_DIR;
-  std::filesystem::path state, start;
+  std::filesystem::path state, start, server_tree;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> std::string {
@@ -46,12 +48,15 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--resources") {
       resources = next();
+    } else if (a == "--server-tree") {
+      server_tree = next();
     } else if (a == "--state") {
       state = next();
     } else if (a == "--start") {
       start = next();
     } else {
-      std::cerr << "usage: game_server [--port N] [--resources DIR] [--state FILE] [--start FILE]\n";
+      std::cerr << "usage: game_server [--port N] [--resources DIR] [--server-tree DIR] [--state FILE] "
+                   "[--start FILE]\n";
       return 2;
     }
   }
@@ -63,6 +68,11 @@ int main(int argc, char** argv) {
   }
   tools::GameServer::Config config;
   config.resource_dir = resources;
+  if (!server_tree.empty() && !std::filesystem::is_directory(server_tree)) {
+    std::cerr << "game_server: server tree " << server_tree << " is no directory\n";
+    return 1;
+  }
+  config.server_tree = server_tree;
   config.key_phrase = settings.GetString("master.key_phrase");
   config.iv_phrase = settings.GetString("master.iv_phrase");
   config.state_file = state;

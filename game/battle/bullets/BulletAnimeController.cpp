@@ -47,13 +47,9 @@ void BulletAnimeController::UpdateSprite(int frame, std::string_view name) {
     reported_ = true;
     return;
   }
-  // A loaded atlas answers at once, with no request to keep: the picture a
-  // track asks for on every rendered frame costs a look-up, not a request.
-  if (loader->IsLoaded(atlas_name))
-    if (const AtlasSprite* picture = loader->GetSprite(atlas_name, name)) {
-      Arrived(frame, picture);
-      return;
-    }
+  // A loaded atlas answers inside the call, allocation-free: the picture a
+  // track asks for on every rendered frame costs a look-up, and Arrived ends
+  // the request at once. Otherwise the answer comes on a later frame.
   loading_ = true;
   engine::Ref<BulletAnimeController> self(this);
   loader->CreateSprite(atlas_name, name, [self, frame](const AtlasSprite* picture) {

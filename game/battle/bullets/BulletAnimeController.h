@@ -11,12 +11,13 @@
 
 namespace engine {
 class SpriteRenderer;
-}
+struct AtlasSprite;
+}  // namespace engine
 
 namespace game {
 
 class BulletAnimator;
-struct AtlasSprite;
+using AtlasSprite = engine::AtlasSprite;
 
 // The picture of a moving bullet (or of an experience orb): its tracks
 // (BulletAnimator) play cell by cell and ask for their pictures by name from

@@ -5,9 +5,12 @@
 #include <memory>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/bundle/Bundle.h"
+#include "engine/bundle/BundleAsset.h"
 #include "engine/core/World.h"
 #include "game/data/MasterTables.h"
 #include "game/frame/ParamCurve.h"
+#include "game/frame/bundles/AssetBundleLoader.h"
 
 namespace game {
 
@@ -66,17 +69,19 @@ engine::Routine Snd::LoadAndPlay(int id, CH ch, bool loop, float volume) {
   const std::string filename = row->filename;
   if (auto clip = world().State<engine::AudioClips>().Load("Sounds/" + filename)) {
     clips_[id] = std::move(clip);
-  } else if (auto& source = world().State<SndBundleSource>(); source.load) {
+  } else if (AssetBundleLoader* loader = AssetBundleLoader::Instance(world())) {
     struct Arrival {
       bool done = false;
       engine::AudioClipRef clip;
     };
     auto arrival = std::make_shared<Arrival>();
-    source.load(filename, [arrival](engine::AudioClipRef c) {
-      arrival->clip = std::move(c);
+    engine::Log& log = world().log();
+    loader->Load(kBundlePath, filename, [arrival, &log, filename](const engine::Bundle* bundle) {
+      if (bundle != nullptr) arrival->clip = engine::LoadBundleClip(*bundle, filename, log);
       arrival->done = true;
     });
-    while (!arrival->done) co_await engine::NextFrame();
+    // The loader always answers; a loader destroyed first (the run ending) ends the wait.
+    while (!arrival->done && AssetBundleLoader::Instance(world()) != nullptr) co_await engine::NextFrame();
     if (arrival->clip) clips_[id] = std::move(arrival->clip);
   }
   if (clips_.count(id) == 0) {

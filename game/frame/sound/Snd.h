@@ -2,6 +2,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -11,13 +12,6 @@
 
 namespace game {
 
-// The sound bundle's clip source: asked for a clip by file name when the
-// built-in "Sounds/" has none. It must call done exactly once, on this frame
-// or a later one, with the clip or with null. Empty until bundles exist.
-struct SndBundleSource {
-  std::function<void(const std::string& filename, std::function<void(engine::AudioClipRef)> done)> load;
-};
-
 // The sound manager: every music, voice and effect sound plays through it,
 // by master sound id (MstSound) on one of ten channels. Plays and channel
 // commands are queued and carried out together by the manager's Update, in
@@ -25,7 +19,9 @@ struct SndBundleSource {
 // run in a frame takes effect on the next frame. Channel 0 is scaled by the
 // music master volume, channels 1 to 9 by the effects master. Persistent;
 // the World's service while it lives; its channels are the audio sources of
-// "AppBase/sound/ch0" to "ch9".
+// "AppBase/sound/ch0" to "ch9". A clip is the built-in "Sounds/" + the
+// row's filename, else the one of that name in its "sound/" bundle, opened
+// through the AssetBundleLoader.
 class Snd : public engine::WorldService<Snd> {
  public:
   enum class CH : int {
@@ -42,6 +38,8 @@ class Snd : public engine::WorldService<Snd> {
     MAX = 10  // the channel count, not a channel
   };
   static constexpr int kChannelCount = static_cast<int>(CH::MAX);
+  // The bundles of clips not built in: file path "sound/", file name the clip's.
+  static constexpr std::string_view kBundlePath = "sound/";
 
   // One queued command.
   struct SndObj {

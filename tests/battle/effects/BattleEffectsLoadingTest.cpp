@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "game/battle/scene/Scene_BattleDirectStart.h"
 #include "game/data/MenuGameData.h"
 #include "game/frame/PrefabFactory.h"
+#include "tests/bundle/BundleTestSupport.h"
+#include "tests/net/NetTestSupport.h"
 #include "tests/support/TestWorld.h"
 
 using game::BattleParticleFactory;
@@ -62,31 +65,30 @@ TEST(BattleEffectsLoading, BattleStartsWithBothPoolsFilled) {
   }
 }
 
-// The loading waits for each pool: with one kind's templates held back by
-// the bundles the battle stays LOADING, and starts once they arrive.
+// The loading waits for each pool: with one kind's templates coming only
+// from their bundles, whose answers are held back, the battle stays LOADING,
+// and starts once they arrive.
 TEST(BattleEffectsLoading, LoadingWaitsForTheShadowAndParticlePools) {
-  for (const std::string held_dir : {"Prefabs/BattleShadow/", "Prefabs/BattleParticle/"}) {
-    SCOPED_TRACE(held_dir);
-    testing_support::GameWorld w;
+  for (const std::string kind : {"BattleShadow", "BattleParticle"}) {
+    SCOPED_TRACE(kind);
+    const std::string dir = "Prefabs/" + kind + "/";
+    bundle_test::TreeWithout tree(TEST_RESOURCE_DIR,
+                                  {"AssetBundleResources/" + dir.substr(0, dir.size() - 1)});
+    testing_support::GameWorld w(tree.Path());
     ASSERT_TRUE(game::Scene_BattleDirectStart::StartUp(*w));
-    std::vector<std::function<void()>> held;
-    w->State<game::PrefabBundleSource>().load = [&](const std::string& dir, const std::string& name,
-                                                    std::function<void(engine::TemplateRef)> done) {
-      engine::World& world_ref = *w;
-      if (dir == held_dir)
-        held.push_back(
-            [&world_ref, dir, name, done] { done(world_ref.resources().LoadTemplate(dir + name)); });
-      else
-        done(w->resources().LoadTemplate(dir + name));
-    };
+    bundle_test::WorldBundles bundles(*w);
+    for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(TEST_CONTENT_DIR) / dir))
+      bundles.AddContent(dir, f.path().stem().string(), dir + f.path().filename().string());
+    bundles.server.Hold();
     ASSERT_TRUE(game::Scene_BattleDirectStart::RequestBattle(*w, 1001));
     w->RunFrames(300);
     const Scene_Battle* scene = Scene_Battle::Instance(*w);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->State(), State::LOADING);
-    EXPECT_FALSE(held.empty());
-    for (auto& release : held) release();
-    EXPECT_TRUE(w->RunUntil([&] { return Controlable(*w); }, 600));
+    EXPECT_GT(bundles.server.Total(), 0) << "its templates are asked of the bundles";
+    bundles.server.Release();
+    EXPECT_TRUE(net_test::RunUntilNet(
+        *w, [&] { return Controlable(*w); }, 20));
   }
 }
 

@@ -8,6 +8,8 @@
 #include "game/battle/effects/BattleParticleObject.h"
 #include "game/frame/PrefabFactory.h"
 #include "tests/battle/BattleTestWorld.h"
+#include "tests/bundle/BundleTestSupport.h"
+#include "tests/net/NetTestSupport.h"
 
 using battle_test::BattleWorld;
 using game::BattleParticleFactory;
@@ -16,9 +18,8 @@ using game::ElementType;
 
 namespace {
 
-// A battle World with the display-object factory and a particle factory
-// that loads from the shipped templates (the built-in tree stands in for
-// the bundles).
+// A battle World with the initial scene's services and a particle factory
+// that loads the shipped templates from their offline copies.
 class BattleParticleFactoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -101,19 +102,13 @@ TEST_F(BattleParticleFactoryTest, EmptyListIsPooledAtOnce) {
 }
 
 TEST_F(BattleParticleFactoryTest, EffectWithoutItsComponentIsLoggedLeftOutAndCounted) {
-  // A bundle whose effect lacks the component, and one that has no such effect.
-  w->State<game::PrefabBundleSource>().load = [](const std::string&, const std::string& name,
-                                                 std::function<void(engine::TemplateRef)> done) {
-    if (name == "Particle_Bare") {
-      auto t = std::make_shared<engine::Template>();
-      t->path = "bundle/Particle_Bare";
-      t->tree = {{"name", name}};
-      done(t);
-      return;
-    }
-    done(nullptr);
-  };
-  Pool({"Particle_Bare", "Particle_Gone"});
+  // A bundle whose effect lacks the component, and no bundle of the other.
+  bundle_test::WorldBundles bundles(*w);
+  bundles.Add("Prefabs/BattleParticle/", "Particle_Bare",
+              {{"Particle_Bare.json", R"({"name":"Particle_Bare"})"}});
+  factory->particle_prefabs = {"Particle_Bare", "Particle_Gone"};
+  factory->PoolParticle(false);
+  ASSERT_TRUE(net_test::RunUntilNet(*w, [&] { return factory->IsPooled(); }));
   EXPECT_TRUE(factory->PooledList().empty());
   EXPECT_TRUE(w.w.log.Contains(engine::LogLevel::Error, "particle生成失敗 :Particle_Bare"));
   EXPECT_TRUE(w.w.log.Contains(engine::LogLevel::Error, "particle生成失敗 :Particle_Gone"));

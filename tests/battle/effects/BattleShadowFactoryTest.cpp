@@ -7,6 +7,8 @@
 #include "game/battle/effects/BattleShadowFactory.h"
 #include "game/frame/PrefabFactory.h"
 #include "tests/battle/BattleTestWorld.h"
+#include "tests/bundle/BundleTestSupport.h"
+#include "tests/net/NetTestSupport.h"
 
 using battle_test::BattleWorld;
 using game::BattleShadow;
@@ -94,31 +96,27 @@ TEST_F(BattleShadowFactoryTest, NoTypesArePooledAtOnce) {
 }
 
 TEST_F(BattleShadowFactoryTest, FailedTemplatesAreLoggedAndCountedAsArrived) {
-  // Type 0 and 3 as shipped, type 1 without its component, type 2 nowhere.
-  w->State<game::PrefabBundleSource>().load = [this](const std::string& dir, const std::string& name,
-                                                     std::function<void(engine::TemplateRef)> done) {
-    if (name == "BattleShadow1") {
-      auto t = std::make_shared<engine::Template>();
-      t->path = "bundle/BattleShadow1";
-      t->tree = {{"name", name}};
-      done(t);
-    } else if (name == "BattleShadow2") {
-      done(nullptr);
-    } else {
-      done(w->resources().LoadTemplate(dir + name));
-    }
-  };
-  Pool();
-  EXPECT_EQ(factory->PooledList().size(), 2u);
-  EXPECT_NE(factory->GetPooled(0), nullptr);
-  EXPECT_EQ(factory->GetPooled(1), nullptr);
-  EXPECT_EQ(factory->GetPooled(2), nullptr);
-  EXPECT_NE(factory->GetPooled(3), nullptr);
-  EXPECT_TRUE(w.w.log.Contains(engine::LogLevel::Error, "shadow生成失敗 :BattleShadow1"));
-  EXPECT_TRUE(w.w.log.Contains(engine::LogLevel::Error, "shadow生成失敗 :BattleShadow2"));
+  // Types 0 to 3 as shipped (their bundles, or their offline copies where the
+  // tree has them), type 4 from a bundle without its component, type 5 nowhere.
+  bundle_test::WorldBundles bundles(*w);
+  for (int type = 0; type < 4; ++type) {
+    const std::string name = "BattleShadow" + std::to_string(type);
+    bundles.AddContent("Prefabs/BattleShadow/", name, "Prefabs/BattleShadow/" + name + ".json");
+  }
+  bundles.Add("Prefabs/BattleShadow/", "BattleShadow4",
+              {{"BattleShadow4.json", R"({"name":"BattleShadow4"})"}});
+  factory->shadow_type_length = 6;
+  factory->PoolShadow(false);
+  ASSERT_TRUE(net_test::RunUntilNet(*w, [&] { return factory->IsPooled(); }));
+  EXPECT_EQ(factory->PooledList().size(), 4u);
+  for (int type = 0; type < 4; ++type) EXPECT_NE(factory->GetPooled(type), nullptr) << type;
+  EXPECT_EQ(factory->GetPooled(4), nullptr);
+  EXPECT_EQ(factory->GetPooled(5), nullptr);
+  EXPECT_TRUE(w.w.log.Contains(engine::LogLevel::Error, "shadow生成失敗 :BattleShadow4"));
+  EXPECT_TRUE(w.w.log.Contains(engine::LogLevel::Error, "shadow生成失敗 :BattleShadow5"));
   Owner* owner = MakeOwner(0, 0);
-  EXPECT_EQ(factory->Create(owner, 1), nullptr);
-  EXPECT_EQ(factory->Create(owner, 2), nullptr);
+  EXPECT_EQ(factory->Create(owner, 4), nullptr);
+  EXPECT_EQ(factory->Create(owner, 5), nullptr);
   EXPECT_NE(factory->Create(owner, 3), nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "game/battle/map/BattleMapManager.h"
 #include "game/data/MenuGameData.h"
 #include "game/frame/PrefabFactory.h"
+#include "tests/support/BundleFixture.h"
 #include "tests/support/TestWorld.h"
 
 using game::BattleMapController;
@@ -129,9 +130,11 @@ class BattleMapManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     world->CreateObject("Factory")->AddComponent<game::PrefabFactory>();
+    bundles.SetLoaderList();  // the maps of bundle-only worlds come from their bundles
     manager = world->CreateObject("Maps")->AddComponent<game::BattleMapManager>();
   }
   testing_support::GameWorld world;
+  testing_support::BundleFixture bundles{*world};
   game::BattleMapManager* manager = nullptr;
 };
 

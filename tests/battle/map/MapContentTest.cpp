@@ -21,6 +21,7 @@
 #include "game/data/MenuGameData.h"
 #include "game/enemies/BattleEnemyManager.h"
 #include "game/enemies/EnemyObject.h"
+#include "tests/support/BundleFixture.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/game/BattleStart.h"
 
@@ -88,8 +89,9 @@ TEST(MapContent, TheRainBulletScattersItsDrops) {
 // its far backdrop remembers it for the ending.
 TEST(MapContent, TheMoonMapSwitchesItsBackdrops) {
   testing_support::GameWorld world;
+  testing_support::BundleFixture bundles(*world);
   game::MenuGameData::Instance(*world).IsAppleDefeat = true;
-  ASSERT_NE(testing_support::StartAreaBattle(*world, 10510), nullptr);
+  ASSERT_NE(bundles.StartAreaBattle(10510), nullptr);
   auto* moon = BattleMapCustomController::Find<game::BattleMapCustomController00010510>(*world);
   ASSERT_NE(moon, nullptr);
   EXPECT_FALSE(game::MenuGameData::Instance(*world).IsAppleDefeat);
@@ -105,7 +107,8 @@ TEST(MapContent, TheMoonMapSwitchesItsBackdrops) {
 // The snow area's map starts without snow and fades it in when asked.
 TEST(MapContent, TheSnowMapFadesItsSnowIn) {
   testing_support::GameWorld world;
-  ASSERT_NE(testing_support::StartAreaBattle(*world, 20101), nullptr);
+  testing_support::BundleFixture bundles(*world);
+  ASSERT_NE(bundles.StartAreaBattle(20101), nullptr);
   auto* snow = BattleMapCustomController::Find<game::BattleMapCustomController00011205>(*world);
   ASSERT_NE(snow, nullptr);
   ASSERT_NE(snow->snow.Get(), nullptr);

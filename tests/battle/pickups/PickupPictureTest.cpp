@@ -52,8 +52,9 @@ TEST(BulletAnimator, WithoutLoopItStopsOnTheLastCell) {
   EXPECT_EQ(track->FrameIndex(), 1);
 }
 
-// Answers come on a later frame; one load per atlas; a missing atlas or
-// image is answered with none, logged, and never waits for ever.
+// The first answers come on a later frame, one load per atlas; a loaded
+// atlas answers inside the call; a missing atlas or image is answered with
+// none, logged, and never waits for ever: a failed atlas is tried anew.
 TEST(SpriteAtlasLoader, AnswersOnALaterFrameWithOneLoadPerAtlas) {
   testing_support::GameWorld w;
   auto* loader = w->CreateObject("Atlases")->AddComponent<game::SpriteAtlasLoader>();
@@ -63,7 +64,7 @@ TEST(SpriteAtlasLoader, AnswersOnALaterFrameWithOneLoadPerAtlas) {
   loader->CreateSprite("effect", "exp_orb_100_02", keep);
   loader->CreateSprite("effect", "no_such_image", keep);
   loader->CreateSprite("no_such_atlas", "x", keep);
-  EXPECT_TRUE(got.empty()) << "never inside the call";
+  EXPECT_TRUE(got.empty()) << "never inside the call while the atlas loads";
   w->RunFrames(2);
   EXPECT_EQ(got, (std::vector<std::string>{"effect/exp_orb_100_01", "effect/exp_orb_100_02", "-", "-"}));
   EXPECT_EQ(loader->LoadsStarted(), 2);
@@ -72,10 +73,11 @@ TEST(SpriteAtlasLoader, AnswersOnALaterFrameWithOneLoadPerAtlas) {
 
   got.clear();
   loader->CreateSprite("effect", "exp_orb_001_04", keep);
+  EXPECT_EQ(got, (std::vector<std::string>{"effect/exp_orb_001_04"})) << "inside the call";
   loader->CreateSprite("no_such_atlas", "x", keep);
   w->RunFrames(2);
   EXPECT_EQ(got, (std::vector<std::string>{"effect/exp_orb_001_04", "-"}));
-  EXPECT_EQ(loader->LoadsStarted(), 2) << "a failed atlas is not loaded again";
+  EXPECT_EQ(loader->LoadsStarted(), 3) << "a failed atlas is loaded anew";
   EXPECT_EQ(loader->PendingCount(), 0u);
 }
 

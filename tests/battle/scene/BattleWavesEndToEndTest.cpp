@@ -25,6 +25,7 @@
 #include "game/enemies/EnemyObject.h"
 #include "game/enemies/EnemyTableManager.h"
 #include "game/frame/sound/Snd.h"
+#include "tests/support/BundleFixture.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/game/ActAsFamilies.h"
 #include "tests/support/game/BattleStart.h"
@@ -162,7 +163,8 @@ TEST(BattleWavesEndToEnd, EveryOrdinaryAreaIsWonAgainstItsWalkers) {
   for (int area : {1001, 10101, 10102, 10103, 10104, 10501}) {
     SCOPED_TRACE("area " + std::to_string(area));
     testing_support::GameWorld world;
-    game::Scene_Battle* scene = testing_support::StartAreaBattle(*world, area);
+    testing_support::BundleFixture bundles(*world);
+    game::Scene_Battle* scene = bundles.StartAreaBattle(area);
     ASSERT_NE(scene, nullptr);
     engine::Ref<game::Scene_Battle> battle(scene);
     std::vector<std::int64_t> seen;

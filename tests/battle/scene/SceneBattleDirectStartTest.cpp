@@ -14,6 +14,7 @@
 #include "game/data/PlayerQuestManager.h"
 #include "game/data/TsukaimaManager.h"
 #include "tests/battle/result/ResultTestWorld.h"
+#include "tests/support/BundleFixture.h"
 #include "tests/support/TestWorld.h"
 
 using game::Scene_Battle;
@@ -35,7 +36,8 @@ struct RunTrace {
 RunTrace RunHeadless(testing_support::GameWorld& world, int area_id, int seconds) {
   RunTrace trace;
   int shown_frames = 0;
-  EXPECT_TRUE(game::Scene_BattleDirectStart::Begin(*world, area_id));
+  testing_support::BundleFixture bundles(*world);  // bundle-only areas among them
+  EXPECT_TRUE(bundles.Begin(area_id));
   for (int frame = 1; frame < seconds * 60; ++frame) {
     world->Frame(1.0 / 60.0);
     // A window left untapped holds the battle in RESULT; each is tapped

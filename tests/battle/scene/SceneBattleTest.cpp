@@ -37,6 +37,7 @@
 #include "game/frame/sound/ActiveSoundGame.h"
 #include "game/frame/sound/Snd.h"
 #include "game/menus/Scene_ToEnding.h"
+#include "tests/support/BundleFixture.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/game/HoldWaves.h"
 #include "tests/support/game/ResultTap.h"
@@ -64,7 +65,10 @@ class StepHook : public engine::Component {
 // control.
 class SceneBattleTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(game::Scene_BattleDirectStart::StartUp(*world)); }
+  void SetUp() override {
+    ASSERT_TRUE(game::Scene_BattleDirectStart::StartUp(*world));
+    ASSERT_NE(bundles.SetLoaderList(), nullptr);  // the relay area is bundle-only
+  }
 
   // Replaces fields of an area's row (the rest as in the demo data).
   void PatchArea(int area_id, const nlohmann::json& patch) {
@@ -108,6 +112,7 @@ class SceneBattleTest : public ::testing::Test {
   }
 
   testing_support::GameWorld world;
+  testing_support::BundleFixture bundles{*world};
 };
 
 TEST_F(SceneBattleTest, LoadsToControlableWithTheAreasInfo) {

@@ -45,13 +45,17 @@ class IconTest : public ::testing::Test {
     panel = world->CreateObject("Panel");
     panel->SetLocalPosition({100, 0, 0});
   }
-  // A template file whose root is named after the file.
+  // A template file whose root is named after the file, placed as the
+  // content build places a bundle kind's template: under "Prefabs/" and as
+  // its offline copy under "AssetBundleResources/Prefabs/".
   void Write(const std::string& rel, const std::string& text) {
     auto tree = nlohmann::json::parse(text);
     tree["name"] = std::filesystem::path(rel).filename().string();
-    auto p = world->resources().Root() / (rel + ".json");
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p) << tree.dump();
+    for (const std::string place : {rel, "AssetBundleResources/" + rel}) {
+      auto p = world->resources().Root() / (place + ".json");
+      std::filesystem::create_directories(p.parent_path());
+      std::ofstream(p) << tree.dump();
+    }
   }
   template <class T>
   T* Icon(const std::string& name = "Icon") {

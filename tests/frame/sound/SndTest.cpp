@@ -20,6 +20,8 @@
 #include "game/frame/sound/SEPlayer.h"
 #include "game/frame/sound/Snd.h"
 #include "game/frame/sound/StaticBGM.h"
+#include "tests/bundle/BundleTestSupport.h"
+#include "tests/net/NetTestSupport.h"
 #include "tests/support/TestWorld.h"
 
 using engine::AudioSource;
@@ -48,7 +50,7 @@ struct SoundRig {
       {"id": 1, "mst_id": 1, "filename": "bgm_test"},
       {"id": 2, "mst_id": 1006, "filename": "se_a"},
       {"id": 3, "mst_id": 1007, "filename": "se_b"},
-      {"id": 4, "mst_id": 1050, "filename": "from_bundle"},
+      {"id": 4, "mst_id": 1050, "filename": "bgm_05_meadow"},
       {"id": 5, "mst_id": 1099, "filename": "nowhere"}])");
     auto* curves = world->CreateObject("ParamCurve")->AddComponent<game::ParamCurve>();
     curves->curve_sound_volume = engine::Curve({{0, 0, 0.5f, 0.5f}, {1, 1, 1.5f, 1.5f}});
@@ -124,34 +126,34 @@ TEST_F(SndTest, SecondPlayOfAnIdInOneFrameIsDroppedOnAnyChannel) {
   EXPECT_EQ(Source(CH::SE_ONESHOT)->PlayCount(), 2) << "one play in each of the two frames";
 }
 
+// A clip that is not built in comes from its "sound/" bundle (the shipped
+// clip's own file as its entry); while it loads, a second play is dropped.
 TEST_F(SndTest, PlayOfAnIdStillLoadingIsDroppedAndTheFirstPlaysOnArrival) {
-  std::vector<std::pair<std::string, std::function<void(engine::AudioClipRef)>>> asked;
-  world->State<game::SndBundleSource>().load = [&](const std::string& filename, auto done) {
-    asked.emplace_back(filename, std::move(done));
-  };
+  bundle_test::WorldBundles bundles(*world);
+  bundles.AddContent("sound/", "bgm_05_meadow", "Sounds/bgm_05_meadow.json");
+  bundles.server.Hold();
   Snd::Play(*world, 1050, CH::EXP);
   EXPECT_TRUE(snd->IsLoading(1050));
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].first, "from_bundle") << "not among the built-in sounds";
   world->RunFrames(1);
   Snd::Play(*world, 1050, CH::JEWEL);
+  ASSERT_TRUE(net_test::RunUntilNet(*world, [&] { return bundles.server.Total() == 1; }));
   world->RunFrames(3);
-  EXPECT_EQ(asked.size(), 1u) << "the second play starts no load";
-  EXPECT_FALSE(Source(CH::EXP)->IsPlaying());
+  EXPECT_FALSE(Source(CH::EXP)->IsPlaying()) << "waits for its bundle";
+  EXPECT_EQ(bundles.server.Total(), 1) << "the second play starts no load";
 
-  auto clip = std::make_shared<engine::AudioClip>();
-  clip->name = "sound/from_bundle";
-  clip->length = 1;
-  asked[0].second(clip);
-  world->RunFrames(2);  // the load ends on the next frame, its play executes on the one after
-  EXPECT_TRUE(Source(CH::EXP)->IsPlaying());
-  EXPECT_EQ(Source(CH::EXP)->Clip()->name, "sound/from_bundle");
+  bundles.server.Release();
+  ASSERT_TRUE(net_test::RunUntilNet(*world, [&] { return Source(CH::EXP)->IsPlaying(); }));
+  EXPECT_EQ(Source(CH::EXP)->Clip()->name, "bgm_05_meadow.unity3d:bgm_05_meadow.json");
+  EXPECT_DOUBLE_EQ(Source(CH::EXP)->Clip()->length,
+                   nlohmann::json::parse(bundle_test::ContentText("Sounds/bgm_05_meadow.json"))["length"]);
   EXPECT_FALSE(Source(CH::JEWEL)->IsPlaying()) << "the dropped play stays dropped";
   EXPECT_FALSE(snd->IsLoading(1050));
 
   Snd::Play(*world, 1050, CH::JEWEL);
   world->RunFrames(1);
   EXPECT_TRUE(Source(CH::JEWEL)->IsPlaying()) << "cached now: plays on the next frame";
+  EXPECT_EQ(bundles.server.Total(), 1);
+  EXPECT_EQ(world.log.Errors(), 0);
 }
 
 TEST_F(SndTest, ChannelTenNegativeChannelsAndIdsWithoutARowAreIgnored) {

@@ -151,6 +151,7 @@ GameServer::GameServer(Config config)
   if (!state_.contains("app_ver")) state_["app_ver"] = "1.0.5";
   if (!state_.contains("next_user_id")) state_["next_user_id"] = 100001;
   if (!state_.contains("accounts") || !state_["accounts"].is_object()) state_["accounts"] = Json::object();
+  tree_asset_list_ = TreeAssetList();
 }
 
 GameServer::~GameServer() { Stop(); }
@@ -189,7 +190,8 @@ bool GameServer::Start(int port) {
       auto it = faults_.find(path);
       if (it != faults_.end() && !it->second.empty()) {
         fault = it->second.front();
-        if (--it->second.front().count <= 0) it->second.erase(it->second.begin());
+        if (it->second.front().count != kAlways && --it->second.front().count <= 0)
+          it->second.erase(it->second.begin());
       }
     }
     if (fault && fault->kind == FaultKind::Delay) {
@@ -235,6 +237,9 @@ bool GameServer::Start(int port) {
           break;
         case FaultKind::Body:
           answer = {200, fault->body};
+          break;
+        case FaultKind::Damaged:
+          answer.body.resize(answer.body.size() / 2);
           break;
         case FaultKind::DropBeforeAnswer: {
           if (const int sock = ConnectionSocket(port_, req.remote_port); sock >= 0) shutdown(sock, SHUT_RDWR);
@@ -301,6 +306,11 @@ void GameServer::ScriptFault(const std::string& path, Fault fault) {
   faults_[path].push_back(std::move(fault));
 }
 
+void GameServer::ClearFaults(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  faults_.erase(path);
+}
+
 void GameServer::ReplaceTable(const std::string& name, const std::string& plain_json) {
   std::lock_guard lock(mutex_);
   replaced_tables_[name] = plain_json;
@@ -317,10 +327,33 @@ void GameServer::PutFile(const std::string& path, std::string body) {
 }
 
 std::optional<std::string> GameServer::FileAt(const std::string& path) const {
-  std::lock_guard lock(mutex_);
-  const auto it = files_.find(path);
-  if (it == files_.end()) return std::nullopt;
-  return it->second;
+  {
+    std::lock_guard lock(mutex_);
+    const auto it = files_.find(path);
+    if (it != files_.end()) return it->second;
+  }
+  // A file of the server tree: every segment a safe name, so no request
+  // reaches outside the tree.
+  if (config_.server_tree.empty() || path.empty()) return std::nullopt;
+  for (const std::string& segment : Split(path, '/'))
+    if (!engine::IsSafeName(segment)) return std::nullopt;
+  const std::filesystem::path file = config_.server_tree / path;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::optional<nlohmann::json> GameServer::TreeAssetList() const {
+  if (config_.server_tree.empty()) return std::nullopt;
+  std::ifstream in(config_.server_tree / kAssetListFile, std::ios::binary);
+  if (!in) return std::nullopt;
+  Json list = Json::parse(in, nullptr, false);
+  if (!list.is_array()) return std::nullopt;
+  return list;
 }
 
 void GameServer::SetMode(const std::string& mode) {
@@ -543,7 +576,9 @@ GameServer::Answer GameServer::HandleApi(const std::string& endpoint,
                      .dump()};
   }
   if (endpoint == "asset/info") {
-    Json list = asset_list_ ? *asset_list_ : state_.value("assets", Json::array());
+    Json list = asset_list_        ? *asset_list_
+                : tree_asset_list_ ? *tree_asset_list_
+                                   : state_.value("assets", Json::array());
     return {200, Envelope(kCodeSuccess, {{"manifest", list}}, &a).dump()};
   }
   return {404, ""};

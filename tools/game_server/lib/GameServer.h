@@ -20,7 +20,11 @@ namespace tools {
 // A loopback stand-in for the game server and the content server, for tests
 // (port 0) and local play. Every path is served under one base address:
 //   POST <base><endpoint> for the nine game endpoints ("standard/check", ...),
-//   GET  <base>resource/master/<name>.json for the version list and tables.
+//   GET  <base>resource/master/<name>.json for the version list and tables,
+//   GET  <base><path> for the files of the content builder's server tree
+//        (bundles and "android" under "AssetBundleResources/android/").
+// With a server tree, "asset/info" answers its asset list (asset_list.json)
+// unless a test set one.
 //
 // State (mode, accounts with stones, presents, advert viewings and handover
 // pass) is a JSON object: the start state comes from a file or a value, and
@@ -31,6 +35,7 @@ class GameServer {
  public:
   struct Config {
     std::filesystem::path resource_dir;  // the built resource tree: MasterData/<name>
+    std::filesystem::path server_tree;   // the built server tree; empty: none served
     std::string key_phrase;              // the master cipher's pass phrases
     std::string iv_phrase;
     std::filesystem::path state_file;                       // read at start when it exists, written on change
@@ -38,17 +43,20 @@ class GameServer {
     int ads_per_day = 5;
   };
 
-  // A scripted misbehaviour of one path for its next `count` requests.
+  // A scripted misbehaviour of one path for its next `count` requests
+  // (kAlways: every request from then on).
   enum class FaultKind {
     Status,               // answers `status` with an empty body
-    Delay,                // waits `delay_seconds` before answering normally
+    Delay,                // a stall: holds the answer `delay_seconds`, sending nothing, then answers normally
     DropBeforeAnswer,     // closes the connection without a byte of answer
     DropAfterStatusLine,  // sends status line and headers, then closes
     NotJson,              // 200 with a body that is no JSON
     Code,                 // 200 with {"code": code} (0, 2200, 2201, ...)
     Undecipherable,       // 200 with a body that is no cipher text
     Body,                 // 200 with `body` as it stands
+    Damaged,              // 200 with the normal answer's first half only (a zip without its directory)
   };
+  static constexpr int kAlways = -1;
   struct Fault {
     FaultKind kind = FaultKind::Status;
     int count = 1;
@@ -97,6 +105,7 @@ class GameServer {
     int status = 0;
   };
 
+  static constexpr const char* kAssetListFile = "asset_list.json";  // in the server tree
   static constexpr const char* kDownloadHeaders[] = {"Content-Type", "Accepted", "Cache-Control",
                                                      "X-Rorazidev"};
 
@@ -113,6 +122,8 @@ class GameServer {
 
   // path: an endpoint ("user/info") or a table download ("resource/master/MstItem.json").
   void ScriptFault(const std::string& path, Fault fault);
+  // Drops the faults still scripted for path (a kAlways one included).
+  void ClearFaults(const std::string& path);
   // Serves this plain JSON text (enciphered on the way out) for a table or "list".
   void ReplaceTable(const std::string& name, const std::string& plain_json);
   void SetAssetList(nlohmann::json list);
@@ -133,6 +144,7 @@ class GameServer {
 
  private:
   std::optional<std::string> FileAt(const std::string& path) const;
+  std::optional<nlohmann::json> TreeAssetList() const;
   struct Answer {
     int status = 200;
     std::string body;
@@ -164,6 +176,7 @@ class GameServer {
   std::map<std::string, std::string> replaced_tables_;
   std::map<std::string, std::string> files_;
   std::optional<nlohmann::json> asset_list_;
+  std::optional<nlohmann::json> tree_asset_list_;  // the server tree's list, read at start
   std::vector<LoggedRequest> requests_;
   int arrived_ = 0;
   std::function<void(const std::string&)> sink_;
