@@ -33,8 +33,10 @@ TEST(SceneBattleDirectStart, TakesTheAssetListAndDownloadsWhatIsMissingBeforeThe
   const Case cases[] = {
       {"server list, bundle served", true, true, true, 1, true, false},
       {"server list, bundle absent", true, true, false, 1, false, true},
-      {"no account: built-in list", true, false, true, 0, false, false},
-      {"no api base: built-in list", false, true, true, 0, false, false},
+      // The built-in list names the shipped bundles, which this server does
+      // not hold: their download fails and the battle comes up all the same.
+      {"no account: built-in list", true, false, true, 0, false, true},
+      {"no api base: built-in list", false, true, true, 0, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
