@@ -3,8 +3,10 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
+#include "engine/resource/Template.h"
 #include "game/GameSetup.h"
 #include "game/data/MasterAccess.h"
 #include "game/data/MasterTables.h"
