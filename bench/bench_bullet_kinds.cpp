@@ -11,13 +11,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "bench/BenchSupport.h"
 #include "bench/CountingAllocator.h"
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
+#include "engine/resource/Template.h"
 #include "game/GameSetup.h"
 #include "game/battle/bullets/BulletCreater.h"
 #include "game/battle/bullets/BulletFactory.h"

@@ -12,13 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "bench/BenchSupport.h"
 #include "bench/CountingAllocator.h"
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
+#include "engine/resource/Template.h"
 #include "game/GameSetup.h"
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/bullets/BulletManager.h"

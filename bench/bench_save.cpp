@@ -13,6 +13,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/Json.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "game/data/GlobalData.h"

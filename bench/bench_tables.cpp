@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "engine/core/Json.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/resource/Resources.h"

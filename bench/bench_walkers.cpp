@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "bench/BenchSupport.h"
 #include "bench/CountingAllocator.h"
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "game/battle/map/BattleMapController.h"
 #include "game/data/MasterTables.h"

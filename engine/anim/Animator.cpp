@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/codec/JsonRecord.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 

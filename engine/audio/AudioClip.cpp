@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Json.h"
 #include "engine/core/JsonRead.h"
 #include "engine/core/World.h"
 #include "engine/resource/AssetCache.h"

@@ -3,15 +3,16 @@
 #include <cstdint>
 #include <limits>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "engine/core/Curve.h"
+#include "engine/core/Json.h"
 #include "engine/core/JsonRead.h"
 #include "engine/core/Math.h"
+#include "engine/reflect/FieldRead.h"
 #include "engine/reflect/Fields.h"
 
 // JSON binding of plain values and described records, one rule for all: a
@@ -177,6 +178,12 @@ bool Read(const Json& j, V& out, std::string& error) {
   }
   return true;
 }
+
+// json::Read for TypeBuilder::Field (TypeRegistry.h), which declares no Read itself.
+template <class V>
+struct RecordReadIncluded {
+  static bool Read(const Json& j, V& out, std::string& error) { return json::Read(j, out, error); }
+};
 
 template <class V>
 Json Write(const V& v) {

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace engine {

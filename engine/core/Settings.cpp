@@ -3,6 +3,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/core/Json.h"
 #include "engine/core/JsonRead.h"
 
 namespace engine {
@@ -14,6 +15,25 @@ void SetError(std::string* error, std::string text) {
 }
 
 }  // namespace
+
+Settings::Settings() : values_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {}
+Settings::~Settings() = default;
+Settings::Settings(const Settings& other) : values_(std::make_unique<nlohmann::json>(*other.values_)) {}
+Settings& Settings::operator=(const Settings& other) {
+  *values_ = *other.values_;
+  return *this;
+}
+// A moved-from Settings keeps an object (empty or not), never a null holder.
+Settings::Settings(Settings&& other) : values_(std::make_unique<nlohmann::json>(std::move(*other.values_))) {
+  *other.values_ = nlohmann::json::object();
+}
+Settings& Settings::operator=(Settings&& other) {
+  if (this != &other) {
+    *values_ = std::move(*other.values_);
+    *other.values_ = nlohmann::json::object();
+  }
+  return *this;
+}
 
 bool Settings::LoadFile(const std::filesystem::path& path, std::string* error) {
   const std::string where = "settings file " + path.string() + ": ";
@@ -29,7 +49,7 @@ bool Settings::LoadFile(const std::filesystem::path& path, std::string* error) {
 
 bool Settings::Merge(const nlohmann::json& object) {
   if (!object.is_object()) return false;
-  for (const auto& [key, value] : object.items()) values_[key] = value;
+  for (const auto& [key, value] : object.items()) (*values_)[key] = value;
   return true;
 }
 
@@ -52,8 +72,8 @@ bool Settings::ApplyOverride(std::string_view key_equals_value, std::string* err
 }
 
 const nlohmann::json* Settings::Find(std::string_view key) const {
-  const auto it = values_.find(key);
-  return it == values_.end() ? nullptr : &*it;
+  const auto it = values_->find(key);
+  return it == values_->end() ? nullptr : &*it;
 }
 
 bool Settings::Has(std::string_view key) const { return Find(key) != nullptr; }
@@ -89,7 +109,7 @@ bool Settings::GetBool(std::string_view key, bool def) const {
 }
 
 void Settings::Set(std::string_view key, nlohmann::json value) {
-  values_[std::string(key)] = std::move(value);
+  (*values_)[std::string(key)] = std::move(value);
 }
 
 }  // namespace engine

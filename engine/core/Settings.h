@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,13 @@ namespace engine {
 // nothing here ever writes a value to a log line or an error text.
 class Settings {
  public:
+  Settings();
+  ~Settings();
+  Settings(const Settings& other);
+  Settings& operator=(const Settings& other);
+  Settings(Settings&& other);
+  Settings& operator=(Settings&& other);
+
   // Merges the top-level object of a JSON file. A missing or unreadable file
   // (a directory: "is a directory"), malformed JSON, a number too large for a
   // double, nesting deeper than kMaxOutsideJsonDepth (engine/core/JsonRead.h)
@@ -39,7 +47,9 @@ class Settings {
   void Set(std::string_view key, nlohmann::json value);
 
  private:
-  nlohmann::json values_ = nlohmann::json::object();
+  // Always an object; held apart so that this header needs no JSON library
+  // (a file that reads a value or calls Set includes <nlohmann/json.hpp>).
+  std::unique_ptr<nlohmann::json> values_;
 };
 
 }  // namespace engine

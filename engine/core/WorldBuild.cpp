@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/codec/JsonRecord.h"
 #include "engine/core/JsonRead.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/resource/ResourcePath.h"
 #include "engine/resource/Resources.h"
+#include "engine/resource/Template.h"
 
 namespace engine {
 

@@ -1,5 +1,6 @@
 #include "engine/draw/SpriteRenderer.h"
 
+#include "engine/codec/JsonRecord.h"
 #include "engine/core/World.h"
 #include "engine/draw/Drawing.h"
 #include "engine/reflect/TypeRegistry.h"

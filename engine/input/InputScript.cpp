@@ -6,9 +6,9 @@
 #include <exception>
 #include <fstream>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Json.h"
 #include "engine/core/JsonRead.h"
 
 namespace engine {

@@ -1,9 +1,9 @@
 #include "engine/platform/Analytics.h"
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 
 namespace engine {

@@ -1,7 +1,6 @@
 #include "engine/platform/Attribution.h"
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 
 namespace engine {

@@ -1,11 +1,34 @@
 #include "engine/reflect/TypeRegistry.h"
 
+#include "engine/codec/JsonRecord.h"
 #include "engine/core/Assert.h"
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
 namespace detail {
+
+PathRead ReadObjectPath(const nlohmann::json& j, std::string& path, std::string& err) {
+  if (j.is_null()) return PathRead::Null;
+  if (!j.is_string()) return err = "expected an object path", PathRead::Bad;
+  path = j.get<std::string>();
+  return PathRead::Read;
+}
+
+PathRead ReadObjectPaths(const nlohmann::json& j, std::vector<std::string>& paths, std::string& err) {
+  if (j.is_null()) return PathRead::Null;
+  if (!j.is_array()) return err = "expected a list of object paths", PathRead::Bad;
+  for (const auto& item : j) {
+    if (!item.is_string()) return err = "expected a list of object paths", PathRead::Bad;
+    paths.push_back(item.get<std::string>());
+  }
+  return PathRead::Read;
+}
+
+bool ReadDesignerEvent(const nlohmann::json& j, DesignerEvent& event, std::string& err) {
+  return json::Read(j, event, err);
+}
 
 void ReportBadActionArg(Component& c, std::string_view action, std::string_view arg, const char* expected) {
   c.world().log().Error("action '" + std::string(action) + "' on '" + c.object().Path() + "' needs " +

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -10,11 +11,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/codec/JsonRecord.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/DesignerEvent.h"
+#include "engine/reflect/FieldRead.h"
 
 namespace engine {
 
@@ -81,6 +82,15 @@ struct IsRefList<std::vector<Ref<V>>> : std::true_type {
   using Target = V;
 };
 
+// What a reference field's value holds: null (the field keeps its value), a
+// path (or a list of them) to resolve once the clone exists, or a fault in
+// err ("expected an object path", "expected a list of object paths").
+enum class PathRead : std::uint8_t { Null, Read, Bad };
+PathRead ReadObjectPath(const nlohmann::json& j, std::string& path, std::string& err);
+PathRead ReadObjectPaths(const nlohmann::json& j, std::vector<std::string>& paths, std::string& err);
+// json::Read of a designer event (its list of calls).
+bool ReadDesignerEvent(const nlohmann::json& j, DesignerEvent& event, std::string& err);
+
 // Reports a malformed action argument; the action does not run.
 void ReportBadActionArg(Component& c, std::string_view action, std::string_view arg, const char* expected);
 // Checks, once a clone exists, that each call of a designer event names an
@@ -139,10 +149,10 @@ class TypeBuilder {
     if constexpr (detail::IsRef<M>::value) {
       using Target = typename detail::IsRef<M>::Target;
       binder.bind = [member](Component& c, const nlohmann::json& j, BindContext& ctx, std::string& err) {
-        if (j.is_null()) return true;
-        if (!j.is_string()) return err = "expected an object path", false;
+        std::string path;
+        const detail::PathRead read = detail::ReadObjectPath(j, path, err);
+        if (read != detail::PathRead::Read) return read == detail::PathRead::Null;
         T* self = static_cast<T*>(&c);
-        std::string path = j.get<std::string>();
         SceneObject* from = ctx.self;
         SceneObject* root = ctx.clone_root;
         auto report = ctx.report;
@@ -157,13 +167,9 @@ class TypeBuilder {
     } else if constexpr (detail::IsRefList<M>::value) {
       using Target = typename detail::IsRefList<M>::Target;
       binder.bind = [member](Component& c, const nlohmann::json& j, BindContext& ctx, std::string& err) {
-        if (j.is_null()) return true;
-        if (!j.is_array()) return err = "expected a list of object paths", false;
         std::vector<std::string> paths;
-        for (const auto& item : j) {
-          if (!item.is_string()) return err = "expected a list of object paths", false;
-          paths.push_back(item.get<std::string>());
-        }
+        const detail::PathRead read = detail::ReadObjectPaths(j, paths, err);
+        if (read != detail::PathRead::Read) return read == detail::PathRead::Null;
         T* self = static_cast<T*>(&c);
         SceneObject* from = ctx.self;
         SceneObject* root = ctx.clone_root;
@@ -183,13 +189,29 @@ class TypeBuilder {
     } else if constexpr (std::is_same_v<M, DesignerEvent>) {
       binder.bind = [member](Component& c, const nlohmann::json& j, BindContext& ctx, std::string& err) {
         DesignerEvent& event = static_cast<T&>(c).*member;
-        if (!json::Read(j, event, err)) return false;
+        if (!detail::ReadDesignerEvent(j, event, err)) return false;
         detail::CheckEventCalls(event, ctx);
         return true;
       };
-    } else {
+    } else if constexpr (detail::kCompiledFieldRead<M>) {
       binder.bind = [member](Component& c, const nlohmann::json& j, BindContext&, std::string& err) {
-        return json::Read(j, static_cast<T&>(c).*member, err);
+        return detail::ReadField(j, static_cast<T&>(c).*member, err);
+      };
+    } else if constexpr (detail::CompiledEnumFieldRead<M>::value) {
+      // An enumeration is its integer value (json::Read's rule; null is zero).
+      binder.bind = [member](Component& c, const nlohmann::json& j, BindContext&, std::string& err) {
+        std::underlying_type_t<M> raw{};
+        if (!detail::ReadField(j, raw, err)) return false;
+        static_cast<T&>(c).*member = static_cast<M>(raw);
+        return true;
+      };
+    } else {
+      // Records, maps, optionals and other lists are read by json::Read
+      // itself: the describing file includes engine/codec/JsonRecord.h
+      // (an incomplete RecordReadIncluded here means it does not).
+      static_assert(sizeof(json::RecordReadIncluded<M>) > 0);
+      binder.bind = [member](Component& c, const nlohmann::json& j, BindContext&, std::string& err) {
+        return json::RecordReadIncluded<M>::Read(j, static_cast<T&>(c).*member, err);
       };
     }
     if (detail::CheckFieldName(registry_, type_.name, name)) type_.fields.push_back(std::move(binder));

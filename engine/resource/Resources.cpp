@@ -11,6 +11,7 @@
 #include "engine/core/JsonRead.h"
 #include "engine/resource/AssetCache.h"
 #include "engine/resource/ResourcePath.h"
+#include "engine/resource/Template.h"
 
 namespace engine {
 

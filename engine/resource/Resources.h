@@ -2,7 +2,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,11 +12,9 @@
 
 namespace engine {
 
-// An object tree in JSON, loaded from the resources and instantiated by the World.
-struct Template {
-  std::string path;
-  nlohmann::json tree;
-};
+// An object tree in JSON, loaded from the resources and instantiated by the
+// World (engine/resource/Template.h defines it).
+struct Template;
 using TemplateRef = std::shared_ptr<const Template>;
 
 // The resource root: a directory of built-in resources found by relative path.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/codec/JsonRecord.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 

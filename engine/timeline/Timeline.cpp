@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "engine/codec/JsonRecord.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/resource/Resources.h"
+#include "engine/resource/Template.h"
 
 namespace engine {
 

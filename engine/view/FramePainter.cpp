@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/draw/Camera.h"

@@ -14,6 +14,9 @@ void RegisterBattleFighterTypes(engine::TypeRegistry& types);
 // The scene, the map, the familiar, the player controller, the result, continue and pause panels, popups and
 // shake.
 void RegisterBattleSceneTypes(engine::TypeRegistry& types);
+// The familiar, the player controller, the result, continue and pause panels, popups, shake and the tutorial
+// window: a part of RegisterBattleSceneTypes, which calls it at its place.
+void RegisterBattleFamiliarAndPanelTypes(engine::TypeRegistry& types);
 // Shield break and gauge, input, the magic controllers and their views, pickups and skill presentation.
 void RegisterBattleControlTypes(engine::TypeRegistry& types);
 }  // namespace game

@@ -4,15 +4,6 @@
 #include "game/battle/BattleTypesParts.h"
 #include "game/battle/bullets/BulletAnimator.h"
 #include "game/battle/bullets/BulletAnimeController.h"
-#include "game/battle/controls/BattlePlayerController.h"
-#include "game/battle/familiar/BattleTsukaimaManager.h"
-#include "game/battle/familiar/BattleTsukaimaObject.h"
-#include "game/battle/familiar/BattleTsukaimaView.h"
-#include "game/battle/familiar/TsukaimaAnimator.h"
-#include "game/battle/hud/BattleAreaInfoView.h"
-#include "game/battle/hud/BattlePopup.h"
-#include "game/battle/hud/BattlePopupManager.h"
-#include "game/battle/hud/BattleTutorialWindow.h"
 #include "game/battle/map/BattleMapBulletCreater.h"
 #include "game/battle/map/BattleMapController.h"
 #include "game/battle/map/BattleMapCustomController.h"
@@ -27,10 +18,6 @@
 #include "game/battle/pickups/BattleJewelObject.h"
 #include "game/battle/pickups/BattleTreasureBoxFactory.h"
 #include "game/battle/pickups/BattleTreasureBoxObject.h"
-#include "game/battle/result/BattleResultController.h"
-#include "game/battle/scene/BattleContinueController.h"
-#include "game/battle/scene/BattleShakeController.h"
-#include "game/battle/scene/PauseDialog.h"
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/frame/SpriteAtlasLoader.h"
 #include "game/frame/dialogs/DialogCreater.h"
@@ -47,19 +34,7 @@ void RegisterBattleSceneTypes(engine::TypeRegistry& types) {
   types.Add<BattleMapCustomController00011205>("BattleMapCustomController00011205");
   types.Add<CreditCharacterObj>("CreditCharacterObj");
   types.Add<BattleMapManager>("BattleMapManager");
-  types.Add<BattleTsukaimaObject>("BattleTsukaimaObject");
-  types.Add<BattleTsukaimaManager>("BattleTsukaimaManager");
-  types.Add<TsukaimaAnimator>("TsukaimaAnimator");
-  types.Add<BattleTsukaimaView>("BattleTsukaimaView");
-  types.Add<BattlePlayerController>("BattlePlayerController");
-  types.Add<BattleResultController>("BattleResultController");
-  types.Add<BattleContinueController>("BattleContinueController");
-  types.Add<PauseDialog>("PauseDialog");
-  types.Add<BattleAreaInfoView>("BattleAreaInfoView");
-  types.Add<BattlePopup>("BattlePopup");
-  types.Add<BattlePopupManager>("BattlePopupManager");
-  types.Add<BattleShakeController>("BattleShakeController");
-  types.Add<BattleTutorialWindow>("BattleTutorialWindow");
+  RegisterBattleFamiliarAndPanelTypes(types);
   types.Add<BattleExpOrbFactory>("BattleExpOrbFactory");
   types.Add<BattleExpOrbObject>("BattleExpOrbObject");
   types.Add<BattleJewelFactory>("BattleJewelFactory");

@@ -1,9 +1,8 @@
 #include "game/data/LocalData.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/codec/Base64.h"
 #include "engine/codec/Zlib.h"
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/resource/ResourcePath.h"
 

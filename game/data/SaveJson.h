@@ -1,12 +1,12 @@
 #pragma once
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "engine/codec/MessagePack.h"
+#include "engine/core/Json.h"
 #include "engine/reflect/Fields.h"
 
 namespace game {

@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/resource/Template.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/enemies/BattleMagicCircle.h"
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/codec/JsonRecord.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"

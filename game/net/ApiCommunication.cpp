@@ -1,5 +1,7 @@
 #include "game/net/ApiCommunication.h"
 
+#include "engine/codec/JsonRecord.h"
+#include "engine/core/Json.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "game/data/GlobalData.h"

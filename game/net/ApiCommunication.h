@@ -1,11 +1,10 @@
 #pragma once
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "engine/codec/JsonRecord.h"
 #include "engine/net/HttpClient.h"
 #include "game/net/ApiResponse.h"
 
@@ -105,18 +104,9 @@ class Communication : public CommunicationBase {
  protected:
   void ClearAnswer() override { result = T(); }
   Response::Base& MutableAnswer() override { return result; }
-  bool setJsonData(std::string_view json_text) override {
-    T fresh;
-    std::string why;
-    std::optional<nlohmann::json> j = detail::ParseAnswer(json_text, fresh, why);
-    if (!j) return LogBadAnswer(why), false;
-    if (auto it = j->find("response"); it != j->end() && !it->is_null()) {
-      if (!it->is_object()) return LogBadAnswer("\"response\" is not an object"), false;
-      if (!engine::json::Read(*it, fresh.response, why)) return LogBadAnswer("response: " + why), false;
-    }
-    result = std::move(fresh);
-    return true;
-  }
+  // Defined in game/net/ApiCommunicationRead.h; the request kinds are
+  // compiled once, in ApiRequests.cpp.
+  bool setJsonData(std::string_view json_text) override;
 };
 
 }  // namespace game::Api

@@ -1,13 +1,24 @@
 #include "game/net/ApiRequests.h"
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "game/data/MasterAccess.h"
 #include "game/data/SaveTypes.h"
 #include "game/frame/Utility.h"
+#include "game/net/ApiCommunicationRead.h"
 
 namespace game::Api {
+
+// The request kinds of ApiRequests.h, compiled here once.
+template class Communication<Response::Standard::Check>;
+template class Communication<Response::Standard::Myaccount>;
+template class Communication<Response::Standard::HandoverAccount>;
+template class Communication<Response::User::Info>;
+template class Communication<Response::User::Ads>;
+template class Communication<Response::Present::PresentList>;
+template class Communication<Response::Present::PresentReceive>;
+template class Communication<Response::Payment::ShopPurchase>;
+template class Communication<Response::Asset::Info>;
 
 namespace {
 std::string PlatformText() { return std::to_string(static_cast<int>(Utility::GetPlatformID())); }

@@ -28,6 +28,17 @@ struct RecParamReceiveList {
   void AddTo(engine::World& world, engine::HttpFields& form) const;
 };
 
+// Compiled once, in ApiRequests.cpp.
+extern template class Communication<Response::Standard::Check>;
+extern template class Communication<Response::Standard::Myaccount>;
+extern template class Communication<Response::Standard::HandoverAccount>;
+extern template class Communication<Response::User::Info>;
+extern template class Communication<Response::User::Ads>;
+extern template class Communication<Response::Present::PresentList>;
+extern template class Communication<Response::Present::PresentReceive>;
+extern template class Communication<Response::Payment::ShopPurchase>;
+extern template class Communication<Response::Asset::Info>;
+
 namespace Request {
 
 namespace Standard {

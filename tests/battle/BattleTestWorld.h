@@ -1,10 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/bullets/BulletManager.h"
@@ -56,19 +56,13 @@ class TestFighter : public game::BattleCharObject {
 // set from JSON rows.
 class BattleWorld {
  public:
-  BattleWorld() {
-    SetState(game::BattleState::STATE::CONTROLABLE);
-    for (const char* table : {"MstAttack", "MstBuffDebuff", "MstTypeDamage", "MstSpeciesDamage", "MstEnemy"})
-      SetTable(table, nlohmann::json::array());
-  }
+  BattleWorld();
   engine::World& operator*() { return *w.world; }
   engine::World* operator->() { return w.world.get(); }
 
   void SetState(game::BattleState::STATE s) { w.world->State<game::BattleState>().state = s; }
 
-  void SetTable(const std::string& name, const nlohmann::json& rows) {
-    ASSERT_TRUE(game::MasterAccess(*w.world).SetMaster(name, rows.dump())) << name;
-  }
+  void SetTable(const std::string& name, const nlohmann::json& rows);
 
   template <class T>
   T* Add(const std::string& name = "obj", engine::SceneObject* parent = nullptr) {
@@ -76,23 +70,7 @@ class BattleWorld {
   }
 
   // The bullet manager and factory, with one plain moving template for each id.
-  void AddBulletSystem(const std::vector<int>& ids) {
-    engine::SceneObject* o = w.world->CreateObject("Bullets");
-    manager = o->AddComponent<game::BulletManager>();
-    factory = o->AddComponent<game::BulletFactory>();
-    manager->familiar_source = [this](std::vector<game::BattleCharObject*>& out) {
-      for (auto* f : familiars) out.push_back(f);
-    };
-    manager->enemy_source = [this](std::vector<game::BattleCharObject*>& out) {
-      for (auto* e : enemies) out.push_back(e);
-    };
-    for (int id : ids) {
-      auto tmpl = std::make_shared<engine::Template>();
-      tmpl->path = "test/Bullet" + std::to_string(id);
-      tmpl->tree = {{"name", "Bullet" + std::to_string(id)}, {"components", {{{"type", "CommonBullet"}}}}};
-      ASSERT_TRUE(factory->AddTemplate(id, tmpl));
-    }
-  }
+  void AddBulletSystem(const std::vector<int>& ids);
 
   testing_support::GameWorld w;
   game::BulletManager* manager = nullptr;
@@ -102,12 +80,6 @@ class BattleWorld {
 };
 
 // An attack row with the fields most tests care about; the rest stay zero.
-inline nlohmann::json AttackRow(int id, nlohmann::json extra = nlohmann::json::object()) {
-  nlohmann::json row = {
-      {"id", id},       {"mst_id", id}, {"attacktype", 1},   {"activeFrame", 100},  {"residualFrame", 100},
-      {"radius", 10.0}, {"pierce", 99}, {"hitInterval", 10}, {"targetEnemy", true}, {"spvalue", 1.0}};
-  for (auto& [k, v] : extra.items()) row[k] = v;
-  return row;
-}
+nlohmann::json AttackRow(int id, nlohmann::json extra = nlohmann::json::object());
 
 }  // namespace battle_test

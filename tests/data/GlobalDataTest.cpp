@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/core/Json.h"
 #include "engine/core/Settings.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 
 #include "engine/codec/Base64.h"
 #include "engine/codec/Zlib.h"
+#include "engine/core/Json.h"
 #include "game/data/LocalData.h"
 #include "game/data/MasterAccess.h"
 #include "game/data/MasterDownloader.h"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/codec/JsonRecord.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MstDataManagerLoad.h"

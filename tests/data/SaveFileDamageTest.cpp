@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "tests/data/SaveFileTestSupport.h"
 
 namespace game {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/codec/MessagePack.h"
+#include "engine/core/Json.h"
 #include "engine/core/Settings.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"

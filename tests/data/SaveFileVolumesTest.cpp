@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Json.h"
 #include "game/GameSetup.h"
 #include "game/frame/ParamCurve.h"
 #include "game/frame/sound/Snd.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/draw/SpriteRenderer.h"
 #include "engine/resource/Resources.h"

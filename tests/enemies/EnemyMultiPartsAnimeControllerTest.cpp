@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Json.h"
 #include "engine/draw/Material.h"
 #include "engine/draw/SpriteRenderer.h"
 #include "game/enemies/EnemyMultiPartsAnimeController.h"

@@ -1,9 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "game/battle/fighters/BattleCharBuffDebuffFactory.h"
 #include "game/data/MstBattleRecords.h"
@@ -19,19 +19,7 @@ namespace enemy_test {
 // made from it exactly as a spawn portal makes them.
 class EnemyWorld : public battle_test::BattleWorld {
  public:
-  EnemyWorld() {
-    SetTable("MstArea", nlohmann::json::array());
-    engine::SceneObject* managers = (*this)->CreateObject("Managers");
-    factory = managers->AddComponent<game::EnemyFactory>();
-    registry = managers->AddComponent<game::BattleEnemyManager>();
-    managers->AddComponent<game::BattleCharBuffDebuffFactory>();
-    engine::TemplateRef tmpl = (*this)->resources().LoadTemplate("Prefabs/BattleEnemy/BattleEnemy001010");
-    EXPECT_NE(tmpl, nullptr);
-    if (tmpl == nullptr) return;
-    source_object = (*this)->InstantiateTemplate(tmpl);
-    source = source_object->GetComponent<game::EnemyObject>();
-    source_object->SetActive(false);
-  }
+  EnemyWorld();
 
   // A wave row at a tile with the three levels.
   static game::MstBattleEnemyTable Row(int pos_x, int pos_y, int lv_vital, int lv_atk, int lv_def) {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Attribution.h"
 #include "tests/support/TestWorld.h"

@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/EngineTypes.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "tests/support/TestWorld.h"

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/EngineTypes.h"
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/draw/Drawing.h"
 #include "engine/draw/SpriteRenderer.h"

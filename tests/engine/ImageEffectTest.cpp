@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/EngineTypes.h"
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/draw/Drawing.h"
 #include "engine/draw/ImageEffect.h"

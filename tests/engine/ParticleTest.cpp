@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/EngineTypes.h"
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/draw/ParticleSystem.h"
 #include "engine/reflect/TypeRegistry.h"

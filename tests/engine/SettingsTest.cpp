@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Json.h"
 #include "engine/core/Settings.h"
 
 namespace engine {

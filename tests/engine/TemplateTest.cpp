@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 
+#include "engine/core/Curve.h"
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/resource/ResourcePath.h"
 #include "engine/resource/Resources.h"
+#include "engine/resource/Template.h"
 #include "tests/support/TestWorld.h"
 
 using engine::Component;

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/EngineTypes.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/resource/Resources.h"
+#include "engine/resource/Template.h"
 #include "engine/timeline/AudioTimeline.h"
 #include "engine/timeline/Timeline.h"
 #include "tests/support/TestWorld.h"

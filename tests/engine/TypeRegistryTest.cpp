@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/reflect/DesignerEvent.h"
 #include "engine/reflect/TypeRegistry.h"

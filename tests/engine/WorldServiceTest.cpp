@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldService.h"
 #include "engine/reflect/TypeRegistry.h"

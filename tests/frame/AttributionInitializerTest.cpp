@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/Json.h"
 #include "engine/platform/Attribution.h"
 #include "game/GameSetup.h"
 #include "game/frame/AttributionInitializer.h"

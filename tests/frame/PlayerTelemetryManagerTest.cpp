@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/codec/MessagePack.h"
+#include "engine/core/Json.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Attribution.h"

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/core/World.h"
+#include "engine/resource/Template.h"
 #include "game/GameSetup.h"
 #include "game/data/MasterAccess.h"
 #include "game/data/MasterTables.h"

@@ -1,11 +1,11 @@
 #include "tests/golden/GoldenFixture.h"
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <sstream>
 
+#include "engine/core/Json.h"
 #include "engine/core/JsonRead.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"

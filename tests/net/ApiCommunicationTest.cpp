@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
 #include "engine/resource/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/GlobalData.h"

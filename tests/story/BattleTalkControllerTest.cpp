@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Json.h"
 #include "engine/resource/Resources.h"
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/data/MasterAccess.h"

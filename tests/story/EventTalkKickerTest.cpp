@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/Json.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterAccess.h"
 #include "game/story/EventTalkDirectStart.h"

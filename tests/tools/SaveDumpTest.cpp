@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/Json.h"
 #include "engine/core/Settings.h"
 #include "game/data/SaveCipher.h"
 #include "game/data/SaveData.h"

@@ -2,13 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "tests/support/TestWorld.h"
 // The content builder is an executable of its own; its talk check is built
 // into this test from its source.
+#include "engine/core/Json.h"
 #include "tools/content_builder/TalkTemplateCheck.cpp"
 
 namespace fs = std::filesystem;

@@ -2,9 +2,9 @@
 // The save tool's "dump": a save file's records as readable JSON. Header-only
 // so that a test program can run the very code the tool runs.
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "game/data/SaveCipher.h"
 #include "game/data/SaveData.h"

@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/resource/Template.h"
 #include "game/battle/bullets/BulletObject.h"
 #include "game/battle/effects/BattleShadow.h"
 #include "game/data/MenuGameData.h"

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/resource/Template.h"
 #include "game/battle/bullets/BulletCreaterFromBullet.h"
 #include "game/battle/bullets/CommonBullet.h"
 #include "tests/battle/BattleTestWorld.h"

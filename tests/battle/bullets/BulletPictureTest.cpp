@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/draw/SpriteRenderer.h"
+#include "engine/resource/Template.h"
 #include "game/battle/bullets/BulletAnimator.h"
 #include "game/battle/bullets/BulletAnimeController.h"
 #include "game/battle/bullets/CommonBullet.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/draw/ParticleSystem.h"
+#include "engine/resource/Template.h"
 #include "game/battle/effects/BattleParticleFactory.h"
 #include "game/battle/effects/BattleParticleObject.h"
 #include "game/frame/PrefabFactory.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/draw/SpriteRenderer.h"
+#include "engine/resource/Template.h"
 #include "game/battle/effects/BattleShadow.h"
 #include "game/battle/effects/BattleShadowFactory.h"
 #include "game/frame/PrefabFactory.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/input/Input.h"
 #include "game/battle/familiar/BattleTsukaimaUnique.h"
 #include "game/battle/familiar/TsukaimaAnimator.h"

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "game/battle/bullets/BulletObject.h"
 #include "game/battle/controls/BattlePlayerController.h"
@@ -28,20 +28,9 @@ class FamiliarBattle : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(game::Scene_BattleDirectStart::StartUp(*world)); }
 
   // Adds rows to a master table (the demo rows stay).
-  void AddRows(const std::string& table, const nlohmann::json& extra) {
-    std::ifstream in(std::string(TEST_CONTENT_DIR) + "/master/" + table + ".json");
-    nlohmann::json rows = nlohmann::json::parse(in);
-    for (const auto& r : extra) rows.push_back(r);
-    ASSERT_TRUE(world->State<game::MasterTables>().SetMaster(table, rows.dump())) << table;
-  }
+  void AddRows(const std::string& table, const nlohmann::json& extra);
 
-  void StartBattle() {
-    ASSERT_TRUE(game::Scene_BattleDirectStart::RequestBattle(*world, 1001));
-    ASSERT_TRUE(world->RunUntil(
-        [&] { return scene() && scene()->State() == game::Scene_Battle::STATE::CONTROLABLE; }, 600));
-    ASSERT_NE(familiar(), nullptr);
-    ASSERT_NE(familiar()->anime(), nullptr);
-  }
+  void StartBattle();
 
   // A bullet of that attack row far from everything, without an author.
   game::BulletObject* Bullet(int attack_id) {
@@ -51,12 +40,7 @@ class FamiliarBattle : public ::testing::Test {
   }
 
   // An attack row that takes exactly `damage` HP (no spread, its floor).
-  static nlohmann::json AttackRow(int id, int attacktype, int damage) {
-    return {{"id", id},           {"mst_id", id},         {"attacktype", attacktype},
-            {"activeFrame", 100}, {"residualFrame", 100}, {"radius", 1.0},
-            {"hitInterval", 10},  {"lowest", damage},     {"randomRatio", 0},
-            {"spvalue", 1.0},     {"stunRate", 1.0}};
-  }
+  static nlohmann::json AttackRow(int id, int attacktype, int damage);
 
   game::Scene_Battle* scene() { return game::Scene_Battle::Instance(*world); }
   game::BattlePlayerController* player() { return scene()->GetCurrentPlayer(); }

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "game/battle/scene/BattleState.h"
 #include "game/battle/scene/Scene_Battle.h"
@@ -42,28 +42,12 @@ inline int ShotsThisFrame(engine::World& world, std::string_view clip) {
 class HudBattle : public ::testing::Test {
  protected:
   // Replaces fields of an area's row (the rest as in the demo data).
-  void PatchArea(int area_id, const nlohmann::json& patch) {
-    std::ifstream in(std::string(TEST_CONTENT_DIR) + "/master/MstArea.json");
-    nlohmann::json rows = nlohmann::json::parse(in);
-    for (auto& r : rows)
-      if (r["mst_id"] == area_id) r.update(patch);
-    ASSERT_TRUE(world->State<game::MasterTables>().SetMaster("MstArea", rows.dump()));
-  }
-  void SetMaster(const char* table, const nlohmann::json& rows) {
-    ASSERT_TRUE(world->State<game::MasterTables>().SetMaster(table, rows.dump()));
-  }
+  void PatchArea(int area_id, const nlohmann::json& patch);
+  void SetMaster(const char* table, const nlohmann::json& rows);
 
   void StartUp() { ASSERT_TRUE(game::Scene_BattleDirectStart::StartUp(*world)); }
   // StartUp must have run. Runs the battle to CONTROLABLE.
-  void Enter(int area_id, bool tutorial = false) {
-    testing_support::HoldWaves(*world, area_id);
-    if (tutorial)
-      ASSERT_TRUE(game::Scene_BattleDirectStart::RequestTutorialBattle(*world));
-    else
-      ASSERT_TRUE(game::Scene_BattleDirectStart::RequestBattle(*world, area_id));
-    ASSERT_TRUE(world->RunUntil([&] { return scene() && scene()->State() == State::CONTROLABLE; }, 600))
-        << "state " << (scene() ? static_cast<int>(scene()->State()) : -1);
-  }
+  void Enter(int area_id, bool tutorial = false);
 
   game::Scene_Battle* scene() { return game::Scene_Battle::Instance(*world); }
   game::EnemyTableManager* table() { return game::EnemyTableManager::Instance(*world); }

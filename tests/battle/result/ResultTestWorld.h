@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/ui/Selectable.h"
 #include "game/battle/controls/BattlePlayerController.h"
@@ -37,47 +37,18 @@ class ResultBattle : public ::testing::Test {
   void SetUp() override { Fresh(); }
 
   // A new World, started up; every earlier battle and result is gone.
-  void Fresh() {
-    world_.reset();
-    world_ = std::make_unique<testing_support::GameWorld>();
-    finished = 0;
-    ASSERT_TRUE(game::Scene_BattleDirectStart::StartUp(*world()));
-  }
+  void Fresh();
   testing_support::GameWorld& world() { return *world_; }
 
-  void PatchArea(int area_id, const nlohmann::json& patch) {
-    std::ifstream in(std::string(TEST_CONTENT_DIR) + "/master/MstArea.json");
-    nlohmann::json rows = nlohmann::json::parse(in);
-    for (auto& r : rows)
-      if (r["mst_id"] == area_id) r.update(patch);
-    ASSERT_TRUE(world()->State<game::MasterTables>().SetMaster("MstArea", rows.dump()));
-  }
+  void PatchArea(int area_id, const nlohmann::json& patch);
 
-  void StartBattle(int area_id, bool tutorial = false) {
-    ASSERT_TRUE(game::Scene_BattleDirectStart::RequestBattle(*world(), area_id));
-    game::MenuGameData::Instance(*world()).IsTutorial = tutorial;
-    ASSERT_TRUE(world()->RunUntil(
-        [&] { return scene() && scene()->State() == game::Scene_Battle::STATE::CONTROLABLE; }, 600));
-    // A few counted steps, so that a time goal of 0 seconds fails.
-    world()->RunFrames(3);
-  }
+  void StartBattle(int area_id, bool tutorial = false);
 
   // Opens the result and runs until its first window shows.
-  void OpenResult(Mode mode) {
-    game::BattleResultController::Create(*world(), mode, [this] { ++finished; });
-    ASSERT_TRUE(world()->RunUntil([&] { return result() && result()->state() == ResultState::Result1; }, 60));
-    world()->RunFrames(1);  // the window's start sequence runs on its first frame
-  }
+  void OpenResult(Mode mode);
 
   // Taps both windows and runs until the result has called back.
-  void TapThrough() {
-    ASSERT_TRUE(world()->RunUntil(
-        [&] {
-          TapResultWindow(*world());
-          return finished > 0;
-        },
-        600));
-  }
+  void TapThrough();
 
   game::Scene_Battle* scene() { return game::Scene_Battle::Instance(*world()); }
   game::BattlePlayerController* player() { return scene()->GetCurrentPlayer(); }

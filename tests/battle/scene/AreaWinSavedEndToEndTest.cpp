@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "game/battle/pickups/BattleExpOrbFactory.h"

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/draw/Camera.h"
 #include "engine/ui/Selectable.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "game/battle/hud/BattlePopup.h"

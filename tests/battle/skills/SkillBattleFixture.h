@@ -5,10 +5,10 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "game/battle/controls/BattleMagicMagicController.h"
 #include "game/battle/controls/BattlePlayerController.h"
@@ -45,37 +45,15 @@ struct SoundSpy : engine::Component {
 // are set before the battle loads.
 class SkillBattle : public ::testing::Test {
  public:
-  void SetUp() override {
-    ASSERT_TRUE(game::Scene_BattleDirectStart::StartUp(*world));
-    testing_support::HoldWaves(*world, 1001);
-    ASSERT_TRUE(game::Scene_BattleDirectStart::Prepare(*world, 1001));
-  }
+  void SetUp() override;
 
   // Adds rows to a master table (the demo rows and the rows added before stay).
-  void AddRows(const std::string& table, const nlohmann::json& extra) {
-    nlohmann::json& added = added_[table];
-    for (const auto& r : extra) added.push_back(r);
-    std::ifstream in(std::string(TEST_CONTENT_DIR) + "/master/" + table + ".json");
-    nlohmann::json rows = nlohmann::json::parse(in);
-    for (const auto& r : added) rows.push_back(r);
-    ASSERT_TRUE(world->State<game::MasterTables>().SetMaster(table, rows.dump())) << table;
-  }
+  void AddRows(const std::string& table, const nlohmann::json& extra);
 
   // The loadout of the battle; edit runs on the current set before it is saved.
-  void Loadout(const std::function<void(game::PlayerEquipment&, game::SaveData&)>& edit) {
-    game::SaveData& save = world->State<game::GlobalData>().SaveData;
-    game::PlayerEquipment* set = game::PlayerEquipmentManager::GetNowEquipment(*world);
-    ASSERT_NE(set, nullptr);
-    edit(*set, save);
-    ASSERT_TRUE(save.Save());
-  }
+  void Loadout(const std::function<void(game::PlayerEquipment&, game::SaveData&)>& edit);
 
-  void StartBattle() {
-    ASSERT_TRUE(game::Scene_BattleDirectStart::RequestBattle(*world, 1001));
-    ASSERT_TRUE(world->RunUntil([&] { return scene() && scene()->State() == State::CONTROLABLE; }, 600));
-    ASSERT_NE(familiar(), nullptr);
-    ASSERT_TRUE(RunUntil([&] { return familiar()->State() == FamiliarState::CONTROLABLE; }, 5));
-  }
+  void StartBattle();
 
   // Runs frames (one fixed step each) until pred holds; false after max frames.
   bool RunUntil(const std::function<bool()>& pred, int max_frames) {

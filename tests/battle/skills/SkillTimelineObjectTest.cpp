@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
 #include "engine/timeline/AudioTimeline.h"
 #include "engine/timeline/Timeline.h"

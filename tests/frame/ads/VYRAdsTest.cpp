@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Settings.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/GlobalData.h"

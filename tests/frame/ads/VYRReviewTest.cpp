@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Settings.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/resource/Resources.h"

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "game/GameSetup.h"
 #include "game/frame/PrefabFactory.h"

@@ -1,0 +1,29 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/codec/JsonRecord.h"
+#include "engine/core/Json.h"
+#include "game/net/ApiCommunication.h"
+
+// The answer reading of Communication<T>, apart so that the users of the
+// request kinds need no JSON library: ApiRequests.cpp includes it and
+// compiles every request kind of ApiRequests.h there.
+namespace game::Api {
+
+template <class T>
+bool Communication<T>::setJsonData(std::string_view json_text) {
+  T fresh;
+  std::string why;
+  std::optional<nlohmann::json> j = detail::ParseAnswer(json_text, fresh, why);
+  if (!j) return LogBadAnswer(why), false;
+  if (auto it = j->find("response"); it != j->end() && !it->is_null()) {
+    if (!it->is_object()) return LogBadAnswer("\"response\" is not an object"), false;
+    if (!engine::json::Read(*it, fresh.response, why)) return LogBadAnswer("response: " + why), false;
+  }
+  result = std::move(fresh);
+  return true;
+}
+
+}  // namespace game::Api
