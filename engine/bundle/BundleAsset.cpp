@@ -1,12 +1,12 @@
 #include "engine/bundle/BundleAsset.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/audio/AudioClip.h"
 #include "engine/bundle/Bundle.h"
+#include "engine/core/Json.h"
 #include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/resource/Resources.h"
+#include "engine/resource/Template.h"
 
 namespace engine {
 

@@ -1,8 +1,7 @@
 #include "engine/draw/SpriteAtlas.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/bundle/BundleAsset.h"
+#include "engine/core/Json.h"
 #include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/resource/Resources.h"

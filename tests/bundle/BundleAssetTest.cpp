@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/bundle/Bundle.h"
 #include "engine/bundle/BundleAsset.h"
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/draw/SpriteAtlas.h"
 #include "engine/resource/Resources.h"
+#include "engine/resource/Template.h"
 #include "tests/bundle/BundleTestSupport.h"
 #include "tests/support/TestWorld.h"
 

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/bundle/Bundle.h"
+#include "engine/core/Json.h"
 #include "engine/core/JsonRead.h"
 #include "engine/resource/Resources.h"
 #include "game/data/MasterAccess.h"

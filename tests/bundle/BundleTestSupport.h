@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/net/HttpClient.h"

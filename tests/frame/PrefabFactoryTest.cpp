@@ -3,9 +3,9 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/resource/Template.h"
 #include "game/GameSetup.h"

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/resource/Resources.h"
 #include "game/GameSetup.h"

@@ -4,14 +4,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <nlohmann/json.hpp>
 
 #include "engine/bundle/Bundle.h"
 #include "engine/bundle/BundleCache.h"
 #include "engine/codec/JsonRecordList.h"
+#include "engine/core/Json.h"
 #include "engine/core/JsonRead.h"
 #include "engine/core/Settings.h"
 #include "engine/net/HttpClient.h"
+#include "engine/resource/Template.h"
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/battle/scene/Scene_BattleDirectStart.h"
 #include "game/frame/bundles/AssetBundleLoader.h"

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
-#include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
 #include "engine/core/JsonRead.h"
 
 namespace fs = std::filesystem;

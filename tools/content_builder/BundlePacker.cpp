@@ -6,8 +6,8 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
-#include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
 #include "engine/core/JsonRead.h"
 
 namespace fs = std::filesystem;

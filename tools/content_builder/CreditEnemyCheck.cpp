@@ -1,10 +1,10 @@
 #include "CreditEnemyCheck.h"
 
 #include <map>
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 
+#include "engine/core/Json.h"
 #include "engine/core/JsonRead.h"
 
 namespace fs = std::filesystem;

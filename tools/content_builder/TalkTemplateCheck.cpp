@@ -1,10 +1,10 @@
 #include "tools/content_builder/TalkTemplateCheck.h"
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
+#include "engine/core/Json.h"
 #include "engine/resource/ResourcePath.h"
 
 namespace content_builder {

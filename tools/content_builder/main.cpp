@@ -18,7 +18,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,6 +25,7 @@
 #include "CreditEnemyCheck.h"
 #include "engine/codec/Base64.h"
 #include "engine/codec/Crypto.h"
+#include "engine/core/Json.h"
 #include "engine/core/JsonRead.h"
 #include "engine/core/Settings.h"
 #include "engine/resource/ResourcePath.h"

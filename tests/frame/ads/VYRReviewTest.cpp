@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/Json.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/resource/Resources.h"
