@@ -56,4 +56,28 @@ class SpriteAtlas {
   std::unordered_map<std::string, AtlasSprite, NameHash, std::equal_to<>> sprites_;
 };
 
+// The atlases the game holds loaded, by name, for the parts that only draw
+// and need a sprite's size and pivot (the view): the owner of an atlas puts
+// it here while it holds it and takes it out before letting it go. World
+// state; it owns nothing.
+class SpriteAtlasShelf {
+ public:
+  void Put(const SpriteAtlas& atlas) { atlases_[atlas.Name()] = &atlas; }
+  void Remove(std::string_view name) {
+    if (const auto it = atlases_.find(name); it != atlases_.end()) atlases_.erase(it);
+  }
+  // The atlas of that name, null when none is held.
+  const SpriteAtlas* Find(std::string_view name) const {
+    const auto it = atlases_.find(name);
+    return it != atlases_.end() ? it->second : nullptr;
+  }
+
+ private:
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, const SpriteAtlas*, NameHash, std::equal_to<>> atlases_;
+};
+
 }  // namespace engine

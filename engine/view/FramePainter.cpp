@@ -8,7 +8,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/draw/Camera.h"
@@ -294,45 +293,23 @@ void FramePainter::DropUnusedTexts() {
   }
 }
 
-const FramePainter::AtlasEntry* FramePainter::AtlasSprite(std::string_view sprite) {
+const AtlasSprite* FramePainter::AtlasSprite(std::string_view sprite) {
   const std::size_t slash = sprite.find('/');
   if (slash == std::string_view::npos) return nullptr;
   const std::string_view atlas = sprite.substr(0, slash);
+  const std::string_view image = sprite.substr(slash + 1);
+  // The atlas the game holds (from a bundle or built in) first; then the
+  // built-in one, read once.
+  if (const SpriteAtlas* held = world_.State<SpriteAtlasShelf>().Find(atlas)) return held->Find(image);
   auto it = atlases_.find(atlas);
   if (it == atlases_.end()) {
-    std::unique_ptr<StringMap<AtlasEntry>> entries;
+    std::optional<SpriteAtlas> built_in;
     const std::string path = "SpriteAtlas/" + std::string(atlas) + ".json";
-    if (world_.resources().Exists(path)) {
-      if (const std::optional<std::string> text = world_.resources().LoadText(path)) {
-        const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-        if (j.is_object() && j.contains("sprites") && j["sprites"].is_array()) {
-          entries = std::make_unique<StringMap<AtlasEntry>>();
-          for (const auto& s : j["sprites"]) {
-            if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) continue;
-            AtlasEntry e;
-            auto pair = [&](const char* key, Vec2& out) {
-              if (auto f = s.find(key); f != s.end() && f->is_array() && f->size() == 2 &&
-                                        (*f)[0].is_number() && (*f)[1].is_number())
-                out = Vec2{(*f)[0].get<float>(), (*f)[1].get<float>()};
-            };
-            pair("size", e.size);
-            pair("pivot", e.pivot);
-            if (auto c = s.find("color"); c != s.end() && c->is_object())
-              e.color =
-                  Color{c->value("r", 1.0f), c->value("g", 1.0f), c->value("b", 1.0f), c->value("a", 1.0f)};
-            entries->emplace(s["name"].get<std::string>(), e);
-          }
-        } else {
-          world_.log().Warning("view: sprite atlas " + path +
-                               " is not a list of sprites; its sprites get the default size");
-        }
-      }
-    }
-    it = atlases_.emplace(std::string(atlas), std::move(entries)).first;
+    if (world_.resources().Exists(path))
+      built_in = SpriteAtlas::FromResource(world_.resources(), path, atlas, world_.log());
+    it = atlases_.emplace(std::string(atlas), std::move(built_in)).first;
   }
-  if (!it->second) return nullptr;
-  const auto e = it->second->find(sprite.substr(slash + 1));
-  return e == it->second->end() ? nullptr : &e->second;
+  return it->second ? it->second->Find(image) : nullptr;
 }
 
 SDL_Texture* FramePainter::PlaceholderTexture(std::string_view sprite, Vec2 size, bool box) {
@@ -395,7 +372,7 @@ const FramePainter::SpriteLook& FramePainter::LookOf(std::string_view sprite, bo
   StringMap<SpriteLook>& cache = sprites_;
   if (auto it = cache.find(sprite); it != cache.end()) return it->second;
   SpriteLook look;
-  const AtlasEntry* atlas = AtlasSprite(sprite);
+  const engine::AtlasSprite* atlas = AtlasSprite(sprite);
   if (atlas) {
     look.size = atlas->size;
     look.pivot = atlas->pivot;

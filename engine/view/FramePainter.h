@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/draw/SpriteAtlas.h"
 #include "engine/view/ViewText.h"
 
 struct SDL_Renderer;
@@ -55,8 +57,9 @@ inline constexpr const char* kFallbackFonts[] = {
 //     the top edge), each sprite its picture ("Sprites/<name>.png" in the
 //     resources) or, without one, a placeholder: a shape in the name's colour
 //     with the name's short form written on it. Sizes and pivots come from
-//     the sprite's atlas ("SpriteAtlas/<atlas>.json" for "atlas/image"),
-//     else from the picture, else ViewConfig::default_sprite_size. Tint,
+//     the sprite's atlas ("atlas/image"): the one the game holds on the
+//     World's SpriteAtlasShelf (a bundle's), else the built-in
+//     "SpriteAtlas/<atlas>.json", else from the picture, else ViewConfig::default_sprite_size. Tint,
 //     flips, world scale and rotation apply; a "Sprites/Fade" material fades
 //     by its "_Fade" (1 shown, 0 gone), the state shaders tint;
 //  4. particles (a dot for each live particle, up to kMaxParticleDots a system);
@@ -100,11 +103,6 @@ class FramePainter {
     Color tint{1, 1, 1, 1};  // the atlas's colour
     bool picture = false;
   };
-  struct AtlasEntry {
-    Vec2 size;
-    Vec2 pivot{0.5f, 0.5f};
-    Color color{1, 1, 1, 1};
-  };
   struct TextLook {
     SDL_Texture* texture = nullptr;
     int width = 0;
@@ -130,7 +128,7 @@ class FramePainter {
 
   // Widgets' placeholders are always boxes (a widget fills its rectangle).
   const SpriteLook& LookOf(std::string_view sprite, bool widget = false);
-  const AtlasEntry* AtlasSprite(std::string_view sprite);
+  const engine::AtlasSprite* AtlasSprite(std::string_view sprite);
   SDL_Texture* PlaceholderTexture(std::string_view sprite, Vec2 size, bool box);
   // column: 0 left, 1 centre, 2 right (how lines align in the block);
   // wrap_width: pixels a line may take before it breaks at a space, 0 for no limit.
@@ -153,7 +151,7 @@ class FramePainter {
   std::unordered_map<int, _TTF_Font*> fonts_;
   StringMap<SpriteLook> sprites_;
   StringMap<SpriteLook> widget_sprites_;
-  StringMap<std::unique_ptr<StringMap<AtlasEntry>>> atlases_;  // null: atlas missing
+  StringMap<std::optional<SpriteAtlas>> atlases_;  // built-in atlases; nullopt: missing
   StringMap<TextLook> texts_;
   std::string key_;  // reused look-up key of texts
   std::vector<TextRun> runs_;

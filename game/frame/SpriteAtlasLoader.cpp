@@ -20,6 +20,8 @@ void SpriteAtlasLoader::Awake() {
 void SpriteAtlasLoader::OnDestroy() {
   // The sprites handed out go with the loader, and so do its atlases.
   sprite_list_.clear();
+  engine::SpriteAtlasShelf& shelf = world().State<engine::SpriteAtlasShelf>();
+  for (const auto& [name, atlas] : atlas_list_) shelf.Remove(name);
   atlas_list_.clear();
   atlas_load_test_.clear();
 }
@@ -115,6 +117,7 @@ engine::Routine SpriteAtlasLoader::LoadAtlas(std::string atlas_name, std::string
     co_return;
   }
   const engine::SpriteAtlas& atlas = atlas_list_.emplace(atlas_name, std::move(*loaded)).first->second;
+  w.State<engine::SpriteAtlasShelf>().Put(atlas);
   // The first sprite comes straight from the atlas, not through the cache.
   const AtlasSprite* sprite = atlas.Find(image_name);
   if (sprite == nullptr) sprite = Missing(atlas_name, image_name);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
+#include "engine/draw/SpriteAtlas.h"
 #include "engine/resource/Resources.h"
 #include "game/GameSetup.h"
 #include "game/data/MenuGameData.h"
@@ -83,8 +84,11 @@ TEST(SpriteAtlasLoader, ThreeRequestsLoadAnAtlasOnceAndALoadedOneAnswersInsideTh
   EXPECT_EQ(rig.loader->LoadsStarted(), 1);
   EXPECT_GT(rig.loader->CachedSprites(), 0u);
   EXPECT_EQ(rig.world.log.Errors(), 1) << "the missing image alone";
+  const engine::SpriteAtlasShelf& shelf = rig.world->State<engine::SpriteAtlasShelf>();
+  EXPECT_NE(shelf.Find("bullet"), nullptr) << "held for the view while loaded";
 
   rig.world->DestroyNow(&rig.loader->object());
+  EXPECT_EQ(shelf.Find("bullet"), nullptr) << "taken off with its loader";
   EXPECT_EQ(SpriteAtlasLoader::Instance(*rig.world), nullptr);
   auto* next = rig.world->CreateObject("Atlases")->AddComponent<SpriteAtlasLoader>();
   EXPECT_FALSE(next->IsLoaded("bullet")) << "a new scene's loader starts empty";

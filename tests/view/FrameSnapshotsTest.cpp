@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/SceneObject.h"
 #include "engine/draw/Camera.h"
+#include "engine/draw/SpriteAtlas.h"
 #include "engine/draw/SpriteRenderer.h"
 #include "engine/draw/TileMap.h"
 #include "engine/ui/Canvas.h"
@@ -144,6 +146,33 @@ TEST_F(SnapshotScene, SpritesImageAndTextLandOnTheirPixels) {
 }
 
 // A canvas group's alpha fades every widget below it, nested groups multiply.
+// A sprite whose atlas the game holds on the World's shelf (as one from a
+// bundle, with no built-in copy) takes its size from it: a 60 x 20
+// placeholder at scale 1.
+TEST_F(SnapshotScene, HeldAtlasSizesItsSpritesWithoutABuiltInCopy) {
+  AddCamera();
+  const std::optional<engine::SpriteAtlas> atlas = engine::SpriteAtlas::Parse(
+      R"({"sprites": [{"name": "box", "size": [60, 20]}]})", "held", "test", world().log());
+  ASSERT_TRUE(atlas.has_value());
+  world().State<engine::SpriteAtlasShelf>().Put(*atlas);
+  Sprite("Held", "held/box", Color{1, 1, 1, 1}, 0, 0, 1);
+
+  engine::FrameSnapshots snapshots(world());
+  const fs::path file = out_.path() / "held.png";
+  snapshots.Request(2, file);
+  world().RunFrames(3);
+  const Picture pic = Load(file);
+  ASSERT_EQ(pic.width, 640);
+  auto lit = [&](int x, int y) {
+    const Rgba p = pic.At(x, y);
+    return p.r + p.g + p.b > 30;
+  };
+  EXPECT_TRUE(lit(320 + 27, 480)) << "inside the 60-wide box";
+  EXPECT_FALSE(lit(320 + 40, 480)) << "past its half width";
+  EXPECT_FALSE(lit(320, 480 + 16)) << "past its half height";
+  world().State<engine::SpriteAtlasShelf>().Remove("held");
+}
+
 TEST_F(SnapshotScene, CanvasGroupsFadeTheirWidgets) {
   engine::SceneObject* canvas = world().CreateObject("Canvas");
   canvas->AddComponent<engine::Canvas>();
