@@ -8,6 +8,7 @@
 #include "game/frame/dialogs/DialogRoot.h"
 #include "game/frame/dialogs/Dialog_OK.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/support/game/SignedUpAccount.h"
 
 namespace {
 
@@ -40,12 +41,7 @@ struct AssetListFetch : ::testing::Test {
 TEST_F(AssetListFetch, ServersListReachesTheLoaderWithUnsafeEntriesSkipped) {
   server->SetAssetList(nlohmann::json::array({{{"path", "/a/one.unity3d"}, {"version", 1}, {"size", 5}},
                                               {{"path", "/../x"}, {"version", 1}, {"size", 5}}}));
-  game::Api::Request::Standard::Myaccount account(*w);
-  account.Request();
-  ASSERT_TRUE(net_test::RunUntilNet(*w, [&] { return !account.IsApiWait(); }));
-  auto& user = w->State<game::GlobalData>().SaveData.userData;
-  user.userID = account.result.response.user_id;
-  user.uuid = account.result.response.pass;
+  ASSERT_TRUE(testing_support::SignUpOnServer(*w));
   dl->DLList(nullptr);
   ASSERT_TRUE(net_test::RunUntilNet(*w, [&] { return dl->IsDownloadList(); }));
   ASSERT_EQ(loader->List().size(), 1u);

@@ -13,6 +13,7 @@
 #include "game/net/URLAccess.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/BundleFixture.h"
+#include "tests/support/game/SignedUpAccount.h"
 #include "tools/game_server/lib/GameServer.h"
 
 namespace {
@@ -47,12 +48,7 @@ struct ServedTree : ::testing::Test {
 
 TEST_F(ServedTree, AssetInfoAnswersTheBuiltListAndTheLoaderOpensAServedBundle) {
   game::MasterAccess(*w).LoadBuiltInTables();
-  game::Api::Request::Standard::Myaccount account(*w);
-  account.Request();
-  ASSERT_TRUE(net_test::RunUntilNet(*w, [&] { return !account.IsApiWait(); }));
-  auto& user = w->State<game::GlobalData>().SaveData.userData;
-  user.userID = account.result.response.user_id;
-  user.uuid = account.result.response.pass;
+  ASSERT_TRUE(testing_support::SignUpOnServer(*w));
   auto* loader = w->CreateObject("Loader")->AddComponent<game::AssetBundleLoader>();
   auto* dl = w->CreateObject("Downloader")->AddComponent<game::AssetBundleDownloader>();
   dl->DLList(nullptr);

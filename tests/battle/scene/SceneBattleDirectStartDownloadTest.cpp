@@ -11,6 +11,7 @@
 #include "game/net/ApiRequests.h"
 #include "tests/bundle/BundleTestSupport.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/support/game/SignedUpAccount.h"
 
 namespace {
 
@@ -49,14 +50,8 @@ TEST(SceneBattleDirectStart, TakesTheAssetListAndDownloadsWhatIsMissingBeforeThe
         {{{"path", kBundlePath}, {"version", 2}, {"size", static_cast<int>(zip.size())}}}));
     if (c.served) server->PutFile(std::string("AssetBundleResources/android") + kBundlePath, zip);
     if (c.account) {
-      game::Api::Request::Standard::Myaccount account(*w);
-      account.Request();
-      ASSERT_TRUE(net_test::RunUntilNet(*w, [&] { return !account.IsApiWait(); }));
-      ASSERT_FALSE(account.IsApiError());
-      game::SaveData& save = w->State<game::GlobalData>().SaveData;
-      save.userData.userID = account.result.response.user_id;
-      save.userData.uuid = account.result.response.pass;
-      save.Save();
+      ASSERT_TRUE(testing_support::SignUpOnServer(*w));
+      w->State<game::GlobalData>().SaveData.Save();
     }
     if (!c.api_base) w->settings().Set("url.api", std::string());
 

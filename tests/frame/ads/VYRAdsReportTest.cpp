@@ -13,6 +13,7 @@
 #include "game/frame/dialogs/DialogRoot.h"
 #include "game/frame/dialogs/Dialog_OK.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/support/game/SignedUpAccount.h"
 
 namespace {
 
@@ -31,13 +32,7 @@ struct VYRAdsReport : ::testing::Test {
     server = net_test::StartServer(*w);
     ASSERT_NE(server, nullptr);
     net_test::UseServer(*w, *server);
-    game::Api::Request::Standard::Myaccount account(*w);
-    account.Request();
-    ASSERT_TRUE(net_test::RunUntilNet(*w, [&] { return !account.IsApiWait(); }));
-    ASSERT_FALSE(account.IsApiError());
-    auto& user = w->State<game::GlobalData>().SaveData.userData;
-    user.userID = account.result.response.user_id;
-    user.uuid = account.result.response.pass;
+    ASSERT_TRUE(testing_support::SignUpOnServer(*w));
     ads = w->CreateObject("Ads")->AddComponent<game::VYRAds>();
     w->RunFrames(1);
     ads->SetDailyCount(5, 0, 0);

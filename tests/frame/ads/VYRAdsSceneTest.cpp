@@ -14,6 +14,7 @@
 #include "game/frame/icons/ItemIcon.h"
 #include "game/net/ApiRequests.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/support/game/SignedUpAccount.h"
 
 namespace {
 
@@ -115,13 +116,7 @@ TEST_F(InitialSceneAds, TheDaysLastViewingHidesTheButton) {
   tools::GameServer server(config);
   ASSERT_TRUE(server.Start(0));
   net_test::UseServer(*w, server);
-  game::Api::Request::Standard::Myaccount account(*w);
-  account.Request();
-  ASSERT_TRUE(net_test::RunUntilNet(*w, [&] { return !account.IsApiWait(); }));
-  ASSERT_FALSE(account.IsApiError());
-  auto& user = w->State<game::GlobalData>().SaveData.userData;
-  user.userID = account.result.response.user_id;
-  user.uuid = account.result.response.pass;
+  ASSERT_TRUE(testing_support::SignUpOnServer(*w));
 
   ads->SetDailyCount(1, 0, 0);
   ASSERT_TRUE(Shown("AdsButton"));
