@@ -383,32 +383,7 @@ void CommonEnemy::OnDamage(BulletObject* bullet) {
     found_ = false;
     find_probability_ = MasterFind();
   }
-  if (const EnemyFactory* f = EnemyFactory::Instance(world())) SetMaterial(&f->damage_material);
-  tints_.damage_cnt = damage_fade;
-}
-
-void CommonEnemy::SetBuff(int group_id) {
-  EnemyObject::SetBuff(group_id);
-  if (const engine::Material* m =
-          tints_.StartBuffGroup(world(), EnemyFactory::Instance(world()), group_id, buff_fade, debuff_fade))
-    SetMaterial(m);
-}
-
-void CommonEnemy::StartBadStatusPoison() {
-  EnemyObject::StartBadStatusPoison();
-  if (const EnemyFactory* f = EnemyFactory::Instance(world())) SetMaterial(&f->poison_material);
-}
-void CommonEnemy::EndBadStatusPoison() {
-  EnemyObject::EndBadStatusPoison();
-  BackToMaterial();
-}
-void CommonEnemy::StartBadStatusParalyze() {
-  EnemyObject::StartBadStatusParalyze();
-  if (const EnemyFactory* f = EnemyFactory::Instance(world())) SetMaterial(&f->paralyze_material);
-}
-void CommonEnemy::EndBadStatusParalyze() {
-  EnemyObject::EndBadStatusParalyze();
-  BackToMaterial();
+  TintedEnemy::OnDamage(bullet);
 }
 
 void CommonEnemy::updateMaterial() {
@@ -421,16 +396,8 @@ void CommonEnemy::updateMaterial() {
     SetGlow(f->GetBadStatusFade(badStatusCntParalyze));
 }
 
-void CommonEnemy::BackToMaterial() {
-  const EnemyFactory* f = EnemyFactory::Instance(world());
-  if (f == nullptr) return;
-  SetMaterial(&tints_.Current(*f, isPoison, isParalyze));
-}
-
-void CommonEnemy::SetMaterial(const engine::Material* material) {
-  material_ = material;
-  if (EnemyAnimeController* a = anime_controller.Get(); a != nullptr && material != nullptr)
-    a->SetMaterial(*material);
+void CommonEnemy::ShowMaterial(const engine::Material& material) {
+  if (EnemyAnimeController* a = anime_controller.Get()) a->SetMaterial(material);
 }
 
 void CommonEnemy::SetGlow(float value) {
@@ -445,23 +412,11 @@ void CommonEnemy::OnDead() {
   DropRewards(level_total);
 }
 
-void CommonEnemy::updateDead() {
-  StepDeathFall(*this, fall_, dead_bound, dead_bound_frame, dead_high_max, fall_speed);
-}
-
 void CommonEnemy::Describe(engine::TypeBuilder<CommonEnemy>& t) {
   using T = CommonEnemy;
-  t.Base<EnemyObject>()
+  t.Base<TintedEnemy>()
       .Field("anime_controller", &T::anime_controller)
-      .Field("attack_inpact_frame", &T::attack_inpact_frame)
-      .Field("damage_fade", &T::damage_fade)
-      .Field("buff_fade", &T::buff_fade)
-      .Field("debuff_fade", &T::debuff_fade)
-      .Field("dead_speed", &T::dead_speed)
-      .Field("dead_high_max", &T::dead_high_max)
-      .Field("dead_bound", &T::dead_bound)
-      .Field("dead_bound_frame", &T::dead_bound_frame)
-      .Field("fall_speed", &T::fall_speed);
+      .Field("attack_inpact_frame", &T::attack_inpact_frame);
 }
 
 }  // namespace game

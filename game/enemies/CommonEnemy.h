@@ -5,8 +5,7 @@
 #include "engine/reflect/TypeFwd.h"
 #include "game/battle/map/BattleMapController.h"
 #include "game/enemies/EnemyDirection.h"
-#include "game/enemies/EnemyObject.h"
-#include "game/enemies/EnemyTintsAndFall.h"
+#include "game/enemies/TintedEnemy.h"
 
 namespace engine {
 struct Material;
@@ -24,7 +23,7 @@ class EnemyAnimeController;
 // repeats; it tints by damage, buffs and bad status, and when it dies it
 // spins, slides and bounces off the field, dropping its rewards. Kinds change
 // this through the hook operations, each called through the object.
-class CommonEnemy : public EnemyObject {
+class CommonEnemy : public TintedEnemy {
  public:
   static void Describe(engine::TypeBuilder<CommonEnemy>& t);
   enum class State : int { INIT = 0, APPEAR = 1, MOVE_START = 2, MOVE = 3, ATTACK = 4, ATTACK_BACK = 5 };
@@ -36,14 +35,6 @@ class CommonEnemy : public EnemyObject {
   // ---- Designer fields ----
   engine::Ref<EnemyAnimeController> anime_controller;
   int attack_inpact_frame = 5;  // lunge steps before the impact
-  int damage_fade = 15;         // steps each tint lasts
-  int buff_fade = 90;
-  int debuff_fade = 90;
-  float dead_speed = 8;      // slide of the death fall, units per step
-  float dead_high_max = 50;  // bounce height of the death fall
-  engine::Curve dead_bound;  // one bounce over 0..1
-  int dead_bound_frame = 25;
-  float fall_speed = 6;  // drop per step while in the air after death
 
   // ---- Life ----
   // Material Default, the front animation, the scale node at zero, INIT.
@@ -52,19 +43,13 @@ class CommonEnemy : public EnemyObject {
   void Update() override;
 
   // ---- Overrides of the enemy base ----
-  void StartBadStatusPoison() override;
-  void EndBadStatusPoison() override;
-  void StartBadStatusParalyze() override;
-  void EndBadStatusParalyze() override;
-  void SetBuff(int group_id) override;
+  // The damage tint, and the bullet's chance to make it lose the familiar.
   void OnDamage(BulletObject* bullet) override;
   // The death spin and slide, and the drops by the total level.
   void OnDead() override;
   void updateMaterial() override;
   // The walking state machine (APPEAR and CONTROLABLE only).
   void update() override;
-  // The death fall.
-  void updateDead() override;
 
   // ---- Hooks of the walking enemy ----
   virtual bool IsAbleToMove() const;  // not paralysed
@@ -104,8 +89,6 @@ class CommonEnemy : public EnemyObject {
   BattleMapController::TileType GetTile(int dx, int dy) const;
   bool IsTileTypeMatch(BattleMapController::TileType tile) const;
   int GetCost(BattleMapController::TileType tile) const;
-  // The material of the tints that still count.
-  void BackToMaterial();
 
   // ---- State (read by kinds and tests) ----
   State GetState() const { return state_; }
@@ -116,10 +99,9 @@ class CommonEnemy : public EnemyObject {
   int AttackCount() const { return attack_count_; }
   int AttackBackFrameCnt() const { return attack_back_frame_cnt_; }
   BattleTsukaimaObject* Target() const;
-  const engine::Material* CurrentMaterial() const { return material_; }
 
  protected:
-  void SetMaterial(const engine::Material* material);
+  void ShowMaterial(const engine::Material& material) override;
   void SetGlow(float value);
   // The master row's value, 0 without a row.
   int MasterFind() const;
@@ -133,10 +115,7 @@ class CommonEnemy : public EnemyObject {
   int attack_frame_cnt_ = 0;
   int attack_back_frame_cnt_ = 0;
   int attack_count_ = 0;
-  EnemyTints tints_;
-  EnemyDeathFall fall_;
   engine::Ref<BattleTsukaimaObject> target_;
-  const engine::Material* material_ = nullptr;
   bool warned_no_animator_ = false;
 };
 

@@ -70,35 +70,6 @@ float CommonMultiPartsEnemy::GetSpeed() const {
 
 // ---- Tints ----
 
-void CommonMultiPartsEnemy::OnDamage(BulletObject*) {
-  if (const EnemyFactory* f = EnemyFactory::Instance(world())) SetMaterial(&f->damage_material);
-  tints_.damage_cnt = damage_fade;
-}
-
-void CommonMultiPartsEnemy::SetBuff(int group_id) {
-  EnemyObject::SetBuff(group_id);
-  if (const engine::Material* m =
-          tints_.StartBuffGroup(world(), EnemyFactory::Instance(world()), group_id, buff_fade, debuff_fade))
-    SetMaterial(m);
-}
-
-void CommonMultiPartsEnemy::StartBadStatusPoison() {
-  EnemyObject::StartBadStatusPoison();
-  if (const EnemyFactory* f = EnemyFactory::Instance(world())) SetMaterial(&f->poison_material);
-}
-void CommonMultiPartsEnemy::EndBadStatusPoison() {
-  EnemyObject::EndBadStatusPoison();
-  BackToMaterial();
-}
-void CommonMultiPartsEnemy::StartBadStatusParalyze() {
-  EnemyObject::StartBadStatusParalyze();
-  if (const EnemyFactory* f = EnemyFactory::Instance(world())) SetMaterial(&f->paralyze_material);
-}
-void CommonMultiPartsEnemy::EndBadStatusParalyze() {
-  EnemyObject::EndBadStatusParalyze();
-  BackToMaterial();
-}
-
 void CommonMultiPartsEnemy::updateMaterial() {
   tints_.Step([this] { BackToMaterial(); });
   const EnemyFactory* f = EnemyFactory::Instance(world());
@@ -110,16 +81,8 @@ void CommonMultiPartsEnemy::updateMaterial() {
     a->SetMaterialFloat(EnemyFactory::kBadStatusGlowProperty, f->GetBadStatusFade(badStatusCntParalyze));
 }
 
-void CommonMultiPartsEnemy::BackToMaterial() {
-  const EnemyFactory* f = EnemyFactory::Instance(world());
-  if (f == nullptr) return;
-  SetMaterial(&tints_.Current(*f, isPoison, isParalyze));
-}
-
-void CommonMultiPartsEnemy::SetMaterial(const engine::Material* material) {
-  material_ = material;
-  if (EnemyMultiPartsAnimeController* a = anime_controller.Get(); a != nullptr && material != nullptr)
-    a->SetMaterial(*material);
+void CommonMultiPartsEnemy::ShowMaterial(const engine::Material& material) {
+  if (EnemyMultiPartsAnimeController* a = anime_controller.Get()) a->SetMaterial(material);
 }
 
 // ---- Stun ----
@@ -139,22 +102,9 @@ void CommonMultiPartsEnemy::OnDead() {
   DropRewards(level_vital);
 }
 
-void CommonMultiPartsEnemy::updateDead() {
-  StepDeathFall(*this, fall_, dead_bound, dead_bound_frame, dead_high_max, fall_speed);
-}
-
 void CommonMultiPartsEnemy::Describe(engine::TypeBuilder<CommonMultiPartsEnemy>& t) {
   using T = CommonMultiPartsEnemy;
-  t.Base<EnemyObject>()
-      .Field("anime_controller", &T::anime_controller)
-      .Field("damage_fade", &T::damage_fade)
-      .Field("buff_fade", &T::buff_fade)
-      .Field("debuff_fade", &T::debuff_fade)
-      .Field("dead_speed", &T::dead_speed)
-      .Field("dead_high_max", &T::dead_high_max)
-      .Field("dead_bound", &T::dead_bound)
-      .Field("dead_bound_frame", &T::dead_bound_frame)
-      .Field("fall_speed", &T::fall_speed);
+  t.Base<TintedEnemy>().Field("anime_controller", &T::anime_controller);
 }
 
 }  // namespace game

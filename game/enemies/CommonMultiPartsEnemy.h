@@ -2,8 +2,7 @@
 #include "engine/core/Curve.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeFwd.h"
-#include "game/enemies/EnemyObject.h"
-#include "game/enemies/EnemyTintsAndFall.h"
+#include "game/enemies/TintedEnemy.h"
 
 namespace engine {
 struct Material;
@@ -19,7 +18,7 @@ class EnemyMultiPartsAnimeController;
 // dies, spins, slides and bounces off the field, dropping its rewards (items
 // by its vital level). It has no movement or attack of its own: bosses add
 // them through updateControllable and the other hooks.
-class CommonMultiPartsEnemy : public EnemyObject {
+class CommonMultiPartsEnemy : public TintedEnemy {
  public:
   static void Describe(engine::TypeBuilder<CommonMultiPartsEnemy>& t);
   enum class State : int { INIT = 0, APPEAR = 1, CONTROLLABLE = 2 };
@@ -27,32 +26,17 @@ class CommonMultiPartsEnemy : public EnemyObject {
 
   // ---- Designer fields ----
   engine::Ref<EnemyMultiPartsAnimeController> anime_controller;
-  int damage_fade = 15;  // steps each tint lasts
-  int buff_fade = 90;
-  int debuff_fade = 90;
-  float dead_speed = 8;      // slide of the death fall, units per step
-  float dead_high_max = 50;  // bounce height
-  engine::Curve dead_bound;  // one bounce over 0..1
-  int dead_bound_frame = 25;
-  float fall_speed = 6;  // drop per step while in the air after death
 
   // Material Default on every part, the default clip, the scale node at zero.
   void Start() override;
 
   // ---- Overrides of the enemy base ----
-  void StartBadStatusPoison() override;
-  void EndBadStatusPoison() override;
-  void StartBadStatusParalyze() override;
-  void EndBadStatusParalyze() override;
-  void SetBuff(int group_id) override;
-  void OnDamage(BulletObject* bullet) override;
   // The death spin and slide; experience and jewels by the total level,
   // items by the vital level.
   void OnDead() override;
   void updateMaterial() override;
   // INIT: the entrance; APPEAR: nothing; CONTROLLABLE: updateControllable.
   void update() override;
-  void updateDead() override;
   // The rig stands still during a stun and resumes where it stood.
   void OnStun() override;
   void OnStunEnd() override;
@@ -65,20 +49,13 @@ class CommonMultiPartsEnemy : public EnemyObject {
   // movespeed x speed_ratio through the speed buffs; no slowing near others.
   virtual float GetSpeed() const;
 
-  // The material of the tints that still count.
-  void BackToMaterial();
-
   State GetState() const { return state_; }
-  const engine::Material* CurrentMaterial() const { return material_; }
   EnemyMultiPartsAnimeController* AnimeController() const;
 
  protected:
-  void SetMaterial(const engine::Material* material);
+  void ShowMaterial(const engine::Material& material) override;
 
   State state_ = State::INIT;
-  EnemyTints tints_;
-  EnemyDeathFall fall_;
-  const engine::Material* material_ = nullptr;
   mutable bool warned_no_animator_ = false;
 };
 
