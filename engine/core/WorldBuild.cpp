@@ -1,8 +1,7 @@
-// The World's making and its object trees built from JSON: template and scene
-// nodes become objects with their components, a scene file replaces the
-// present scene, and the resource loads complete. Kept apart from the frame
-// loop so that the JSON, settings and resource code compiles in a file of its
-// own.
+// The World's object trees built from JSON: template and scene nodes become
+// objects with their components, and a scene file replaces the present scene.
+// Kept apart from the frame loop so that the JSON code compiles in a file of
+// its own; the World's making and its resource loads are in WorldMaking.cpp.
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,34 +16,6 @@
 #include "engine/resource/Template.h"
 
 namespace engine {
-
-World::World(WorldConfig config)
-    : settings_(std::make_unique<Settings>()),
-      random_(config.seed),
-      files_(config.persistent_dir, config.cache_dir),
-      resources_(std::make_unique<Resources>(config.resource_dir, log_)),
-      types_(std::make_unique<TypeRegistry>()) {
-  log_.SetEcho(config.echo_log);
-  handles_.SetLog(&log_);
-  types_->SetLog(&log_);
-  if (config.manual_wall_clock) {
-    auto manual = std::make_unique<ManualWallClock>();
-    manual_clock_ = manual.get();
-    clock_ = std::move(manual);
-  } else {
-    clock_ = std::make_unique<SystemWallClock>();
-  }
-}
-
-World::~World() {
-  asset_releasers_.clear();
-  for (SceneObject* root : std::vector<SceneObject*>(roots_))
-    if (!root->destroyed_) DestroyTree(root);
-  routines_.clear();
-  // World-held state goes in the reverse order of its making.
-  for (auto it = state_order_.rbegin(); it != state_order_.rend(); ++it) state_[*it].reset();
-  objects_.clear();
-}
 
 namespace {
 
@@ -302,14 +273,4 @@ void World::CompleteSceneLoad() {
   if (done) done(true);
 }
 
-// Resource loads answer first, then a requested scene replaces the present one.
-void World::CompletePendingLoads() {
-  resources_->CompletePending(time_.frame_count);
-  CompleteSceneLoad();
-}
-
-void World::ReleaseUnusedAssets() {
-  resources_->ReleaseUnused();
-  for (auto& release : asset_releasers_) release();
-}
 }  // namespace engine
