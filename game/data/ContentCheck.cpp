@@ -54,6 +54,7 @@ std::vector<ContentProblem> CheckContent(const MasterTables& tables) {
   content_check::CheckFamiliars(c);
   content_check::CheckBattle(c);
   content_check::CheckQuestsAndShop(c);
+  content_check::CheckTalks(c);
   return c.Take();
 }
 

@@ -85,5 +85,6 @@ class Checker {
 void CheckFamiliars(Checker& c);
 void CheckBattle(Checker& c);
 void CheckQuestsAndShop(Checker& c);
+void CheckTalks(Checker& c);
 
 }  // namespace game::content_check

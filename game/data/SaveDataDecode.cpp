@@ -1,8 +1,10 @@
 // The MessagePack decoding of every saved record, apart from its encoding so
-// that each compiles in a source of its own.
+// that each compiles in a source of its own; the larger records are read by
+// the sources that SaveRecordsDecode.h names.
 #include "engine/codec/MessagePack.h"
 #include "engine/core/World.h"
 #include "game/data/SaveData.h"
+#include "game/data/SaveRecordsDecode.h"
 
 namespace game {
 
