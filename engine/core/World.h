@@ -213,6 +213,9 @@ class World {
   void Compact();
   SceneObject* BuildTree(const nlohmann::json& node, std::string_view source, SceneObject* parent,
                          SceneObject* clone_root, std::vector<std::function<void()>>& deferred);
+  // BuildTree's part that adds a node's "components" list to o.
+  void BuildComponents(const nlohmann::json& comps, SceneObject* o, SceneObject* clone_root,
+                       const std::string& where, std::vector<std::function<void()>>& deferred);
 
   Log log_;
   std::unique_ptr<Settings> settings_;

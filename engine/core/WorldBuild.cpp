@@ -1,50 +1,18 @@
-// The World's making and its object trees built from JSON: template and scene
-// nodes become objects with their components, a scene file replaces the
-// present scene, and the resource loads complete. Kept apart from the frame
-// loop so that the JSON, settings and resource code compiles in a file of its
-// own.
+// The World's object trees built from JSON: template and scene nodes become
+// objects with their components. Kept apart from the frame loop so that the
+// JSON code compiles in a file of its own; the World's making and its
+// resource loads are in WorldMaking.cpp, the scene files in WorldSceneLoad.cpp.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/codec/JsonRecord.h"
 #include "engine/core/JsonRead.h"
-#include "engine/core/Settings.h"
 #include "engine/core/World.h"
-#include "engine/reflect/TypeRegistry.h"
-#include "engine/resource/ResourcePath.h"
 #include "engine/resource/Resources.h"
 #include "engine/resource/Template.h"
 
 namespace engine {
-
-World::World(WorldConfig config)
-    : settings_(std::make_unique<Settings>()),
-      random_(config.seed),
-      files_(config.persistent_dir, config.cache_dir),
-      resources_(std::make_unique<Resources>(config.resource_dir, log_)),
-      types_(std::make_unique<TypeRegistry>()) {
-  log_.SetEcho(config.echo_log);
-  handles_.SetLog(&log_);
-  types_->SetLog(&log_);
-  if (config.manual_wall_clock) {
-    auto manual = std::make_unique<ManualWallClock>();
-    manual_clock_ = manual.get();
-    clock_ = std::move(manual);
-  } else {
-    clock_ = std::make_unique<SystemWallClock>();
-  }
-}
-
-World::~World() {
-  asset_releasers_.clear();
-  for (SceneObject* root : std::vector<SceneObject*>(roots_))
-    if (!root->destroyed_) DestroyTree(root);
-  routines_.clear();
-  // World-held state goes in the reverse order of its making.
-  for (auto it = state_order_.rbegin(); it != state_order_.rend(); ++it) state_[*it].reset();
-  objects_.clear();
-}
 
 namespace {
 
@@ -177,50 +145,8 @@ SceneObject* World::BuildTree(const nlohmann::json& node, std::string_view sourc
   o->active_self_ = active;
   o->active_in_hierarchy_ = active && (parent ? parent->active_in_hierarchy_ : true);
 
-  if (const auto* comps = FindJson(*tree, "components", JsonKind::List, log_, where)) {
-    for (std::size_t i = 0; i < comps->size(); ++i) {
-      const nlohmann::json& cj = (*comps)[i];
-      if (!cj.is_object()) {
-        CheckJsonKind(cj, JsonKind::Object, log_, where, EntryName("components", i));
-        continue;
-      }
-      std::string type_name;
-      if (auto t = cj.find("type"); t != cj.end()) {
-        if (!t->is_string()) {
-          CheckJsonKind(*t, JsonKind::String, log_, where, EntryName("components", i) + ".type");
-          continue;
-        }
-        type_name = t->get<std::string>();
-      }
-      const ComponentType* type = types_->Find(type_name);
-      if (type == nullptr) {
-        log_.Error(where + ": unknown component type '" + type_name + "'");
-        continue;
-      }
-      Component* c = o->AddComponent(type->create(), type_name);
-      const std::string cwhere = where + ": component '" + type_name + "'";
-      BindContext ctx;
-      ctx.self = o;
-      ctx.clone_root = clone_root;
-      ctx.deferred = &deferred;
-      ctx.report = [this, cwhere](const std::string& msg) { log_.Error(cwhere + ": " + msg); };
-      for (auto it = cj.begin(); it != cj.end(); ++it) {
-        if (it.key() == "type") continue;
-        if (it.key() == "enabled") {
-          if (CheckJsonKind(*it, JsonKind::Boolean, log_, cwhere, "enabled")) c->enabled_ = it->get<bool>();
-          continue;
-        }
-        const FieldBinder* field = type->FindField(it.key());
-        if (field == nullptr) {
-          log_.Error(cwhere + ": unknown field '" + it.key() + "'");
-          continue;
-        }
-        std::string err;
-        if (!field->bind(*c, it.value(), ctx, err)) log_.Error(cwhere + ": field '" + it.key() + "': " + err);
-      }
-      RefreshRunnable(c);
-    }
-  }
+  if (const auto* comps = FindJson(*tree, "components", JsonKind::List, log_, where))
+    BuildComponents(*comps, o, clone_root, where, deferred);
   if (const auto* kids = FindJson(*tree, "children", JsonKind::List, log_, where)) {
     for (std::size_t i = 0; i < kids->size(); ++i) {
       const nlohmann::json& child = (*kids)[i];
@@ -264,52 +190,4 @@ SceneObject* World::InstantiateTemplate(const std::shared_ptr<const Template>& t
   return root;
 }
 
-// ---- Scenes ------------------------------------------------------------------
-
-// A scene that cannot be had (a refused name, no file, a directory, text
-// ParseOutsideJson refuses, a top level that is not an object) is logged and
-// leaves the present scene as it is.
-void World::CompleteSceneLoad() {
-  if (pending_scene_.empty()) return;
-  const std::string name = std::move(pending_scene_);
-  pending_scene_.clear();
-  auto done = std::move(pending_scene_done_);
-  pending_scene_done_ = nullptr;
-  auto refuse = [&](const std::string& line) {
-    if (!line.empty()) log_.Error(line);
-    if (done) done(false);
-  };
-  if (!IsSafeName(name)) return refuse("scene '" + name + "': refused: not a safe scene name");
-  const std::string file = "scenes/" + name + ".json";
-  const std::string where = "scene '" + name + "' (" + file + ")";
-  std::string reason;
-  const std::optional<std::string> text = resources_->LoadText(file, &reason);
-  if (!text) return refuse(where + ": " + reason);
-  const std::optional<nlohmann::json> scene = ParseOutsideJson(*text, where, log_);
-  if (!scene) return refuse({});
-  if (!scene->is_object()) return refuse(where + ": not a scene file (the top level is not an object)");
-  for (SceneObject* root : std::vector<SceneObject*>(roots_))
-    if (!root->destroyed_ && !root->keep_across_scenes_) DestroyTree(root);
-  current_scene_ = name;
-  const std::string source = "scene " + name;
-  if (const auto* objects = FindJson(*scene, "objects", JsonKind::List, log_, source)) {
-    for (std::size_t i = 0; i < objects->size(); ++i) {
-      const nlohmann::json& node = (*objects)[i];
-      if (CheckJsonKind(node, JsonKind::Object, log_, source, EntryName("objects", i)))
-        Instantiate(node, source, nullptr);
-    }
-  }
-  if (done) done(true);
-}
-
-// Resource loads answer first, then a requested scene replaces the present one.
-void World::CompletePendingLoads() {
-  resources_->CompletePending(time_.frame_count);
-  CompleteSceneLoad();
-}
-
-void World::ReleaseUnusedAssets() {
-  resources_->ReleaseUnused();
-  for (auto& release : asset_releasers_) release();
-}
 }  // namespace engine

@@ -2,10 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <stb_image.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -22,35 +20,16 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-
-// The built-in stroke font: header-only, every function static to this file.
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb_easy_font.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "engine/view/FramePainterPixels.h"
 
 namespace engine {
+
+using detail::ToByte;
+using detail::ToSdl;
 
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-constexpr int kMaxPlaceholderPixels = 256;
-constexpr int kMinPlaceholderPixels = 8;
-constexpr float kStrokeFontLine = 12;  // pixels of a line of the built-in font at scale 1
-
-Uint8 ToByte(float v) {
-  if (!(v > 0)) return 0;
-  if (v >= 1) return 255;
-  return static_cast<Uint8>(v * 255.0f + 0.5f);
-}
-
-SDL_Color ToSdl(Color c) { return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -72,31 +51,6 @@ Color MaterialTint(const Material& m) {
   if (m.shader == "Sprites/Poison") return {0.75f, 0.45f, 1, 1};
   if (m.shader == "Sprites/Paralyze") return {1, 1, 0.4f, 1};
   return {1, 1, 1, 1};
-}
-
-SDL_Surface* NewSurface(int w, int h) {
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_RGBA32);
-  if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
-  return s;
-}
-
-void PutPixel(SDL_Surface* s, int x, int y, SDL_Color c) {
-  if (x < 0 || y < 0 || x >= s->w || y >= s->h) return;
-  auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
-  p[0] = c.r;
-  p[1] = c.g;
-  p[2] = c.b;
-  p[3] = c.a;
-}
-
-// Texture from a surface, blended; the surface is freed.
-SDL_Texture* TextureOf(SDL_Renderer* renderer, SDL_Surface* surface) {
-  if (surface == nullptr) return nullptr;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
-  SDL_FreeSurface(surface);
-  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  return t;
 }
 
 SDL_Vertex Vertex(Vec2 pixel, SDL_Color color, Vec2 uv) {
@@ -127,285 +81,6 @@ FramePainter::~FramePainter() {
   for (auto& [size, font] : fonts_)
     if (font) TTF_CloseFont(font);
   if (font_checked_ && font_ok_) TTF_Quit();
-}
-
-void FramePainter::OpenFont() {
-  font_checked_ = true;
-  if (TTF_Init() != 0) {
-    world_.log().Error("view: the font library does not start (" + std::string(TTF_GetError()) +
-                       "); texts use the built-in font");
-    return;
-  }
-  auto opens = [](const std::string& file) {
-    if (file.empty()) return false;
-    TTF_Font* f = TTF_OpenFont(file.c_str(), 12);
-    if (!f) return false;
-    TTF_CloseFont(f);
-    return true;
-  };
-  if (opens(config_.font_path)) {
-    font_file_ = config_.font_path;
-  } else {
-    std::string fallback;
-    for (const char* f : kFallbackFonts)
-      if (opens(f)) {
-        fallback = f;
-        break;
-      }
-    world_.log().Warning("view: font '" + config_.font_path + "' cannot be opened; using " +
-                         (fallback.empty() ? std::string("the built-in font") : "'" + fallback + "'"));
-    font_file_ = fallback;
-  }
-  font_ok_ = !font_file_.empty();
-  if (!font_ok_) TTF_Quit();
-}
-
-_TTF_Font* FramePainter::FontFor(int pixel_size) {
-  if (!font_checked_) OpenFont();
-  if (!font_ok_) return nullptr;
-  pixel_size = std::clamp(pixel_size, 4, 256);
-  if (auto it = fonts_.find(pixel_size); it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(font_file_.c_str(), pixel_size);
-  fonts_.emplace(pixel_size, f);
-  return f;
-}
-
-SDL_Surface* FramePainter::RenderLine(std::string_view line, int pixel_size, Color color) {
-  if (line.empty()) return nullptr;
-  const std::string text(line);
-  if (TTF_Font* font = FontFor(pixel_size)) {
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), ToSdl(color));
-    if (!s) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    return rgba;
-  }
-  // The built-in stroke font: quads of 4 vertices of 16 bytes.
-  const float scale = static_cast<float>(pixel_size) / kStrokeFontLine;
-  std::vector<char> mutable_text(text.begin(), text.end());
-  mutable_text.push_back('\0');
-  const int w = stb_easy_font_width(mutable_text.data());
-  std::vector<float> buffer(static_cast<std::size_t>(text.size()) * 4 * 4 * 70);
-  const int quads = stb_easy_font_print(0, 0, mutable_text.data(), nullptr, buffer.data(),
-                                        static_cast<int>(buffer.size() * sizeof(float)));
-  SDL_Surface* s = NewSurface(static_cast<int>(std::ceil(w * scale)) + 2, pixel_size + 2);
-  if (!s) return nullptr;
-  const SDL_Color c = ToSdl(color);
-  for (int q = 0; q < quads; ++q) {
-    const float* v = buffer.data() + q * 16;  // 4 vertices of x, y, z, colour
-    const int x0 = static_cast<int>(std::floor(v[0] * scale)),
-              y0 = static_cast<int>(std::floor(v[1] * scale));
-    const int x1 = static_cast<int>(std::ceil(v[8] * scale)), y1 = static_cast<int>(std::ceil(v[9] * scale));
-    for (int y = y0; y < std::max(y1, y0 + 1); ++y)
-      for (int x = x0; x < std::max(x1, x0 + 1); ++x) PutPixel(s, x + 1, y + 1, c);
-  }
-  return s;
-}
-
-SDL_Surface* FramePainter::RenderText(std::string_view text, int pixel_size, int column, int wrap_width) {
-  SplitRichText(text, Color{1, 1, 1, 1}, runs_);
-  if (runs_.empty()) return nullptr;
-  struct PlacedWord {
-    SDL_Surface* surface;
-    int line;
-    int x;
-  };
-  std::vector<PlacedWord> placed;
-  std::vector<int> widths(1, 0);
-  int line = 0, run_line = 0;
-  for (const TextRun& r : runs_) {
-    if (r.line != run_line) {
-      line += r.line - run_line;
-      run_line = r.line;
-      widths.resize(static_cast<std::size_t>(line) + 1, 0);
-    }
-    // Words keep the spaces after them; a word that does not fit the width
-    // left on its line starts the next one.
-    std::size_t begin = 0;
-    while (begin < r.text.size()) {
-      std::size_t end = r.text.find(' ', begin);
-      end = end == std::string::npos ? r.text.size() : r.text.find_first_not_of(' ', end);
-      if (end == std::string::npos) end = r.text.size();
-      SDL_Surface* word =
-          RenderLine(std::string_view(r.text).substr(begin, end - begin), pixel_size, r.color);
-      begin = end;
-      if (!word) continue;
-      int& x = widths[static_cast<std::size_t>(line)];
-      if (wrap_width > 0 && x > 0 && x + word->w > wrap_width) {
-        ++line;
-        widths.resize(static_cast<std::size_t>(line) + 1, 0);
-      }
-      int& at = widths[static_cast<std::size_t>(line)];
-      placed.push_back({word, line, at});
-      at += word->w;
-    }
-  }
-  const int lines = static_cast<int>(widths.size());
-  TTF_Font* font = FontFor(pixel_size);
-  const int line_height =
-      font ? std::max(TTF_FontLineSkip(font), 1) : static_cast<int>(std::ceil(pixel_size * 1.2f)) + 2;
-  const int width = *std::max_element(widths.begin(), widths.end());
-  SDL_Surface* out = width > 0 ? NewSurface(width, line_height * lines) : nullptr;
-  for (const PlacedWord& p : placed) {
-    if (out) {
-      const int free = width - widths[static_cast<std::size_t>(p.line)];
-      const int shift = column == 0 ? 0 : column == 1 ? free / 2 : free;
-      SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_NONE);  // words never overlap: copied as they are
-      SDL_Rect dst{p.x + shift, p.line * line_height, p.surface->w, p.surface->h};
-      SDL_BlitSurface(p.surface, nullptr, out, &dst);
-    }
-    SDL_FreeSurface(p.surface);
-  }
-  return out;
-}
-
-const FramePainter::TextLook* FramePainter::TextOf(std::string_view text, int pixel_size, int column,
-                                                   int wrap_width) {
-  key_.assign(text);
-  for (const int n : {pixel_size, column, wrap_width}) {
-    char digits[16];
-    key_.push_back('\x1f');
-    key_.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
-  }
-  auto it = texts_.find(std::string_view(key_));
-  if (it == texts_.end()) {
-    TextLook look;
-    if (SDL_Surface* s = RenderText(text, pixel_size, column, wrap_width)) {
-      look.width = s->w;
-      look.height = s->h;
-      look.texture = TextureOf(renderer_, s);
-    }
-    it = texts_.emplace(key_, look).first;
-  }
-  it->second.used_frame = world_.time().frame_count;
-  return it->second.texture ? &it->second : nullptr;
-}
-
-void FramePainter::DropUnusedTexts() {
-  const std::int64_t now = world_.time().frame_count;
-  for (auto it = texts_.begin(); it != texts_.end();) {
-    if (now - it->second.used_frame > kTextKeepFrames) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = texts_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
-
-const AtlasSprite* FramePainter::AtlasSprite(std::string_view sprite) {
-  const std::size_t slash = sprite.find('/');
-  if (slash == std::string_view::npos) return nullptr;
-  const std::string_view atlas = sprite.substr(0, slash);
-  const std::string_view image = sprite.substr(slash + 1);
-  // The atlas the game holds (from a bundle or built in) first; then the
-  // built-in one, read once.
-  if (const SpriteAtlas* held = world_.State<SpriteAtlasShelf>().Find(atlas)) return held->Find(image);
-  auto it = atlases_.find(atlas);
-  if (it == atlases_.end()) {
-    std::optional<SpriteAtlas> built_in;
-    const std::string path = "SpriteAtlas/" + std::string(atlas) + ".json";
-    if (world_.resources().Exists(path))
-      built_in = SpriteAtlas::FromResource(world_.resources(), path, atlas, world_.log());
-    it = atlases_.emplace(std::string(atlas), std::move(built_in)).first;
-  }
-  return it->second ? it->second->Find(image) : nullptr;
-}
-
-SDL_Texture* FramePainter::PlaceholderTexture(std::string_view sprite, Vec2 size, bool box) {
-  const int w =
-      std::clamp(static_cast<int>(std::lround(size.x)), kMinPlaceholderPixels, kMaxPlaceholderPixels);
-  const int h =
-      std::clamp(static_cast<int>(std::lround(size.y)), kMinPlaceholderPixels, kMaxPlaceholderPixels);
-  SDL_Surface* s = NewSurface(w, h);
-  if (!s) return nullptr;
-  const Color base = PlaceholderColor(sprite);
-  const SDL_Color fill = ToSdl(base);
-  const SDL_Color edge = ToSdl(Color{base.r * 0.25f, base.g * 0.25f, base.b * 0.25f, 1});
-  // The shape follows the name too: a box, a disc or a diamond.
-  const unsigned shape = box ? 0u : static_cast<unsigned>(std::hash<std::string_view>{}(sprite) % 3);
-  const float cx = (w - 1) / 2.0f, cy = (h - 1) / 2.0f;
-  const float border = std::max(2.0f, std::min(w, h) / 12.0f);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const float nx = (x - cx) / (w / 2.0f), ny = (y - cy) / (h / 2.0f);
-      float d = 0;  // 1 at the outline
-      if (shape == 0)
-        d = std::max(std::fabs(nx), std::fabs(ny));
-      else if (shape == 1)
-        d = std::sqrt(nx * nx + ny * ny);
-      else
-        d = std::fabs(nx) + std::fabs(ny);
-      if (d > 1) continue;
-      const float inner = 1 - border / (std::min(w, h) / 2.0f);
-      PutPixel(s, x, y, d > inner ? edge : fill);
-    }
-  const float lum = 0.299f * base.r + 0.587f * base.g + 0.114f * base.b;
-  const Color ink = lum > 0.55f ? Color{0, 0, 0, 1} : Color{1, 1, 1, 1};
-  const std::string label = ShortSpriteName(sprite);
-  int px = std::clamp(h / 4, 6, 16);
-  SDL_Surface* text = RenderLine(label, px, ink);
-  if (text && text->w > w - 2 && px > 6) {
-    px = std::max(6, px * (w - 2) / text->w);
-    SDL_FreeSurface(text);
-    text = RenderLine(label, px, ink);
-  }
-  if (text) {
-    SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
-    SDL_Rect dst{(w - text->w) / 2, (h - text->h) / 2, text->w, text->h};
-    SDL_BlitSurface(text, nullptr, s, &dst);
-    SDL_FreeSurface(text);
-  }
-  return TextureOf(renderer_, s);
-}
-
-const FramePainter::SpriteLook& FramePainter::LookOf(std::string_view sprite, bool widget) {
-  if (widget) {
-    // A picture is shared with the sprites; only the placeholder differs.
-    if (auto it = widget_sprites_.find(sprite); it != widget_sprites_.end()) return it->second;
-    const SpriteLook& drawn = LookOf(sprite, false);
-    if (drawn.picture) return drawn;
-    SpriteLook look = drawn;
-    look.texture = PlaceholderTexture(sprite, look.size, true);
-    return widget_sprites_.emplace(std::string(sprite), look).first->second;
-  }
-  StringMap<SpriteLook>& cache = sprites_;
-  if (auto it = cache.find(sprite); it != cache.end()) return it->second;
-  SpriteLook look;
-  const engine::AtlasSprite* atlas = AtlasSprite(sprite);
-  if (atlas) {
-    look.size = atlas->size;
-    look.pivot = atlas->pivot;
-    look.tint = atlas->color;
-  }
-  const std::string picture = "Sprites/" + std::string(sprite) + ".png";
-  if (world_.resources().Exists(picture)) {
-    const std::optional<std::string> bytes = world_.resources().LoadText(picture);
-    int w = 0, h = 0, n = 0;
-    stbi_uc* pixels = bytes ? stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
-                                                    static_cast<int>(bytes->size()), &w, &h, &n, 4)
-                            : nullptr;
-    if (pixels) {
-      SDL_Surface* s = NewSurface(w, h);
-      if (s) {
-        for (int y = 0; y < h; ++y)
-          std::copy_n(pixels + static_cast<std::size_t>(y) * w * 4, static_cast<std::size_t>(w) * 4,
-                      static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        look.texture = TextureOf(renderer_, s);
-        look.picture = look.texture != nullptr;
-      }
-      stbi_image_free(pixels);
-      if (!atlas) look.size = Vec2{static_cast<float>(w), static_cast<float>(h)};
-    } else {
-      world_.log().Error("view: picture " + picture + " of sprite '" + std::string(sprite) +
-                         "' does not decode (" + (bytes ? stbi_failure_reason() : "cannot be read") +
-                         "); drawn as a placeholder");
-    }
-  }
-  if (!(look.size.x > 0) || !(look.size.y > 0))
-    look.size = Vec2{config_.default_sprite_size, config_.default_sprite_size};
-  if (!look.texture) look.texture = PlaceholderTexture(sprite, look.size, false);
-  return cache.emplace(std::string(sprite), look).first->second;
 }
 
 void FramePainter::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,

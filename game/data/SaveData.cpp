@@ -2,7 +2,6 @@
 
 #include <system_error>
 
-#include "engine/codec/MessagePack.h"
 #include "engine/core/World.h"
 #include "game/data/SaveCipher.h"
 #include "game/frame/sound/Snd.h"
@@ -21,21 +20,6 @@ constexpr std::string_view kAsideTag = "damaged";
 
 SaveData::SaveData(engine::World& world)
     : world_(&world), filepath_(world.files().PersistentDir() / std::string(kFileName)) {}
-
-std::string SaveData::Serialize() const {
-  std::string bytes = engine::msgpack::Encode(*this, serialized_size_ + serialized_size_ / 8);
-  serialized_size_ = bytes.size();
-  return bytes;
-}
-
-bool SaveData::Deserialize(std::string_view bytes, std::string& error) {
-  std::size_t trailing = 0;
-  if (!engine::msgpack::DecodeOver(bytes, *this, error, &trailing)) return false;
-  if (trailing != 0)
-    world_->log().Warning("SaveData: " + std::to_string(trailing) +
-                          " bytes after the saved records are ignored");
-  return true;
-}
 
 bool SaveData::SameRecords(const SaveData& other) const {
   bool same = true;

@@ -105,7 +105,7 @@ class Communication : public CommunicationBase {
   void ClearAnswer() override { result = T(); }
   Response::Base& MutableAnswer() override { return result; }
   // Defined in game/net/ApiCommunicationRead.h; the request kinds are
-  // compiled once, in ApiRequests.cpp.
+  // compiled once, in the ApiRequests*.cpp sources.
   bool setJsonData(std::string_view json_text) override;
 };
 

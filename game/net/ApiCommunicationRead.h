@@ -8,8 +8,8 @@
 #include "game/net/ApiCommunication.h"
 
 // The answer reading of Communication<T>, apart so that the users of the
-// request kinds need no JSON library: ApiRequests.cpp includes it and
-// compiles every request kind of ApiRequests.h there.
+// request kinds need no JSON library: the ApiRequests*.cpp sources include it and
+// compile the request kinds of ApiRequests.h there.
 namespace game::Api {
 
 template <class T>

@@ -1,74 +1,14 @@
 #include "game/net/ApiRequests.h"
 
-#include "engine/core/Json.h"
-#include "engine/core/World.h"
-#include "game/data/MasterAccess.h"
-#include "game/data/SaveTypes.h"
-#include "game/frame/Utility.h"
 #include "game/net/ApiCommunicationRead.h"
 
 namespace game::Api {
 
-// The request kinds of ApiRequests.h, compiled here once.
+// The account request kinds of ApiRequests.h, compiled here once; the others
+// are in ApiRequestsUserAndPresent.cpp, ApiRequestsShop.cpp and
+// ApiRequestsAsset.cpp.
 template class Communication<Response::Standard::Check>;
 template class Communication<Response::Standard::Myaccount>;
 template class Communication<Response::Standard::HandoverAccount>;
-template class Communication<Response::User::Info>;
-template class Communication<Response::User::Ads>;
-template class Communication<Response::Present::PresentList>;
-template class Communication<Response::Present::PresentReceive>;
-template class Communication<Response::Payment::ShopPurchase>;
-template class Communication<Response::Asset::Info>;
 
-namespace {
-std::string PlatformText() { return std::to_string(static_cast<int>(Utility::GetPlatformID())); }
-}  // namespace
-
-std::string RecParamReceiveList::ToJson() const {
-  return nlohmann::json{{"receiveList", receiveList}}.dump();
-}
-
-void RecParamReceiveList::AddTo(engine::World& world, engine::HttpFields& form) const {
-  if (receiveList.empty()) return;
-  form.emplace_back("receive_id", MasterAccess(world).EncryptMaster(ToJson()));
-}
-
-namespace Request {
-
-void Standard::Myaccount::addField(engine::HttpFields& form) {
-  form.emplace_back("platform", PlatformText());
-}
-
-void Standard::HandoverAccount::addField(engine::HttpFields& form) {
-  form.emplace_back("id", std::to_string(_id));
-  form.emplace_back("handover_pass", _handover_pass);
-  form.emplace_back("platform", PlatformText());
-}
-
-void User::Ads::addField(engine::HttpFields& form) {
-  form.emplace_back("item_id", std::to_string(_itemId));
-  form.emplace_back("amount", std::to_string(_amount));
-}
-
-void Present::PresentList::addField(engine::HttpFields& form) {
-  RecParamReceiveList list;
-  for (const auto& p : ListOrEmpty(world().State<GlobalData>().SaveData.presentReceivedTmpData.presentList))
-    list.Add(p.present_type, p.present_id);
-  list.AddTo(world(), form);
-}
-
-void Present::PresentReceive::addField(engine::HttpFields& form) {
-  RecParamReceiveList list;
-  for (const auto& p : presentData) list.Add(p.present_type, p.present_id);
-  list.AddTo(world(), form);
-}
-
-void Payment::ShopPurchase::addField(engine::HttpFields& form) {
-  form.emplace_back("shop_item_id", std::to_string(_shop_id));
-  form.emplace_back("buy_count", std::to_string(_buy_count));
-}
-
-void Asset::Info::addField(engine::HttpFields& form) { form.emplace_back("platform", PlatformText()); }
-
-}  // namespace Request
 }  // namespace game::Api

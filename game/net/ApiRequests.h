@@ -7,28 +7,12 @@
 #include "engine/reflect/Fields.h"
 #include "game/data/GlobalData.h"
 #include "game/net/ApiCommunication.h"
+#include "game/net/ApiReceiveList.h"
 
 namespace game::Api {
 
-// The receive list of the two present requests: entries "type-id" in
-// decimal, type first, written as compact JSON and sent enciphered with the
-// master cipher as the form field "receive_id".
-struct RecParamReceiveList {
-  std::vector<std::string> receiveList;
-  static auto Fields() {
-    return std::make_tuple(engine::Field("receiveList", &RecParamReceiveList::receiveList));
-  }
-
-  void Add(int present_type, int present_id) {
-    receiveList.push_back(std::to_string(present_type) + "-" + std::to_string(present_id));
-  }
-  // {"receiveList":[...]} with no spaces.
-  std::string ToJson() const;
-  // Adds "receive_id" to the form unless the list is empty.
-  void AddTo(engine::World& world, engine::HttpFields& form) const;
-};
-
-// Compiled once, in ApiRequests.cpp.
+// Compiled once each, in ApiRequests.cpp, ApiRequestsUserAndPresent.cpp,
+// ApiRequestsShop.cpp and ApiRequestsAsset.cpp.
 extern template class Communication<Response::Standard::Check>;
 extern template class Communication<Response::Standard::Myaccount>;
 extern template class Communication<Response::Standard::HandoverAccount>;
