@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Json.h"
+#include "game/data/MasterTables.h"
 
 namespace result_test {
 

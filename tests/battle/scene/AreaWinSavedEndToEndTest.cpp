@@ -12,6 +12,7 @@
 #include "game/battle/pickups/BattleJewelFactory.h"
 #include "game/battle/pickups/BattleTreasureBoxFactory.h"
 #include "game/battle/skills/BattleCardControllerParent.h"
+#include "game/data/MasterTables.h"
 #include "game/data/PlayerEquipmentManager.h"
 #include "game/data/PlayerItemManager.h"
 #include "tests/battle/result/ResultTestWorld.h"
