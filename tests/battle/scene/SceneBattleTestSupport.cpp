@@ -8,6 +8,7 @@
 #include "game/enemies/BattleEnemyManager.h"
 #include "game/enemies/EnemyObject.h"
 #include "game/enemies/EnemyTableManager.h"
+#include "tests/battle/ContentMasters.h"
 #include "tests/support/game/ResultTap.h"
 
 namespace scene_battle_test {
@@ -15,6 +16,10 @@ namespace scene_battle_test {
 void SceneBattleTest::SetUp() {
   ASSERT_TRUE(game::Scene_BattleDirectStart::StartUp(*world));
   ASSERT_NE(bundles.SetLoaderList(), nullptr);  // the relay area is bundle-only
+}
+
+void SceneBattleTest::PatchArea(int area_id, const nlohmann::json& patch) {
+  battle_test::PatchContentRows(*world, "MstArea", area_id, patch);
 }
 
 void SceneBattleTest::StartBattle(int area_id, bool tutorial) {
