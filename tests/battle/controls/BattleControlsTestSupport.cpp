@@ -1,18 +1,13 @@
 #include "tests/battle/controls/BattleControlsTestSupport.h"
 
-#include <fstream>
 #include <string>
 
-#include "engine/core/Json.h"
+#include "tests/battle/ContentMasters.h"
 
 namespace battle_controls_test {
 
 void BattleControlsTest::PatchMaster(const std::string& table, int mst_id, const nlohmann::json& patch) {
-  std::ifstream in(std::string(TEST_CONTENT_DIR) + "/master/" + table + ".json");
-  nlohmann::json rows = nlohmann::json::parse(in);
-  for (auto& r : rows)
-    if (r["mst_id"] == mst_id) r.update(patch);
-  ASSERT_TRUE(world->State<game::MasterTables>().SetMaster(table, rows.dump()));
+  battle_test::PatchContentRows(*world, table, mst_id, patch);
 }
 
 void BattleControlsTest::StartBattle(int width, int height) {

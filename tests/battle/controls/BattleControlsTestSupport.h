@@ -1,19 +1,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
-#include "engine/core/Json.h"
 #include "engine/core/World.h"
-#include "engine/draw/ImageEffect.h"
 #include "engine/input/Input.h"
-#include "engine/reflect/TypeRegistry.h"
-#include "engine/resource/Resources.h"
 #include "engine/ui/Graphic.h"
-#include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/bullets/BulletManager.h"
 #include "game/battle/bullets/BulletObject.h"
 #include "game/battle/controls/BattleInput.h"
@@ -22,15 +17,10 @@
 #include "game/battle/controls/BattleMagicShieldController.h"
 #include "game/battle/controls/BattleMagicSwordController.h"
 #include "game/battle/controls/BattlePlayerController.h"
-#include "game/battle/controls/PlayerBulletControl.h"
-#include "game/battle/controls/ShieldBreakController.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/battle/scene/Scene_BattleDirectStart.h"
-#include "game/data/MasterTables.h"
-#include "game/data/MenuGameData.h"
 #include "tests/support/TestWorld.h"
-#include "tests/support/game/HoldWaves.h"
 
 // The fixture of the battle control tests (BattleControls*Test.cpp).
 namespace battle_controls_test {

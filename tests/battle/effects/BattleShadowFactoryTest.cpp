@@ -8,8 +8,7 @@
 #include "game/battle/effects/BattleShadowFactory.h"
 #include "game/frame/PrefabFactory.h"
 #include "tests/battle/BattleTestWorld.h"
-#include "tests/bundle/BundleTestSupport.h"
-#include "tests/net/NetTestSupport.h"
+#include "tests/battle/effects/BattleShadowFactoryTestSupport.h"
 
 using battle_test::BattleWorld;
 using game::BattleShadow;
@@ -17,45 +16,8 @@ using game::BattleShadowFactory;
 
 namespace {
 
-// An owner with a ground point, a shadow point a little below it and a scale.
-class Owner : public game::BattleObject {
- public:
-  engine::Vec3 GetPosition() const override { return {x, y + high, 0}; }
-  engine::Vec3 GetScale() const override { return {scaleX, scaleY, 1}; }
-  engine::Vec3 GetGlobalPosition() const override { return {x, y, 0}; }
-  engine::Vec3 GetHighPosition() const override { return {0, high, 0}; }
-  engine::Vec3 GetShadowPosition() const override { return {x, y - 2, 0}; }
-};
-
-// A battle World with a shadow factory whose shadows hang under "Shadows".
-class BattleShadowFactoryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    shadows = w->CreateObject("Shadows");
-    factory = w.Add<BattleShadowFactory>("BattleShadowFactory");
-    factory->root.Reset(shadows);
-  }
-  void Pool(bool tutorial = false) {
-    factory->PoolShadow(tutorial);
-    ASSERT_TRUE(w->RunUntil([&] { return factory->IsPooled(); }, 30));
-  }
-  // The shipped template of a type, added as if it had arrived.
-  void AddShipped(int type) {
-    auto tmpl = w->resources().LoadTemplate("Prefabs/BattleShadow/BattleShadow" + std::to_string(type));
-    ASSERT_TRUE(tmpl);
-    ASSERT_TRUE(factory->AddTemplate(type, tmpl));
-  }
-  Owner* MakeOwner(float x, float y) {
-    Owner* o = w.Add<Owner>("Owner");
-    o->x = x;
-    o->y = y;
-    return o;
-  }
-
-  BattleWorld w;
-  engine::SceneObject* shadows = nullptr;
-  BattleShadowFactory* factory = nullptr;
-};
+using shadow_factory_test::BattleShadowFactoryTest;
+using shadow_factory_test::Owner;
 
 TEST_F(BattleShadowFactoryTest, PoolsOneTemplatePerTypeAndHidesThemOnRequest) {
   factory->PoolShadow(false);
@@ -94,31 +56,6 @@ TEST_F(BattleShadowFactoryTest, NoTypesArePooledAtOnce) {
     EXPECT_EQ(factory->PoolMax(), 0) << length;
     EXPECT_EQ(factory->Create(MakeOwner(0, 0), 0), nullptr) << length;
   }
-}
-
-TEST_F(BattleShadowFactoryTest, FailedTemplatesAreLoggedAndCountedAsArrived) {
-  // Types 0 to 3 as shipped (their bundles, or their offline copies where the
-  // tree has them), type 4 from a bundle without its component, type 5 nowhere.
-  bundle_test::WorldBundles bundles(*w);
-  for (int type = 0; type < 4; ++type) {
-    const std::string name = "BattleShadow" + std::to_string(type);
-    bundles.AddContent("Prefabs/BattleShadow/", name, "Prefabs/BattleShadow/" + name + ".json");
-  }
-  bundles.Add("Prefabs/BattleShadow/", "BattleShadow4",
-              {{"BattleShadow4.json", R"({"name":"BattleShadow4"})"}});
-  factory->shadow_type_length = 6;
-  factory->PoolShadow(false);
-  ASSERT_TRUE(net_test::RunUntilNet(*w, [&] { return factory->IsPooled(); }));
-  EXPECT_EQ(factory->PooledList().size(), 4u);
-  for (int type = 0; type < 4; ++type) EXPECT_NE(factory->GetPooled(type), nullptr) << type;
-  EXPECT_EQ(factory->GetPooled(4), nullptr);
-  EXPECT_EQ(factory->GetPooled(5), nullptr);
-  EXPECT_TRUE(w.w.log.Contains(engine::LogLevel::Error, "shadow生成失敗 :BattleShadow4"));
-  EXPECT_TRUE(w.w.log.Contains(engine::LogLevel::Error, "shadow生成失敗 :BattleShadow5"));
-  Owner* owner = MakeOwner(0, 0);
-  EXPECT_EQ(factory->Create(owner, 4), nullptr);
-  EXPECT_EQ(factory->Create(owner, 5), nullptr);
-  EXPECT_NE(factory->Create(owner, 3), nullptr);
 }
 
 TEST_F(BattleShadowFactoryTest, CreateOfATypeWithoutTemplateGivesNone) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/draw/SpriteRenderer.h"
 #include "game/battle/controls/BattleMagicArrowController.h"

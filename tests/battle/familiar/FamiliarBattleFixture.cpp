@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Json.h"
+#include "game/data/MasterTables.h"
 
 namespace familiar_test {
 

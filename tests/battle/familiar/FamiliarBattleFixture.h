@@ -1,10 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "game/battle/bullets/BulletObject.h"
 #include "game/battle/controls/BattlePlayerController.h"
@@ -12,7 +11,6 @@
 #include "game/battle/familiar/TsukaimaAnimator.h"
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/battle/scene/Scene_BattleDirectStart.h"
-#include "game/data/MasterTables.h"
 #include "tests/support/TestWorld.h"
 
 namespace familiar_test {

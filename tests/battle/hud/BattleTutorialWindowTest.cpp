@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TweenAnimation.h"
 #include "game/battle/hud/BattleTutorialWindow.h"

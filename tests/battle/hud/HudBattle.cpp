@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/Json.h"
+#include "game/data/MasterTables.h"
+#include "tests/support/game/HoldWaves.h"
 
 namespace hud_test {
 

@@ -1,23 +1,19 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "game/battle/scene/BattleState.h"
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/battle/scene/Scene_BattleDirectStart.h"
-#include "game/data/MasterTables.h"
-#include "game/data/MenuGameData.h"
 #include "game/enemies/EnemyTableManager.h"
 #include "game/frame/sound/Snd.h"
 #include "tests/support/TestWorld.h"
-#include "tests/support/game/HoldWaves.h"
 
 namespace hud_test {
 

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "engine/core/Json.h"
 #include "game/battle/skills/BattleCardControllerParent.h"
+#include "game/data/MasterTables.h"
 #include "game/data/PlayerEquipmentManager.h"
 #include "game/data/PlayerItemManager.h"
 #include "game/data/PlayerQuestManager.h"

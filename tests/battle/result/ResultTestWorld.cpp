@@ -1,10 +1,9 @@
 #include "tests/battle/result/ResultTestWorld.h"
 
-#include <fstream>
 #include <memory>
 #include <string>
 
-#include "engine/core/Json.h"
+#include "tests/battle/ContentMasters.h"
 
 namespace result_test {
 
@@ -16,11 +15,7 @@ void ResultBattle::Fresh() {
 }
 
 void ResultBattle::PatchArea(int area_id, const nlohmann::json& patch) {
-  std::ifstream in(std::string(TEST_CONTENT_DIR) + "/master/MstArea.json");
-  nlohmann::json rows = nlohmann::json::parse(in);
-  for (auto& r : rows)
-    if (r["mst_id"] == area_id) r.update(patch);
-  ASSERT_TRUE(world()->State<game::MasterTables>().SetMaster("MstArea", rows.dump()));
+  battle_test::PatchContentRows(*world(), "MstArea", area_id, patch);
 }
 
 void ResultBattle::StartBattle(int area_id, bool tutorial) {

@@ -2,11 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/ui/Selectable.h"
 #include "game/battle/controls/BattlePlayerController.h"
@@ -17,7 +16,6 @@
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/battle/scene/Scene_BattleDirectStart.h"
 #include "game/data/GlobalData.h"
-#include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/game/ResultTap.h"

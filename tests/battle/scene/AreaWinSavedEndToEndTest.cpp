@@ -12,11 +12,13 @@
 #include "game/battle/pickups/BattleJewelFactory.h"
 #include "game/battle/pickups/BattleTreasureBoxFactory.h"
 #include "game/battle/skills/BattleCardControllerParent.h"
+#include "game/data/MasterTables.h"
 #include "game/data/PlayerEquipmentManager.h"
 #include "game/data/PlayerItemManager.h"
+#include "tests/battle/JsonAssertions.h"
+#include "tests/battle/SaveDumpRecords.h"
 #include "tests/battle/result/ResultTestWorld.h"
 #include "tests/support/game/ActAsFamilies.h"
-#include "tools/save_tool/SaveDump.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/ui/Selectable.h"
 #include "game/battle/controls/BattlePlayerController.h"
 #include "game/battle/hud/BattleAreaInfoView.h"

@@ -9,6 +9,7 @@
 #include "game/battle/hud/BattlePopupManager.h"
 #include "game/battle/skills/BattleCardController.h"
 #include "game/battle/skills/BattleCardView.h"
+#include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/data/PlayerItemManager.h"

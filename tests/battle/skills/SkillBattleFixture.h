@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,11 +16,9 @@
 #include "game/battle/scene/Scene_BattleDirectStart.h"
 #include "game/battle/skills/BattleCardControllerParent.h"
 #include "game/data/GlobalData.h"
-#include "game/data/MasterTables.h"
 #include "game/data/PlayerEquipmentManager.h"
 #include "game/frame/sound/MainGameSE.h"
 #include "tests/support/TestWorld.h"
-#include "tests/support/game/HoldWaves.h"
 
 namespace skills_test {
 

@@ -18,9 +18,11 @@
 #include "game/battle/skills/BattleCardController.h"
 #include "game/battle/skills/BattleCardView.h"
 #include "game/battle/skills/SkillCutinObject.h"
+#include "game/data/MasterTables.h"
 #include "game/data/MstFamiliarRecords.h"
 #include "game/data/PlayerItemManager.h"
 #include "tests/battle/skills/SkillBattleFixture.h"
+#include "tests/support/game/HoldWaves.h"
 
 namespace skills_test {
 namespace {

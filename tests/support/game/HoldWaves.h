@@ -1,24 +1,16 @@
 #pragma once
-#include <gtest/gtest.h>
 
-#include <fstream>
-#include <string>
-
-#include "engine/core/Json.h"
-#include "engine/core/World.h"
-#include "game/data/MasterTables.h"
+namespace engine {
+class World;
+}
 
 namespace testing_support {
 
 // Moves every wave row of the area far past any time limit (the rest of the
 // demo table as shipped), so that a test of the battle's clock, controls or
-// continue runs on an empty field.
-inline void HoldWaves(engine::World& world, int area_id) {
-  std::ifstream in(std::string(TEST_CONTENT_DIR) + "/master/MstBattleEnemyTable.json");
-  nlohmann::json rows = nlohmann::json::parse(in);
-  for (auto& r : rows)
-    if (r["area_id"] == area_id) r["timing"] = 9999.0;
-  ASSERT_TRUE(world.State<game::MasterTables>().SetMaster("MstBattleEnemyTable", rows.dump()));
-}
+// continue runs on an empty field. Defined in tests/battle/HoldWaves.cpp: it
+// reads the demo table from the content folder the battle test program is
+// built with.
+void HoldWaves(engine::World& world, int area_id);
 
 }  // namespace testing_support
