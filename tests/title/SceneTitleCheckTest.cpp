@@ -2,6 +2,7 @@
 
 #include "engine/core/Settings.h"
 #include "game/title/SignUpWindow.h"
+#include "tests/net/NetTestSupport.h"
 #include "tests/title/TitleTestWorld.h"
 
 using Fault = tools::GameServer::Fault;

@@ -5,6 +5,7 @@
 #include "game/frame/SceneControl.h"
 #include "game/net/ConnectionView.h"
 #include "game/title/SignUpWindow.h"
+#include "tests/net/NetTestSupport.h"
 #include "tests/title/TitleTestWorld.h"
 
 using title_test::Ids;

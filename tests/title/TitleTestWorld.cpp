@@ -1,5 +1,6 @@
 #include "tests/title/TitleTestWorld.h"
 
+#include "engine/core/Json.h"
 #include "engine/platform/UrlOpener.h"
 #include "game/battle/scene/Scene_BattleDirectStart.h"
 #include "game/frame/SceneControl.h"
@@ -7,8 +8,13 @@
 #include "game/frame/dialogs/Dialog_OK.h"
 #include "game/net/ApiRequests.h"
 #include "game/title/SignUpWindow.h"
+#include "tests/net/NetTestSupport.h"
 
 namespace title_test {
+
+void OneBundle(tools::GameServer& server, int size) {
+  server.SetAssetList(nlohmann::json::array({{{"path", "title_a.zip"}, {"version", 1}, {"size", size}}}));
+}
 
 void TitleTest::Fresh() {
   server.reset();

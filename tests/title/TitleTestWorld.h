@@ -11,7 +11,8 @@
 #include "game/data/GlobalData.h"
 #include "game/frame/dialogs/DialogRoot.h"
 #include "game/title/Scene_Title.h"
-#include "tests/net/NetTestSupport.h"
+#include "tests/support/TestWorld.h"
+#include "tools/game_server/lib/GameServer.h"
 
 namespace game {
 class SignUpWindow;
@@ -28,6 +29,9 @@ inline constexpr Ids kVersionUp{22011, 22012, 22013};
 inline constexpr Ids kOffline{100031, 100032, 100033};
 // The bundle the title tests store on the server and download.
 inline constexpr const char* kBundlePath = "AssetBundleResources/android/title_a.zip";
+
+// A finished player whose asset list names one bundle of this size, not cached.
+void OneBundle(tools::GameServer& server, int size);
 
 // The game World after its initial scene, with the loopback server on port 0
 // as game and content server (short time-outs), ready to open the title.
