@@ -1,31 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "tests/data/MasterRecordsTestSupport.h"
+#include "tests/data/MasterRecordsZeroCheck.h"
 
 namespace game {
 namespace {
 
 using namespace master_records_test;
 
-// Every table: a row of only unknown members loads, is kept, and reads as all
-// zero, false and empty text; the key is then the zero key.
-TEST_F(MasterRecordsTest, MissingMembersReadAsZeroAndUnknownMembersAreIgnored) {
-  ForEachTable(
-      [&]<class R>() {
-        SCOPED_TRACE(std::string(R::kTable));
-        ASSERT_TRUE(tables_.SetMaster(R::kTable, R"([{"no_such_member": 5, "another": [1, {"x": true}]}])"));
-        const auto& table = tables_.Instance<R>();
-        ASSERT_EQ(table.DataList().size(), 1u);
-        const R* row = table.Get(typename MstDataManager<R>::TIndex{});
-        ASSERT_NE(row, nullptr);
-        const R zero{};
-        engine::ForEachField<R>([&](const auto& desc) {
-          EXPECT_TRUE(row->*(desc.member) == zero.*(desc.member)) << "field " << desc.name;
-        });
-      },
-      AllMasterTables{});
+TEST_F(MasterRecordsTest, MissingMembersReadAsZeroAndUnknownMembersAreIgnoredInBattleTables) {
+  ExpectMissingMembersReadAsZero(tables_, master_list::BattleMasterTables{});
   EXPECT_EQ(sink_.Errors(), 0);
 }
 

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 
-#include "tests/data/SaveFileTestSupport.h"
+#include "engine/core/Settings.h"
+#include "game/data/SaveCipher.h"
+#include "tests/data/SaveFileWorldSetup.h"
+#include "tests/support/Bytes.h"
 
 namespace game {
 namespace {
 
 using namespace save_file_test;
+using testing_support::Hex;
+namespace fs = std::filesystem;
 
 TEST(SaveCipher, KeyAndVectorRepeatOrCutThePhrase) {
   const struct {

@@ -4,24 +4,16 @@
 #include <climits>
 #include <cstddef>
 #include <functional>
-#include <msgpack.hpp>
 #include <string>
 #include <vector>
 
+#include "tests/data/SaveFileLibraryBytes.h"
 #include "tests/data/SaveFileTestSupport.h"
-#include "tests/support/LibraryPack.h"
 
 namespace game {
 namespace {
 
 using namespace save_file_test;
-
-std::string LibraryBytes(const SaveData& s) {
-  msgpack::sbuffer buf;
-  msgpack::packer<msgpack::sbuffer> pk(buf);
-  testing_support::PackAsTheLibraryDoes(pk, buf, s);
-  return std::string(buf.data(), buf.size());
-}
 
 // Every item form at its edges, and saves small and large one after another
 // on one object (each Serialize reserves the previous one's size, so the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Json.h"
+#include "engine/core/Settings.h"
 #include "tests/data/SaveFileTestSupport.h"
 
 namespace game {

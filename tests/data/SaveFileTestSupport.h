@@ -11,12 +11,10 @@
 #include <vector>
 
 #include "engine/codec/MessagePack.h"
-#include "engine/core/Json.h"
-#include "engine/core/Settings.h"
 #include "game/data/GlobalData.h"
-#include "game/data/MasterTables.h"
 #include "game/data/SaveCipher.h"
 #include "game/data/SaveData.h"
+#include "tests/data/SaveFileWorldSetup.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/TestWorld.h"
 
@@ -29,10 +27,6 @@ namespace fs = std::filesystem;
 namespace mp = engine::msgpack;
 
 using testing_support::Hex;
-
-// Made-up pass phrases for tests only.
-inline constexpr const char* kKeyPhrase = "test-key-phrase-made-up";
-inline constexpr const char* kIvPhrase = "iv-only";
 
 // Records of older or foreign layouts, written with the same codec.
 struct OldUserData {  // before "1.0.3": no saveDataVersion
@@ -88,13 +82,7 @@ class SaveFileTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(Prepare(*w)); }
   // The pass phrases and the item rows every save here uses.
-  static bool Prepare(engine::World& world) {
-    world.settings().Set(SaveCipher::kKeyPhraseSetting, kKeyPhrase);
-    world.settings().Set(SaveCipher::kIvPhraseSetting, kIvPhrase);
-    return world.State<MasterTables>().SetMaster(
-        "MstItem",
-        R"([{"mst_id":7001,"maxamount":99},{"mst_id":8001,"maxamount":99},{"mst_id":9001,"maxamount":99}])");
-  }
+  static bool Prepare(engine::World& world) { return PrepareSaveWorld(world); }
   SaveData& save() { return w->State<GlobalData>().SaveData; }
   fs::path File() const { return w.world->files().PersistentDir() / "game.sav"; }
   std::string Encipher(std::string_view plain) const {

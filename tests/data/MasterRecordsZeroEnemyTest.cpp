@@ -1,0 +1,17 @@
+#include <gtest/gtest.h>
+
+#include "tests/data/MasterRecordsTestSupport.h"
+#include "tests/data/MasterRecordsZeroCheck.h"
+
+namespace game {
+namespace {
+
+using namespace master_records_test;
+
+TEST_F(MasterRecordsTest, MissingMembersReadAsZeroAndUnknownMembersAreIgnoredInEnemyTables) {
+  ExpectMissingMembersReadAsZero(tables_, master_list::EnemyMasterTables{});
+  EXPECT_EQ(sink_.Errors(), 0);
+}
+
+}  // namespace
+}  // namespace game
