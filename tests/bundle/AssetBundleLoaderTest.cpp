@@ -30,7 +30,9 @@ struct LoaderFixture : ::testing::Test {
     loader->Load(path, name, [&seen, out](const engine::Bundle* b) {
       seen = b != nullptr ? 1 : 0;
       if (out != nullptr) *out = b;
-      if (b != nullptr) EXPECT_TRUE(b->Contains("Bullet000123.json"));
+      if (b != nullptr) {
+        EXPECT_TRUE(b->Contains("Bullet000123.json"));
+      }
     });
   }
 };

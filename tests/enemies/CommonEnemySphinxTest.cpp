@@ -95,7 +95,7 @@ TEST_F(CommonEnemySphinxTest, BreathFiresFourFansAtTheFamiliarsTileCentre) {
 // x > 0, r within 0..40, slowing by 0.98 a step.
 TEST_F(CommonEnemySphinxTest, TheSunBallTiltsByItsSide) {
   ASSERT_TRUE(b.Ready());
-  for (const auto [tile_x, low, high] : {std::tuple{0, 230.0f, 270.0f}, std::tuple{2, 270.0f, 310.0f}}) {
+  for (const auto& [tile_x, low, high] : {std::tuple{0, 230.0f, 270.0f}, std::tuple{2, 270.0f, 310.0f}}) {
     SCOPED_TRACE("tile x " + std::to_string(tile_x));
     CommonEnemySphinx* e = Sphinx(10, tile_x, 3);
     ASSERT_NE(e, nullptr);
@@ -142,7 +142,9 @@ TEST_F(CommonEnemySphinxTest, HideAndTheCrashAreInvulnerableUntilTheLanding) {
       EXPECT_EQ(e->ActionPhase(), 1);
     }
     b.world->RunFixedSteps(1);
-    if (i == 1) EXPECT_GT(e->high, 800.0f) << "it falls from its hiding height";
+    if (i == 1) {
+      EXPECT_GT(e->high, 800.0f) << "it falls from its hiding height";
+    }
     crashes += b.NewBullets(CommonEnemySphinx::kCrash).size();
   }
   EXPECT_TRUE(landed);
@@ -187,7 +189,7 @@ TEST_F(CommonEnemySphinxTest, NoSpeedAndTooFewBallsAreMended) {
   still->Vanish();
 
   b.FamiliarAt(0, 0);
-  for (const auto [num, balls] : {std::pair{1, 1}, std::pair{0, 0}}) {
+  for (const auto& [num, balls] : {std::pair{1, 1}, std::pair{0, 0}}) {
     CommonEnemySphinx* e = Sphinx(11, 0, 3);
     e->breath_num = num;
     int first_volley = -1;

@@ -152,7 +152,9 @@ TEST_F(CommonEnemyTest, AttackRangeDecidesAtTheEndOfEachTileStep) {
       ++steps;
     }
     ASSERT_EQ(e->tileY, -1);
-    if (c.attacks) EXPECT_EQ(e->GetState(), WState::ATTACK) << "distance 1 attacks after the step";
+    if (c.attacks) {
+      EXPECT_EQ(e->GetState(), WState::ATTACK) << "distance 1 attacks after the step";
+    }
     EXPECT_EQ(e->GetState() == WState::ATTACK, c.attacks) << "familiar at y " << c.familiar_y;
     w->DestroyNow(&e->object());
   }

@@ -55,7 +55,7 @@ std::vector<BundleFixture::AssetData> BundleFixture::AssetList() {
 engine::TemplateRef BundleFixture::FindTemplate(engine::World& world, std::string_view dir,
                                                 std::string_view name) {
   const std::string rel = std::string(dir) + std::string(name);
-  for (const std::string place : {"Prefabs/" + rel, "AssetBundleResources/Prefabs/" + rel})
+  for (const std::string& place : {"Prefabs/" + rel, "AssetBundleResources/Prefabs/" + rel})
     if (world.resources().Exists(place)) return world.resources().LoadTemplate(place);
   std::string file = "prefabs/" + rel;
   std::transform(file.begin(), file.end(), file.begin(),

@@ -190,7 +190,9 @@ TEST_F(EndingScriptTest, CompleteLinesPayOnceAtTheirJudgeStep) {
       EXPECT_EQ(Particles(s, "L"), 1);  // line 0: the left burst
       EXPECT_TRUE(se->IsPlayedRecently(BattleMapCustomController00002001::kSoundSuccess));
     }
-    if (credit && cnt == 400) EXPECT_EQ(Particles(s, "C"), 1);  // line 4: the centre one
+    if (credit && cnt == 400) {
+      EXPECT_EQ(Particles(s, "C"), 1);  // line 4: the centre one
+    }
   }
   // Line 1 never completes; line 2 was judged before the roll: neither pays.
   EXPECT_EQ(paid, (std::vector<std::pair<int, int>>{{300, 999}, {400, 999}}));

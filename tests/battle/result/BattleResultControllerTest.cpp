@@ -173,7 +173,9 @@ TEST_F(BattleResultControllerTest, TutorialWritesRewardsLotteryKillsAndItsStepOn
   EXPECT_EQ(save().spEnemyLotData.lotValue, lot_before + area->lotupWin);
   EXPECT_EQ(Record(), nullptr);
   EXPECT_EQ(PlayerItemManager::GetItemAmount(*world(), 2001), drop_before);
-  if (user) EXPECT_EQ(user->friendly, friendly_before);
+  if (user) {
+    EXPECT_EQ(user->friendly, friendly_before);
+  }
   EXPECT_FALSE(world().log.Contains(engine::LogLevel::Info, "af_level_achieved"));
 }
 

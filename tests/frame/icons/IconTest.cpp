@@ -52,7 +52,7 @@ class IconTest : public ::testing::Test {
   void Write(const std::string& rel, const std::string& text) {
     auto tree = nlohmann::json::parse(text);
     tree["name"] = std::filesystem::path(rel).filename().string();
-    for (const std::string place : {rel, "AssetBundleResources/" + rel}) {
+    for (const std::string& place : {rel, "AssetBundleResources/" + rel}) {
       auto p = world->resources().Root() / (place + ".json");
       std::filesystem::create_directories(p.parent_path());
       std::ofstream(p) << tree.dump();
