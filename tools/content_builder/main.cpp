@@ -23,79 +23,21 @@
 #include <string>
 
 #include "CreditEnemyCheck.h"
-#include "engine/codec/Base64.h"
 #include "engine/codec/Crypto.h"
-#include "engine/core/Json.h"
-#include "engine/core/JsonRead.h"
 #include "engine/core/Settings.h"
-#include "engine/resource/ResourcePath.h"
 #include "tools/content_builder/BundleOnly.h"
 #include "tools/content_builder/BundlePacker.h"
+#include "tools/content_builder/BundleSettings.h"
+#include "tools/content_builder/MasterTables.h"
 #include "tools/content_builder/TalkTemplateCheck.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> ReadFile(const fs::path& p) { return engine::ReadTextFile(p, nullptr); }
-
-bool WriteIfChanged(const fs::path& p, const std::string& bytes) {
-  if (auto old = ReadFile(p); old && *old == bytes) return true;
-  fs::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  return static_cast<bool>(out);
-}
-
-struct MasterCipher {
-  std::string key, iv;
-  std::optional<std::string> Encrypt(const std::string& plain) const {
-    auto c = engine::codec::AesCbcEncrypt(key, iv, plain);
-    if (!c) return std::nullopt;
-    return engine::codec::Base64Encode(*c);
-  }
-};
-
-// The bundle settings and versions of content/bundles/.
-struct BundleSettings {
-  std::set<int> worlds;
-  bool placement = false;
-  std::map<std::string, int> versions;  // bundle name -> version; others are 1
-};
-
-BundleSettings ReadBundleSettings(const fs::path& content, int& failures) {
-  BundleSettings b;
-  const fs::path dir = content / "bundles";
-  if (auto text = ReadFile(dir / "settings.json")) {
-    const auto j = nlohmann::json::parse(*text, nullptr, false);
-    if (!j.is_object()) {
-      std::cerr << "content_builder: bundles/settings.json is no JSON object\n";
-      ++failures;
-    } else {
-      for (const auto& w : j.value("bundle_only_worlds", nlohmann::json::array()))
-        if (w.is_number_integer()) b.worlds.insert(w.get<int>());
-      b.placement = j.value("placement", false);
-    }
-  }
-  if (auto text = ReadFile(dir / "versions.json")) {
-    const auto j = nlohmann::json::parse(*text, nullptr, false);
-    if (!j.is_object()) {
-      std::cerr << "content_builder: bundles/versions.json is no JSON object\n";
-      ++failures;
-    } else {
-      for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it->is_number_integer() && it->get<int>() >= 1) {
-          b.versions[it.key()] = it->get<int>();
-        } else {
-          std::cerr << "content_builder: bundles/versions.json: version of " << it.key()
-                    << " is no integer of at least 1; 1 taken\n";
-          ++failures;
-        }
-      }
-    }
-  }
-  return b;
-}
+using content_builder::MasterCipher;
+using content_builder::ReadFile;
+using content_builder::WriteIfChanged;
 
 }  // namespace
 
@@ -134,55 +76,21 @@ int main(int argc, char** argv) {
   }
 
   int failures = 0;
-  // Master tables, in name order; versions from content/master/versions.json when given.
-  std::map<std::string, int> versions;
-  if (auto vtext = ReadFile(content / "master" / "versions.json")) {
-    auto vj = nlohmann::json::parse(*vtext, nullptr, false);
-    if (vj.is_object())
-      for (auto it = vj.begin(); it != vj.end(); ++it)
-        if (it->is_number_integer()) versions[it.key()] = it->get<int>();
-  }
-  nlohmann::json list = nlohmann::json::array();
-  std::vector<fs::path> tables;
-  if (fs::is_directory(content / "master"))
-    for (const auto& e : fs::directory_iterator(content / "master"))
-      if (e.is_regular_file() && e.path().extension() == ".json" && e.path().stem() != "versions")
-        tables.push_back(e.path());
-  std::sort(tables.begin(), tables.end());
-  for (const auto& p : tables) {
-    const std::string name = p.stem().string();
-    if (!engine::IsSafeName(name)) {
-      std::cerr << "content_builder: refused table name " << name << "\n";
-      ++failures;
-      continue;
-    }
-    auto text = ReadFile(p);
-    auto j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!text || j.is_discarded() || !j.is_array()) {
-      std::cerr << "content_builder: " << p << " is not a JSON array\n";
-      ++failures;
-      continue;
-    }
-    auto enc = cipher.Encrypt(j.dump());
-    if (!enc || !WriteIfChanged(out / "MasterData" / name, *enc)) {
-      std::cerr << "content_builder: could not write table " << name << "\n";
-      ++failures;
-      continue;
-    }
-    list.push_back({{"mstName", name}, {"version", versions.count(name) ? versions[name] : 1}});
-  }
+  std::string list_plain;
+  const std::size_t table_count =
+      content_builder::WriteMasterTables(content, out, cipher, &list_plain, failures);
   // The talk scripts' templates, checked before anything is copied.
   for (const std::string& problem : content_builder::CheckTalkTemplates(content)) {
     std::cerr << "content_builder: " << problem << "\n";
     ++failures;
   }
-  auto list_enc = cipher.Encrypt(list.dump());
+  auto list_enc = cipher.Encrypt(list_plain);
   if (!list_enc || !WriteIfChanged(out / "MasterData" / "list", *list_enc)) ++failures;
 
   failures += CheckCreditEnemies(content, std::cerr);
 
   // Templates, clips and atlases are placed; everything else is copied as it is.
-  const BundleSettings bundles = ReadBundleSettings(content, failures);
+  const content_builder::BundleSettings bundles = content_builder::ReadBundleSettings(content, failures);
   const std::set<std::string> bundle_only =
       bundles.worlds.empty() ? std::set<std::string>()
                              : content_builder::BundleOnlyFiles(content, bundles.worlds, std::cerr);
@@ -227,7 +135,7 @@ int main(int argc, char** argv) {
     std::cerr << "content_builder: could not write the built-in asset list\n";
     ++failures;
   }
-  std::cout << "content_builder: " << tables.size() << " master tables, " << packed.size()
+  std::cout << "content_builder: " << table_count << " master tables, " << packed.size()
             << " bundles, resource tree at " << out.string() << ", server tree at " << server_out.string()
             << "\n";
   return failures == 0 ? 0 : 1;

@@ -25,26 +25,15 @@
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "game/GameSetup.h"
-#include "game/data/MasterAccess.h"
-#include "game/data/SaveData.h"
-#include "tools/save_tool/SaveDump.h"
+#include "tools/save_tool/SaveToolCommands.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kUsageError = 2;
-constexpr int kFailed = 1;
-
-struct Options {
-  std::string command;
-  fs::path file;
-  std::optional<fs::path> resources;
-  std::optional<fs::path> settings;
-  std::vector<std::string> overrides;
-  bool force = false;
-  bool show_secrets = false;
-};
+using save_tool::kFailed;
+using save_tool::kUsageError;
+using save_tool::Options;
 
 int Usage(const std::string& why) {
   if (!why.empty()) std::cerr << "save_tool: " << why << "\n";
@@ -119,30 +108,6 @@ std::unique_ptr<engine::World> MakeWorld(const Options& o) {
   return world;
 }
 
-int Dump(engine::World& world, const Options& o) {
-  const save_tool::DumpResult dumped = save_tool::DumpSaveFile(world, o.file, o.show_secrets);
-  if (!dumped.ok) {
-    std::cerr << "save_tool: " << dumped.error << "\n";
-    return kFailed;
-  }
-  std::cout << dumped.text << "\n";
-  return 0;
-}
-
-int New(engine::World& world, const Options& o) {
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(o.file, ec)) && !o.force) {
-    std::cerr << "save_tool: " << o.file.string() << " exists; give --force to replace it\n";
-    return kFailed;
-  }
-  if (o.resources) game::MasterAccess(world).LoadBuiltInTables();
-  game::SaveData save(world);
-  save.SetFilePath(o.file);
-  if (!save.InitializeData()) return kFailed;  // the reason is logged
-  std::cerr << "save_tool: wrote a new game to " << o.file.string() << "\n";
-  return 0;
-}
-
 }  // namespace
 
 // Every failure ends with a message and exit code 1 (2 for a usage error);
@@ -154,7 +119,7 @@ int main(int argc, char** argv) {
     if (!options) return Usage(error);
     auto world = MakeWorld(*options);
     if (!world) return kFailed;
-    return options->command == "dump" ? Dump(*world, *options) : New(*world, *options);
+    return options->command == "dump" ? save_tool::Dump(*world, *options) : save_tool::New(*world, *options);
   } catch (const std::exception& e) {
     std::cerr << "save_tool: failed: " << e.what() << "\n";
   } catch (...) {

@@ -14,7 +14,9 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace tools {
 
@@ -144,15 +146,27 @@ class GameServer {
   std::optional<std::string> Decrypt(const std::string& cipher) const;
 
  private:
+  static constexpr int kCodeSuccess = 100;
+  static constexpr int kCodeMaintenance = 2200;
+  static constexpr int kCodeVersionUp = 2201;
+
   std::optional<std::string> FileAt(const std::string& path) const;
   std::optional<nlohmann::json> TreeAssetList() const;
   struct Answer {
     int status = 200;
     std::string body;
   };
+  // Answers one request: a scripted fault, then the route.
+  void Serve(const httplib::Request& req, httplib::Response& res);
   Answer HandleApi(const std::string& endpoint, const std::map<std::string, std::string>& form,
                    const std::string& header_text, LoggedRequest& logged);
   Answer HandleTable(const std::string& name);
+  // The endpoints of a logged-in account's adverts, presents and shop,
+  // under the lock; 404 for any other endpoint.
+  Answer HandleAccountEndpoint(const std::string& endpoint, nlohmann::json& account,
+                               const std::map<std::string, std::string>& form);
+  // "shop/buy" with its two form fields, under the lock.
+  Answer BuyFromShop(nlohmann::json& account, const std::string& shop_item_id, const std::string& buy_count);
   nlohmann::json* AccountFor(const std::string& header_plain);
   nlohmann::json Envelope(int code, nlohmann::json response, const nlohmann::json* account) const;
   std::string PresentListText(const nlohmann::json& account) const;
@@ -165,7 +179,12 @@ class GameServer {
   Config config_;
   std::string key_;
   std::string iv_;
-  std::unique_ptr<httplib::Server> http_;
+  // Deletes the listener where its type is complete (GameServerListener.cpp), so
+  // that the rest of the server compiles without the HTTP library.
+  struct HttpServerDeleter {
+    void operator()(httplib::Server* server) const;
+  };
+  std::unique_ptr<httplib::Server, HttpServerDeleter> http_;
   std::thread thread_;
   int port_ = 0;
 
