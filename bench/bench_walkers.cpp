@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "game/battle/map/BattleMapController.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstBattleRecords.h"
 #include "game/enemies/CommonEnemy.h"
 #include "game/enemies/EnemyFactory.h"
 

@@ -1,6 +1,9 @@
 #include "game/data/ContentCheck.h"
 
 #include "game/data/ContentChecker.h"
+#include "game/data/MstBattleRecords.h"
+#include "game/data/MstFamiliarRecords.h"
+#include "game/data/MstQuestRecords.h"
 
 namespace game {
 namespace content_check {

@@ -1,6 +1,9 @@
 // The references of the battle tables: waves, enemies, drops, attacks, buffs
 // and battle items.
 #include "game/data/ContentChecker.h"
+#include "game/data/MstBattleRecords.h"
+#include "game/data/MstFamiliarRecords.h"
+#include "game/data/MstQuestRecords.h"
 
 namespace game::content_check {
 

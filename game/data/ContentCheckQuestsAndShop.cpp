@@ -1,5 +1,7 @@
 // The references of the quest, reward and shop tables.
 #include "game/data/ContentChecker.h"
+#include "game/data/MstFamiliarRecords.h"
+#include "game/data/MstQuestRecords.h"
 
 namespace game::content_check {
 

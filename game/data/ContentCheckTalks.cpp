@@ -1,5 +1,8 @@
 // The references of the story and battle talk tables.
 #include "game/data/ContentChecker.h"
+#include "game/data/MstBattleRecords.h"
+#include "game/data/MstFamiliarRecords.h"
+#include "game/data/MstQuestRecords.h"
 
 namespace game::content_check {
 

@@ -7,7 +7,8 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
-#include "game/data/MasterTableList.h"
+#include "game/data/MasterTableTypes.h"
+#include "game/data/MstDataManagerBase.h"
 
 namespace engine {
 class World;
@@ -17,6 +18,9 @@ namespace game {
 
 // Every master table of the run, held by the World. Tables are reached by
 // record type (Instance<MstArea>()) or handed their text by name (SetMaster).
+// The records are only declared here: a file reading a table includes its
+// record header (MstBattleRecords.h, MstFamiliarRecords.h, MstQuestRecords.h)
+// or MasterTableList.h for all of them.
 class MasterTables {
  public:
   explicit MasterTables(engine::Log& log);

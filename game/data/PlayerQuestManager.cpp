@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/data/PlayerItemManager.h"
 #include "game/frame/PlayerTelemetryManager.h"
 

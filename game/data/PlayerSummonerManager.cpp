@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstFamiliarRecords.h"
 
 namespace game {
 

@@ -7,6 +7,8 @@
 #include "engine/core/World.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstFamiliarRecords.h"
+#include "game/data/MstQuestRecords.h"
 
 namespace game {
 

@@ -8,6 +8,8 @@
 #include "engine/core/World.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstBattleRecords.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/data/ParamGetter.h"
 #include "game/data/PlayerQuestManager.h"
 #include "game/data/TsukaimaManager.h"

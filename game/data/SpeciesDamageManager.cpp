@@ -2,6 +2,8 @@
 
 #include "engine/core/World.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstBattleRecords.h"
+#include "game/data/MstFamiliarRecords.h"
 #include "game/data/TypeDamageManager.h"
 
 namespace game {

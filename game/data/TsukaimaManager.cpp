@@ -6,6 +6,8 @@
 #include "engine/core/World.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstBattleRecords.h"
+#include "game/data/MstFamiliarRecords.h"
 #include "game/data/ParamGetter.h"
 #include "game/data/PlayerItemManager.h"
 #include "game/frame/PlayerTelemetryManager.h"

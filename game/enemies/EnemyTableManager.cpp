@@ -10,6 +10,7 @@
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
+#include "game/data/MstBattleRecords.h"
 #include "game/data/TsukaimaManager.h"
 #include "game/enemies/BattleEnemyManager.h"
 #include "game/enemies/BattleMagicCircle.h"

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstBattleRecords.h"
 #include "game/enemies/EnemyFactory.h"
 #include "game/enemies/EnemyObject.h"
 

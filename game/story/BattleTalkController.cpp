@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/frame/dialogs/DialogRoot.h"
 
 namespace game {

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/data/PlayerItemManager.h"
 #include "game/story/RewardGetter.h"
 

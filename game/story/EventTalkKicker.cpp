@@ -6,6 +6,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/data/PlayerQuestManager.h"
 #include "game/data/TsukaimaManager.h"
 

@@ -8,6 +8,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstBattleRecords.h"
 
 namespace testing_support {
 

@@ -4,6 +4,7 @@
 #include "game/data/ContentCheck.h"
 #include "game/data/MasterAccess.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstQuestRecords.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

@@ -10,6 +10,9 @@
 #include "engine/core/Log.h"
 #include "game/data/ContentCheck.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstBattleRecords.h"
+#include "game/data/MstFamiliarRecords.h"
+#include "game/data/MstQuestRecords.h"
 
 namespace game {
 namespace {

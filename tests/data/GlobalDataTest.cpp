@@ -7,6 +7,7 @@
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/data/SaveCipher.h"
 #include "game/frame/SceneControl.h"
 #include "game/menus/Scene_ToEnding.h"

@@ -8,6 +8,7 @@
 #include "engine/resource/Resources.h"
 #include "game/data/MasterAccess.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstQuestRecords.h"
 #include "tests/support/TestWorld.h"
 
 using testing_support::TestWorld;

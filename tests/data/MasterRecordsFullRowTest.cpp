@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "game/data/MstBattleRecords.h"
+#include "game/data/MstFamiliarRecords.h"
+#include "game/data/MstQuestRecords.h"
 #include "tests/data/MasterRecordsTestSupport.h"
 
 namespace game {

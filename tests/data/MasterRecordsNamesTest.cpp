@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/data/MstBattleRecords.h"
+#include "game/data/MstFamiliarRecords.h"
+#include "game/data/MstQuestRecords.h"
 #include "tests/data/MasterRecordsTestSupport.h"
 
 namespace game {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/reflect/Fields.h"
 #include "tests/data/MasterRecordsTestSupport.h"
 
 namespace game::master_records_test {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/data/MstQuestRecords.h"
 #include "tests/data/MasterRecordsTestSupport.h"
 #include "tests/data/MasterRecordsZeroCheck.h"
 

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MstDataManagerLoad.h"
+#include "game/data/MstQuestRecords.h"
 
 namespace {
 

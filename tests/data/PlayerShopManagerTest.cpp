@@ -8,6 +8,7 @@
 #include "engine/platform/Analytics.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/data/PlayerShopManager.h"
 #include "tests/support/RecordingAnalytics.h"
 #include "tests/support/TestWorld.h"

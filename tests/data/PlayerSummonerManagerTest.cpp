@@ -2,6 +2,7 @@
 
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstFamiliarRecords.h"
 #include "game/data/PlayerSummonerManager.h"
 #include "tests/support/TestWorld.h"
 

@@ -5,6 +5,8 @@
 
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstFamiliarRecords.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/data/SaveData.h"
 #include "tests/support/TestWorld.h"
 

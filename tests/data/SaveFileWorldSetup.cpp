@@ -4,6 +4,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/data/SaveCipher.h"
 
 namespace game::save_file_test {

@@ -7,6 +7,8 @@
 #include "engine/resource/Resources.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstBattleRecords.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/data/SpEnemyManager.h"
 #include "game/frame/ParamCurve.h"
 #include "game/frame/dialogs/WantedDialog.h"

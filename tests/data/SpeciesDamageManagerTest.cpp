@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/data/MasterTables.h"
+#include "game/data/MstBattleRecords.h"
+#include "game/data/MstFamiliarRecords.h"
 #include "game/data/SpeciesDamageManager.h"
 #include "tests/support/TestWorld.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/data/MasterTables.h"
+#include "game/data/MstBattleRecords.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/frame/ParamCurve.h"
 #include "tests/battle/BattleTestWorld.h"

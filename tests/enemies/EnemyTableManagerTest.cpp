@@ -9,6 +9,7 @@
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
+#include "game/data/MstBattleRecords.h"
 #include "game/enemies/EnemyObject.h"
 #include "game/enemies/EnemyTableManager.h"
 #include "game/frame/PrefabFactory.h"

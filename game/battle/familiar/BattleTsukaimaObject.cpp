@@ -24,6 +24,7 @@
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
 #include "game/data/MstBattleRecords.h"
+#include "game/data/MstFamiliarRecords.h"
 #include "game/data/PlayerEquipmentManager.h"
 #include "game/data/TsukaimaManager.h"
 #include "game/enemies/EnemyFactory.h"

@@ -8,6 +8,7 @@
 #include "game/battle/familiar/BattleTsukaimaObject.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
+#include "game/data/MstFamiliarRecords.h"
 #include "game/frame/icons/TsukaimaBannerIcon.h"
 
 namespace game {

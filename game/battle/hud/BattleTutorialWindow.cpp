@@ -10,6 +10,7 @@
 #include "game/battle/fighters/BattleObject.h"
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstBattleRecords.h"
 #include "game/frame/PrefabFactory.h"
 
 namespace game {

@@ -11,6 +11,7 @@
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/frame/dialogs/CommonMessage.h"
 
 namespace game {

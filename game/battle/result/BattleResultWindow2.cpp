@@ -15,6 +15,7 @@
 #include "game/battle/result/BattleResultDropItem.h"
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/frame/sound/Snd.h"
 
 namespace game {

@@ -22,6 +22,7 @@
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/data/PlayerEquipmentManager.h"
 #include "game/data/SpEnemyManager.h"
 #include "game/enemies/BattleEnemyManager.h"

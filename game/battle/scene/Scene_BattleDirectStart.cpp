@@ -8,6 +8,7 @@
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/frame/SceneControl.h"
 #include "game/frame/bundles/AssetBundleDownloader.h"
 #include "game/net/ApiRequests.h"

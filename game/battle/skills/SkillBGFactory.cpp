@@ -5,6 +5,7 @@
 #include "game/battle/skills/SkillCutinObject.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
+#include "game/data/MstFamiliarRecords.h"
 #include "game/frame/PrefabFactory.h"
 #include "game/frame/PrefabName.h"
 

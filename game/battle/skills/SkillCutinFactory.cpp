@@ -6,6 +6,7 @@
 #include "game/battle/skills/SkillCutinObject.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
+#include "game/data/MstFamiliarRecords.h"
 #include "game/data/PlayerEquipmentManager.h"
 #include "game/frame/PrefabFactory.h"
 #include "game/frame/PrefabName.h"

@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstQuestRecords.h"
 
 namespace game {
 

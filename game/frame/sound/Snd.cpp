@@ -9,6 +9,7 @@
 #include "engine/bundle/BundleAsset.h"
 #include "engine/core/World.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/frame/ParamCurve.h"
 #include "game/frame/bundles/AssetBundleLoader.h"
 

@@ -11,6 +11,8 @@
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/controls/PlayerBulletControl.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstBattleRecords.h"
+#include "game/data/MstFamiliarRecords.h"
 #include "tests/battle/controls/BattleControlsTestSupport.h"
 
 namespace {

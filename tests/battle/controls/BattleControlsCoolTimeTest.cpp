@@ -5,6 +5,7 @@
 
 #include "engine/core/Json.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstFamiliarRecords.h"
 #include "tests/battle/controls/BattleControlsTestSupport.h"
 
 namespace {

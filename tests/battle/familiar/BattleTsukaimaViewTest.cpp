@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/battle/familiar/BattleTsukaimaView.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstFamiliarRecords.h"
 #include "tests/battle/familiar/FamiliarBattleFixture.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Json.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstQuestRecords.h"
 #include "tests/support/game/HoldWaves.h"
 
 namespace hud_test {

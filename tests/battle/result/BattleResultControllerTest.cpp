@@ -5,6 +5,8 @@
 #include "engine/core/Json.h"
 #include "game/battle/skills/BattleCardControllerParent.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstBattleRecords.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/data/PlayerEquipmentManager.h"
 #include "game/data/PlayerItemManager.h"
 #include "game/data/PlayerQuestManager.h"

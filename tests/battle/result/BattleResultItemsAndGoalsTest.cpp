@@ -11,6 +11,7 @@
 #include "game/battle/result/BattleResultDropItem.h"
 #include "game/battle/result/BattleResultDropItemSolo.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/frame/icons/ItemIcon.h"
 #include "game/frame/sound/Snd.h"
 #include "tests/battle/result/BattleResultWindowsTestSupport.h"

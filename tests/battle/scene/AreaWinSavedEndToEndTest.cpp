@@ -13,6 +13,7 @@
 #include "game/battle/pickups/BattleTreasureBoxFactory.h"
 #include "game/battle/skills/BattleCardControllerParent.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstBattleRecords.h"
 #include "game/data/PlayerEquipmentManager.h"
 #include "game/data/PlayerItemManager.h"
 #include "tests/battle/JsonAssertions.h"

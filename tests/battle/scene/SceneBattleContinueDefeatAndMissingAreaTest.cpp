@@ -16,6 +16,7 @@
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/enemies/BattleEnemyManager.h"
 #include "game/enemies/EnemyObject.h"
 #include "game/enemies/EnemyTableManager.h"

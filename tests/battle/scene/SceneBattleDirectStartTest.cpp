@@ -11,6 +11,7 @@
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/data/PlayerQuestManager.h"
 #include "game/data/TsukaimaManager.h"
 #include "tests/battle/result/ResultTestWorld.h"

@@ -5,6 +5,7 @@
 #include "game/battle/skills/SkillCutinObject.h"
 #include "game/data/MasterAccess.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstFamiliarRecords.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

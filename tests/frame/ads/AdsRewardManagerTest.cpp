@@ -5,6 +5,7 @@
 
 #include "game/data/MasterAccess.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/frame/PrefabName.h"
 #include "game/frame/ads/AdsRewardManager.h"
 #include "tests/support/TestWorld.h"

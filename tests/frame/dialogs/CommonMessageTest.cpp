@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/frame/dialogs/CommonMessage.h"
 #include "tests/support/TestWorld.h"
 

@@ -9,6 +9,8 @@
 #include "engine/ui/Graphic.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstBattleRecords.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/frame/dialogs/DialogCreater.h"
 #include "game/frame/dialogs/DialogRoot.h"
 #include "game/frame/dialogs/Dialog_Mini.h"

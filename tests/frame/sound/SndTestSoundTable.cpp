@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstQuestRecords.h"
 #include "tests/frame/sound/SndTestSupport.h"
 
 namespace snd_test {

@@ -35,6 +35,7 @@
 #include "game/GameSetup.h"
 #include "game/data/MasterAccess.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/data/SaveCipher.h"
 #include "game/data/SaveData.h"
 #include "tests/fuzz/FuzzSupport.h"
