@@ -19,4 +19,7 @@ void RegisterBattleSceneTypes(engine::TypeRegistry& types);
 void RegisterBattleFamiliarAndPanelTypes(engine::TypeRegistry& types);
 // Shield break and gauge, input, the magic controllers and their views, pickups and skill presentation.
 void RegisterBattleControlTypes(engine::TypeRegistry& types);
+// Skill presentation, the result windows, the card controllers and views, the magic view and the familiar's
+// unique skill: a part of RegisterBattleControlTypes, which calls it at its place.
+void RegisterBattleSkillAndResultTypes(engine::TypeRegistry& types);
 }  // namespace game
