@@ -5,6 +5,7 @@
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
+#include "game/data/MstFamiliarRecords.h"
 #include "game/data/PlayerEquipmentManager.h"
 #include "game/data/TsukaimaManager.h"
 

@@ -12,6 +12,7 @@
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/data/PlayerItemManager.h"
 #include "game/frame/PrefabFactory.h"
 #include "game/frame/PrefabName.h"

@@ -9,6 +9,8 @@
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
+#include "game/data/MstFamiliarRecords.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/data/PlayerEquipmentManager.h"
 #include "game/data/PlayerItemManager.h"
 #include "game/data/PlayerQuestManager.h"

@@ -7,6 +7,7 @@
 #include "game/battle/result/BattleResultWindow2.h"
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstQuestRecords.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 #include "game/battle/familiar/BattleTsukaimaObject.h"
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/frame/PrefabFactory.h"
 #include "game/story/BattleTalkController.h"
 

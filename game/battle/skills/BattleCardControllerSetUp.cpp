@@ -11,6 +11,9 @@
 #include "game/battle/skills/SkillTimelineObject.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
+#include "game/data/MstBattleRecords.h"
+#include "game/data/MstFamiliarRecords.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/data/PlayerItemManager.h"
 
 namespace game {
