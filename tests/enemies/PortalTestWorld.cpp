@@ -1,5 +1,12 @@
 #include "tests/enemies/PortalTestWorld.h"
 
+#include <filesystem>
+#include <fstream>
+
+#include "game/data/MenuGameData.h"
+#include "game/frame/PrefabFactory.h"
+#include "game/frame/sound/MainGameSE.h"
+
 namespace portal_test {
 
 nlohmann::json WaveRow(int mst_id, float timing, nlohmann::json extra) {

@@ -1,8 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,13 +8,14 @@
 #include "engine/core/World.h"
 #include "game/battle/fighters/BattleObject.h"
 #include "game/battle/scene/BattleState.h"
-#include "game/data/MenuGameData.h"
 #include "game/enemies/BattleMagicCircle.h"
 #include "game/enemies/BattleMagicCircleFactory.h"
 #include "game/enemies/EnemyTableManager.h"
-#include "game/frame/PrefabFactory.h"
-#include "game/frame/sound/MainGameSE.h"
 #include "tests/enemies/EnemyTestSupport.h"
+
+namespace game {
+class MainGameSE;
+}
 
 namespace portal_test {
 

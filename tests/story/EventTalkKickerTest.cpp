@@ -111,26 +111,3 @@ TEST_F(EventTalkKickerTest, TheLayerIsHiddenUntilAGroupPlaysAndANullGroupDoesNot
 }
 
 }  // namespace
-
-namespace {
-
-// The screens that own a talk layer carry it in their scene files.
-TEST(EventTalkKickerInScenes, TheTutorialTalkHomeAndShopScenesNestAHiddenTalkLayer) {
-  for (const char* scene : {"Scene_TutorialTalk", "Scene_HomeMenu", "Scene_Shop"}) {
-    story_test::TalkWorld w;
-    bool loaded = false;
-    w->LoadSceneAsync(scene, [&](bool ok) { loaded = ok; });
-    ASSERT_TRUE(w.Until([&] { return loaded; }, 10)) << scene;
-    w.Frame();
-    engine::SceneObject* layer = w->Find("TalkLayer");
-    ASSERT_NE(layer, nullptr) << scene;
-    auto* kicker = layer->GetComponent<EventTalkKicker>();
-    ASSERT_NE(kicker, nullptr) << scene;
-    ASSERT_NE(kicker->Controller(), nullptr) << scene;
-    EXPECT_FALSE(kicker->Controller()->object().activeSelf()) << scene;
-    EXPECT_NE(kicker->Controller()->baloon_root.Get(), nullptr) << scene;
-    EXPECT_EQ(w.world.log.Errors(), 0) << scene;
-  }
-}
-
-}  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/bundle/BundleCache.h"
 #include "game/frame/dialogs/Dialog_OK.h"
+#include "tests/title/TitleDialogs.h"
 #include "tests/title/TitleTestWorld.h"
 
 using Fault = tools::GameServer::Fault;

@@ -10,6 +10,7 @@
 #include "game/frame/dialogs/CommonMessage.h"
 #include "game/frame/dialogs/Dialog_OK.h"
 #include "tests/bundle/BundleTestSupport.h"
+#include "tests/title/TitleDialogs.h"
 #include "tests/title/TitleTestWorld.h"
 
 using title_test::kBundlePath;

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Settings.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MstQuestRecords.h"
 #include "tests/title/TitleTestWorld.h"

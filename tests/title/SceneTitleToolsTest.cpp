@@ -7,6 +7,7 @@
 #include "engine/core/Settings.h"
 #include "game/frame/dialogs/Dialog_YesNo.h"
 #include "tests/bundle/BundleTestSupport.h"
+#include "tests/title/TitleDialogs.h"
 #include "tests/title/TitleTestWorld.h"
 
 using title_test::Ids;

@@ -9,6 +9,7 @@
 #include "game/net/ApiRequests.h"
 #include "game/title/SignUpWindow.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/title/TitleDialogs.h"
 
 namespace title_test {
 

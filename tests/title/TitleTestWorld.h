@@ -9,7 +9,6 @@
 
 #include "engine/core/World.h"
 #include "game/data/GlobalData.h"
-#include "game/frame/dialogs/DialogRoot.h"
 #include "game/title/Scene_Title.h"
 #include "tests/support/TestWorld.h"
 #include "tools/game_server/lib/GameServer.h"
@@ -47,16 +46,10 @@ class TitleTest : public ::testing::Test {
   void OpenTitle();
   // Runs (letting transfers move) until pred holds.
   bool Run(const std::function<bool()>& pred, double limit = 8);
+  // The open dialog of that kind waiting for a tap, or null (defined in
+  // TitleDialogs.h, which a test opening dialogs includes).
   template <class D>
-  D* Open() {
-    game::DialogRoot* root = game::DialogRoot::Instance(*W());
-    if (root == nullptr) return nullptr;
-    std::vector<D*> found;
-    root->object().GetComponentsInChildren<D>(found, false);
-    for (D* d : found)
-      if (!d->IsFinished() && d->State() == game::DialogBase::STATE::WAIT) return d;
-    return nullptr;
-  }
+  D* Open();
   // The sign-up window shown over the title, while it is not closing.
   game::SignUpWindow* Window();
   game::SignUpWindow* AnyWindow();

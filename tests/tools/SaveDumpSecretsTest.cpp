@@ -5,7 +5,7 @@
 #include "game/data/SaveCipher.h"
 #include "game/data/SaveData.h"
 #include "tests/support/TestWorld.h"
-#include "tools/save_tool/SaveDump.h"
+#include "tools/save_tool/SaveDumpInstances.h"
 
 namespace {
 

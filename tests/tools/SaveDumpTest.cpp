@@ -10,7 +10,7 @@
 #include "game/data/SaveData.h"
 #include "game/data/SaveJson.h"
 #include "tests/support/TestWorld.h"
-#include "tools/save_tool/SaveDump.h"
+#include "tools/save_tool/SaveDumpInstances.h"
 
 namespace {
 
