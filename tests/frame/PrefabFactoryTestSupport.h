@@ -1,12 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/core/World.h"
-#include "game/GameSetup.h"
 #include "game/frame/PrefabFactory.h"
 #include "tests/support/TestWorld.h"
 
@@ -19,17 +16,10 @@ using testing_support::TestWorld;
 // into its resource tree and counting the factory's answers.
 class PrefabFactoryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    game::RegisterGameTypes(world->types());
-    world->CreateObject("Services")->AddComponent<PrefabFactory>();
-  }
-  void Write(const std::string& rel, const std::string& object_name) {
-    auto p = world->resources().Root() / (rel + ".json");
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p)
-        << R"({"name":")" << object_name
-        << R"(","transform":{"position":[3,4,0]},"components":[{"type":"SpriteRenderer","sprite":"s"}]})";
-  }
+  void SetUp() override;
+  // Writes a template at rel (under the resource root, ".json" added) for
+  // an object of this name with a sprite, placed at (3, 4, 0).
+  void Write(const std::string& rel, const std::string& object_name);
   // Records every callback of a load.
   struct Calls {
     int count = 0;
@@ -41,11 +31,8 @@ class PrefabFactoryTest : public ::testing::Test {
       };
     }
   };
-  int LinesWith(const std::string& text) const {
-    int n = 0;
-    for (const auto& e : world.log.Entries()) n += e.line.find(text) != std::string::npos;
-    return n;
-  }
+  // How many logged lines hold this text.
+  int LinesWith(const std::string& text) const;
   TestWorld world;
 };
 

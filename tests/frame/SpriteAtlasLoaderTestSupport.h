@@ -1,13 +1,8 @@
 #pragma once
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "engine/core/Json.h"
 #include "engine/core/World.h"
-#include "engine/resource/Resources.h"
-#include "game/GameSetup.h"
 #include "game/frame/SpriteAtlasLoader.h"
 #include "tests/bundle/BundleTestSupport.h"
 #include "tests/support/TestWorld.h"
@@ -21,21 +16,10 @@ using game::SpriteAtlasLoader;
 // built-in "SpriteAtlas/bullet" whose sprites are 8 x 8 (the shipped atlas,
 // which its bundle carries, has other sizes).
 struct AtlasRig {
-  explicit AtlasRig(bool built_in_copy = false) {
-    game::RegisterGameTypes(world->types());
-    if (built_in_copy) {
-      const auto p = world->resources().Root() / "SpriteAtlas/bullet.json";
-      std::filesystem::create_directories(p.parent_path());
-      std::ofstream(p) << R"({"sprites": [{"name": "bullet_120207_01", "size": [8, 8]}]})";
-    }
-    loader = world->CreateObject("Atlases")->AddComponent<SpriteAtlasLoader>();
-  }
+  explicit AtlasRig(bool built_in_copy = false);
+  ~AtlasRig();
   // Records each answer: the sprite's name and width, or "-".
-  SpriteAtlasLoader::LoadFinishEvent Keep() {
-    return [this](const AtlasSprite* s) {
-      answers.push_back(s != nullptr ? s->name + "@" + std::to_string(static_cast<int>(s->size.x)) : "-");
-    };
-  }
+  SpriteAtlasLoader::LoadFinishEvent Keep();
   testing_support::TestWorld world;
   bundle_test::WorldBundles bundles{*world};
   SpriteAtlasLoader* loader = nullptr;
@@ -43,9 +27,6 @@ struct AtlasRig {
 };
 
 // The width of the shipped atlas's sprite at this index.
-inline int ShippedWidth(int index) {
-  const auto atlas = nlohmann::json::parse(bundle_test::ContentText("SpriteAtlas/bullet.json"));
-  return atlas["sprites"][index]["size"][0].get<int>();
-}
+int ShippedWidth(int index);
 
 }  // namespace frame_test
