@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/net/HttpClient.h"
 #include "game/GameSetup.h"
+#include "tests/net/NetWait.h"
 #include "tests/support/TestWorld.h"
 #include "tools/game_server/lib/GameServer.h"
 
@@ -40,20 +41,6 @@ inline void UseServer(engine::World& world, const tools::GameServer& server) {
   world.settings().Set("net.api_timeout", kApiTimeout);
   world.settings().Set("net.download_connect_timeout", kApiTimeout);
   world.settings().Set("net.download_timeout", kApiTimeout);
-}
-
-// Runs frames until pred holds, letting the transfers move between frames;
-// false when it did not hold within limit_seconds of real time (a bound for
-// a broken run, far above any time-out used here).
-inline bool RunUntilNet(engine::World& world, const std::function<bool()>& pred, double limit_seconds = 5) {
-  const auto start = std::chrono::steady_clock::now();
-  while (!pred()) {
-    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > limit_seconds)
-      return false;
-    world.RunFrames(1);
-    engine::HttpClient::Of(world).Wait(5);
-  }
-  return true;
 }
 
 // True when no logged line holds any of the secrets.

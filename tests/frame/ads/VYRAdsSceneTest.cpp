@@ -2,49 +2,19 @@
 
 #include <string>
 
+#include "engine/core/Json.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "game/battle/scene/Scene_BattleDirectStart.h"
-#include "game/data/GlobalData.h"
 #include "game/data/PlayerItemManager.h"
-#include "game/frame/SceneControl.h"
 #include "game/frame/ads/VYRAds.h"
 #include "game/frame/icons/ItemIcon.h"
-#include "game/net/ApiRequests.h"
-#include "tests/net/NetTestSupport.h"
-#include "tests/support/game/SignedUpAccount.h"
+#include "tests/frame/ads/VYRAdsSceneTestSupport.h"
+
+using frame_test::InitialSceneAds;
 
 namespace {
-
-constexpr const char* kView = "AppBase/AdsView/";
-
-// The advert widgets of the initial scene, as its scene control holds them.
-struct InitialSceneAds : ::testing::Test {
-  testing_support::GameWorld w;
-  game::VYRAds* ads = nullptr;
-  void SetUp() override {
-    ASSERT_TRUE(game::Scene_BattleDirectStart::StartUp(*w));
-    engine::SceneObject* app = w->Find("AppBase");
-    ASSERT_NE(app, nullptr);
-    const game::SceneControl* control = app->GetComponent<game::SceneControl>();
-    ASSERT_NE(control, nullptr);
-    ads = control->ads.Get();
-    ASSERT_NE(ads, nullptr);
-    w->RunFrames(1);
-  }
-  engine::SceneObject* At(const std::string& path) { return w->Find(kView + path); }
-  bool Shown(const std::string& path) {
-    engine::SceneObject* o = At(path);
-    return o != nullptr && o->activeSelf();
-  }
-  std::string TextAt(const std::string& path) {
-    engine::SceneObject* o = At(path);
-    const engine::Text* t = o ? o->GetComponent<engine::Text>() : nullptr;
-    return t ? t->text : "<none>";
-  }
-};
 
 TEST_F(InitialSceneAds, WidgetsAreBoundAndHiddenUntilTheFirstCount) {
   EXPECT_EQ(ads->AdsButton.Get(), At("AdsButton"));
@@ -105,34 +75,6 @@ TEST_F(InitialSceneAds, TheFirstCountDrawsTheRewardOfTheSaveReadSinceTheSceneWok
   const int drawn = ads->RewardItem().mst_id;
   for (int i = 0; i < 8; ++i) ads->SetDailyCount(1, 0, 0);
   EXPECT_EQ(ads->RewardItem().mst_id, drawn);
-}
-
-TEST_F(InitialSceneAds, TheDaysLastViewingHidesTheButton) {
-  tools::GameServer::Config config;
-  config.resource_dir = TEST_RESOURCE_DIR;
-  config.key_phrase = w->settings().GetString("master.key_phrase");
-  config.iv_phrase = w->settings().GetString("master.iv_phrase");
-  config.ads_per_day = 1;
-  tools::GameServer server(config);
-  ASSERT_TRUE(server.Start(0));
-  net_test::UseServer(*w, server);
-  ASSERT_TRUE(testing_support::SignUpOnServer(*w));
-
-  ads->SetDailyCount(1, 0, 0);
-  ASSERT_TRUE(Shown("AdsButton"));
-  ads->ShowAds();
-  ASSERT_TRUE(net_test::RunUntilNet(
-      *w, [&] { return !ads->adsShowFlag && !ads->IsReporting(); }, 10));
-  EXPECT_EQ(ads->adsResult, game::VYRAds::RESULT::SUCCESS);
-  EXPECT_EQ(ads->dailyCount, 0);
-  EXPECT_FALSE(Shown("AdsButton"));
-  EXPECT_TRUE(Shown("MovieBonusDisactive"));
-  EXPECT_NE(Shown("MovieBonusDisactive/HourRoot"), Shown("MovieBonusDisactive/MinuteRoot"));
-  EXPECT_EQ(TextAt("AdsButton/DailyCount/Value"), "0");
-  EXPECT_EQ(game::PlayerItemManager::GetItemAmount(*w, 1003), 1);
-  // No viewing is left: the next tap does nothing.
-  ads->ShowAds();
-  EXPECT_FALSE(ads->adsShowFlag);
 }
 
 }  // namespace
