@@ -26,6 +26,7 @@
 
 #include "engine/codec/JsonRecord.h"
 #include "engine/core/Log.h"
+#include "game/data/MasterTableList.h"
 #include "game/data/MasterTables.h"
 #include "tests/fuzz/FuzzSupport.h"
 

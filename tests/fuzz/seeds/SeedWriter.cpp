@@ -34,6 +34,7 @@
 #include "engine/resource/Resources.h"
 #include "game/GameSetup.h"
 #include "game/data/MasterAccess.h"
+#include "game/data/MasterTableList.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MstQuestRecords.h"
 #include "game/data/SaveCipher.h"
