@@ -56,8 +56,11 @@ std::vector<ContentProblem> CheckContent(const MasterTables& tables) {
   content_check::Checker c(tables);
   content_check::CheckFamiliars(c);
   content_check::CheckBattle(c);
-  content_check::CheckQuestsAndShop(c);
-  content_check::CheckTalks(c);
+  std::unordered_set<int> reward_group_set;
+  const auto* reward_groups =
+      c.Groups<MstReward>(reward_group_set, [](const MstReward& r) { return r.group_id; });
+  content_check::CheckQuestsAndShop(c, reward_groups);
+  content_check::CheckTalks(c, reward_groups);
   return c.Take();
 }
 

@@ -5,10 +5,7 @@
 
 namespace game::content_check {
 
-void CheckQuestsAndShop(Checker& c) {
-  std::unordered_set<int> reward_group_set;
-  const auto* reward_groups =
-      c.Groups<MstReward>(reward_group_set, [](const MstReward& r) { return r.group_id; });
+void CheckQuestsAndShop(Checker& c, const std::unordered_set<int>* reward_groups) {
   std::unordered_set<int> pack_set;
   const auto* packs = c.Groups<MstShopItemPack>(pack_set, [](const MstShopItemPack& r) { return r.pack_id; });
 

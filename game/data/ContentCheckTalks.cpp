@@ -15,11 +15,7 @@ void CheckTalkScript(Checker& c, const auto& row, EventTalkCommand command, int 
 
 }  // namespace
 
-void CheckTalks(Checker& c) {
-  std::unordered_set<int> reward_group_set;
-  const auto* reward_groups =
-      c.Groups<MstReward>(reward_group_set, [](const MstReward& r) { return r.group_id; });
-
+void CheckTalks(Checker& c, const std::unordered_set<int>* reward_groups) {
   const auto story_condition = [&](const MstEventTalkGroup& r, std::string_view field,
                                    EventTalkCondition condition, int param) {
     switch (condition) {

@@ -81,10 +81,12 @@ class Checker {
   std::vector<ContentProblem> problems_;
 };
 
-// The groups of tables, run by CheckContent in this order.
+// The groups of tables, run by CheckContent in this order. reward_groups:
+// every MstReward group id, gathered once for the two groups naming them (null
+// when MstReward is not loaded).
 void CheckFamiliars(Checker& c);
 void CheckBattle(Checker& c);
-void CheckQuestsAndShop(Checker& c);
-void CheckTalks(Checker& c);
+void CheckQuestsAndShop(Checker& c, const std::unordered_set<int>* reward_groups);
+void CheckTalks(Checker& c, const std::unordered_set<int>* reward_groups);
 
 }  // namespace game::content_check

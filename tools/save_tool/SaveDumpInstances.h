@@ -1,8 +1,10 @@
 #pragma once
-// The save tool's dump (SaveDump.h) with the JSON views of the save file's
-// records and the ordered JSON writer compiled once, in SaveRecordsJson*.cpp,
-// rather than in the file that dumps: a program that includes this header
-// links those sources, one that includes SaveDump.h alone compiles them itself.
+// The save tool's dump (SaveDump.h) with the walk over the save, the JSON
+// views of its records and the ordered JSON writer compiled once, in
+// SaveRecordsJson*.cpp (the save_dump library), rather than in the file that
+// dumps: a program that includes this header links save_dump; one that
+// includes SaveDump.h alone compiles them itself.
+#include "game/data/SaveData.h"
 #include "game/data/SaveJson.h"
 #include "game/data/SaveRecords.h"
 
@@ -10,6 +12,7 @@ extern template class nlohmann::detail::serializer<nlohmann::ordered_json>;
 
 namespace game {
 
+extern template nlohmann::ordered_json SaveToJson(const SaveData&);
 extern template nlohmann::ordered_json SaveToJson(const UserData&);
 extern template nlohmann::ordered_json SaveToJson(const SummonerData&);
 extern template nlohmann::ordered_json SaveToJson(const OptionData&);

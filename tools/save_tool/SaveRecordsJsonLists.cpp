@@ -1,6 +1,6 @@
 // The JSON views of the save records that hold lists and dictionaries: items, quests,
-// familiars, equipment, the shop and received presents, compiled once for the save tool's dump
-// (SaveDumpInstances.h).
+// familiars, equipment, the shop and received presents, compiled once (the save_dump library)
+// for the save tool's dump and the tests that dump a save (SaveDumpInstances.h).
 #include "game/data/SaveJson.h"
 #include "game/data/SaveRecords.h"
 

@@ -17,9 +17,9 @@
 #include "game/data/PlayerEquipmentManager.h"
 #include "game/data/PlayerItemManager.h"
 #include "tests/battle/JsonAssertions.h"
-#include "tests/battle/SaveDumpRecords.h"
 #include "tests/battle/result/ResultTestWorld.h"
 #include "tests/support/game/ActAsFamilies.h"
+#include "tools/save_tool/SaveDumpInstances.h"
 
 namespace {
 
