@@ -141,6 +141,10 @@ int main(int argc, char** argv) {
   const int tables = world.State<game::MasterTables>().LoadedCount();
   world.log().Info("run ended: frames " + std::to_string(world.time().frame_count) + ", scene " +
                    world.CurrentSceneName() + ", master tables loaded " + std::to_string(tables));
+  if (script && script->Failed()) {
+    std::cerr << "touchgame: a step of the input script did not happen (see the log)\n";
+    return 1;
+  }
   if (frames > 0 && tables == 0) {
     std::cerr << "touchgame: no master table could be loaded from " << opt.resource_dir << "\n";
     return 1;

@@ -45,6 +45,7 @@ void World::CompleteSceneLoad() {
         Instantiate(node, source, nullptr);
     }
   }
+  log_.Info("scene " + name + " loaded");
   if (done) done(true);
 }
 
