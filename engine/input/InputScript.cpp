@@ -234,7 +234,8 @@ std::optional<InputScript> InputScript::ParseChecked(std::string_view text, cons
       auto name = ReadStepText(*inc, where + ": 'include'", error);
       if (!name) return std::nullopt;
       if (depth + 1 >= kMaxIncludeDepth)
-        return error = where + ": includes nest deeper than " + std::to_string(kMaxIncludeDepth), std::nullopt;
+        return error = where + ": includes nest deeper than " + std::to_string(kMaxIncludeDepth),
+               std::nullopt;
       std::string nested_error;
       auto nested = LoadNested(dir / *name, depth + 1, nested_error);
       if (!nested) return error = where + ": " + nested_error, std::nullopt;
@@ -289,8 +290,8 @@ std::optional<InputScript> InputScript::ParseChecked(std::string_view text, cons
     }
     if (s.kind == Step::Kind::Play) {
       if (auto seed = step.find("seed"); seed != step.end()) {
-        const auto v = CheckedInteger(*seed, where + ": 'seed'", 0, std::numeric_limits<std::int64_t>::max(),
-                                      error);
+        const auto v =
+            CheckedInteger(*seed, where + ": 'seed'", 0, std::numeric_limits<std::int64_t>::max(), error);
         if (!v) return std::nullopt;
         s.reseed = true;
         s.seed = static_cast<std::uint64_t>(*v);
@@ -481,8 +482,9 @@ bool InputScript::AdvanceTap(World& world, const Step& s, std::int64_t frame) {
         if (past_limit) {
           SceneObject* o = target();
           Fail(world, s,
-               o != nullptr && Shown(o) ? "the object has no rectangle on a canvas to touch"
-                                        : "the object was not shown within " + std::to_string(s.limit) + " frames");
+               o != nullptr && Shown(o)
+                   ? "the object has no rectangle on a canvas to touch"
+                   : "the object was not shown within " + std::to_string(s.limit) + " frames");
         }
       }
       return false;

@@ -55,7 +55,8 @@ struct Rig {
   }
   static std::string CanvasJson(const std::string& name, const std::string& children) {
     return R"({"name":")" + name + R"(","components":[{"type":"Canvas"},{"type":"CanvasScaler"}],
-        "children":[)" + children + "]}";
+        "children":[)" +
+           children + "]}";
   }
   static std::string Button(const std::string& name, float x, float y, float w, float h) {
     return R"({"name":")" + name + R"(","components":[{"type":"RectTransform","anchored_position":[)" +
@@ -100,16 +101,22 @@ TEST(InputScriptSteps, TapWaitsForItsObjectAndLandsOnIt) {
     // The panel appears before frame 10, its button is interactable before frame 20.
     rig.Run(script, 60, [&](std::int64_t frame) {
       if (frame == 10) {
-        SceneObject* ui = rig.Canvas("UI", R"({"name":"Panel","children":[)" + Rig::Button("OK", 100, 50, 80, 40) +
-                                               R"(]},{"name":"Other","children":[)" +
-                                               Rig::Button("OK", -100, -200, 80, 40) + "]}");
+        SceneObject* ui = rig.Canvas(
+            "UI", R"({"name":"Panel","children":[)" + Rig::Button("OK", 100, 50, 80, 40) +
+                      R"(]},{"name":"Other","children":[)" + Rig::Button("OK", -100, -200, 80, 40) + "]}");
         ok = ui->Find("Panel/OK")->GetComponent<engine::Button>();
         ok->SetInteractable(false);
         if (c.at.x < 320) ui->Find("Other/OK")->GetComponent<engine::Button>()->SetInteractable(false);
       }
       if (frame == 20) {
         ok->SetInteractable(true);
-        if (c.at.x < 320) ok->object().parent()->parent()->Find("Other/OK")->GetComponent<engine::Button>()->SetInteractable(true);
+        if (c.at.x < 320)
+          ok->object()
+              .parent()
+              ->parent()
+              ->Find("Other/OK")
+              ->GetComponent<engine::Button>()
+              ->SetInteractable(true);
       }
     });
     ASSERT_EQ(rig.probe->presses.size(), 1u);
@@ -140,7 +147,8 @@ TEST(InputScriptSteps, UntilGoneTapsUntilItHidesAndSceneWaitsHold) {
   rig.Run(script, 60);
   EXPECT_EQ(clicks, 3);
   ASSERT_EQ(rig.probe->presses.size(), 3u);
-  EXPECT_EQ(rig.probe->presses[1].frame - rig.probe->presses[0].frame, 12) << "lifted 2 frames after, then 10";
+  EXPECT_EQ(rig.probe->presses[1].frame - rig.probe->presses[0].frame, 12)
+      << "lifted 2 frames after, then 10";
   EXPECT_FALSE(script.StepsDone()) << "waiting for the scene";
   rig.world->LoadSceneAsync("Scene_Next");
   rig.Run(script, 10);
@@ -192,8 +200,9 @@ TEST(InputScriptSteps, AStepPastItsLimitFailsAndBadStepsAreRefused) {
   InputScript script = rig.Parse(R"({"steps": [{"tap": "Title/UI/Missing", "limit": 20}, {"scene": "X"}]})");
   rig.Run(script, 30);
   EXPECT_TRUE(script.Failed());
-  EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error,
-                                 "script, step 0 ('Title/UI/Missing'): the object was not shown within 20 frames"));
+  EXPECT_TRUE(
+      world.log.Contains(engine::LogLevel::Error,
+                         "script, step 0 ('Title/UI/Missing'): the object was not shown within 20 frames"));
   EXPECT_EQ(world.log.Errors(), 1);
 
   struct Case {
