@@ -253,7 +253,8 @@ std::optional<InputScript> InputScript::ParseChecked(std::string_view text, cons
       std::int64_t index = 0;
       if (!ReadStepInteger(step, "index", where, 0, 1'000'000, index, error) ||
           !ReadStepInteger(step, "settle", where, 0, kMaxFrame, s.settle, error) ||
-          !ReadStepInteger(step, "until_gone", where, 1, kMaxFrame, s.until_gone, error))
+          !ReadStepInteger(step, "until_gone", where, 1, kMaxFrame, s.until_gone, error) ||
+          !ReadStepInteger(step, "gone_frames", where, 1, kMaxFrame, s.gone_frames, error))
         return std::nullopt;
       s.index = static_cast<int>(index);
       if (auto at = step.find("at"); at != step.end()) {
@@ -289,6 +290,8 @@ std::optional<InputScript> InputScript::ParseChecked(std::string_view text, cons
       return error = where + ": expected one of " + kStepKinds, std::nullopt;
     }
     if (s.kind == Step::Kind::Play) {
+      if (!ReadStepInteger(step, "first_frame", where, 1, kMaxFrame, s.first_frame, error))
+        return std::nullopt;
       if (auto seed = step.find("seed"); seed != step.end()) {
         const auto v =
             CheckedInteger(*seed, where + ": 'seed'", 0, std::numeric_limits<std::int64_t>::max(), error);
@@ -429,10 +432,17 @@ bool InputScript::Advance(World& world, std::int64_t frame) {
       return false;
     case Step::Kind::Play: {
       Input& input = Input::Of(world);
-      const std::int64_t base = step_start_ - 1;
+      const std::int64_t base = step_start_ - s.first_frame;
       while (played_ < s.events.size() && base + s.events[played_].frame <= frame)
         Inject(input, s.events[played_++]);
-      return played_ == s.events.size();
+      if (played_ < s.events.size()) return false;
+      // A touch the played script left down is lifted, so that the steps
+      // after it start with the fingers up.
+      for (const Event& e : s.events)
+        if (const Touch* t = input.FindTouch(e.id);
+            t != nullptr && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled)
+          input.Release(e.id);
+      return true;
     }
     case Step::Kind::Tap:
       return AdvanceTap(world, s, frame);
@@ -494,10 +504,16 @@ bool InputScript::AdvanceTap(World& world, const Step& s, std::int64_t frame) {
       if (s.until_gone == 0) return true;
       phase_ = Phase::Again;
       count_ = 0;
+      gone_ = 0;
       return false;
     case Phase::Again:
-      if (++count_ < s.until_gone) return false;
-      if (!Shown(target())) return true;
+      ++count_;
+      if (!Shown(target())) {
+        // Gone: the step ends once it has stayed away long enough.
+        return ++gone_ >= s.gone_frames;
+      }
+      gone_ = 0;
+      if (count_ < s.until_gone) return false;
       if (past_limit) {
         Fail(world, s, "the object was still shown after " + std::to_string(s.limit) + " frames");
         return false;

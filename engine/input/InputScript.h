@@ -36,12 +36,18 @@ class World;
 //       interactable; after "settle" frames (30) it touches down at the centre
 //       of the object's screen rectangle, or at "at": [fx, fy] of its width
 //       and height, and up two frames later. "until_gone": n taps again every
-//       n frames while the object stays shown.
+//       n frames while the object stays shown; it has gone once it stays
+//       hidden "gone_frames" frames in a row (1), so that a queue of windows
+//       or a balloon's pages with gaps between them count as one.
 //   {"scene": "Scene_HomeMenu"}          waits until that scene is current.
 //   {"play": "battle.json", "seed": 1}   the touches of a frame script file
 //       (or inline under "frames"), their frames counted from the step's
-//       first frame (frame 1); "seed" reseeds the World's Random as the step
-//       starts and the file's "screen" is applied then.
+//       first frame, which plays the file's frame "first_frame" (1); "seed"
+//       reseeds the World's Random as the step starts and the file's
+//       "screen" is applied then; a touch it leaves down is lifted with its
+//       last frame. A script recorded from a run's first frame
+//       plays from the frame its scene loads on with "first_frame" set to
+//       that frame.
 //   {"include": "other.json"}            the steps of another script here.
 //
 // Files are named relative to the directory of the script that names them.
@@ -82,7 +88,9 @@ class InputScript {
     bool has_at = false;
     Vec2 at{0.5f, 0.5f};
     std::int64_t until_gone = 0;  // 0: one tap
+    std::int64_t gone_frames = 1;
     std::int64_t limit = kDefaultLimit;
+    std::int64_t first_frame = 1;  // the played file's frame on the step's first frame
     bool reseed = false;
     std::uint64_t seed = 0;
     std::optional<std::pair<int, int>> screen;  // a played file's screen
@@ -130,6 +138,7 @@ class InputScript {
   Phase phase_ = Phase::Start;
   std::int64_t step_start_ = 0;  // the frame the current step began on
   std::int64_t count_ = 0;       // frames in the current phase
+  std::int64_t gone_ = 0;        // frames in a row an "until gone" tap's object was hidden
   std::size_t played_ = 0;       // events of a play step injected
   bool failed_ = false;
   std::vector<SceneObject*> found_;  // reused by the tap steps' look-ups

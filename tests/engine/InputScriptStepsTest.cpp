@@ -167,8 +167,8 @@ TEST(InputScriptSteps, PlayKeepsRelativeFramesAndReseedsAndIncludeRunsInPlace) {
       {"frame": 4, "touches": [{"id": 3, "phase": "ended"}]}]})";
   std::ofstream(dir.path() / "inner.json") << R"({"steps": [{"play": "swipe.json", "seed": 7}]})";
   std::ofstream(dir.path() / "walk.json") << R"({"steps": [
-      {"tap": "UI/Go", "settle": 0}, {"include": "inner.json"}, {"frames": [
-      {"frame": 2, "touches": [{"id": 5, "phase": "began", "x": 1, "y": 1}]}]}]})";
+      {"tap": "UI/Go", "settle": 0}, {"include": "inner.json"}, {"first_frame": 3, "frames": [
+      {"frame": 4, "touches": [{"id": 5, "phase": "began", "x": 1, "y": 1}]}]}]})";
   std::string error;
   auto script = InputScript::Load(dir.path() / "walk.json", error);
   ASSERT_TRUE(script) << error;
@@ -184,7 +184,8 @@ TEST(InputScriptSteps, PlayKeepsRelativeFramesAndReseedsAndIncludeRunsInPlace) {
   EXPECT_EQ(rig.probe->presses[1].frame, 17);
   EXPECT_EQ(rig.probe->presses[1].at.x, 10);
   EXPECT_EQ(rig.probe->ends, (std::vector<std::int64_t>{17, 20}));
-  // The inline frames start on frame 20, with the file's last: their frame 2 is 21.
+  // The inline frames start on frame 20, with the file's last, playing their
+  // frame 3 there: their frame 4 is 21.
   EXPECT_EQ(rig.probe->presses[2].frame, 21);
   EXPECT_TRUE(script->StepsDone());
   // Frame 17 drew first from the reseeded source.
