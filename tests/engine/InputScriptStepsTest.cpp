@@ -183,7 +183,9 @@ TEST(InputScriptSteps, PlayKeepsRelativeFramesAndReseedsAndIncludeRunsInPlace) {
   EXPECT_EQ(rig.probe->presses[0].frame, 15);
   EXPECT_EQ(rig.probe->presses[1].frame, 17);
   EXPECT_EQ(rig.probe->presses[1].at.x, 10);
-  EXPECT_EQ(rig.probe->ends, (std::vector<std::int64_t>{17, 20}));
+  // The inline touch is left down by its frames: it is lifted with its last
+  // frame (21) and, as a touch that began there, ends on the next.
+  EXPECT_EQ(rig.probe->ends, (std::vector<std::int64_t>{17, 20, 22}));
   // The inline frames start on frame 20, with the file's last, playing their
   // frame 3 there: their frame 4 is 21.
   EXPECT_EQ(rig.probe->presses[2].frame, 21);
