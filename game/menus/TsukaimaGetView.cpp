@@ -84,15 +84,10 @@ void TsukaimaGetView::SetInfo(int item_id) {
   }
   ShowNames(*row);
   if (ItemIcon* icon = _ItemIcon.Get()) icon->SetIconWithoutFrame(item_id);
-  engine::Ref<TsukaimaGetView> self(this);
-  PrefabFactory::CreateFromAssetBundle(world(), PrefabName::TsukaimaChara(row->mst_id),
-                                       PrefabFactory::PrefabType::TsukaimaChara,
-                                       [self](engine::SceneObject* figure) {
-                                         if (TsukaimaGetView* v = self.Get())
-                                           v->OnFigure(figure);
-                                         else if (figure != nullptr)
-                                           figure->world().Destroy(figure);
-                                       });
+  PrefabFactory::CreateFor(
+      *this, PrefabName::TsukaimaChara(row->mst_id), PrefabFactory::PrefabType::TsukaimaChara,
+      [](TsukaimaGetView& v, engine::SceneObject* figure) { v.OnFigure(figure); },
+      PrefabFactory::Source::Bundles);
 }
 
 void TsukaimaGetView::OnFigure(engine::SceneObject* figure) {

@@ -6,6 +6,7 @@
 #include "game/data/PlayerItemManager.h"
 #include "game/data/TsukaimaManager.h"
 #include "game/frame/Fader.h"
+#include "game/frame/OwnerBound.h"
 #include "game/frame/PrefabFactory.h"
 #include "game/frame/SceneControl.h"
 #include "game/frame/sound/Snd.h"
@@ -32,33 +33,26 @@ void Scene_TutorialGetTower::OnTapTsukaima() {
 
 engine::Routine Scene_TutorialGetTower::CoGetTsukaima(std::vector<int> item_ids) {
   co_await engine::Seconds(kFirstWaitSeconds);
-  engine::Ref<Scene_TutorialGetTower> self(this);
   for (const int item_id : item_ids) {
     item_done_ = false;
-    PrefabFactory::CreateFromResource(
-        world(), kWindow, PrefabFactory::PrefabType::Dialog, [self, item_id](engine::SceneObject* window) {
-          Scene_TutorialGetTower* s = self.Get();
-          if (s == nullptr) {
-            if (window != nullptr) window->world().Destroy(window);
-            return;
-          }
+    PrefabFactory::CreateFor(
+        *this, kWindow, PrefabFactory::PrefabType::Dialog,
+        [item_id](Scene_TutorialGetTower& s, engine::SceneObject* window) {
           TsukaimaGetViewTutorial* view =
               window != nullptr ? window->GetComponent<TsukaimaGetViewTutorial>() : nullptr;
           if (view == nullptr) {
-            s->world().log().Error(std::string("Scene_TutorialGetTower: the window \"") + kWindow + "\" " +
-                                   (window == nullptr ? "did not arrive" : "has no TsukaimaGetViewTutorial") +
-                                   "; item " + std::to_string(item_id) +
-                                   " is passed over, no familiar granted");
-            if (window != nullptr) s->world().Destroy(window);
-            s->item_done_ = true;
+            s.world().log().Error(std::string("Scene_TutorialGetTower: the window \"") + kWindow + "\" " +
+                                  (window == nullptr ? "did not arrive" : "has no TsukaimaGetViewTutorial") +
+                                  "; item " + std::to_string(item_id) +
+                                  " is passed over, no familiar granted");
+            if (window != nullptr) s.world().Destroy(window);
+            s.item_done_ = true;
             return;
           }
-          view->SetCallback([self, item_id] {
-            Scene_TutorialGetTower* t = self.Get();
-            if (t == nullptr) return;
-            TsukaimaManager::GetTsukaimaFromItem(t->world(), item_id);
-            t->item_done_ = true;
-          });
+          view->SetCallback(BindToOwner(s, [item_id](Scene_TutorialGetTower& t) {
+            TsukaimaManager::GetTsukaimaFromItem(t.world(), item_id);
+            t.item_done_ = true;
+          }));
           view->SetFirstWait(kViewFirstWait);
           view->SetInfo(item_id);
         });

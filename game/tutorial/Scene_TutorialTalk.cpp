@@ -33,13 +33,6 @@ void Scene_TutorialTalk::Start() {
   StartRoutine(CoUpdate());
 }
 
-void Scene_TutorialTalk::OpenOk(int title, int body, int button, std::function<void()> on_close) {
-  if (DialogRoot::OpenDialog_OK(world(), title, body, button, on_close) != nullptr) return;
-  world().log().Error("Scene_TutorialTalk: the notice " + std::to_string(title) +
-                      " could not be opened; its close step runs now");
-  if (on_close) on_close();
-}
-
 void Scene_TutorialTalk::SetProgress(std::int64_t done, std::int64_t total) {
   if (AssetBundleDownloadView* v = _AssetBundleDownloadView.Get()) v->SetProgress(done, total);
 }
@@ -49,7 +42,7 @@ engine::Routine Scene_TutorialTalk::CoUpdate() {
   Fader::FadeIn(w);
   while (!Fader::isEnd(w)) co_await engine::NextFrame();
 
-  _State = State::Talk;
+  ChangeState(State::Talk);
   co_await CoTalk();
 
   SaveData& save = w.State<GlobalData>().SaveData;
@@ -57,26 +50,20 @@ engine::Routine Scene_TutorialTalk::CoUpdate() {
   save.Save();
   PlayerTelemetryManager::SendTutorialIsCleared(w);
 
-  _State = State::MasterDL;
+  ChangeState(State::MasterDL);
   co_await DownloadMaster();
 
-  _State = State::AssetBundleList;
+  ChangeState(State::AssetBundleList);
   co_await DownloadAssetBundleList();
 
-  while (_State == State::DownloadConfirm) co_await engine::NextFrame();
-  while (_State == State::AssetBundleDL) {
+  while (state_ == State::DownloadConfirm) co_await engine::NextFrame();
+  while (state_ == State::AssetBundleDL) {
     if (const AssetBundleDownloader* d = _AssetBundleDownloader.Get())
       SetProgress(d->GetDLCompSize(), _TotalSize);
     co_await engine::NextFrame();
   }
 
-  Fader::FadeOut(w);
-  while (!Fader::isFadeOutEnd(w)) {
-    // A fade that was running took the call; close once it has ended.
-    if (Fader::isEnd(w)) Fader::FadeOut(w);
-    co_await engine::NextFrame();
-  }
-  SceneControl::SetNowScene(w, SceneControl::SCENE::HOMEMENU);
+  LeaveTo(SceneControl::SCENE::HOMEMENU);
 }
 
 engine::Routine Scene_TutorialTalk::CoTalk() {
@@ -87,10 +74,7 @@ engine::Routine Scene_TutorialTalk::CoTalk() {
     world().log().Error("Scene_TutorialTalk: no EventTalkKicker in the scene; no talk plays");
   if (group == nullptr) co_return;
   talk_done_ = false;
-  engine::Ref<Scene_TutorialTalk> self(this);
-  kicker->FireEvent(group, [self] {
-    if (Scene_TutorialTalk* s = self.Get()) s->talk_done_ = true;
-  });
+  kicker->FireEvent(group, Weak(this, [](Scene_TutorialTalk& s) { s.talk_done_ = true; }));
   while (!talk_done_) co_await engine::NextFrame();
 }
 
@@ -101,17 +85,12 @@ engine::Routine Scene_TutorialTalk::DownloadMaster() {
     co_return;
   }
   is_master_dl_error_ = false;
-  engine::Ref<Scene_TutorialTalk> self(this);
-  master->DLMasterList([self] {
-    Scene_TutorialTalk* t = self.Get();
-    if (t == nullptr) return;
-    t->OpenOk(100041, 100042, 100043, [self] {
-      Scene_TutorialTalk* s = self.Get();
-      if (s == nullptr) return;
-      s->is_master_dl_error_ = true;
-      if (MasterDownloader* m = s->_MasterDownloader.Get()) m->ForceDownloadOK();
-    });
-  });
+  master->DLMasterList(Weak(this, [](Scene_TutorialTalk& t) {
+    t.OpenNoticeThen(100041, 100042, 100043, t.Weak(&t, [](Scene_TutorialTalk& s) {
+      s.is_master_dl_error_ = true;
+      if (MasterDownloader* m = s._MasterDownloader.Get()) m->ForceDownloadOK();
+    }));
+  }));
   while (_MasterDownloader.Get() != nullptr && !_MasterDownloader.Get()->IsDownloadList())
     co_await engine::NextFrame();
   if (is_master_dl_error_ || _MasterDownloader.Get() == nullptr) co_return;
@@ -130,15 +109,10 @@ engine::Routine Scene_TutorialTalk::DownloadAssetBundleList() {
   if (world().State<GlobalData>().IsOffline) {
     bundles->ForceDownloadOK();
   } else {
-    engine::Ref<Scene_TutorialTalk> self(this);
-    bundles->DLList(DialogRoot::DialogCallBack([self] {
-      Scene_TutorialTalk* t = self.Get();
-      if (t == nullptr) return;
-      t->OpenOk(100051, 100052, 100053, [self] {
-        Scene_TutorialTalk* s = self.Get();
-        if (s == nullptr) return;
-        if (AssetBundleDownloader* d = s->_AssetBundleDownloader.Get()) d->ForceDownloadOK();
-      });
+    bundles->DLList(Weak(this, [](Scene_TutorialTalk& t) {
+      t.OpenNoticeThen(100051, 100052, 100053, t.Weak(&t, [](Scene_TutorialTalk& s) {
+        if (AssetBundleDownloader* d = s._AssetBundleDownloader.Get()) d->ForceDownloadOK();
+      }));
     }));
   }
   while (_AssetBundleDownloader.Get() != nullptr && !_AssetBundleDownloader.Get()->IsDownloadList())
@@ -146,7 +120,7 @@ engine::Routine Scene_TutorialTalk::DownloadAssetBundleList() {
   const AssetBundleDownloader* d = _AssetBundleDownloader.Get();
   if (d == nullptr || !d->IsNeedDownload()) co_return;
   _TotalSize = d->GetTotalSize();
-  _State = State::DownloadConfirm;
+  ChangeState(State::DownloadConfirm);
   OpenConfirmation();
 }
 
@@ -168,8 +142,8 @@ void Scene_TutorialTalk::OpenConfirmation() {
 }
 
 void Scene_TutorialTalk::ConfirmOK() {
-  if (_State != State::DownloadConfirm) return;
-  _State = State::AssetBundleDL;
+  if (state_ != State::DownloadConfirm) return;
+  ChangeState(State::AssetBundleDL);
   if (engine::SceneObject* v = _AssetBundleDLView.Get()) v->SetActive(true);
   SetProgress(0, _TotalSize);
   StartRoutine(DownloadAssetBundle());
@@ -186,7 +160,7 @@ engine::Routine Scene_TutorialTalk::DownloadAssetBundle() {
         "downloads again");
   co_await engine::Seconds(kAfterDownloadSeconds);
   if (engine::SceneObject* v = _AssetBundleDLView.Get()) v->SetActive(false);
-  _State = State::DownloadFinish;
+  ChangeState(State::DownloadFinish);
 }
 
 void Scene_TutorialTalk::Describe(engine::TypeBuilder<Scene_TutorialTalk>& t) {

@@ -2,12 +2,22 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeFwd.h"
 #include "engine/routine/Routine.h"
+#include "game/frame/SceneController.h"
 
 namespace game {
+
+enum class TutorialTalkState : int {
+  None = 0,
+  Talk = 1,
+  MasterDL = 2,
+  AssetBundleList = 3,
+  DownloadConfirm = 4,
+  AssetBundleDL = 5,
+  DownloadFinish = 6,
+};
 
 class AssetBundleDownloadView;
 class AssetBundleDownloader;
@@ -20,18 +30,10 @@ class MasterDownloader;
 // and the bundles up to date (the bundles after a size confirmation) and
 // closes the shutter into the home menu. Callbacks handed to dialogs hold
 // weak handles to the controller.
-class Scene_TutorialTalk : public engine::Component {
+class Scene_TutorialTalk : public SceneController<TutorialTalkState> {
  public:
   static void Describe(engine::TypeBuilder<Scene_TutorialTalk>& t);
-  enum class State : int {
-    None = 0,
-    Talk = 1,
-    MasterDL = 2,
-    AssetBundleList = 3,
-    DownloadConfirm = 4,
-    AssetBundleDL = 5,
-    DownloadFinish = 6,
-  };
+  using State = TutorialTalkState;
   static constexpr const char* kTalkLayer = "TalkLayer";
 
   engine::Ref<MasterDownloader> _MasterDownloader;
@@ -45,7 +47,7 @@ class Scene_TutorialTalk : public engine::Component {
   // Bound to the confirmation's OK; acts only in DownloadConfirm.
   void ConfirmOK();
 
-  State CurrentState() const { return _State; }
+  State CurrentState() const { return state_; }
   std::int64_t TotalSize() const { return _TotalSize; }
 
  private:
@@ -55,10 +57,8 @@ class Scene_TutorialTalk : public engine::Component {
   engine::Routine DownloadAssetBundleList();
   engine::Routine DownloadAssetBundle();
   void SetProgress(std::int64_t done, std::int64_t total);
-  void OpenOk(int title, int body, int button, std::function<void()> on_close);
   void OpenConfirmation();
 
-  State _State = State::None;
   std::int64_t _TotalSize = 0;
   bool talk_done_ = false;
   bool is_master_dl_error_ = false;

@@ -12,7 +12,7 @@
 namespace game {
 
 void Scene_TutorialTop::Awake() {
-  AppScene::Awake();
+  SceneControllerBase::Awake();
   Dispatch(world());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/reflect/TypeFwd.h"
-#include "game/frame/AppScene.h"
+#include "game/frame/SceneController.h"
 
 namespace engine {
 class World;
@@ -11,7 +11,7 @@ namespace game {
 // The tutorial chain's dispatcher: when it wakes it sends the player to the
 // scene of the saved tutorial step. It has no controls and never touches
 // the shutter (the scene before it closed it).
-class Scene_TutorialTop : public AppScene {
+class Scene_TutorialTop : public SceneControllerBase {
  public:
   static void Describe(engine::TypeBuilder<Scene_TutorialTop>& t);
   static constexpr int kTutorialQuest = 1000;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 #include <string>
 
 #include "engine/core/World.h"
@@ -46,8 +45,6 @@ TEST(TsukaimaBattleTalk, TheBattleStartShowsTheAreaLineOverTheFamiliar) {
   BattleRig rig(1001);
   ASSERT_NE(rig.scene, nullptr);
   TsukaimaBattleTalk* balloon = rig.Shown();
-  if (balloon == nullptr)
-    for (const auto& e : rig.world.log.Entries()) std::cerr << e.line << "\n";
   ASSERT_NE(balloon, nullptr);
   game::BattleTsukaimaObject* familiar = rig.familiar();
   ASSERT_NE(familiar, nullptr);
