@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
@@ -207,9 +208,13 @@ TEST_F(WorldTest, SceneFileWithWrongTypedKeysLoadsWhatIsGood) {
     world->LoadSceneAsync("Odd", [&](bool ok) { done = ok; });
     EXPECT_NO_THROW(world->RunFrames(1)) << c.object;
     EXPECT_EQ(done, true) << c.object;
-    ASSERT_EQ(world.log.Entries().size(), 1u) << c.object;
-    EXPECT_EQ(world.log.Entries()[0].level, engine::LogLevel::Error);
-    EXPECT_EQ(world.log.Entries()[0].line, c.line);
+    // The load's own info line aside, one error names the fault.
+    std::vector<engine::MemoryLogSink::Entry> faults;
+    for (const auto& e : world.log.Entries())
+      if (e.level != engine::LogLevel::Info) faults.push_back(e);
+    ASSERT_EQ(faults.size(), 1u) << c.object;
+    EXPECT_EQ(faults[0].level, engine::LogLevel::Error);
+    EXPECT_EQ(faults[0].line, c.line);
     if (c.built) {
       EXPECT_NE(world->Find(c.built), nullptr) << c.object;
       EXPECT_NE(world->Find("Good"), nullptr) << c.object;
