@@ -25,8 +25,9 @@ struct BattleRig {
   explicit BattleRig(int area) : bundles(*world) { scene = bundles.StartAreaBattle(area); }
   TsukaimaBattleTalkFactory* factory() { return TsukaimaBattleTalkFactory::Instance(*world); }
   game::BattleTsukaimaObject* familiar() {
-    return scene != nullptr && !scene->players.empty() && scene->players[0] ? scene->players[0]->TsukaimaObject()
-                                                                           : nullptr;
+    return scene != nullptr && !scene->players.empty() && scene->players[0]
+               ? scene->players[0]->TsukaimaObject()
+               : nullptr;
   }
   TsukaimaBattleTalk* Shown() {
     auto* f = factory();
@@ -85,7 +86,8 @@ TEST(TsukaimaBattleTalk, TheBattleStartShowsTheAreaLineOverTheFamiliar) {
   }
   familiar->tileX = kept;
   int warned = 0;
-  for (const auto& e : rig.world.log.Entries()) warned += e.line.find("has no needle picture") != std::string::npos;
+  for (const auto& e : rig.world.log.Entries())
+    warned += e.line.find("has no needle picture") != std::string::npos;
   EXPECT_EQ(warned, 1);
   for (const auto& e : rig.world.log.Entries())
     if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.line;
@@ -109,8 +111,19 @@ TEST(TsukaimaBattleTalk, GeneralLinesElsewhereAndNothingWithoutRows) {
   EXPECT_EQ(rig.factory()->Create(nullptr, 10101), nullptr);
   EXPECT_EQ(rig.factory()->Create(nullptr, 10101), nullptr);
   int logged = 0;
-  for (const auto& e : rig.world.log.Entries()) logged += e.line.find("not on the field") != std::string::npos;
+  for (const auto& e : rig.world.log.Entries())
+    logged += e.line.find("not on the field") != std::string::npos;
   EXPECT_EQ(logged, 1);
+  // A source without the balloon's component (no ended balloon to reuse):
+  // nothing shows, logged once.
+  ASSERT_TRUE(rig.factory()->RecycleObjects().empty());
+  rig.factory()->_Source.Reset(rig.world->CreateObject("PlainSource"));
+  EXPECT_EQ(rig.factory()->Create(rig.familiar(), 10101), nullptr);
+  EXPECT_EQ(rig.factory()->Create(rig.familiar(), 10101), nullptr);
+  int no_balloon = 0;
+  for (const auto& e : rig.world.log.Entries())
+    no_balloon += e.line.find("has no TsukaimaBattleTalk") != std::string::npos;
+  EXPECT_EQ(no_balloon, 1);
   // The familiar on the field, with its rows gone.
   ASSERT_TRUE(game::MasterAccess(*rig.world).SetMaster("MstBattleTsukaimaTalk", "[]"));
   EXPECT_EQ(rig.factory()->Create(rig.familiar(), 10101), nullptr);
