@@ -41,6 +41,10 @@ struct Walk {
     server = std::make_unique<tools::GameServer>(config);
     EXPECT_TRUE(server->Start(0));
     net_test::UseServer(*world, *server);
+    // A walk's answers come from a loaded machine too: time-outs of a real run.
+    world->settings().Set("net.api_timeout", 5.0);
+    world->settings().Set("net.download_connect_timeout", 5.0);
+    world->settings().Set("net.download_timeout", 10.0);
   }
 
   bool Load(const std::filesystem::path& file) {

@@ -126,6 +126,9 @@ TEST(SceneTutorialTalk, OnlineItDownloadsTheTablesAndTheConfirmedBundles) {
   tools::GameServer server(config);
   ASSERT_TRUE(server.Start(0));
   net_test::UseServer(*w, server);
+  w->settings().Set("net.api_timeout", 5.0);
+  w->settings().Set("net.download_connect_timeout", 5.0);
+  w->settings().Set("net.download_timeout", 10.0);
   ASSERT_TRUE(testing_support::SignUpOnServer(*w));
   w.save().userData.tutorialState = game::TutorialState::TalkTowerAndZazir;
   ASSERT_TRUE(w.Enter(Scene::TUTORIAL_TALK));
