@@ -31,7 +31,8 @@ void IconBase::ReleaseIcon() {
   loaded_obj_.Reset();
 }
 
-void IconBase::LoadIcon(const std::string& path, PrefabFactory::PrefabType type, OnLoadIconFinish on_finish) {
+void IconBase::LoadIcon(const std::string& path, PrefabFactory::PrefabType type, OnLoadIconFinish on_finish,
+                        OnLoadIconFailed on_failed) {
   engine::Log& log = world().log();
   log.Info("<color=red>LoadIcon Called : " + LogTail(path));
   if (engine::SceneObject* shown = loaded_obj_.Get()) {
@@ -46,14 +47,20 @@ void IconBase::LoadIcon(const std::string& path, PrefabFactory::PrefabType type,
   }
   engine::Ref<IconBase> self(this);
   load_coroutine_ = PrefabFactory::CreateFromAssetBundle(
-      world(), path, type, [self, path, on_finish = std::move(on_finish)](engine::SceneObject* obj) {
+      world(), path, type,
+      [self, path, on_finish = std::move(on_finish),
+       on_failed = std::move(on_failed)](engine::SceneObject* obj) {
         IconBase* icon = self.Get();
         if (icon == nullptr || icon->is_destroyed_) {
           if (obj) obj->world().Destroy(obj);
           return;
         }
         icon->load_coroutine_ = 0;
-        if (obj == nullptr) return;  // found nowhere: the icon stays empty
+        if (obj == nullptr) {  // found nowhere: the icon stays empty
+          icon->world().log().Warning("<color=red>Load Failed : " + icon->LogTail(path));
+          if (on_failed) on_failed();
+          return;
+        }
         icon->world().log().Info("<color=red>Load Complete : " + icon->LogTail(path));
         icon->Arrive(obj, on_finish, false);
       });
