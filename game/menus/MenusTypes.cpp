@@ -3,12 +3,22 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/menus/Scene_ToEnding.h"
 #include "game/menus/Scene_ToSpEnemy.h"
+#include "game/menus/panels/BasicMagicParamView.h"
+#include "game/menus/panels/BattleItemParamView.h"
+#include "game/menus/panels/ItemParamView.h"
+#include "game/menus/panels/TsukaimaMagicParamView.h"
+#include "game/menus/panels/TsukaimaParamView.h"
 
 namespace game {
 
 void RegisterMenusTypes(engine::TypeRegistry& types) {
   types.Register<Scene_ToEnding>("Scene_ToEnding");
   types.Register<Scene_ToSpEnemy>("Scene_ToSpEnemy");
+  types.Add<TsukaimaParamView>("TsukaimaParamView");
+  types.Add<TsukaimaMagicParamView>("TsukaimaMagicParamView");
+  types.Add<BasicMagicParamView>("BasicMagicParamView");
+  types.Add<BattleItemParamView>("BattleItemParamView");
+  types.Add<ItemParamView>("ItemParamView");
 }
 
 }  // namespace game
