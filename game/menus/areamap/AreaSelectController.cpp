@@ -198,20 +198,16 @@ void AreaSelectController::OnClickTsukaima() {
 }
 
 void AreaSelectController::LoadEquipment() {
-  engine::World* w = &world();
-  engine::Ref<AreaSelectController> self(this);
-  PrefabFactory::CreateFromResource(*w, "Equipment", PrefabFactory::PrefabType::Equipment,
-                                    [w, self](engine::SceneObject* obj) {
-                                      AreaSelectController* map = self.Get();
-                                      if (obj != nullptr) w->Destroy(obj);
-                                      if (map == nullptr) return;
-                                      // No equipment dialog component exists to take the callback:
-                                      // the window is dropped and the map takes input again.
-                                      w->log().Warning(
-                                          "area map: 'Equipment' arrived without an EquipmentDialog; "
-                                          "the map is controllable again");
-                                      map->state_ = STATE::CONTROLABLE;
-                                    });
+  PrefabFactory::CreateFor(*this, "Equipment", PrefabFactory::PrefabType::Equipment,
+                           [](AreaSelectController& map, engine::SceneObject* obj) {
+                             // No equipment dialog takes the formation callback in this build: what
+                             // arrives is dropped and the map takes input again.
+                             if (obj != nullptr) map.world().Destroy(obj);
+                             map.world().log().Warning(
+                                 "area map: 'Equipment' arrived without an EquipmentDialog; the map is "
+                                 "controllable again");
+                             map.state_ = STATE::CONTROLABLE;
+                           });
 }
 
 void AreaSelectController::OnFinishTsukaimaFormation() {

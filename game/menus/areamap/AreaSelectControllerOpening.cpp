@@ -118,8 +118,8 @@ engine::Routine AreaSelectController::InitializeAreaSelect() {
 
 engine::Routine AreaSelectController::CreateEffect(const char* name) {
   auto arrived = std::make_shared<bool>(false);
-  PrefabFactory::CreateFromResource(world(), name, PrefabFactory::PrefabType::QuestSelect,
-                                    [arrived](engine::SceneObject*) { *arrived = true; });
+  PrefabFactory::CreateFor(*this, name, PrefabFactory::PrefabType::QuestSelect,
+                           [arrived](AreaSelectController&, engine::SceneObject*) { *arrived = true; });
   auto came = [arrived] { return *arrived; };
   co_await engine::Until(came);
 }
