@@ -113,6 +113,7 @@ AreaSelectRoad* AreaSelectController::CreateRoad(AreaSelectIcon& from, AreaSelec
   const float dy = b.y - a.y;
   copy->SetLocalPosition(a);
   size->SetSize({std::sqrt(dx * dx + dy * dy), size->Size().y});
+  size->Relayout();  // the road's picture stretches along
   copy->SetLocalRotation(std::atan2(dy, dx) * kRadToDeg);
   return road;
 }

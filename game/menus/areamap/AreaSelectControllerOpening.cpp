@@ -34,8 +34,10 @@ engine::Routine AreaSelectController::InitializeAreaSelect() {
   if (count == 0)
     w.log().Error("area map: world " + std::to_string(menu.SelectedWorldID) +
                   " has no areas; nothing is selected and only Back is taken");
-  if (engine::RectTransform* content = scroll_content.Get())
+  if (engine::RectTransform* content = scroll_content.Get()) {
     content->SetSize({content->Size().x, static_cast<float>(count) * icon_y});
+    content->Relayout();  // what is anchored in the content follows its new height
+  }
   icon_list_.clear();
   road_list_.clear();
 
