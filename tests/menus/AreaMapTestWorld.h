@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/core/World.h"
@@ -113,6 +114,19 @@ class AreaMapTest : public ::testing::Test {
     ASSERT_NE(icon, nullptr) << "area " << index;
     ASSERT_NE(icon->button.Get(), nullptr);
     Tap(icon->button.Get()->object());
+  }
+
+  // The first live object of that name anywhere in the tree, or null.
+  engine::SceneObject* FindNamed(const std::string& name) {
+    std::function<engine::SceneObject*(engine::SceneObject*)> walk = [&](engine::SceneObject* o) {
+      if (o->name() == name && !o->IsBeingDestroyed()) return o;
+      for (engine::SceneObject* c : o->children())
+        if (engine::SceneObject* hit = walk(c)) return hit;
+      return static_cast<engine::SceneObject*>(nullptr);
+    };
+    for (engine::SceneObject* r : world->roots())
+      if (engine::SceneObject* hit = walk(r)) return hit;
+    return nullptr;
   }
 
   testing_support::GameWorld world;
