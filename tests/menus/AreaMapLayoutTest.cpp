@@ -162,8 +162,9 @@ TEST_P(AreaMapStartTest, OpensOnTheRightArea) {
       << c.what;
   EXPECT_TRUE(Icon(c.index)->selected.Get()->activeSelf()) << c.what;
   // A content that fits the view has no scroll position to read.
-  if (c.scroll >= 0)
+  if (c.scroll >= 0) {
     EXPECT_NEAR(map->scroll_rect.Get()->VerticalNormalizedPosition(), c.scroll, 1e-4f) << c.what;
+  }
   EXPECT_EQ(world.log.Errors(), 0) << c.what;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "game/frame/PrefabFactory.h"
 #include "game/frame/dialogs/WantedDialog.h"
 #include "game/frame/icons/AreaIcon.h"
 #include "game/frame/icons/MonsterIcon.h"
@@ -257,12 +258,44 @@ TEST_F(AreaMapSequenceTest, WorldWithoutAreasTakesOnlyBack) {
   CameFrom(99999, 10000, 0, 0);
   OpenMapAndSettle();
   EXPECT_TRUE(Map()->IconList().empty());
-  EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error, "world 99999 has no areas"));
+  EXPECT_TRUE(world.log.Contains(engine::LogLevel::Warning, "world 99999 has no areas"));
+  EXPECT_EQ(world.log.Errors(), 0);
   TapButton("BattleStartButton");
   TapButton("TsukaimaButton");
   EXPECT_EQ(Map()->State(), MapState::CONTROLABLE);
   TapButton("BackButton");
   ASSERT_TRUE(world->RunUntil([&] { return Requested() == SceneId::HOMEMENU; }, 30));
+}
+
+TEST_F(AreaMapSequenceTest, AreaPictureFoundNowhereLeavesItsButtonEmptyAndTheMapOpens) {
+  PatchRow("MstArea", 10102, {{"areaIcon", 999}});
+  Result(10101, 2);
+  CameFrom(10100, 10000, 10101, 2);
+  OpenMapAndSettle();
+  EXPECT_FALSE(Icon(1)->IsOK());
+  EXPECT_TRUE(Icon(1)->IsLoadDone());
+  EXPECT_TRUE(Icon(2)->IsOK());
+  EXPECT_TRUE(world.log.Contains(engine::LogLevel::Warning, "AreaIcon000999"));
+  TapArea(1);
+  EXPECT_EQ(menu().SelectedAreaID, 10102) << "unlocked, it still takes taps";
+}
+
+TEST_F(AreaMapSequenceTest, BannersWithoutTheirRowsKeepTheirTexts) {
+  menu().SelectedWorldID = 99999;
+  global().ClearSpEnemyData = game::SpEnemyLotData{true, 999999, 10101, 0};
+  engine::SceneObject* world_banner = nullptr;
+  engine::SceneObject* mission_banner = nullptr;
+  game::PrefabFactory::CreateFromResource(*world, "WorldClearEffect",
+                                          game::PrefabFactory::PrefabType::QuestSelect,
+                                          [&](engine::SceneObject* o) { world_banner = o; });
+  game::PrefabFactory::CreateFromResource(*world, "MissionClearEffect",
+                                          game::PrefabFactory::PrefabType::QuestSelect,
+                                          [&](engine::SceneObject* o) { mission_banner = o; });
+  ASSERT_TRUE(world->RunUntil([&] { return world_banner && mission_banner; }, 30));
+  world->RunFrames(2);
+  EXPECT_EQ(world_banner->GetComponent<game::WorldClearEffect>()->world_name.Get()->text, "");
+  EXPECT_EQ(mission_banner->GetComponent<game::MissionClearEffect>()->message.Get()->text, "");
+  EXPECT_EQ(world.log.Errors(), 0);
 }
 
 }  // namespace

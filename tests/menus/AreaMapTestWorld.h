@@ -1,15 +1,18 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/battle/scene/Scene_BattleDirectStart.h"
 #include "game/data/GlobalData.h"
+#include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
 #include "game/data/PlayerQuestManager.h"
 #include "game/data/SaveRecords.h"
@@ -114,6 +117,15 @@ class AreaMapTest : public ::testing::Test {
     ASSERT_NE(icon, nullptr) << "area " << index;
     ASSERT_NE(icon->button.Get(), nullptr);
     Tap(icon->button.Get()->object());
+  }
+
+  // Replaces the shipped rows of a master table, one row's fields changed.
+  void PatchRow(const std::string& table, int mst_id, const nlohmann::json& patch) {
+    std::ifstream in(std::string(TEST_CONTENT_DIR) + "/master/" + table + ".json");
+    nlohmann::json rows = nlohmann::json::parse(in);
+    for (auto& r : rows)
+      if (r["mst_id"] == mst_id) r.update(patch);
+    ASSERT_TRUE(world->State<game::MasterTables>().SetMaster(table, rows.dump())) << table;
   }
 
   // The first live object of that name anywhere in the tree, or null.

@@ -32,8 +32,8 @@ engine::Routine AreaSelectController::InitializeAreaSelect() {
     if (area.worldId == menu.SelectedWorldID) areas.push_back(&area);
   const int count = static_cast<int>(areas.size());
   if (count == 0)
-    w.log().Error("area map: world " + std::to_string(menu.SelectedWorldID) +
-                  " has no areas; nothing is selected and only Back is taken");
+    w.log().Warning("area map: world " + std::to_string(menu.SelectedWorldID) +
+                    " has no areas; nothing is selected and only Back is taken");
   if (engine::RectTransform* content = scroll_content.Get()) {
     content->SetSize({content->Size().x, static_cast<float>(count) * icon_y});
     content->Relayout();  // what is anchored in the content follows its new height
