@@ -50,6 +50,8 @@ class AreaMapSequenceTest : public AreaMapTest {
     return world->RunUntil([&] { return world->Find(name) != nullptr; }, max_frames);
   }
   SceneId Requested() { return game::SceneControl::nowScene(*world); }
+  // The step of the music channel's running or last fade, a frame.
+  float MusicFadeStep() { return game::Snd::Instance(*world)->Player(game::Snd::CH::BGM).fade_add(); }
 };
 
 TEST_F(AreaMapSequenceTest, FirstWinUnlocksTheNextAreaAfterTheClearBanner) {
@@ -141,6 +143,7 @@ TEST_P(AreaMapWorldClearTest, LastAreaPlaysBothBannersAndGoesHome) {
   world->RunFrames(5 * kSecond + 2);
   EXPECT_EQ(Map()->State(), MapState::END);
   EXPECT_EQ(game::Fader::Mode(*world), game::Fader::MODE::FADEOUT);
+  EXPECT_FLOAT_EQ(MusicFadeStep(), -0.05f);
   EXPECT_EQ(menu().IsPlayQuestClear, GetParam().quest_clear);
   EXPECT_EQ(Requested(), SceneId::SELECTAREA) << "home only once the shutter has closed";
   ASSERT_TRUE(world->RunUntil([&] { return Requested() == SceneId::HOMEMENU; }, 30));
@@ -189,6 +192,7 @@ TEST_F(AreaMapSequenceTest, SpecialEnemyBannerThenTheWantedOfferGoesToItsWorld) 
   EXPECT_EQ(menu().SelectedQuestID, 20000);
   EXPECT_EQ(menu().SelectedAreaClearState, 4);
   EXPECT_TRUE(Blocked()) << "input stays blocked until the scene is left";
+  EXPECT_FLOAT_EQ(MusicFadeStep(), -0.1f);
   EXPECT_TRUE(global().IsInfoSpEnemy);
 
   // The relay brings the map of that world back, with the offer not shown again.
@@ -211,6 +215,7 @@ TEST_F(AreaMapSequenceTest, BattleStartTakesTheSavedSummonerToTheBattle) {
   OpenMapAndSettle();
   TapButton("BattleStartButton");
   EXPECT_EQ(Map()->State(), MapState::END);
+  EXPECT_FLOAT_EQ(MusicFadeStep(), -0.05f);
   ASSERT_TRUE(menu().summonerDatas.has_value());
   ASSERT_EQ(menu().summonerDatas->size(), 1u);
   EXPECT_EQ((*menu().summonerDatas)[0].levelTsukaimaLvCap, 3);
