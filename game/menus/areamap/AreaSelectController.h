@@ -34,7 +34,6 @@ class AreaSelectController : public engine::Component {
   enum class STATE : int { INIT = 0, CONTROLABLE = 1, OTHERMENU = 2, END = 3 };
   static constexpr int kBgm = 8;
   static constexpr int kUnlockSound = 1110;
-  static constexpr int kMissionClearMessage = 110;
   static constexpr float kLeaveFade = -0.05f;   // BGM volume a frame leaving for a battle or home
   static constexpr float kSpEnemyFade = -0.1f;  // BGM volume a frame leaving for the special enemy
   static constexpr double kBannerSeconds = 5;
