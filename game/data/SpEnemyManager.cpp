@@ -16,7 +16,6 @@
 #include "game/data/TsukaimaManager.h"
 #include "game/frame/ParamCurve.h"
 #include "game/frame/PrefabFactory.h"
-#include "game/frame/dialogs/DialogRoot.h"
 #include "game/frame/dialogs/WantedDialog.h"
 
 namespace game {
@@ -113,9 +112,6 @@ engine::RoutineId SpEnemyManager::CreateSpEnemyInfo(engine::World& world,
                                                if (close) close();
                                                return;
                                              }
-                                             // On the dialog host's canvas, where it takes touches.
-                                             if (DialogRoot* host = DialogRoot::Instance(*w))
-                                               host->AddDialog(obj);
                                              // The record as it is when the notice arrives.
                                              const SpEnemyLotData& record = RecordOf(*w);
                                              dialog->SetCallback(std::move(close), std::move(go));

@@ -47,8 +47,8 @@ class SpEnemyManager {
   // The special enemy is open and its notice was not closed in this run.
   static bool GetInfoSpEnemyAppear(engine::World& world);
   // Opens the special-enemy notice ("WantedDialog" of the Dialog kind). Once
-  // it has arrived and carries a WantedDialog, it moves under the dialog
-  // host and gets the two callbacks and the record's area and enemy. A notice that arrives null or
+  // it has arrived and carries a WantedDialog, the dialog gets the two
+  // callbacks and the record's area and enemy. A notice that arrives null or
   // without its WantedDialog is logged (the object destroyed) and counts as
   // closed: on_finish_close runs, so a caller waiting for the notice goes on.
   // Returns the load's handle.

@@ -205,6 +205,18 @@ TEST_F(AreaMapSequenceTest, SpecialEnemyBannerThenTheWantedOfferGoesToItsWorld) 
   EXPECT_EQ(world.log.Errors(), 0);
 }
 
+// The world's last area won while the offer is due: the opening goes on
+// while the shutter closes, and the offer it opens does not outlive the map.
+TEST_F(AreaMapSequenceTest, OfferOpenedWhileLeavingForHomeGoesWithTheMap) {
+  for (int i = 0; i < 5; ++i) Result(10101 + i, 2);
+  save().spEnemyLotData = game::SpEnemyLotData{true, 1120, 10101, 0};
+  CameFrom(10100, 10000, 10105, 0);
+  OpenMap();
+  ASSERT_TRUE(world->RunUntil([&] { return world->CurrentSceneName() == "Scene_HomeMenu"; }, 20 * kSecond));
+  world->RunFrames(2);
+  EXPECT_EQ(FindNamed("WantedDialog"), nullptr);
+}
+
 TEST_F(AreaMapSequenceTest, BattleStartTakesTheSavedSummonerToTheBattle) {
   testing_support::AnalyticsEvents events;
   engine::Analytics::Replace(*world, std::make_unique<testing_support::RecordingAnalytics>(events));

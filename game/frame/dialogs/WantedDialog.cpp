@@ -7,7 +7,6 @@
 #include "game/data/MasterTables.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/data/MstQuestRecords.h"
-#include "game/frame/dialogs/DialogRoot.h"
 #include "game/frame/icons/MonsterIcon.h"
 
 namespace game {
@@ -47,7 +46,6 @@ engine::Routine WantedDialog::Closing() {
   world().State<GlobalData>().IsInfoSpEnemy = true;
   if (engine::TweenAnimation* t = tween.Get()) t->PlayBackwards();
   co_await engine::Seconds(0.5);
-  DialogRoot::OnDialogEnd(world(), &object());
   const OnFinish finish = close_mode_ == CloseMode::Go ? on_finish_go_ : on_finish_close_;
   if (finish) finish();
   world().Destroy(&object());
