@@ -133,6 +133,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
       .Field("max_particles", &ParticleSystem::max_particles)
       .Field("play_on_awake", &ParticleSystem::play_on_awake)
       .Field("unscaled_time", &ParticleSystem::unscaled_time)
+      .Field("over_canvases", &ParticleSystem::over_canvases)
       .Action("Play", &ParticleSystem::Play)
       .Action("Stop", [](ParticleSystem& p) { p.Stop(); })
       .Action("Emit", [](ParticleSystem& p, int count) { p.Emit(count); });

@@ -35,6 +35,7 @@ class ParticleSystem : public Component {
   int max_particles = 1000;  // live particles at most, 0..kMaxParticlesLimit; read when the system wakes
   bool play_on_awake = true;
   bool unscaled_time = false;  // steps by the frame's real time, so it runs while the game is paused
+  bool over_canvases = false;  // drawn over the screen's canvases (a touch effect), not under them
 
   void Awake() override;
   void OnEnable() override;

@@ -170,10 +170,11 @@ void FramePainter::PaintSprite(const DrawItem& item) {
   Geometry(look.texture, v, 4, kQuad, 6);
 }
 
-void FramePainter::PaintParticles() {
+void FramePainter::PaintParticles(bool over_canvases) {
   if (!world_.HasState<ParticleSystems>()) return;
   SDL_SetRenderDrawColor(renderer_, 255, 250, 220, 210);
   for (const ParticleSystem* p : world_.State<ParticleSystems>().Shown()) {
+    if (p->over_canvases != over_canvases) continue;
     const int n = std::min(p->ParticleCount(), kMaxParticleDots);
     if (n <= 0) continue;
     const Vec2 centre = WorldToPixel(p->Position());
@@ -357,13 +358,14 @@ void FramePainter::Paint() {
   PaintTileMaps();
   if (world_.HasState<Drawing>())
     for (const DrawItem& item : world_.State<Drawing>().DrawList()) PaintSprite(item);
-  PaintParticles();
+  PaintParticles(false);
   PaintEffects();
   if (world_.HasState<UiSystem>()) {
     canvases_.clear();
     UiSystem::Of(world_).ForEachCanvas([this](Canvas* c) { canvases_.push_back(c); });
     for (Canvas* c : canvases_) PaintCanvas(*c);
   }
+  PaintParticles(true);
   if (world_.time().frame_count % kTextKeepFrames == 0) DropUnusedTexts();
 }
 

@@ -105,7 +105,9 @@ TEST_F(SceneControlTest, ServicesOfTheInitialSceneStayTheSameOnesAcrossSwitches)
   for (const Service& s : services) {
     const auto found = s.all();
     ASSERT_EQ(found.size(), 1u) << s.name << " lives once";
-    if (s.instance) EXPECT_EQ(s.instance(), found[0]) << s.name << " is the service";
+    if (s.instance) {
+      EXPECT_EQ(s.instance(), found[0]) << s.name << " is the service";
+    }
     woken.emplace_back(found[0]);
   }
   world->RunFrames(2);
@@ -119,7 +121,9 @@ TEST_F(SceneControlTest, ServicesOfTheInitialSceneStayTheSameOnesAcrossSwitches)
     const auto found = s.all();
     ASSERT_EQ(found.size(), 1u) << s.name << " still lives once";
     EXPECT_EQ(found[0], woken[i].Get()) << s.name << " is still the same one";
-    if (s.instance) EXPECT_EQ(s.instance(), woken[i].Get()) << s.name << " is still the service";
+    if (s.instance) {
+      EXPECT_EQ(s.instance(), woken[i].Get()) << s.name << " is still the service";
+    }
   }
 }
 
