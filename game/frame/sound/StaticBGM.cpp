@@ -26,6 +26,7 @@ float StaticBGM::SavedMusicVolume(engine::World& world) {
 }
 
 float StaticBGM::StartLevel() {
+  if (start_level_) return *start_level_;
   const float setting = SavedMusicVolume(world());
   ParamCurve* curves = ParamCurve::Instance(world());
   return curves ? curves->curve_sound_volume.Evaluate(setting) : setting;
@@ -44,7 +45,8 @@ void StaticBGM::Start() {
   }
   auto* source = object().AddComponent<engine::AudioSource>();
   source->SetClip(std::move(clip));
-  source->SetVolume(StartLevel());
+  start_level_ = StartLevel();
+  source->SetVolume(*start_level_);
   source->loop = true;
   source_.Reset(source);
   source->Play();

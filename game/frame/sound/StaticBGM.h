@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -24,7 +25,8 @@ class StaticBGM : public engine::Component {
   static float SavedMusicVolume(engine::World& world);
 
   // The level the music starts at: the sound-volume curve at the saved
-  // music setting.
+  // music setting, fixed when it starts (a later change of the setting
+  // applies from the next scene's music).
   float StartLevel();
 
   void Awake() override;
@@ -47,6 +49,7 @@ class StaticBGM : public engine::Component {
   engine::Routine FadeRoutine(float duration, float volume);
 
   engine::Ref<engine::AudioSource> source_;
+  std::optional<float> start_level_;
   double started_at_ = 0;  // real seconds of the World when it began to play
 };
 

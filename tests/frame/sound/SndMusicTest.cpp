@@ -105,6 +105,8 @@ TEST_F(SndTest, BGMFaderOnStaticMusicKeepsTheSavedMusicSetting) {
   EXPECT_FLOAT_EQ(music->StartLevel(), snd_test::kCurvedHalf);
   world->RunFrames(59);
   EXPECT_NEAR(music->Source()->Volume(), 0.5f * snd_test::kCurvedHalf, 0.005) << "half way";
+  // A setting changed while the music plays applies from the next scene's music.
+  world->State<game::GlobalData>().SaveData.configData.volumeBGM = 1.0f;
   world->RunFrames(61);
   EXPECT_FLOAT_EQ(music->Source()->Volume(), snd_test::kCurvedHalf) << "the fade ends at the setting's level";
 }
