@@ -2,8 +2,6 @@
 
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/frame/AppScene.h"
-#include "game/frame/Fader.h"
 #include "game/frame/ads/VYRAds.h"
 
 namespace game {
@@ -21,17 +19,6 @@ void SceneControl::SetNowScene(engine::World& world, SCENE scene) {
   world.State<State>().nowScene = scene;
 }
 
-// A scene opens the shutter itself once it is ready; one that has no scene
-// controller (yet) would stay behind a closed shutter, so it is opened here.
-void SceneControl::OpenShutterWithoutController(engine::World& world) {
-  if (Fader::Mode(world) != Fader::MODE::FADEOUT_COMPLETE) return;
-  for (engine::SceneObject* root : world.roots())
-    if (root->GetComponentInChildren<AppScene>(true) != nullptr) return;
-  world.log().Info("SceneControl: " + world.CurrentSceneName() +
-                   " has no scene controller; the shutter opens");
-  Fader::FadeIn(world);
-}
-
 void SceneControl::Describe(engine::TypeBuilder<SceneControl>& t) { t.Field("ads", &SceneControl::ads); }
 
 void SceneControl::Awake() {
@@ -43,10 +30,7 @@ void SceneControl::FixedUpdate() {
   State& s = world().State<State>();
   if (s.nowScene == s.oldScene) return;
   const std::string_view name = sceneName[static_cast<std::size_t>(s.nowScene)];
-  engine::World& w = world();
-  world().LoadSceneAsync(std::string(name), [&w](bool ok) {
-    if (ok) OpenShutterWithoutController(w);
-  });
+  world().LoadSceneAsync(std::string(name));
   s.oldScene = s.nowScene;
   world().ReleaseUnusedAssets();
 }

@@ -54,10 +54,6 @@ class SceneControl : public engine::Component {
   void Awake() override;
   void FixedUpdate() override;
 
-  // Opens a closed shutter over a loaded scene that has no scene controller
-  // (AppScene) to open it.
-  static void OpenShutterWithoutController(engine::World& world);
-
   // The rewarded-advert component (bound in the initial scene; empty is a
   // valid state: a game without adverts).
   engine::Ref<VYRAds> ads;

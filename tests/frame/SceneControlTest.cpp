@@ -187,40 +187,6 @@ TEST_F(SceneControlTest, FadeOutEndsOnTheSixteenthStepAndIgnoresFadeIn) {
   EXPECT_EQ(band->LocalScale(), (engine::Vec3{0, 0, 0}));
 }
 
-// A scene reached behind the closed shutter opens it once it is ready: a
-// controller does it itself (the title, the battle); one without a controller
-// is opened by the switch, so no screen stays hidden.
-TEST_F(SceneControlTest, SceneWithoutAControllerIsOpenedAfterTheSwitch) {
-  world->RunFrames(2);
-  ASSERT_EQ(world->CurrentSceneName(), "Scene_Title");
-  ASSERT_TRUE(world->RunUntil([&] { return Fader::Mode(*world) == Fader::MODE::FADEIN_COMPLETE; }, 60));
-  struct Case {
-    Scene scene;
-    const char* name;
-    Fader::MODE after_load;  // the shutter on the frame the scene completes
-  };
-  const Case cases[] = {
-      {Scene::HOMEMENU, "Scene_HomeMenu", Fader::MODE::FADEIN},
-      {Scene::TUTORIAL_TOP, "Scene_TutorialTop", Fader::MODE::FADEIN},
-      {Scene::TITLE, "Scene_Title", Fader::MODE::FADEIN},  // the title's own fade-in
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Fader::FadeOut(*world);
-    ASSERT_TRUE(world->RunUntil([&] { return Fader::isFadeOutEnd(*world); }, 30));
-    SceneControl::SetNowScene(*world, c.scene);
-    ASSERT_TRUE(world->RunUntil([&] { return world->CurrentSceneName() == c.name; }, 10));
-    EXPECT_EQ(Fader::Mode(*world), c.after_load);
-    EXPECT_TRUE(world->RunUntil([&] { return Fader::Mode(*world) == Fader::MODE::FADEIN_COMPLETE; }, 20));
-  }
-  // A relay scene has a controller: the shutter stays closed for the scene it relays to.
-  Fader::FadeOut(*world);
-  ASSERT_TRUE(world->RunUntil([&] { return Fader::isFadeOutEnd(*world); }, 30));
-  SceneControl::SetNowScene(*world, Scene::TOSPENEMY);
-  ASSERT_TRUE(world->RunUntil([&] { return world->CurrentSceneName() == "Scene_ToSpEnemy"; }, 10));
-  EXPECT_EQ(Fader::Mode(*world), Fader::MODE::FADEOUT_COMPLETE);
-}
-
 TEST(SceneNames, FourteenScenesInOrderEachWithAFile) {
   GameWorld world;
   EXPECT_EQ(SceneControl::sceneName[static_cast<int>(Scene::BATTLE)], "Scene_Battle");
