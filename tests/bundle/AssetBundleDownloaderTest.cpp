@@ -189,4 +189,28 @@ TEST(VYRAssetBundleManager, TakesTheManifestEntryOfThePlatformBundle) {
   EXPECT_EQ(*m->Manifest(), "{\"bundles\":[]}");
 }
 
+// The manager lives among the initial scene's services: it fetches the
+// manifest once as the game starts, and keeps it through the scene switches.
+TEST(VYRAssetBundleManager, InitialSceneFetchesTheManifestOnceForTheRun) {
+  testing_support::GameWorld w;
+  auto server = net_test::StartServer(*w);
+  ASSERT_NE(server, nullptr);
+  const std::string path = "AssetBundleResources/android/android";
+  server->PutFile(path, MakeZip({{"AssetBundleManifest", "{\"bundles\":[\"a\"]}"}}));
+  net_test::UseServer(*w, *server);
+  w->LoadSceneAsync("Scene_Initialize");
+  ASSERT_TRUE(net_test::RunUntilNet(*w, [&] {
+    const auto* m = game::VYRAssetBundleManager::Instance(*w);
+    return m != nullptr && !m->IsFetching();
+  }));
+  const auto* manager = game::VYRAssetBundleManager::Instance(*w);
+  ASSERT_TRUE(manager->Manifest());
+  EXPECT_EQ(*manager->Manifest(), "{\"bundles\":[\"a\"]}");
+  ASSERT_TRUE(net_test::RunUntilNet(*w, [&] { return w->CurrentSceneName() == "Scene_Title"; }));
+  EXPECT_EQ(game::VYRAssetBundleManager::Instance(*w), manager);
+  int fetches = 0;
+  for (const auto& r : server->Requests()) fetches += r.path == path ? 1 : 0;
+  EXPECT_EQ(fetches, 1);
+}
+
 }  // namespace

@@ -337,6 +337,70 @@ TEST_F(WorldTest, ComponentDestroyedTwiceAndWithItsObjectEndsOnce) {
   EXPECT_EQ(world->Find("Twice"), nullptr);
 }
 
+// On its end asks for the end of another object or component, as an owner
+// that takes its parts with it does.
+class ChainDestroyer : public Component {
+ public:
+  engine::Ref<SceneObject> next_object;
+  engine::Ref<Component> next_component;
+  void OnDestroy() override {
+    if (SceneObject* o = next_object.Get()) world().Destroy(o);
+    if (Component* c = next_component.Get()) world().Destroy(c);
+  }
+};
+
+TEST_F(WorldTest, DestroyAskedForDuringADestroyEndsAtTheSameEndOfFrame) {
+  struct Case {
+    const char* what;
+    bool first_whole_object;  // the first destroy takes its object, else the component alone
+    bool next_whole_object;   // its OnDestroy destroys an object, else a component alone
+    int links;                // how many more ends each end asks for
+  };
+  const Case cases[] = {
+      {"object ends an object", true, true, 1},     {"object ends a component", true, false, 1},
+      {"component ends an object", false, true, 1}, {"component ends a component", false, false, 1},
+      {"a chain of three objects", true, true, 3},  {"a chain of three components", false, false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A chain of holders: each one's end asks for the next one's.
+    std::vector<SceneObject*> objects;
+    std::vector<ChainDestroyer*> links;
+    for (int i = 0; i <= c.links; ++i) {
+      objects.push_back(world->CreateObject("Link" + std::to_string(i)));
+      links.push_back(objects.back()->AddComponent<ChainDestroyer>());
+      objects.back()->AddComponent<Recorder>();  // the object outlives a component-only end
+    }
+    for (int i = 0; i < c.links; ++i) {
+      if (c.next_whole_object)
+        links[i]->next_object.Reset(objects[i + 1]);
+      else
+        links[i]->next_component.Reset(links[i + 1]);
+    }
+    std::vector<engine::Ref<ChainDestroyer>> refs;
+    std::vector<engine::Ref<SceneObject>> object_refs;
+    for (int i = 0; i <= c.links; ++i) {
+      refs.emplace_back(links[i]);
+      object_refs.emplace_back(objects[i]);
+    }
+    world->RunFrames(1);
+    if (c.first_whole_object)
+      world->Destroy(objects.front());
+    else
+      world->Destroy(links.front());
+    world->RunFrames(1);
+    for (int i = 0; i <= c.links; ++i) {
+      EXPECT_FALSE(refs[i]) << "link " << i << " is gone at the end of the frame of the first";
+      const bool object_goes = i == 0 ? c.first_whole_object : c.next_whole_object;
+      EXPECT_EQ(static_cast<bool>(object_refs[i]), !object_goes) << "object of link " << i;
+    }
+    for (auto& o : object_refs)
+      if (SceneObject* live = o.Get()) world->Destroy(live);
+    world->RunFrames(1);
+  }
+  EXPECT_EQ(world.log.Errors(), 0);
+}
+
 TEST_F(WorldTest, LongFrameRunsAtMostTheCappedFixedStepsAndDropsTheRest) {
   world->time().max_fixed_steps_per_frame = 5;
   world->Frame(5.0);
