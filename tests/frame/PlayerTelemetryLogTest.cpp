@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Attribution.h"
@@ -27,14 +28,21 @@ TEST(PlayerTelemetryLog, AnEventIsOneInformationLineWithItsParameters) {
   const std::string name = "af_level_achieved_1001";
   EXPECT_EQ(Lines(w.log, engine::LogLevel::Info, name), 1);
   EXPECT_EQ(Lines(w.log, engine::LogLevel::Warning, name) + Lines(w.log, engine::LogLevel::Error, name), 0);
+  std::size_t params = 0;
   for (const auto& e : w.log.Entries()) {
     if (e.level != engine::LogLevel::Info || e.line.find(name) == std::string::npos) continue;
-    EXPECT_EQ(e.line.rfind("analytics: ", 0), 0u) << e.line;
-    for (const char* param :
-         {R"("medal_3":"1")", R"("tsukaima_100101":"1")", R"("jewel":"45")", R"("exp":"12")"})
-      EXPECT_NE(e.line.find(param), std::string::npos) << param << " in " << e.line;
+    ASSERT_EQ(e.line.rfind("analytics: ", 0), 0u) << e.line;
+    const auto line = nlohmann::json::parse(e.line.substr(11), nullptr, false);
+    ASSERT_TRUE(line.is_object()) << e.line;
+    EXPECT_EQ(line["event"], name);
+    EXPECT_EQ(line["params"]["medal_3"], "1");
+    EXPECT_EQ(line["params"]["tsukaima_100101"], "1");
+    EXPECT_EQ(line["params"]["jewel"], "45");
+    EXPECT_EQ(line["params"]["exp"], "12");
+    params = line["params"].size();
   }
-  EXPECT_EQ(Lines(w.log, engine::LogLevel::Debug, "<color=yellow>[" + name + "]"), 4)
+  EXPECT_GE(params, 4u);
+  EXPECT_EQ(Lines(w.log, engine::LogLevel::Debug, "<color=yellow>[" + name + "]"), static_cast<int>(params))
       << "one debug line per parameter";
   EXPECT_EQ(Lines(w.log, engine::LogLevel::Debug, "attribution: "), 1);
   EXPECT_FALSE(w->log().Echoes(engine::LogLevel::Debug)) << "debug lines are not shown by default";
