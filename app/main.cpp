@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     window.emplace(world, "Touch Guardians", view_config);
     if (!window->ok()) {
       std::cerr << "touchgame: --window: " << window->error()
-                << "; run where a display is (DISPLAY or WAYLAND_DISPLAY), or without --window\n";
+                << "; run where a display is (DISPLAY or WAYLAND_DISPLAY), or with --headless\n";
       return 1;
     }
     sound.emplace(world);
