@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -102,6 +103,46 @@ TEST(Log, SinksKeepTheTextAsLoggedAndSourcesLeadTheLine) {
   EXPECT_EQ(sink.Entries()[2].line, "no source given");
   EXPECT_EQ(sink.Errors(), 1);
   EXPECT_EQ(sink.Warnings(), 1);
+}
+
+// The console shows the lines from its level up (info by default); a result
+// line shows at every level, and the sinks get every line whatever the level.
+TEST(Log, ConsoleShowsItsLevelUpAndResultsAlways) {
+  struct Case {
+    std::optional<LogLevel> level;  // nullopt: the default
+    const char* shown;
+  };
+  const Case cases[] = {
+      {std::nullopt, "[info] i\n[warning] w\n[error] e\n[info] r\n"},
+      {LogLevel::Debug, "[debug] d\n[info] i\n[warning] w\n[error] e\n[info] r\n"},
+      {LogLevel::Warning, "[warning] w\n[error] e\n[info] r\n"},
+      {LogLevel::Error, "[error] e\n[info] r\n"},
+  };
+  for (const Case& c : cases) {
+    engine::Log log;
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    log.console().SetStream(f);
+    log.console().SetTerminal(false);
+    engine::MemoryLogSink sink;
+    log.AddSink(&sink);
+    if (c.level) log.SetEchoLevel(*c.level);
+    log.Debug("d");
+    log.Info("i");
+    log.Warning("w");
+    log.Error("e");
+    log.Result("r");
+    log.RemoveSink(&sink);
+    EXPECT_EQ(ReadAll(f), c.shown);
+    std::fclose(f);
+    EXPECT_EQ(sink.Entries().size(), 5u);
+    EXPECT_EQ(sink.Count(LogLevel::Debug), 1);
+    EXPECT_TRUE(sink.Contains(LogLevel::Info, "r"));
+  }
+  for (const char* name : {"debug", "info", "warning", "error"})
+    EXPECT_EQ(engine::LogLevelName(*engine::LogLevelNamed(name)), name);
+  EXPECT_FALSE(engine::LogLevelNamed("Info"));
+  EXPECT_FALSE(engine::LogLevelNamed(""));
 }
 
 TEST(Log, EchoFollowsItsLevelAndSwitch) {

@@ -88,8 +88,10 @@ bool Scene_BattleDirectStart::DownloadBundles(engine::World& world) {
   if (!taken) downloader->ForceDownloadOK();
   bool complete = !downloader->IsNeedDownload();
   if (!complete && URLAccess::AssetBundleURL(world).empty()) {
-    log.Warning("battle start: " + std::to_string(downloader->GetTotalSize()) +
-                " bytes of bundles are missing and no content server is set; they stay missing");
+    // Information only: the built-in areas need no bundle, and a battle whose
+    // map or art is in a missing bundle logs what it misses when it loads.
+    log.Info("battle start: " + std::to_string(downloader->GetTotalSize()) +
+             " bytes of bundles are missing and no content server is set; they stay missing");
   } else if (!complete) {
     log.Info("battle start: downloading " + std::to_string(downloader->GetTotalSize()) + " bytes of bundles");
     downloader->DLAssetBundle();

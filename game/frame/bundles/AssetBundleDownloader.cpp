@@ -170,7 +170,7 @@ engine::Routine AssetBundleDownloader::DownloadRoutine() {
         cache.Clear(name);
         continue;
       }
-      log.Info("Complete : " + address);
+      log.Debug("Complete : " + address);
       request.reset();
       // Verification: the stored file must open again from the cache alone.
       auto check = cache.IsCached(name, version) ? cache.LoadOrDownload(address, version) : nullptr;

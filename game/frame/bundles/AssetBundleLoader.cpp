@@ -100,7 +100,7 @@ engine::Routine AssetBundleLoader::LoadRoutine(std::string key, LoadFinish on_fi
     if (on_finish) on_finish(nullptr);
     co_return;
   }
-  w.log().Warning("Download Done : " + address);
+  w.log().Debug("Download Done : " + address);
   std::unique_ptr<engine::Bundle> bundle = req->Take();
   request.reset();
   if (!bundle) {
