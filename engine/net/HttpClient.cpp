@@ -97,7 +97,9 @@ HttpClient::HttpClient(World& world) : world_(world), alive_(std::make_shared<Ht
   multi_ = curl_multi_init();
   work_id_ = world_.AddFrameWork(FrameStage::Poll, [this] { Poll(); });
   if (world_.manual_clock() != nullptr)
-    await_work_id_ = world_.AddFrameWork(FrameStage::Begin, [this] { AwaitOutstanding(); });
+    await_work_id_ = world_.AddFrameWork(FrameStage::Begin, [this] {
+      if (frame_wait_) AwaitOutstanding();
+    });
 }
 
 HttpClient::~HttpClient() {

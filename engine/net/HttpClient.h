@@ -108,6 +108,10 @@ class HttpClient {
   // for kUnlimitedWaitSeconds at most. Returns at once when none is under way.
   void AwaitOutstanding();
   static constexpr double kUnlimitedWaitSeconds = 30;
+  // Whether a manual-clock World's frames wait as above (on by default
+  // there; never in real time). A test that holds answers back to watch the
+  // frames in between turns it off.
+  void SetFrameWait(bool on) { frame_wait_ = on; }
 
   // "a=1&b=2" with both names and values percent-encoded (everything but
   // letters, digits and "-._~"), so "+", "/" and "=" of Base64 survive.
@@ -133,6 +137,7 @@ class HttpClient {
   std::shared_ptr<HttpClient*> alive_;  // handles see the client through this
   int work_id_ = 0;
   int await_work_id_ = 0;  // the frame-start wait of a manual-clock World
+  bool frame_wait_ = true;
 };
 
 }  // namespace engine
