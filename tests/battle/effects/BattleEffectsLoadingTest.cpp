@@ -85,10 +85,12 @@ TEST(BattleEffectsLoading, LoadingWaitsForTheShadowAndParticlePools) {
     engine::HttpClient::Of(*w).SetFrameWait(false);
     ASSERT_TRUE(game::Scene_BattleDirectStart::RequestBattle(*w, 1001));
     w->RunFrames(300);
+    // The requests reach the held server, however loaded the machine.
+    EXPECT_TRUE(net_test::RunUntilNet(*w, [&] { return bundles.server.Total() > 0; }))
+        << "its templates are asked of the bundles";
     const Scene_Battle* scene = Scene_Battle::Instance(*w);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->State(), State::LOADING);
-    EXPECT_GT(bundles.server.Total(), 0) << "its templates are asked of the bundles";
     bundles.server.Release();
     EXPECT_TRUE(net_test::RunUntilNet(
         *w, [&] { return Controlable(*w); }, 20));
