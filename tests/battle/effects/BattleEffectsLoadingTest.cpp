@@ -84,6 +84,11 @@ TEST(BattleEffectsLoading, LoadingWaitsForTheShadowAndParticlePools) {
     // The frames run on while the answers are held back.
     engine::HttpClient::Of(*w).SetFrameWait(false);
     ASSERT_TRUE(game::Scene_BattleDirectStart::RequestBattle(*w, 1001));
+    // The request reaches the loopback server in real time, however many
+    // frames that takes under load; the battle then waits on the held answer.
+    ASSERT_TRUE(net_test::RunUntilNet(
+        *w, [&] { return bundles.server.Total() > 0; }, 20))
+        << "its templates are asked of the bundles";
     w->RunFrames(300);
     // The requests reach the held server, however loaded the machine.
     EXPECT_TRUE(net_test::RunUntilNet(*w, [&] { return bundles.server.Total() > 0; }))
