@@ -90,9 +90,6 @@ TEST(BattleEffectsLoading, LoadingWaitsForTheShadowAndParticlePools) {
         *w, [&] { return bundles.server.Total() > 0; }, 20))
         << "its templates are asked of the bundles";
     w->RunFrames(300);
-    // The requests reach the held server, however loaded the machine.
-    EXPECT_TRUE(net_test::RunUntilNet(*w, [&] { return bundles.server.Total() > 0; }))
-        << "its templates are asked of the bundles";
     const Scene_Battle* scene = Scene_Battle::Instance(*w);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->State(), State::LOADING);
