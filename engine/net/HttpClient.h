@@ -64,7 +64,16 @@ class HttpHandle {
 
 // The World's HTTP client (world.State<HttpClient>()): transfers run on
 // libcurl's multi interface without threads and are advanced once per frame
-// in the Poll stage, where the completion callbacks run, on the main thread.
+// in the Poll stage, where the completion callbacks run, on the main thread,
+// in the order the transfers were sent.
+//
+// A World on the manual clock (headless runs and tests) runs its frames far
+// faster than a network answers, so there every frame that begins with a
+// transfer under way first waits in real time until each has ended or run
+// out its own time-out (AwaitOutstanding): a request sent in one frame is
+// answered in the Poll of the next, whatever the machine's load, and a run
+// against the same server gives the same frames each time. A time-out seen
+// while waiting ends the transfer as TimedOut, as it would in real time.
 //
 // Certificates and host names are verified, redirects are not followed.
 // Plain http is refused unless the setting "net.allow_loopback_http" is true,
@@ -93,6 +102,16 @@ class HttpClient {
   // for headless runs and tests that have no frame pacing; returns at once
   // when no transfer is under way.
   void Wait(int max_ms);
+  // Blocks until every transfer under way has ended (answered, failed or
+  // timed out by its own limits); their callbacks run in the next Poll. A
+  // transfer with neither a total time-out nor a low-speed limit is waited
+  // for kUnlimitedWaitSeconds at most. Returns at once when none is under way.
+  void AwaitOutstanding();
+  static constexpr double kUnlimitedWaitSeconds = 30;
+  // Whether a manual-clock World's frames wait as above (on by default
+  // there; never in real time). A test that holds answers back to watch the
+  // frames in between turns it off.
+  void SetFrameWait(bool on) { frame_wait_ = on; }
 
   // "a=1&b=2" with both names and values percent-encoded (everything but
   // letters, digits and "-._~"), so "+", "/" and "=" of Base64 survive.
@@ -107,6 +126,9 @@ class HttpClient {
   void Cancel(std::uint64_t id);
   bool IsPending(std::uint64_t id) const;
   void Finish(std::size_t index, HttpResponse response);
+  // Advances the transfers and marks those that ended; runs no callback.
+  void Perform();
+  bool AnyUnended() const;
 
   World& world_;
   void* multi_ = nullptr;  // CURLM*
@@ -114,6 +136,8 @@ class HttpClient {
   std::uint64_t next_id_ = 1;
   std::shared_ptr<HttpClient*> alive_;  // handles see the client through this
   int work_id_ = 0;
+  int await_work_id_ = 0;  // the frame-start wait of a manual-clock World
+  bool frame_wait_ = true;
 };
 
 }  // namespace engine

@@ -84,11 +84,15 @@ void AssetBundleDownloader::ForceDownloadOK() {
   TakeList(GetDefaultAssetBundleList(kDefaultListName), "built-in list");
 }
 
-void AssetBundleDownloader::DLList(DialogRoot::DialogCallBack errorCallback) {
-  StartRoutine(ListRoutine(std::move(errorCallback)));
+void AssetBundleDownloader::DLList(DialogRoot::DialogCallBack errorCallback,
+                                   DialogRoot::DialogCallBack versionUpCallback) {
+  if (list_routine_ != 0) StopRoutine(list_routine_);
+  _IsDownloadList = false;
+  list_routine_ = StartRoutine(ListRoutine(std::move(errorCallback), std::move(versionUpCallback)));
 }
 
-engine::Routine AssetBundleDownloader::ListRoutine(DialogRoot::DialogCallBack errorCallback) {
+engine::Routine AssetBundleDownloader::ListRoutine(DialogRoot::DialogCallBack errorCallback,
+                                                   DialogRoot::DialogCallBack versionUpCallback) {
   api_ = std::make_unique<Api::Request::Asset::Info>(world());
   Api::Request::Asset::Info* api = api_.get();
   while (true) {
@@ -106,13 +110,16 @@ engine::Routine AssetBundleDownloader::ListRoutine(DialogRoot::DialogCallBack er
   if (answer.code == Api::Response::Base::CODE_MAINTENANCE ||
       answer.code == Api::Response::Base::CODE_VERSION_UP) {
     // The code's own notice closes into the title scene; at the title that
-    // request changes nothing, so the caller's error step follows it or the
-    // caller would wait for the list for ever.
+    // request changes nothing, so the caller's error step (or its version-up
+    // step) follows it or the caller would wait for the list for ever.
     std::function<void()> to_title = Api::CommunicationBase::ApiErrorCallBackTitle(w);
+    const DialogRoot::DialogCallBack then =
+        answer.code == Api::Response::Base::CODE_VERSION_UP && versionUpCallback ? versionUpCallback
+                                                                                 : errorCallback;
     DialogRoot::OpenDialog_OK(w, answer.GetErrorTitle(), answer.GetErrorBody(), answer.GetErrorButton1(),
-                              [to_title, errorCallback] {
+                              [to_title, then] {
                                 to_title();
-                                if (errorCallback) errorCallback();
+                                if (then) then();
                               });
     co_return;
   }
@@ -140,9 +147,12 @@ std::int64_t AssetBundleDownloader::GetDLCompSize() const { return complete_size
 
 void AssetBundleDownloader::DLAssetBundle() {
   // A new run reports on itself alone.
+  if (download_routine_ != 0) StopRoutine(download_routine_);
   _IsDownloadComplete = false;
   download_failed_ = false;
-  StartRoutine(DownloadRoutine());
+  _CompleteList.clear();
+  complete_size_ = 0;
+  download_routine_ = StartRoutine(DownloadRoutine());
 }
 
 engine::Routine AssetBundleDownloader::DownloadRoutine() {
