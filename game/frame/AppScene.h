@@ -5,7 +5,10 @@ namespace game {
 
 // Base of the scene controllers that count fixed steps. Subclasses call the
 // base hooks from their own: Awake clears the counters, FixedUpdate advances
-// them, SetMode changes the mode and restarts its counter.
+// them, SetMode changes the mode and restarts its counter. It has no
+// per-frame hook, so a controller that needs none stays out of the frame's
+// Update pass. Controllers with states of their own derive from
+// SceneController<STATE> (game/frame/SceneController.h).
 class AppScene : public engine::Component {
  public:
   void Awake() override {
@@ -13,7 +16,6 @@ class AppScene : public engine::Component {
     mode_ = 0;
     current_cnt_ = 0;
   }
-  void Update() override {}
   void FixedUpdate() override {
     ++cnt_;
     ++current_cnt_;

@@ -54,6 +54,10 @@ engine::RoutineId PrefabFactory::CreateFromAssetBundle(engine::World& world, std
   return factory->StartRoutine(factory->LoadWithBundles(std::string(name), type, std::move(finish)));
 }
 
+void PrefabFactory::Discard(engine::SceneObject* created) {
+  if (created != nullptr) created->world().Destroy(created);
+}
+
 void PrefabFactory::StopLoad(engine::World& world, engine::RoutineId handle) {
   if (handle != 0) world.StopRoutine(handle);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/WorldService.h"
 #include "engine/resource/Resources.h"
+#include "game/frame/OwnerBound.h"
 
 namespace game {
 
@@ -66,6 +67,9 @@ class PrefabFactory : public engine::WorldService<PrefabFactory> {
   // Receives the created object, or null when its template was found nowhere.
   using LoadFinishEvent = std::function<void(engine::SceneObject*)>;
 
+  // Where CreateFor looks: as CreateFromResource or as CreateFromAssetBundle.
+  enum class Source : int { Resources = 0, Bundles = 1 };
+
   // The kind's directory; "" for a value outside the 27 kinds.
   static std::string_view Directory(PrefabType type);
 
@@ -82,6 +86,23 @@ class PrefabFactory : public engine::WorldService<PrefabFactory> {
   // found nowhere logs one warning and calls finish with null.
   static engine::RoutineId CreateFromAssetBundle(engine::World& world, std::string_view name, PrefabType type,
                                                  LoadFinishEvent finish);
+  // Creates name of kind for owner (a component): done(owner, object) runs on
+  // a later frame, with null when the template is found nowhere. When the
+  // owner has died, or is being destroyed, before the object arrives, the
+  // object is destroyed and done does not run. Returns the load's handle (0:
+  // no load, no callback).
+  template <class Owner, class Done>
+  static engine::RoutineId CreateFor(Owner& owner, std::string_view name, PrefabType kind, Done done,
+                                     Source from = Source::Resources) {
+    LoadFinishEvent arrived = [self = engine::Ref<Owner>(&owner),
+                               done = std::move(done)](engine::SceneObject* created) mutable {
+      if (!OwnerLives(self)) return Discard(created);
+      done(*self.Get(), created);
+    };
+    engine::World& world = owner.world();
+    return from == Source::Resources ? CreateFromResource(world, name, kind, std::move(arrived))
+                                     : CreateFromAssetBundle(world, name, kind, std::move(arrived));
+  }
   // Stops a load; it delivers nothing.
   static void StopLoad(engine::World& world, engine::RoutineId handle);
   // The template alone, for factories that clone it themselves, from the
@@ -95,6 +116,8 @@ class PrefabFactory : public engine::WorldService<PrefabFactory> {
   void Awake() override;
 
  private:
+  // Destroys an object whose owner is gone (at the end of the frame); null is ignored.
+  static void Discard(engine::SceneObject* created);
   struct Arrival;
   engine::Routine LoadFromResource(std::string path, std::string name, bool report_error,
                                    LoadFinishEvent finish);

@@ -16,8 +16,6 @@ void Scene_Init::Awake() {
   world().log().Info("master tables loaded: " + std::to_string(world().State<MasterTables>().LoadedCount()));
 }
 
-void Scene_Init::Update() { AppScene::Update(); }
-
 void Scene_Init::FixedUpdate() {
   SceneControl::SetNowScene(world(), SceneControl::SCENE::TITLE);
   AppScene::FixedUpdate();

@@ -8,7 +8,6 @@ namespace game {
 class Scene_Init : public AppScene {
  public:
   void Awake() override;
-  void Update() override;
   void FixedUpdate() override;
 };
 

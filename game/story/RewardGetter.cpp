@@ -62,25 +62,24 @@ engine::Routine RewardGetter::CreateRewardDialogs() {
     created_ = false;
     done_ = true;
     popup_object_.Reset(nullptr);
-    const engine::RoutineId load = PrefabFactory::CreateFromResource(
-        world(), kDialogName, PrefabFactory::PrefabType::Dialog,
-        [self, popup, item_id, amount](engine::SceneObject* o) {
-          RewardGetter* getter = self.Get();
-          if (getter == nullptr || getter->popup_serial_ != popup) {
-            if (o != nullptr && getter != nullptr) getter->world().Destroy(o);
+    const engine::RoutineId load = PrefabFactory::CreateFor(
+        *this, kDialogName, PrefabFactory::PrefabType::Dialog,
+        [self, popup, item_id, amount](RewardGetter& getter, engine::SceneObject* o) {
+          if (getter.popup_serial_ != popup) {
+            if (o != nullptr) getter.world().Destroy(o);
             return;
           }
-          getter->created_ = true;
-          getter->popup_object_.Reset(o);
+          getter.created_ = true;
+          getter.popup_object_.Reset(o);
           if (o == nullptr) return;  // logged by the factory: the pair counts as shown
           RewardDialog* dialog = o->GetComponent<RewardDialog>();
           if (dialog == nullptr) {
-            getter->world().log().Error("RewardGetter: the reward template has no RewardDialog");
-            getter->world().Destroy(o);
+            getter.world().log().Error("RewardGetter: the reward template has no RewardDialog");
+            getter.world().Destroy(o);
             return;
           }
-          if (DialogRoot* host = DialogRoot::Instance(getter->world())) host->AddDialog(o);
-          getter->done_ = false;
+          if (DialogRoot* host = DialogRoot::Instance(getter.world())) host->AddDialog(o);
+          getter.done_ = false;
           dialog->SetData(item_id, amount, [self, popup] {
             if (RewardGetter* g = self.Get(); g && g->popup_serial_ == popup) g->done_ = true;
           });

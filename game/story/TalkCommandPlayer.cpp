@@ -114,7 +114,9 @@ std::shared_ptr<TalkCommandPlayer::Arrival> TalkCommandPlayer::RequestTemplate(c
     return nullptr;
   }
   auto arrival = std::make_shared<Arrival>();
-  auto done = [arrival](engine::SceneObject* o) {
+  // The player's own end is the factory's to handle; a command that ended
+  // first leaves what arrives unused.
+  auto done = [arrival](TalkCommandPlayer&, engine::SceneObject* o) {
     if (arrival->abandoned) {
       if (o != nullptr) o->world().Destroy(o);
       return;
@@ -122,9 +124,9 @@ std::shared_ptr<TalkCommandPlayer::Arrival> TalkCommandPlayer::RequestTemplate(c
     arrival->came = true;
     arrival->object.Reset(o);
   };
-  const PrefabFactory::PrefabType kind = TemplateKind();
-  const engine::RoutineId load = built_in ? PrefabFactory::CreateFromResource(world(), name, kind, done)
-                                          : PrefabFactory::CreateFromAssetBundle(world(), name, kind, done);
+  const engine::RoutineId load =
+      PrefabFactory::CreateFor(*this, name, TemplateKind(), done,
+                               built_in ? PrefabFactory::Source::Resources : PrefabFactory::Source::Bundles);
   if (load == 0) return nullptr;  // no factory: logged by it
   return arrival;
 }

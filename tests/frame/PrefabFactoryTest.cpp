@@ -147,6 +147,54 @@ TEST_F(PrefabFactoryTest, LoadOutlivesTheSceneThatAskedForIt) {
   EXPECT_EQ(calls.count, 1);
 }
 
+// A component that asks for objects and records what reaches it.
+struct Asker : engine::Component {
+  std::vector<engine::SceneObject*> got;
+};
+
+TEST_F(PrefabFactoryTest, CreationForAnOwnerReachesItOnlyWhileItLives) {
+  Write("Prefabs/Dialogs/Popup", "Popup");
+  Write("AssetBundleResources/Prefabs/ItemIcon/Icon", "Icon");
+  const struct {
+    const char* why;
+    const char* name;
+    PrefabFactory::Source from;
+    bool owner_dies;     // destroyed before the object arrives
+    bool reaches_owner;  // the callback runs
+    bool object_stays;   // the created object outlives the frame after arrival
+  } cases[] = {
+      {"a living owner receives its object", "Popup", PrefabFactory::Source::Resources, false, true, true},
+      {"through the bundles' places", "Icon", PrefabFactory::Source::Bundles, false, true, true},
+      {"a missing template reaches the owner as null", "Nope", PrefabFactory::Source::Resources, false, true,
+       false},
+      {"an owner gone first gets nothing and the object goes", "Popup", PrefabFactory::Source::Resources,
+       true, false, false},
+      {"likewise through the bundles", "Icon", PrefabFactory::Source::Bundles, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    Asker* asker = world->CreateObject("Asker")->AddComponent<Asker>();
+    const Kind kind = c.from == PrefabFactory::Source::Resources ? Kind::Dialog : Kind::ItemIcon;
+    int calls = 0;
+    const engine::RoutineId load = PrefabFactory::CreateFor(
+        *asker, c.name, kind,
+        [&calls](Asker& a, engine::SceneObject* o) {
+          ++calls;
+          a.got.push_back(o);
+        },
+        c.from);
+    ASSERT_NE(load, 0u);
+    if (c.owner_dies) world->DestroyNow(&asker->object());
+    world->RunFrames(4);
+    EXPECT_EQ(calls, c.reaches_owner ? 1 : 0);
+    EXPECT_EQ(world->Find(c.name) != nullptr, c.object_stays);
+    if (c.reaches_owner) EXPECT_EQ(asker->got.front(), world->Find(c.name));
+    if (engine::SceneObject* o = world->Find(c.name)) world->DestroyNow(o);
+    if (!c.owner_dies) world->DestroyNow(&asker->object());
+    world.log.Clear();
+  }
+}
+
 TEST(PrefabFactoryContent, EveryKindShipsTemplatesThatBuildWithoutAnError) {
   testing_support::GameWorld w;
   const auto root = w->resources().Root() / "Prefabs";

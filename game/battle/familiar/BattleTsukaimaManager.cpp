@@ -15,11 +15,9 @@ namespace game {
 namespace {
 // Both loads of a familiar come from the built-in resources in the tutorial
 // battle and through the bundles otherwise.
-engine::RoutineId Request(engine::World& world, const std::string& name, PrefabFactory::PrefabType type,
-                          PrefabFactory::LoadFinishEvent finish) {
-  if (MenuGameData::Instance(world).IsTutorial)
-    return PrefabFactory::CreateFromResource(world, name, type, std::move(finish));
-  return PrefabFactory::CreateFromAssetBundle(world, name, type, std::move(finish));
+PrefabFactory::Source SourceOf(engine::World& world) {
+  return MenuGameData::Instance(world).IsTutorial ? PrefabFactory::Source::Resources
+                                                  : PrefabFactory::Source::Bundles;
 }
 }  // namespace
 
@@ -30,17 +28,14 @@ void BattleTsukaimaManager::Fail(const std::string& why) {
 
 void BattleTsukaimaManager::LoadTsukaima(int tsukaima_mst_id, BattlePlayerController* player,
                                          engine::Vec3 initial_position) {
-  engine::Ref<BattleTsukaimaManager> self(this);
   engine::Ref<BattlePlayerController> player_ref(player);
   const std::string name = PrefabName::TsukaimaBattleChara(tsukaima_mst_id);
-  const engine::RoutineId handle =
-      Request(world(), name, PrefabFactory::PrefabType::TsukaimaBattleChara,
-              [self, tsukaima_mst_id, player_ref, initial_position](engine::SceneObject* chara) {
-                if (BattleTsukaimaManager* m = self.Get())
-                  m->OnBattleCharaArrived(tsukaima_mst_id, player_ref, initial_position, chara);
-                else if (chara)
-                  chara->world().Destroy(chara);
-              });
+  const engine::RoutineId handle = PrefabFactory::CreateFor(
+      *this, name, PrefabFactory::PrefabType::TsukaimaBattleChara,
+      [tsukaima_mst_id, player_ref, initial_position](BattleTsukaimaManager& m, engine::SceneObject* chara) {
+        m.OnBattleCharaArrived(tsukaima_mst_id, player_ref, initial_position, chara);
+      },
+      SourceOf(world()));
   if (handle == 0) Fail("familiar '" + name + "' cannot be requested");
 }
 
@@ -54,17 +49,14 @@ void BattleTsukaimaManager::OnBattleCharaArrived(int mst_id, engine::Ref<BattleP
     return Fail("familiar '" + name + "' has no BattleTsukaimaObject");
   }
   chara->SetParent(root.Get());
-  engine::Ref<BattleTsukaimaManager> self(this);
   engine::Ref<BattleTsukaimaObject> tsukaima_ref(tsukaima);
   const std::string model_name = PrefabName::TsukaimaChara(mst_id);
-  const engine::RoutineId handle =
-      Request(world(), model_name, PrefabFactory::PrefabType::TsukaimaChara,
-              [self, mst_id, player, position, tsukaima_ref](engine::SceneObject* model) {
-                if (BattleTsukaimaManager* m = self.Get())
-                  m->OnModelArrived(mst_id, player, position, tsukaima_ref, model);
-                else if (model)
-                  model->world().Destroy(model);
-              });
+  const engine::RoutineId handle = PrefabFactory::CreateFor(
+      *this, model_name, PrefabFactory::PrefabType::TsukaimaChara,
+      [mst_id, player, position, tsukaima_ref](BattleTsukaimaManager& m, engine::SceneObject* model) {
+        m.OnModelArrived(mst_id, player, position, tsukaima_ref, model);
+      },
+      SourceOf(world()));
   if (handle == 0) Fail("familiar model '" + model_name + "' cannot be requested");
 }
 

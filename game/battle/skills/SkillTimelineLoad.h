@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "game/battle/skills/SkillTimelineObject.h"
@@ -22,27 +21,19 @@ namespace game {
 template <class Owner, class Done>
 engine::RoutineId LoadSkillTimeline(Owner& owner, const std::string& name, std::string_view who,
                                     std::string_view what, Done done) {
-  const engine::Ref<Owner> self(&owner);
-  auto arrived = [self, name, who, what, done](engine::SceneObject* o) {
-    Owner* me = self.Get();
-    if (me == nullptr) {
-      if (o) o->world().Destroy(o);
-      return;
-    }
+  auto arrived = [name, who, what, done](Owner& me, engine::SceneObject* o) {
     SkillTimelineObject* timeline = o ? o->GetComponent<SkillTimelineObject>() : nullptr;
     if (o != nullptr && timeline == nullptr) {
-      me->world().log().Error(std::string(who) + ": timeline '" + name +
-                              "' has no SkillTimelineObject; the " + std::string(what) + " ends at once");
-      me->world().Destroy(o);
+      me.world().log().Error(std::string(who) + ": timeline '" + name + "' has no SkillTimelineObject; the " +
+                             std::string(what) + " ends at once");
+      me.world().Destroy(o);
     }
-    done(*me, timeline);
+    done(me, timeline);
   };
-  engine::World& world = owner.world();
-  const bool built_in = MenuGameData::Instance(world).IsTutorial;
-  return built_in ? PrefabFactory::CreateFromResource(world, name, PrefabFactory::PrefabType::SkillTimeline,
-                                                      arrived)
-                  : PrefabFactory::CreateFromAssetBundle(world, name,
-                                                         PrefabFactory::PrefabType::SkillTimeline, arrived);
+  const bool built_in = MenuGameData::Instance(owner.world()).IsTutorial;
+  return PrefabFactory::CreateFor(
+      owner, name, PrefabFactory::PrefabType::SkillTimeline, arrived,
+      built_in ? PrefabFactory::Source::Resources : PrefabFactory::Source::Bundles);
 }
 
 }  // namespace game

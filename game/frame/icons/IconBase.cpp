@@ -24,8 +24,6 @@ std::string IconBase::LogTail(const std::string& path) const {
   return path + "(" + GetFullPath("", &object()) + ")</color>";
 }
 
-void IconBase::OnDestroy() { is_destroyed_ = true; }
-
 void IconBase::ReleaseIcon() {
   if (engine::SceneObject* shown = loaded_obj_.Get()) world().Destroy(shown);
   loaded_obj_.Reset();
@@ -44,34 +42,24 @@ void IconBase::LoadIcon(const std::string& path, PrefabFactory::PrefabType type,
     PrefabFactory::StopLoad(world(), load_coroutine_);
     load_coroutine_ = 0;
   }
-  engine::Ref<IconBase> self(this);
-  load_coroutine_ = PrefabFactory::CreateFromAssetBundle(
-      world(), path, type, [self, path, on_finish = std::move(on_finish)](engine::SceneObject* obj) {
-        IconBase* icon = self.Get();
-        if (icon == nullptr || icon->is_destroyed_) {
-          if (obj) obj->world().Destroy(obj);
-          return;
-        }
-        icon->load_coroutine_ = 0;
+  load_coroutine_ = PrefabFactory::CreateFor(
+      *this, path, type,
+      [path, on_finish = std::move(on_finish)](IconBase& icon, engine::SceneObject* obj) {
+        icon.load_coroutine_ = 0;
         if (obj == nullptr) return;  // found nowhere: the icon stays empty
-        icon->world().log().Info("<color=red>Load Complete : " + icon->LogTail(path));
-        icon->Arrive(obj, on_finish, false);
-      });
+        icon.world().log().Info("<color=red>Load Complete : " + icon.LogTail(path));
+        icon.Arrive(obj, on_finish, false);
+      },
+      PrefabFactory::Source::Bundles);
 }
 
 void IconBase::LoadIconResource(const std::string& path, PrefabFactory::PrefabType type,
                                 OnLoadIconFinish on_finish) {
   ReleaseIcon();
-  engine::Ref<IconBase> self(this);
-  PrefabFactory::CreateFromResource(world(), path, type,
-                                    [self, on_finish = std::move(on_finish)](engine::SceneObject* obj) {
-                                      IconBase* icon = self.Get();
-                                      if (icon == nullptr || icon->is_destroyed_) {
-                                        if (obj) obj->world().Destroy(obj);
-                                        return;
-                                      }
-                                      icon->Arrive(obj, on_finish, true);
-                                    });
+  PrefabFactory::CreateFor(*this, path, type,
+                           [on_finish = std::move(on_finish)](IconBase& icon, engine::SceneObject* obj) {
+                             icon.Arrive(obj, on_finish, true);
+                           });
 }
 
 void IconBase::Arrive(engine::SceneObject* obj, const OnLoadIconFinish& on_finish,

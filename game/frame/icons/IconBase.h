@@ -37,8 +37,6 @@ class IconBase : public engine::Component {
   bool IsLoading() const { return load_coroutine_ != 0; }
   int MstId() const { return mst_id_; }
 
-  void OnDestroy() override;
-
  protected:
   int mst_id_ = 0;
 
@@ -48,7 +46,6 @@ class IconBase : public engine::Component {
 
   engine::Ref<engine::SceneObject> loaded_obj_;
   engine::RoutineId load_coroutine_ = 0;
-  bool is_destroyed_ = false;
 };
 
 // An icon that only has to know whether its one picture (a banner or a
