@@ -153,39 +153,42 @@ std::shared_ptr<BundleRequest> BundleCache::LoadOrDownload(const std::string& ur
   req.low_speed_bytes = s.GetInt("bundle.low_speed_bytes", 1024);
   req.low_speed_seconds = s.GetInt("bundle.low_speed_seconds", 10);
   const std::uint64_t max_bytes = MaxBytes();
-  req.max_body_bytes = listed_size > 0 ? listed_size : static_cast<std::int64_t>(max_bytes);
+  // A listed size bounds the body, but never past the limit: a list may lie too.
+  req.max_body_bytes = static_cast<std::int64_t>(max_bytes);
+  if (listed_size > 0 && listed_size < req.max_body_bytes) req.max_body_bytes = listed_size;
   ++downloads_started_;
   std::weak_ptr<BundleRequest> weak = r;
-  r->transfer_ = HttpClient::Of(world_).Send(req, [this, weak, name, version, listed_size,
-                                                   max_bytes](const HttpResponse& resp) {
-    auto r = weak.lock();
-    if (!r) return;
-    r->done_ = true;
-    if (resp.outcome != HttpOutcome::Answered) {
-      r->error_ = "bundle '" + LogOutside(r->url_) + "': " + (resp.error.empty() ? "no answer" : resp.error);
-      return;
-    }
-    if (resp.status < 200 || resp.status >= 300) {
-      r->error_ = "bundle '" + LogOutside(r->url_) + "': HTTP " + std::to_string(resp.status);
-      return;
-    }
-    if (listed_size > 0 && static_cast<std::int64_t>(resp.body.size()) != listed_size) {
-      r->error_ = "bundle '" + LogOutside(r->url_) + "': damaged: " + std::to_string(resp.body.size()) +
-                  " bytes where the list says " + std::to_string(listed_size);
-      return;
-    }
-    std::string why;
-    r->bundle_ = Bundle::Open(resp.body, name, &why, max_bytes);
-    if (!r->bundle_) {
-      // Nothing damaged is stored.
-      r->error_ = why;
-      return;
-    }
-    const auto written = world_.files().WriteAtomic(FileOf(name, version), resp.body);
-    if (!written.ok)
-      world_.log().Error("BundleCache: '" + name + "' version " + std::to_string(version) +
-                         " not stored: " + written.error);
-  });
+  r->transfer_ = HttpClient::Of(world_).Send(
+      req, [this, weak, name, version, listed_size, max_bytes](const HttpResponse& resp) {
+        auto r = weak.lock();
+        if (!r) return;
+        r->done_ = true;
+        if (resp.outcome != HttpOutcome::Answered) {
+          r->error_ = "bundle '" + LogOutside(r->url_) +
+                      "': " + (resp.error.empty() ? "no answer" : LogOutside(resp.error));
+          return;
+        }
+        if (resp.status < 200 || resp.status >= 300) {
+          r->error_ = "bundle '" + LogOutside(r->url_) + "': HTTP " + std::to_string(resp.status);
+          return;
+        }
+        if (listed_size > 0 && static_cast<std::int64_t>(resp.body.size()) != listed_size) {
+          r->error_ = "bundle '" + LogOutside(r->url_) + "': damaged: " + std::to_string(resp.body.size()) +
+                      " bytes where the list says " + std::to_string(listed_size);
+          return;
+        }
+        std::string why;
+        r->bundle_ = Bundle::Open(resp.body, name, &why, max_bytes);
+        if (!r->bundle_) {
+          // Nothing damaged is stored.
+          r->error_ = why;
+          return;
+        }
+        const auto written = world_.files().WriteAtomic(FileOf(name, version), resp.body);
+        if (!written.ok)
+          world_.log().Error("BundleCache: '" + name + "' version " + std::to_string(version) +
+                             " not stored: " + written.error);
+      });
   return r;
 }
 

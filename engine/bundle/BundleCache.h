@@ -48,8 +48,8 @@ class BundleRequest {
 // "bundle.low_speed_seconds" (default 10), so a stalled peer fails.
 //
 // Nothing a peer sends is trusted: a bundle whose size is listed takes at
-// most that many bytes and is damaged at any other size; an unlisted one at
-// most "bundle.max_bytes" (64 MiB), which also bounds every entry (Bundle).
+// most that many bytes and is damaged at any other size; no bundle takes more
+// than "bundle.max_bytes" (64 MiB), which also bounds every entry (Bundle).
 // A bundle that does not open within those limits is never stored.
 //
 // A new version is stored beside the old ones; only the caller that has

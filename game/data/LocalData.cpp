@@ -3,6 +3,7 @@
 #include "engine/codec/Base64.h"
 #include "engine/codec/Zlib.h"
 #include "engine/core/Json.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/LogText.h"
 #include "engine/core/World.h"
 #include "engine/resource/ResourcePath.h"
@@ -68,8 +69,9 @@ std::optional<LocalDataStructure> LocalData::Load(std::string_view dataName) {
   if (!stream) return fail("is not Base64");
   auto plain = engine::codec::ZlibDecompress(*stream);
   if (!plain) return fail("is not a zlib stream");
-  nlohmann::json j = nlohmann::json::parse(*plain, nullptr, false);
-  if (!j.is_object()) return fail("is not a JSON object");
+  std::optional<nlohmann::json> parsed = engine::ParseOutsideJson(*plain, nullptr);
+  if (!parsed || !parsed->is_object()) return fail("is not a JSON object");
+  const nlohmann::json& j = *parsed;
   LocalDataStructure out;
   const auto version = j.find("version");
   const auto json = j.find("json");

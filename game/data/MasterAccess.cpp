@@ -89,9 +89,10 @@ engine::HttpHandle MasterAccess::GetJsonString(std::string_view fileName,
   const std::string name(fileName);
   return VYRWebRequest::Request(world_, request, [&world, name, jsonText](const engine::HttpResponse& r) {
     if (r.outcome != engine::HttpOutcome::Answered || r.status >= 400) {
-      world.log().Error(
-          "master " + name + ": " +
-          (r.outcome == engine::HttpOutcome::Answered ? "HTTP status " + std::to_string(r.status) : r.error));
+      world.log().Error("master " + name + ": " +
+                        (r.outcome == engine::HttpOutcome::Answered
+                             ? "HTTP status " + std::to_string(r.status)
+                             : engine::LogOutside(r.error)));
       *jsonText = std::string();
       world.log().Error("Master DL Error. RequestError");
       world.log().Error("Master DL Error. NetworkError");

@@ -3,6 +3,7 @@
 #include "engine/codec/JsonRecord.h"
 #include "engine/core/Json.h"
 #include "engine/core/JsonRead.h"
+#include "engine/core/LogText.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "game/data/GlobalData.h"
@@ -20,8 +21,12 @@ namespace game::Api {
 namespace detail {
 
 std::optional<nlohmann::json> ParseAnswer(std::string_view text, Response::Base& common, std::string& why) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return why = "the answer is not a JSON object", std::nullopt;
+  // The outside-text parse: a nesting no answer has is refused before it is built.
+  std::string fault;
+  std::optional<nlohmann::json> parsed = engine::ParseOutsideJson(text, &fault);
+  if (!parsed) return why = "the answer is not JSON: " + fault, std::nullopt;
+  nlohmann::json j = std::move(*parsed);
+  if (!j.is_object()) return why = "the answer is not a JSON object", std::nullopt;
   const auto code = j.find("code");
   if (code == j.end() || code->is_null()) return why = "the answer has no \"code\"", std::nullopt;
   if (!code->is_number_integer()) return why = "\"code\" is not an integer", std::nullopt;
@@ -98,7 +103,7 @@ void CommunicationBase::OnComplete(const engine::HttpResponse& r) {
     return;
   }
   if (r.outcome != engine::HttpOutcome::Answered) {
-    world_.log().Error("API " + std::string(API_URL()) + ": " + r.error);
+    world_.log().Error("API " + std::string(API_URL()) + ": " + engine::LogOutside(r.error));
     SetClientError(Response::Base::CODE_NETWORK_ERROR);
     // No answer at all (the time-out among them): no further attempt.
     if (r.status == 0) retryCount_ = RETRY_LIMIT;

@@ -3,6 +3,7 @@
 #include "engine/bundle/Bundle.h"
 #include "engine/bundle/BundleCache.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogText.h"
 #include "engine/core/SettingLimits.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -26,8 +27,10 @@ void VYRAssetBundleManager::Awake() {
   req.max_body_bytes = static_cast<std::int64_t>(max_bytes);
   transfer_ = engine::HttpClient::Of(world()).Send(req, [this, max_bytes](const engine::HttpResponse& resp) {
     if (resp.outcome != engine::HttpOutcome::Answered || resp.status != 200) {
-      world().log().Info("VYRAssetBundleManager: no bundle manifest (" +
-                         (resp.error.empty() ? "HTTP " + std::to_string(resp.status) : resp.error) + ")");
+      world().log().Info(
+          "VYRAssetBundleManager: no bundle manifest (" +
+          (resp.error.empty() ? "HTTP " + std::to_string(resp.status) : engine::LogOutside(resp.error)) +
+          ")");
       return;
     }
     std::string why;

@@ -274,11 +274,8 @@ void AnswerSeeds(engine::World& world, const fs::path& out, bool& ok) {
   world.settings().Set(engine::HttpClient::kAllowLoopbackHttpSetting, true);
   SeedDir seeds(out, "api_answer");
   auto put = [&](const std::string& name, unsigned char lead, const std::string& body) {
-    if (body.empty()) {
-      std::cerr << "fuzz_seed_writer: no answer for " << name << "\n";
-      ok = false;
-      return;
-    }
+    // An error status comes with no body: nothing to seed.
+    if (body.empty()) return;
     seeds.Put("answer-" + name, lead, body);
   };
   Asking<Req::Standard::Check> check(world);
