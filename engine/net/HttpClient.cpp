@@ -19,12 +19,12 @@ void GlobalInitOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
+// Whole milliseconds for libcurl, bounded so that no value converts out of range.
+long Millis(double seconds) {
+  if (!(seconds > 0)) return 0;
+  seconds = std::min(seconds, HttpClient::kMaxTimeoutSeconds);
+  return static_cast<long>(seconds * 1000.0 + 0.5);
 }
-
-long Millis(double seconds) { return seconds <= 0 ? 0 : static_cast<long>(seconds * 1000.0 + 0.5); }
 
 std::string_view SchemeOf(std::string_view url) {
   const auto colon = url.find("://");
@@ -49,6 +49,8 @@ struct HttpClient::Transfer {
   curl_slist* headers = nullptr;
   std::string post_body;
   std::string body;
+  std::size_t max_body = 0;
+  bool too_large = false;
   char error[CURL_ERROR_SIZE] = {};
   Done done;
   // A transfer refused before it started: it fails in the Poll of a frame
@@ -67,6 +69,19 @@ struct HttpClient::Transfer {
     if (headers) curl_slist_free_all(headers);
   }
 };
+
+// Appends what arrived unless it passes the transfer's cap; then returns 0,
+// which makes libcurl end the transfer with a write error.
+std::size_t HttpClient::AppendBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const std::size_t n = size * count;
+  if (n > t->max_body - t->body.size()) {
+    t->too_large = true;
+    return 0;
+  }
+  t->body.append(data, n);
+  return n;
+}
 
 HttpHandle& HttpHandle::operator=(HttpHandle&& other) noexcept {
   if (this != &other) {
@@ -182,8 +197,11 @@ HttpHandle HttpClient::Send(const HttpRequest& request, Done done) {
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, request.low_speed_bytes);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, request.low_speed_seconds);
   }
+  t->max_body = static_cast<std::size_t>(std::max<std::int64_t>(1, request.max_body_bytes));
+  // Refused at once when the answer's Content-Length already says too much.
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->max_body));
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &AppendBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->body);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
   for (const auto& [name, value] : request.headers)
     t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
@@ -308,6 +326,9 @@ void HttpClient::Poll() {
       if (t.result == CURLE_OK) {
         r.outcome = HttpOutcome::Answered;
         r.body = std::move(t.body);
+      } else if (t.too_large || t.result == CURLE_FILESIZE_EXCEEDED) {
+        r.outcome = HttpOutcome::TooLarge;
+        r.error = "the answer is larger than " + std::to_string(t.max_body) + " bytes";
       } else {
         r.outcome = t.result == CURLE_OPERATION_TIMEDOUT ? HttpOutcome::TimedOut : HttpOutcome::NetworkError;
         if (r.outcome == HttpOutcome::TimedOut) r.status = 0;

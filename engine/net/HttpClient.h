@@ -15,8 +15,10 @@ class HttpClient;
 // How a transfer ended. Answered covers every HTTP status the peer sent
 // (including 4xx and 5xx); the other two are transfers that got no whole
 // answer: NetworkError keeps the status when a status line had arrived
-// before the connection failed, TimedOut always has status 0.
-enum class HttpOutcome : std::uint8_t { Answered, NetworkError, TimedOut };
+// before the connection failed, TimedOut always has status 0. TooLarge is an
+// answer whose body passed the request's max_body_bytes: the transfer stopped
+// there, its status kept and its body dropped.
+enum class HttpOutcome : std::uint8_t { Answered, NetworkError, TimedOut, TooLarge };
 
 struct HttpResponse {
   HttpOutcome outcome = HttpOutcome::NetworkError;
@@ -28,6 +30,8 @@ struct HttpResponse {
 using HttpFields = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpRequest {
+  // The body cap of a request that names none of its own.
+  static constexpr std::int64_t kDefaultMaxBodyBytes = std::int64_t{16} << 20;
   enum class Method : std::uint8_t { Get, Post };
   Method method = Method::Get;
   std::string url;
@@ -39,6 +43,9 @@ struct HttpRequest {
   // than low_speed_bytes per second for low_speed_seconds.
   long low_speed_bytes = 0;
   long low_speed_seconds = 0;
+  // The most body bytes taken: a longer answer (by its Content-Length, or
+  // once that many have arrived) ends as TooLarge. Values below 1 are 1.
+  std::int64_t max_body_bytes = kDefaultMaxBodyBytes;
 };
 
 // One transfer under way. Dropping the handle (or Cancel) ends the transfer
@@ -120,9 +127,14 @@ class HttpClient {
   // True for a loopback host in an http or https address.
   static bool IsLoopbackUrl(std::string_view url);
 
+  // The longest time-out libcurl is given (a day): longer ones are cut to it.
+  static constexpr double kMaxTimeoutSeconds = 86400;
+
  private:
   friend class HttpHandle;
   struct Transfer;
+  // libcurl's write callback: appends to the Transfer up to its cap.
+  static std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* user);
   void Cancel(std::uint64_t id);
   bool IsPending(std::uint64_t id) const;
   void Finish(std::size_t index, HttpResponse response);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/codec/JsonRecordList.h"
+#include "engine/core/LogText.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/resource/ResourcePath.h"
@@ -80,7 +81,7 @@ engine::Routine MasterDownloader::CoDLMaster() {
   for (const VersionList& entry : entries) {
     const std::string& name = entry.mstName;
     if (!engine::IsSafeName(name)) {
-      world().log().Error("master table name refused: \"" + name + "\"; skipped");
+      world().log().Error("master table name refused: \"" + engine::LogOutside(name) + "\"; skipped");
       continue;
     }
     std::string text;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogText.h"
 
 using engine::ColorMarkup;
 using engine::LogLevel;
@@ -153,6 +154,32 @@ TEST(Log, EchoFollowsItsLevelAndSwitch) {
   EXPECT_TRUE(log.Echoes(LogLevel::Error));
   log.SetEcho(false);
   EXPECT_FALSE(log.Echoes(LogLevel::Error));
+}
+
+}  // namespace
+
+namespace {
+
+// Outside text in a log line: every byte kept and told apart, none a line
+// break, a terminal sequence or colour markup, nothing cut at a NUL.
+TEST(LogOutside, EscapesControlsAndColourTagsAndKeepsEveryByte) {
+  const struct {
+    std::string in;
+    std::string out;
+  } kCases[] = {
+      {"plain path/a.zip", "plain path/a.zip"},
+      {"two\nlines\r\tand\x1b[31mred", "two\\nlines\\r\\tand\\x1b[31mred"},
+      {std::string("before\0after", 12), "before\\x00after"},
+      {"<color=red>x</color> and <COLOR=#fff>", "\\x3ccolor=red>x\\x3c/color> and \\x3cCOLOR=#fff>"},
+      {"a < b <colour", "a < b <colour"},
+      {"back\\slash \x7f", "back\\\\slash \\x7f"},
+      {"\xe3\x81\x82 utf-8", "\xe3\x81\x82 utf-8"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(engine::LogOutside(c.in), c.out) << c.in;
+  EXPECT_EQ(engine::LogOutside(std::string(300, 'x'), 4), "xxxx... (300 bytes)");
+  // What the log does with it: the markup stays text, in the sink and on a terminal.
+  const std::string shown = engine::LogOutside("<color=red>server</color>");
+  EXPECT_EQ(RenderColorMarkup(shown, ColorMarkup::Strip), shown);
 }
 
 }  // namespace

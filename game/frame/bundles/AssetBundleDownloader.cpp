@@ -5,6 +5,7 @@
 #include "engine/bundle/BundleCache.h"
 #include "engine/codec/JsonRecordList.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogText.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -41,12 +42,13 @@ void AssetBundleDownloader::TakeList(std::vector<AssetData> list, std::string_vi
   _AssetBundleList.reserve(list.size());
   for (AssetData& e : list) {
     if (!IsSafeListPath(e.path)) {
-      world().log().Error("AssetBundleDownloader: " + std::string(source) + ": path '" + e.path +
-                          "' has an unsafe segment; the entry is skipped");
+      world().log().Error("AssetBundleDownloader: " + std::string(source) + ": path '" +
+                          engine::LogOutside(e.path) + "' has an unsafe segment; the entry is skipped");
       continue;
     }
     if (e.version < 0 || e.size < 0) {
-      world().log().Error("AssetBundleDownloader: " + std::string(source) + ": path '" + e.path +
+      world().log().Error("AssetBundleDownloader: " + std::string(source) + ": path '" +
+                          engine::LogOutside(e.path) +
                           "' has a negative version or size; the entry is skipped");
       continue;
     }
@@ -164,36 +166,39 @@ engine::Routine AssetBundleDownloader::DownloadRoutine() {
     const std::string name = engine::BundleCache::NameOf(e.path);
     const auto version = static_cast<std::uint32_t>(e.version);
     if (cache.IsCached(name, version)) continue;
-    cache.Clear(name);
+    // The versions cached before stay until the new one is stored and
+    // verified: a failed update leaves the old one usable.
     const std::string address = AssetBundleLoader::JoinUrl(URLAccess::AssetBundleURL(w), e.path);
     bool stored = false;
     for (int attempt = 1; attempt <= kAttempts && !stored; ++attempt) {
       if (attempt > 1) co_await engine::Seconds(kRetrySeconds);
-      std::shared_ptr<engine::BundleRequest> request =
-          cache.LoadOrDownload(address, version, {{"X-Rorazidev", w.settings().GetString("app_version")}});
+      std::shared_ptr<engine::BundleRequest> request = cache.LoadOrDownload(
+          address, version, {{"X-Rorazidev", w.settings().GetString("app_version")}}, e.size);
       engine::BundleRequest* req = request.get();
       auto done = [req] { return req->IsDone(); };
       if (!req->IsDone()) co_await engine::Until(done);
       if (!req->Error().empty() || req->Get() == nullptr) {
-        log.Warning("AssetBundleDownloader: attempt " + std::to_string(attempt) + " of '" + address +
-                    "' failed: " + req->Error());
-        cache.Clear(name);
+        log.Warning("AssetBundleDownloader: attempt " + std::to_string(attempt) + " of '" +
+                    engine::LogOutside(address) + "' failed: " + req->Error());
+        cache.Remove(name, version);
         continue;
       }
-      log.Debug("Complete : " + address);
+      log.Debug("Complete : " + engine::LogOutside(address));
       request.reset();
       // Verification: the stored file must open again from the cache alone.
       auto check = cache.IsCached(name, version) ? cache.LoadOrDownload(address, version) : nullptr;
       if (!check || !check->IsDone() || check->Get() == nullptr) {
-        log.Warning("AssetBundleDownloader: '" + address + "' failed verification; removed");
-        cache.Clear(name);
+        log.Warning("AssetBundleDownloader: '" + engine::LogOutside(address) +
+                    "' failed verification; removed");
+        cache.Remove(name, version);
         continue;
       }
       stored = true;
+      cache.RemoveOtherVersions(name, version);
     }
     if (!stored) {
-      log.Error("AssetBundleDownloader: '" + address + "' failed " + std::to_string(kAttempts) +
-                " times; the download ends unfinished");
+      log.Error("AssetBundleDownloader: '" + engine::LogOutside(address) + "' failed " +
+                std::to_string(kAttempts) + " times; the download ends unfinished");
       download_failed_ = true;
       _IsDownloadComplete = true;
       co_return;

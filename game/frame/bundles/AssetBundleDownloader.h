@@ -24,7 +24,9 @@ namespace game {
 // would choose what the cache writes and clears. A bundle that fails is
 // asked again a second of game time later, three attempts in all; then the
 // run ends with IsDownloadFailed (and IsDownloadComplete) set, the bundles
-// already stored staying in the cache.
+// already stored staying in the cache. A bundle must have its listed size.
+// The older versions of a bundle are removed only once its new version is
+// stored and opens from the cache, so a failed update keeps the old one.
 //
 // Each run reports on itself alone: DLList clears IsDownloadList (and ends a
 // list fetch still under way); DLAssetBundle clears IsDownloadComplete,
