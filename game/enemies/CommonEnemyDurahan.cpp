@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
-#include "game/battle/scene/Scene_Battle.h"
+#include "game/battle/scene/BattleServices.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/enemies/EnemyActionSelector.h"
 #include "game/enemies/EnemyAnimeController.h"
@@ -243,7 +243,7 @@ void CommonEnemyDurahan::ReadTargetTile() {
 
 void CommonEnemyDurahan::updateThunder(int strikes) {
   if (loop_.phase == Phase::_00_None) {
-    target_ = engine::Ref<BattleTsukaimaObject>(enemy_kind::RandomFamiliar(world()));
+    target_ = engine::Ref<BattleTsukaimaObject>(BattleServices::RandomFamiliar(world()));
     if (!target_) {
       GoTo(Phase::_08_Finish);
       return;
@@ -257,7 +257,7 @@ void CommonEnemyDurahan::updateThunder(int strikes) {
     return;
   }
   if (loop_.Every(interval_frame_thunder)) {
-    if (Scene_Battle* scene = Scene_Battle::Instance(world())) scene->Shake(20, 60, false, true);
+    BattleServices::Shake(world(), 20, 60, false, true);
     Sound(kSoundLightning);
     ReadTargetTile();
     const float px = enemy_kind::Lerp(thunder_pos_x_left, thunder_pos_x_right,
@@ -335,7 +335,7 @@ void CommonEnemyDurahan::updateRunJump(int row, int landing_row) {
   };
   switch (loop_.phase) {
     case Phase::_00_None:
-      target_ = engine::Ref<BattleTsukaimaObject>(enemy_kind::RandomFamiliar(world()));
+      target_ = engine::Ref<BattleTsukaimaObject>(BattleServices::RandomFamiliar(world()));
       if (!target_) {
         GoTo(Phase::_08_Finish);
         return;

@@ -9,6 +9,7 @@
 #include "game/battle/bullets/CommonBullet.h"
 #include "game/battle/bullets/StopAndGotoTargetBullet.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
+#include "game/battle/scene/BattleServices.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/enemies/EnemyActionSelector.h"
 #include "game/enemies/EnemyAnimeController.h"
@@ -88,7 +89,7 @@ void CommonEnemyFlower::AfterLot(const MstEnemyAction* action) {
 
 void CommonEnemyFlower::Aim() {
   loop_.cnt = 0;
-  target_ = engine::Ref<BattleTsukaimaObject>(enemy_kind::RandomFamiliar(world()));
+  target_ = engine::Ref<BattleTsukaimaObject>(BattleServices::RandomFamiliar(world()));
   if (!target_) loop_.state = ActionState::None;
 }
 

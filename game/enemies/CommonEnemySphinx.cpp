@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
+#include "game/battle/scene/BattleServices.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/enemies/EnemyActionSelector.h"
 #include "game/enemies/EnemyAnimeController.h"
@@ -171,7 +172,7 @@ void CommonEnemySphinx::updateWait() {
 void CommonEnemySphinx::updateHide() {
   switch (loop_.PhaseAs<HidePhase>()) {
     case HidePhase::Aim: {
-      const BattleTsukaimaObject* t = enemy_kind::RandomFamiliar(world());
+      const BattleTsukaimaObject* t = BattleServices::RandomFamiliar(world());
       if (t == nullptr) {
         loop_.ResetPhase();
         return;
@@ -241,7 +242,7 @@ bool CommonEnemySphinx::Land(bool take_target) {
   if (loop_.cnt == 0) PlayBattleSE(world(), kSoundLandOrFly);
   if (loop_.cnt < duration_landing) {
     if (take_target) {
-      BattleTsukaimaObject* t = enemy_kind::RandomFamiliar(world());
+      BattleTsukaimaObject* t = BattleServices::RandomFamiliar(world());
       target_ = engine::Ref<BattleTsukaimaObject>(t);
       if (t == nullptr) {
         loop_.ResetPhase();
