@@ -39,8 +39,9 @@ class CommonEnemy : public TintedEnemy {
   // ---- Life ----
   // Material Default, the front animation, the scale node at zero, INIT.
   void Start() override;
-  // Every rendered frame after Init: the per-frame hook.
-  void Update() override;
+  // Every rendered frame after Init: the per-frame hook. Final: a kind's
+  // per-step work goes in update(), which the enemy base runs on fixed steps.
+  void Update() final;
 
   // ---- Overrides of the enemy base ----
   // The damage tint, and the bullet's chance to make it lose the familiar.

@@ -76,7 +76,7 @@ TEST_F(SceneTitleTest, SignUpStartIsInteractableOnlyWhileAgreed) {
   title()->OnButtonStart();
   ASSERT_TRUE(Run([&] { return Window() != nullptr; }));
   W()->RunFrames(1);
-  engine::Button* start = Window()->_StartButton.Get();
+  engine::Button* start = Window()->start_button.Get();
   ASSERT_NE(start, nullptr);
   EXPECT_FALSE(start->interactable);
   Window()->OnCheckChanged(true);
