@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -119,6 +120,9 @@ class SceneObject {
   // root of an instantiation through World::InstantiateTemplate(TemplateRef));
   // null otherwise. World::Clone makes another tree from it.
   const std::shared_ptr<const Template>& Origin() const { return origin_; }
+  // Whether World::Clone can make this object again: it was built from a
+  // shared template or a scene file, whose node for it it remembers.
+  bool CanClone() const { return source_node_ != nullptr; }
 
  private:
   friend class World;
@@ -157,6 +161,11 @@ class SceneObject {
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;
   std::shared_ptr<const Template> origin_;
+  // The node of the template or scene file this object was built from, and
+  // the tree holding it (kept alive by this object); null for an object made
+  // in code or from a tree no one shares.
+  std::shared_ptr<const Template> source_tree_;
+  const nlohmann::json* source_node_ = nullptr;
   bool keep_across_scenes_ = false;
   bool destroyed_ = false;
   bool pending_destroy_ = false;

@@ -119,14 +119,6 @@ SceneObject* ResolveObjectPath(SceneObject* from, SceneObject* clone_root, std::
   return from->Find(path);
 }
 
-SceneObject* World::Clone(const SceneObject& source, SceneObject* parent) {
-  if (source.origin_ == nullptr) {
-    log_.Error("cannot clone object '" + source.Path() + "': it was not made from a shared template");
-    return nullptr;
-  }
-  return InstantiateTemplate(source.origin_, parent);
-}
-
 void World::Destroy(SceneObject* object) {
   if (object == nullptr || object->destroyed_ || object->pending_destroy_) return;
   object->pending_destroy_ = true;

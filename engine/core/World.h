@@ -83,9 +83,12 @@ class World {
   // so that Clone can make it again.
   SceneObject* InstantiateTemplate(const std::shared_ptr<const Template>& tmpl,
                                    SceneObject* parent = nullptr);
-  // Another tree like source, made afresh from the template source was
-  // instantiated from (its designer values, not the changes made to source
-  // since); null, logged, for an object without a remembered template.
+  // Another tree like source, made afresh from its designer values (not the
+  // changes made to source since): the whole template for the root of a
+  // shared template's instance, otherwise the subtree of the template or
+  // scene file node source was built from, written anywhere in that file, with
+  // references resolved inside the copy. Null, logged, for an object made in
+  // code or from a tree that no one shares (SceneObject::CanClone).
   SceneObject* Clone(const SceneObject& source, SceneObject* parent = nullptr);
   SceneObject* Instantiate(const nlohmann::json& tree, std::string_view source,
                            SceneObject* parent = nullptr);
@@ -211,8 +214,13 @@ class World {
   void CompleteSceneLoad();
   void FlushDestroys();
   void Compact();
+  // owner, when given, holds node's tree: each object built remembers its
+  // node and that tree, so that Clone can make it again.
   SceneObject* BuildTree(const nlohmann::json& node, std::string_view source, SceneObject* parent,
-                         SceneObject* clone_root, std::vector<std::function<void()>>& deferred);
+                         SceneObject* clone_root, const std::shared_ptr<const Template>& owner,
+                         std::vector<std::function<void()>>& deferred);
+  SceneObject* InstantiateNode(const nlohmann::json& tree, std::string_view source, SceneObject* parent,
+                               const std::shared_ptr<const Template>& owner);
   // BuildTree's part that adds a node's "components" list to o.
   void BuildComponents(const nlohmann::json& comps, SceneObject* o, SceneObject* clone_root,
                        const std::string& where, std::vector<std::function<void()>>& deferred);

@@ -56,7 +56,8 @@ class ChainLink {
 // would nest deeper than kMaxObjectDepth, or whose template is already being
 // expanded around it (a cycle), is logged and skipped with its subtree.
 SceneObject* World::BuildTree(const nlohmann::json& node, std::string_view source, SceneObject* parent,
-                              SceneObject* clone_root, std::vector<std::function<void()>>& deferred) {
+                              SceneObject* clone_root, const TemplateRef& owner,
+                              std::vector<std::function<void()>>& deferred) {
   int depth = 1;
   for (const SceneObject* p = parent; p != nullptr; p = p->parent_) ++depth;
   if (depth > kMaxObjectDepth) {
@@ -108,6 +109,10 @@ SceneObject* World::BuildTree(const nlohmann::json& node, std::string_view sourc
   take_name(node);
   SceneObject* o = CreateObject(name, parent);
   if (clone_root == nullptr) clone_root = o;
+  if (owner != nullptr) {
+    o->source_tree_ = owner;
+    o->source_node_ = &node;
+  }
   const std::string where = std::string(source) + ": object '" + o->Path() + "'";
   if (bad_template) CheckJsonKind(*bad_template, JsonKind::String, log_, where, "template");
   if (bad_name) CheckJsonKind(*bad_name, JsonKind::String, log_, where, "name");
@@ -154,13 +159,18 @@ SceneObject* World::BuildTree(const nlohmann::json& node, std::string_view sourc
         CheckJsonKind(child, JsonKind::Object, log_, where, EntryName("children", i));
         continue;
       }
-      BuildTree(child, source, o, clone_root, deferred);
+      BuildTree(child, source, o, clone_root, nested ? nested : owner, deferred);
     }
   }
   return o;
 }
 
 SceneObject* World::Instantiate(const nlohmann::json& tree, std::string_view source, SceneObject* parent) {
+  return InstantiateNode(tree, source, parent, nullptr);
+}
+
+SceneObject* World::InstantiateNode(const nlohmann::json& tree, std::string_view source, SceneObject* parent,
+                                    const TemplateRef& owner) {
   if (!tree.is_object()) {
     log_.Error(std::string(source) + ": template is not an object");
     return nullptr;
@@ -171,7 +181,7 @@ SceneObject* World::Instantiate(const nlohmann::json& tree, std::string_view sou
   SceneObject* root = nullptr;
   {
     const ChainLink link(State<TemplateChain>(), std::string(source));
-    root = BuildTree(tree, source, parent, nullptr, deferred);
+    root = BuildTree(tree, source, parent, nullptr, owner, deferred);
   }
   for (auto& bind : deferred) bind();
   building_ = was_building;
@@ -185,9 +195,22 @@ SceneObject* World::InstantiateTemplate(const Template& tmpl, SceneObject* paren
 
 SceneObject* World::InstantiateTemplate(const std::shared_ptr<const Template>& tmpl, SceneObject* parent) {
   if (tmpl == nullptr) return nullptr;
-  SceneObject* root = Instantiate(tmpl->tree, tmpl->path, parent);
+  SceneObject* root = InstantiateNode(tmpl->tree, tmpl->path, parent, tmpl);
   if (root != nullptr) root->origin_ = tmpl;
   return root;
+}
+
+SceneObject* World::Clone(const SceneObject& source, SceneObject* parent) {
+  if (source.origin_ != nullptr) return InstantiateTemplate(source.origin_, parent);
+  if (source.source_node_ == nullptr) {
+    log_.Error("cannot clone object '" + source.Path() +
+               "': it was not built from a shared template or a scene file");
+    return nullptr;
+  }
+  // The tree is held here too: the source may be destroyed while its copy is
+  // built.
+  const TemplateRef tree = source.source_tree_;
+  return InstantiateNode(*source.source_node_, tree->path, parent, tree);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/resource/ResourcePath.h"
 #include "engine/resource/Resources.h"
+#include "engine/resource/Template.h"
 
 namespace engine {
 
@@ -31,18 +32,21 @@ void World::CompleteSceneLoad() {
   std::string reason;
   const std::optional<std::string> text = resources_->LoadText(file, &reason);
   if (!text) return refuse(where + ": " + reason);
-  const std::optional<nlohmann::json> scene = ParseOutsideJson(*text, where, log_);
-  if (!scene) return refuse({});
-  if (!scene->is_object()) return refuse(where + ": not a scene file (the top level is not an object)");
+  std::optional<nlohmann::json> parsed = ParseOutsideJson(*text, where, log_);
+  if (!parsed) return refuse({});
+  if (!parsed->is_object()) return refuse(where + ": not a scene file (the top level is not an object)");
+  // The scene's text stays with the objects built from it, so that any of
+  // them can be cloned from its designer values (World::Clone).
+  const auto scene = std::make_shared<const Template>(Template{file, std::move(*parsed)});
   for (SceneObject* root : std::vector<SceneObject*>(roots_))
     if (!root->destroyed_ && !root->keep_across_scenes_) DestroyTree(root);
   current_scene_ = name;
   const std::string source = "scene " + name;
-  if (const auto* objects = FindJson(*scene, "objects", JsonKind::List, log_, source)) {
+  if (const auto* objects = FindJson(scene->tree, "objects", JsonKind::List, log_, source)) {
     for (std::size_t i = 0; i < objects->size(); ++i) {
       const nlohmann::json& node = (*objects)[i];
       if (CheckJsonKind(node, JsonKind::Object, log_, source, "objects[" + std::to_string(i) + "]"))
-        Instantiate(node, source, nullptr);
+        InstantiateNode(node, source, nullptr, scene);
     }
   }
   if (done) done(true);

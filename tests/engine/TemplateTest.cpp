@@ -350,3 +350,90 @@ TEST(Curve, HermiteKeysClampedOutside) {
 }
 
 }  // namespace
+
+namespace {
+
+class CloneTest : public TemplateTest {};
+
+// The in-scene source: hidden, with a reference inside itself, a nested
+// template child, and a sibling the copies must not reach.
+constexpr const char* kCloneScene = R"({"objects":[{"name":"Root","children":[
+  {"name":"Source","active":false,"transform":{"position":[5,6,0]},
+   "components":[{"type":"Mover","speed":2.5,"target":"Body/Sprite","peer":"Part"}],
+   "children":[{"name":"Body","children":[{"name":"Sprite"}]},{"name":"Part","template":"Prefabs/Part"}]},
+  {"name":"Other"}]}]})";
+
+}  // namespace
+
+TEST_F(CloneTest, AnObjectWrittenInASceneIsCopiedFromItsDesignerValues) {
+  Write("Prefabs/Part.json", R"({"name":"Part","components":[{"type":"Mover","count":7}]})");
+  Write("scenes/CloneScene.json", kCloneScene);
+  world->LoadSceneAsync("CloneScene");
+  world->RunFrames(1);
+  SceneObject* source = world->Find("Root/Source");
+  ASSERT_NE(source, nullptr);
+  ASSERT_TRUE(source->CanClone());
+  // What the game changes on the source since it was built is not copied.
+  source->GetComponent<Mover>()->speed = 99;
+  source->SetLocalPosition({1, 1, 0});
+  world->DestroyNow(source->Find("Body/Sprite"));
+  // Templates held by nobody else may go; the scene's own text stays.
+  world->ReleaseUnusedAssets();
+
+  SceneObject* under = world->Find("Root/Other");
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    SceneObject* copy = world->Clone(*source, under);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->parent(), under);
+    EXPECT_EQ(copy->name(), "Source");
+    EXPECT_FALSE(copy->activeSelf()) << "hidden as written";
+    EXPECT_FLOAT_EQ(copy->LocalPosition().x, 5.0f);
+    auto* m = copy->GetComponent<Mover>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_FLOAT_EQ(m->speed, 2.5f);
+    ASSERT_NE(copy->Find("Body/Sprite"), nullptr);
+    EXPECT_EQ(m->target.Get(), copy->Find("Body/Sprite")) << "references resolve inside the copy";
+    ASSERT_NE(copy->Find("Part"), nullptr);
+    EXPECT_EQ(m->peer.Get(), copy->Find("Part")->GetComponent<Mover>());
+    EXPECT_EQ(copy->Find("Part")->GetComponent<Mover>()->count, 7) << "the nested template is expanded again";
+    EXPECT_TRUE(copy->CanClone()) << "a copy can be copied in turn";
+  }
+  // A child of a nested template remembers its node too, and a scene's object
+  // outlives nothing: destroying the source leaves its copies copyable.
+  SceneObject* part = source->Find("Part");
+  ASSERT_NE(part, nullptr);
+  SceneObject* copy = world->Clone(*under->children().front());
+  world->Destroy(source);
+  world->RunFrames(1);
+  ASSERT_NE(copy, nullptr);
+  SceneObject* again = world->Clone(*copy);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetComponent<Mover>()->target.Get(), again->Find("Body/Sprite"));
+  EXPECT_EQ(world.log.Errors(), 0);
+}
+
+TEST_F(CloneTest, AChildOfASharedTemplateAndWhatCannotBeCloned) {
+  Write("Prefabs/Thing.json", R"({"name":"Thing","children":[{"name":"Arm","components":[
+      {"type":"Mover","count":4,"target":"Hand"}],"children":[{"name":"Hand"}]}]})");
+  auto tmpl = world->resources().LoadTemplate("Prefabs/Thing");
+  ASSERT_TRUE(tmpl);
+  SceneObject* thing = world->InstantiateTemplate(tmpl);
+  tmpl.reset();
+  world->ReleaseUnusedAssets();
+  SceneObject* arm = world->Clone(*thing->Find("Arm"));
+  ASSERT_NE(arm, nullptr);
+  EXPECT_EQ(arm->parent(), nullptr);
+  EXPECT_EQ(arm->GetComponent<Mover>()->count, 4);
+  EXPECT_EQ(arm->GetComponent<Mover>()->target.Get(), arm->Find("Hand"));
+  EXPECT_EQ(world->Clone(*thing)->children().size(), 1u) << "a template's root copies the whole template";
+
+  SceneObject* made = world->CreateObject("Made");
+  SceneObject* loose = world->Instantiate(nlohmann::json::parse(R"({"name":"Loose"})"), "test");
+  for (SceneObject* o : {made, loose}) {
+    EXPECT_FALSE(o->CanClone());
+    EXPECT_EQ(world->Clone(*o), nullptr);
+  }
+  EXPECT_EQ(world.log.Errors(), 2);
+  EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error, "cannot clone object 'Made'"));
+}
