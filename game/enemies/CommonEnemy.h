@@ -3,8 +3,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeFwd.h"
+#include "game/battle/EnemyDirection.h"
 #include "game/battle/map/BattleMapController.h"
-#include "game/enemies/EnemyDirection.h"
 #include "game/enemies/TintedEnemy.h"
 
 namespace engine {
