@@ -40,7 +40,7 @@ TEST_F(SceneTitleTest, NewPlayerSignsUpAndGoesToTheTutorial) {
   ASSERT_EQ(title()->Cnt(), -1);  // restarted by the change, raised after each step
   W()->RunFixedSteps(1);
   // The start button is out of use, and a tap outside CONTROLABLE is ignored.
-  EXPECT_FALSE(title()->_StartButton.Get()->interactable);
+  EXPECT_FALSE(title()->start_button.Get()->interactable);
   title()->OnButtonStart();
   EXPECT_EQ(Count("standard/check"), 1);
   W()->RunFixedSteps(60);
