@@ -19,6 +19,8 @@ struct Time {
   // The frame whose end-of-frame routine tick is running (0 outside it): an
   // end-of-frame wait armed there ends at the next frame's end.
   std::int64_t end_of_frame = 0;
+  // True while a fixed step's pass and its routines run.
+  bool in_fixed_step = false;
   int target_frame_rate = 60;
   int max_fixed_steps_per_frame = 0;  // 0: no limit (manual and headless runs)
 };

@@ -376,8 +376,10 @@ void World::RunPass() {
 void World::RunFixedStep() {
   time_.fixed_step_count++;
   time_.fixed_time += time_.fixed_delta;
+  time_.in_fixed_step = true;
   RunPass<0>();
   TickRoutines(Routine::Phase::FixedStep);
+  time_.in_fixed_step = false;
 }
 
 // A routine that throws (from its body, or from a condition it waits on)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -337,7 +338,46 @@ void FramePainter::PaintTree(SceneObject& object, const Canvas& canvas, float al
     else if (auto* text = dynamic_cast<Text*>(comp))
       PaintText(*text, alpha);
   }
+  if (!canvas_sprites_.empty()) {
+    const auto first = std::lower_bound(canvas_sprites_.begin(), canvas_sprites_.end(), &object,
+                                        [](const CanvasSprite& s, const SceneObject* o) {
+                                          return std::less<const SceneObject*>()(s.group, o);
+                                        });
+    for (auto it = first; it != canvas_sprites_.end() && it->group == &object; ++it)
+      PaintCanvasSprite(*it->item, alpha);
+  }
   for (SceneObject* child : object.children()) PaintTree(*child, canvas, alpha);
+}
+
+void FramePainter::PaintCanvasSprite(const DrawItem& item, float alpha) {
+  const SpriteLook& look = LookOf(item.sprite);
+  Color c = Mul(Mul(item.color, look.tint), item.material ? MaterialTint(*item.material) : Color{1, 1, 1, 1});
+  c.a *= alpha;
+  if (!(c.a > 0) || !look.texture) return;
+  UiSystem& ui = UiSystem::Of(world_);
+  const SceneObject& o = item.renderer->object();
+  const auto p0 = ui.LocalToScreen(o, {0, 0});
+  const auto px = ui.LocalToScreen(o, {1, 0});
+  const auto py = ui.LocalToScreen(o, {0, 1});
+  if (!p0 || !px || !py) return;
+  const Vec2 ax = *px - *p0, ay = *py - *p0;
+  const Vec2 lo{-look.pivot.x * look.size.x, -look.pivot.y * look.size.y};
+  const Vec2 hi{lo.x + look.size.x, lo.y + look.size.y};
+  float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+  if (item.flip_x) std::swap(u0, u1);
+  if (item.flip_y) std::swap(v0, v1);
+  const Vec2 corners[4] = {{lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}, {lo.x, lo.y}};  // top left, clockwise
+  const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  const SDL_Color col = ToSdl(c);
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 screen = *p0 + ax * corners[i].x + ay * corners[i].y;
+    v[i] = Vertex(Vec2{screen.x, screen_h_ - screen.y}, col, uv[i]);
+  }
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetTextureColorMod(look.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(look.texture, 255);
+  Geometry(look.texture, v, 4, kQuad, 6);
 }
 
 void FramePainter::PaintCanvas(Canvas& canvas) {
@@ -355,8 +395,26 @@ void FramePainter::Paint() {
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   PaintTileMaps();
-  if (world_.HasState<Drawing>())
-    for (const DrawItem& item : world_.State<Drawing>().DrawList()) PaintSprite(item);
+  canvas_sprites_.clear();
+  if (world_.HasState<Drawing>()) {
+    const auto& list = world_.State<Drawing>().DrawList();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const DrawItem& item = list[i];
+      const SceneObject* o = item.renderer != nullptr ? &item.renderer->object() : nullptr;
+      if (o == nullptr || o->GetComponentInParent<Canvas>() == nullptr) {
+        PaintSprite(item);
+        continue;
+      }
+      const SceneObject* group = o;
+      while (group->parent() != nullptr && group->parent()->GetComponent<SpriteRenderer>() != nullptr)
+        group = group->parent();
+      canvas_sprites_.push_back({group, i, &item});
+    }
+    std::sort(
+        canvas_sprites_.begin(), canvas_sprites_.end(), [](const CanvasSprite& a, const CanvasSprite& b) {
+          return a.group != b.group ? std::less<const SceneObject*>()(a.group, b.group) : a.order < b.order;
+        });
+  }
   PaintParticles();
   PaintEffects();
   if (world_.HasState<UiSystem>()) {

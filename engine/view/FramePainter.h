@@ -68,7 +68,11 @@ inline constexpr const char* kFallbackFonts[] = {
 //     types by fill amount, method and origin) and texts (size, colour,
 //     alignment, rich-text colour tags, lines broken at spaces to fit the
 //     widget's width), alpha through canvas groups, placed
-//     by the canvas's own scaling from its reference resolution.
+//     by the canvas's own scaling from its reference resolution. Sprites
+//     whose object lies in a canvas's tree (an item icon on a card, a
+//     cut-in's picture) are drawn with that canvas, in canvas units, where
+//     the topmost sprite of their group sits in the tree, the group in its
+//     draw-list order (widgets below that place lie on top of them).
 //
 // Pictures and placeholders are made once per sprite name, rendered texts
 // once per text and size (a text left unused for kTextKeepFrames frames is
@@ -123,6 +127,9 @@ class FramePainter {
   void PaintEffects();
   void PaintCanvas(Canvas& canvas);
   void PaintTree(SceneObject& object, const Canvas& canvas, float alpha);
+  // A sprite of a canvas's tree: its picture in the object's own space,
+  // placed on the screen through the canvas.
+  void PaintCanvasSprite(const DrawItem& item, float alpha);
   void PaintImage(const Image& image, float alpha);
   void PaintText(const Text& text, float alpha);
 
@@ -164,6 +171,14 @@ class FramePainter {
   float screen_h_ = 960;
   std::vector<Camera*> cameras_;
   std::vector<Canvas*> canvases_;
+  // The frame's sprites under a canvas, by the topmost sprite object of
+  // their group (sorted by it, then by draw-list order).
+  struct CanvasSprite {
+    const SceneObject* group;
+    std::size_t order;
+    const DrawItem* item;
+  };
+  std::vector<CanvasSprite> canvas_sprites_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };

@@ -6,6 +6,7 @@
 #include "game/battle/familiar/BattleTsukaimaView.h"
 #include "game/battle/familiar/TsukaimaAnimator.h"
 #include "game/battle/hud/BattleAreaInfoView.h"
+#include "game/battle/hud/BattleBanner.h"
 #include "game/battle/hud/BattlePopup.h"
 #include "game/battle/hud/BattlePopupManager.h"
 #include "game/battle/hud/BattleTutorialWindow.h"
@@ -26,6 +27,7 @@ void RegisterBattleFamiliarAndPanelTypes(engine::TypeRegistry& types) {
   types.Add<BattleContinueController>("BattleContinueController");
   types.Add<PauseDialog>("PauseDialog");
   types.Add<BattleAreaInfoView>("BattleAreaInfoView");
+  types.Add<BattleBanner>("BattleBanner");
   types.Add<BattlePopup>("BattlePopup");
   types.Add<BattlePopupManager>("BattlePopupManager");
   types.Add<BattleShakeController>("BattleShakeController");

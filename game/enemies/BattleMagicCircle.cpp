@@ -51,6 +51,9 @@ void BattleMagicCircle::Init(float x, float y, BattleMagicCircleFactory::CircleT
 void BattleMagicCircle::FixedUpdate() {
   if (state_ != State::Active) return;
   if (!BattleObject::IsBattleControlable(world())) return;
+  const std::int64_t step = world().time().fixed_step_count;
+  if (counted_step_ == step) return;
+  counted_step_ = step;
   if (force_end_) {
     End();
   } else if (GetIsCreateTiming()) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -39,7 +41,8 @@ class BattleMagicCircle : public engine::Component {
             int delay);
   // One counted step: a forced end closes the portal; otherwise the enemy
   // due at this step is created; the step count then rises while enemies
-  // remain, and the portal closes in the step of its last enemy.
+  // remain, and the portal closes in the step of its last enemy. A portal
+  // counts each fixed step once, whoever calls it.
   void FixedUpdate() override;
   // Whether an enemy is due at this step: at delay, delay + n, delay + 2n ...
   // with n = int(interval × 60). Once every enemy has come it marks the
@@ -75,6 +78,7 @@ class BattleMagicCircle : public engine::Component {
   int frame_count_ = 0;
   bool force_end_ = false;
   int interval_steps_ = 0;
+  std::int64_t counted_step_ = -1;  // the fixed step last counted
 };
 
 }  // namespace game

@@ -64,6 +64,11 @@ BattleMagicCircle* BattleMagicCircleFactory::Create(float x, float y, CircleType
   }
   circle->Init(x, y, type, row, delay);
   active_list_.emplace_back(circle);
+  // A portal opened during a fixed step counts that step as its first,
+  // whether it was recycled (and may already have had its turn in this
+  // step's pass) or cloned just now (and waits for its start until the
+  // step is over).
+  if (world().time().in_fixed_step) circle->FixedUpdate();
   return circle;
 }
 

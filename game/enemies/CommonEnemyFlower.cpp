@@ -171,10 +171,10 @@ void CommonEnemyFlower::Shoot4x3() {
   const int burst = interval * pollen_8way_4x3time_length;
   const int set = pollen_8way_4x3time_wait1set + burst;
   if (loop_.cnt < 3 * set) {
-    // Volleys are timed from each set's start, so the sets keep their
-    // length apart even when it is no multiple of the interval.
-    const int in_set = Mod(loop_.cnt, set);
-    if (in_set < burst && Mod(in_set, interval) == 0) {
+    // Volleys fall on the interval's grid of the whole count, so a set
+    // whose length is no multiple of the interval starts on the next
+    // grid count after the set boundary (44 -> 48 by default).
+    if (Mod(loop_.cnt, set) < burst && loop_.Every(interval)) {
       PlayBattleSE(world(), kSoundVolley);
       const int turn = set == 0 ? 0 : loop_.cnt / set;
       Volley(bullet_id_pollen_8way_4x3time, pollen_8way_4x3time_speed, 8, static_cast<float>(turn * 30 + 45),

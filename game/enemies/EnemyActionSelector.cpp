@@ -132,14 +132,12 @@ const MstEnemyAction* EnemyActionSelector::Lot() {
       break;
     }
   if (!any) return nullptr;
-  // 3. The weighted draw; a sum short of r draws none. The last action stays
-  // the last successful one, so PrevGroupIDSelected keeps naming its group.
+  // 3. The weighted draw; a sum short of r draws none and clears the last
+  // action, so PrevGroupIDSelected then reads 0.
   const int r = w.random().Range(0, 10000);
   const MstEnemyAction* drawn = PickByWeight(actions, chosen->mst_id, r);
-  if (drawn != nullptr) {
-    action_ = drawn;
-    w.log().Info("<color=green>アクション抽選 " + drawn->name + "</color>");
-  }
+  action_ = drawn;
+  if (drawn != nullptr) w.log().Info("<color=green>アクション抽選 " + drawn->name + "</color>");
   ++lot_count_;
   return drawn;
 }

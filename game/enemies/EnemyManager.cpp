@@ -84,7 +84,7 @@ bool EnemyManager::Lottery(engine::World& world, const MstEnemyItemDrop& row) {
   char line[160];
   std::snprintf(line, sizeof line, "DropItem(%d) select:%.4f / LotRate:%g --- %s", row.dropItemId,
                 static_cast<double>(static_cast<float>(r) * 0.0001f), static_cast<double>(row.dropRate),
-                win ? "Drop!" : "no drop");
+                win ? "<color=red>Drop!</color>" : "no drop");
   world.log().Info(line);
   return win;
 }

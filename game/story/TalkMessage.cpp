@@ -2,6 +2,8 @@
 
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TweenAnimation.h"
 #include "game/frame/PrefabFactory.h"
 #include "game/frame/sound/Snd.h"
@@ -48,10 +50,36 @@ void TalkMessage::SetType(TalkMessageCharaPossition position, TalkMessageType ty
   if (engine::SceneObject* r = root_normal.Get()) r->SetActive(!needle);
   if (engine::SceneObject* r = root_needle.Get()) r->SetActive(needle);
   const auto& pictures = needle ? balloon_needles : balloon_normals;
+  engine::SceneObject* shown = nullptr;
   for (std::size_t i = 0; i < pictures.size(); ++i)
-    if (engine::SceneObject* p = pictures[i].Get())
-      p->SetActive(static_cast<int>(i) == static_cast<int>(position));
+    if (engine::SceneObject* p = pictures[i].Get()) {
+      const bool on = static_cast<int>(i) == static_cast<int>(position);
+      p->SetActive(on);
+      if (on) shown = p;
+    }
   update_text_ = needle ? message_text_needle : message_text_normal;
+  // The page text and its marker are placed in the template relative to the
+  // balloon's centre, and follow the balloon shown.
+  const engine::RectTransform* balloon =
+      shown != nullptr ? shown->GetComponent<engine::RectTransform>() : nullptr;
+  TalkMessageText* typewriter = update_text_.Get();
+  if (balloon == nullptr || typewriter == nullptr) return;
+  // The marker is hidden until a page is complete, so the placement is
+  // written as its layout (applied again when it wakes), from the template's
+  // offsets taken on the first use of the style.
+  const engine::Vec2 centre = balloon->AnchoredPosition();
+  PartOffsets& offsets = part_offsets_[needle ? 1 : 0];
+  engine::SceneObject* parts[] = {typewriter->text ? &typewriter->text->object() : nullptr,
+                                  typewriter->next_message.Get()};
+  for (std::size_t i = 0; i < 2; ++i) {
+    engine::RectTransform* rect =
+        parts[i] != nullptr ? parts[i]->GetComponent<engine::RectTransform>() : nullptr;
+    if (rect == nullptr) continue;
+    if (!offsets.taken) offsets.offset[i] = rect->anchored_position;
+    rect->anchored_position = centre + offsets.offset[i];
+    rect->ApplyLayout();
+  }
+  offsets.taken = true;
 }
 
 void TalkMessage::SetMessage(std::vector<std::string> messages) {

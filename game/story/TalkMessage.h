@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeFwd.h"
 #include "game/story/TalkMessageText.h"
@@ -78,6 +79,13 @@ class TalkMessage : public engine::Component {
   TalkCallback callback_;
   engine::Ref<TalkMessageText> update_text_;
   bool close_ = false;
+  // Per style: the template's offsets of the page text and of its marker
+  // from the centre of the balloon shown.
+  struct PartOffsets {
+    engine::Vec2 offset[2]{};
+    bool taken = false;
+  };
+  PartOffsets part_offsets_[2];
 };
 
 }  // namespace game

@@ -204,3 +204,27 @@ TEST(BattleMagicCircleFactory, ReusesARecycledPortalOnlyForTheSameLook) {
 }
 
 }  // namespace
+
+// The wave clock opens the first row's portal fresh from the template and,
+// once that one is recycled, the second row's in the same portal: each
+// brings its enemy in the step it opened.
+TEST(BattleMagicCircle, FreshAndRecycledPortalsCountFromTheStepTheyOpen) {
+  PortalWorld w(nlohmann::json::array({portal_test::WaveRow(1, 0), portal_test::WaveRow(2, 3)}));
+  w.Begin();
+  std::vector<int> opened_at;
+  std::vector<int> created_at;
+  std::vector<BattleMagicCircle*> portals;
+  int enemies = 0;
+  for (int step = 0; step < 300 && created_at.size() < 2; ++step) {
+    const std::size_t before = w.circles->ActiveList().size();
+    w->RunFixedSteps(1);
+    if (w.circles->ActiveList().size() > before) {
+      opened_at.push_back(step);
+      portals.push_back(w.circles->ActiveList().back().Get());
+    }
+    for (; enemies < w.Enemies(); ++enemies) created_at.push_back(step);
+  }
+  ASSERT_EQ(opened_at.size(), 2u);
+  EXPECT_EQ(portals[0], portals[1]) << "the second row reuses the first portal";
+  EXPECT_EQ(created_at, opened_at);
+}

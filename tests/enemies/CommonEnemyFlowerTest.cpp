@@ -75,8 +75,9 @@ TEST_F(CommonEnemyFlowerTest, EightWayFourTimesFiresOnItsCounts) {
   }
 }
 
-// 4x3Time: three sets 44 steps apart, each turned 30 degrees on; Curve: 40
-// volleys, each turned 6 degrees on.
+// 4x3Time: three sets of 44 steps, each turned 30 degrees on, whose volleys
+// keep to the 6-step grid of the whole count (a set's first volley falls on
+// the first multiple of 6 in it); Curve: 40 volleys, each turned 6 degrees on.
 TEST_F(CommonEnemyFlowerTest, TheSetsAndTheCurveTurnTheirStars) {
   ASSERT_TRUE(b.Ready());
   b.FamiliarAt(-3, -3);
@@ -84,11 +85,11 @@ TEST_F(CommonEnemyFlowerTest, TheSetsAndTheCurveTurnTheirStars) {
   ASSERT_NE(sets, nullptr);
   const auto set_volleys = Shoot(sets, sets->bullet_id_pollen_8way_4x3time);
   ASSERT_EQ(set_volleys.size(), 12u);
-  for (int s = 0; s < 3; ++s) {
-    EXPECT_EQ(set_volleys[s * 4].count, s * 44) << "set " << s;
-    EXPECT_EQ(set_volleys[s * 4 + 3].count, s * 44 + 18) << "set " << s;
-    ASSERT_EQ(set_volleys[s * 4].degrees.size(), 8u);
-    EXPECT_EQ(set_volleys[s * 4].degrees.front(), 45.0f + 30.0f * s);
+  const std::vector<int> counts = {0, 6, 12, 18, 48, 54, 60, 66, 90, 96, 102, 108};
+  for (std::size_t k = 0; k < counts.size(); ++k) {
+    EXPECT_EQ(set_volleys[k].count, counts[k]) << "volley " << k;
+    ASSERT_EQ(set_volleys[k].degrees.size(), 8u) << "volley " << k;
+    EXPECT_EQ(set_volleys[k].degrees.front(), 45.0f + 30.0f * static_cast<float>(k / 4)) << "volley " << k;
   }
   sets->Vanish();
 

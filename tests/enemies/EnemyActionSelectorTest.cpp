@@ -91,7 +91,8 @@ TEST_F(EnemyActionSelectorTest, TheLaterMatchingRowWinsAndThePreviousGroupSteers
   EXPECT_EQ(s->Action()->name, "Angry");
 }
 
-// Weights adding up to 50 leave about half the draws empty; each still counts.
+// Weights adding up to 50 leave about half the draws empty; each still counts,
+// and an empty draw clears the last action.
 TEST_F(EnemyActionSelectorTest, WeightsShortOfTheDrawGiveNoneButCountTheDraw) {
   w.SetTable("MstEnemyActionLot", json::array({LotRow(1, 0, 0, 0)}));
   w.SetTable("MstEnemyAction", json::array({ActionRow(11, 1, "Half", 1, 50)}));
@@ -101,11 +102,14 @@ TEST_F(EnemyActionSelectorTest, WeightsShortOfTheDrawGiveNoneButCountTheDraw) {
     if (s->Lot() == nullptr) ++none;
   EXPECT_NEAR(none, 5000, 300);
   EXPECT_EQ(s->LotCount(), 10000);
+  while (s->Lot() == nullptr) {
+  }
+  EXPECT_EQ(s->GetConditionValue(EnemyActionCondition::PrevGroupIDSelected), 1);
   while (s->Lot() != nullptr) {
   }
-  EXPECT_EQ(s->GetConditionValue(EnemyActionCondition::PrevGroupIDSelected), 1)
-      << "a draw of none leaves the last successful draw's group";
-  ASSERT_NE(s->Action(), nullptr);
+  EXPECT_EQ(s->GetConditionValue(EnemyActionCondition::PrevGroupIDSelected), 0)
+      << "a draw of none clears the last action";
+  EXPECT_EQ(s->Action(), nullptr);
   // No matching row (a level band that excludes it) draws nothing and counts nothing.
   w.SetTable("MstEnemyActionLot", json::array({LotRow(1, 0, 0, 0, 0, 0, 0, 0, 10, 20)}));
   const int count = s->LotCount();

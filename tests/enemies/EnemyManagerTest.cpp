@@ -100,7 +100,7 @@ TEST(EnemyManager, DropsComeFromTheRowsWhoseBandHoldsTheLevelInTableOrder) {
   EXPECT_EQ(EnemyManager::LotteryDropItem(*w, 15, &e), (std::vector<int>{20}));
   EXPECT_TRUE(EnemyManager::LotteryDropItem(*w, 50, &e).empty()) << "no band, no drop";
   EXPECT_TRUE(w.w.log.Contains("DropItem(30) select:"));
-  EXPECT_TRUE(w.w.log.Contains("--- Drop!"));
+  EXPECT_TRUE(w.w.log.Contains("--- <color=red>Drop!</color>")) << "sinks get the colour tag as logged";
   EXPECT_TRUE(w.w.log.Contains("--- no drop"));
 }
 

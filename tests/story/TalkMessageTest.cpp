@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/BattleState.h"
 #include "game/frame/PrefabFactory.h"
@@ -166,6 +167,49 @@ TEST(TalkCharaAnimator, ABattlePauseStopsTheCurrentAnimationAndTheEndOfItRestart
   EXPECT_EQ(animator->current_anime->speed, 1);
   animator->PlayAnimation(game::TalkCharaAnimator::TalkCharaAnimeType::Shy);
   EXPECT_EQ(animator->anime->CurrentState(), "Shy");
+}
+
+}  // namespace
+
+namespace {
+
+bool Inside(const engine::Rect& in, const engine::Rect& out) {
+  return in.x >= out.x && in.y >= out.y && in.xMax() <= out.xMax() && in.yMax() <= out.yMax();
+}
+
+// In both styles and at every one of the six places, the page text and the
+// next-page marker are drawn inside the balloon shown.
+TEST_F(TalkMessageTest, TheTextAndItsMarkerLieInsideTheBalloonAtEveryPlace) {
+  auto& ui = engine::UiSystem::Of(*w);
+  engine::SceneObject* root = w->CreateObject("TalkCanvas");
+  root->AddComponent<engine::Canvas>();
+  root->AddComponent<engine::CanvasScaler>();
+  for (const Type type : {Type::Normal, Type::Needle}) {
+    for (int place = 0; place < 6; ++place) {
+      SCOPED_TRACE("style " + std::to_string(static_cast<int>(type)) + ", place " + std::to_string(place));
+      TalkMessage* shown = TalkMessage::Instance(*w);
+      TalkMessage::CreateTalkMessage(*w, root, static_cast<Pos>(place), type, {"page"}, nullptr);
+      ASSERT_TRUE(w.Until(
+          [&] { return TalkMessage::Instance(*w) != nullptr && TalkMessage::Instance(*w) != shown; }, 10));
+      TalkMessage* b = TalkMessage::Instance(*w);
+      ASSERT_NE(b, nullptr);
+      const auto& pictures = type == Type::Needle ? b->balloon_needles : b->balloon_normals;
+      ASSERT_EQ(pictures.size(), 6u);
+      engine::SceneObject* balloon = pictures[place].Get();
+      ASSERT_NE(balloon, nullptr);
+      EXPECT_TRUE(balloon->activeInHierarchy());
+      const auto outer = ui.ScreenRect(*engine::RectTransform::Of(*balloon));
+      TalkMessageText* typewriter = b->UpdateText();
+      ASSERT_NE(typewriter, nullptr);
+      const auto text = ui.ScreenRect(*engine::RectTransform::Of(typewriter->text->object()));
+      const auto marker = ui.ScreenRect(*engine::RectTransform::Of(*typewriter->next_message));
+      ASSERT_TRUE(outer && text && marker);
+      EXPECT_GT(text->width, 0);
+      EXPECT_TRUE(Inside(*text, *outer))
+          << "text at " << text->x << "," << text->y << " balloon at " << outer->x << "," << outer->y;
+      EXPECT_TRUE(Inside(*marker, *outer)) << "marker at " << marker->x << "," << marker->y;
+    }
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/draw/SpriteAtlas.h"
 #include "engine/draw/SpriteRenderer.h"
 #include "engine/draw/TileMap.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -171,6 +172,49 @@ TEST_F(SnapshotScene, HeldAtlasSizesItsSpritesWithoutABuiltInCopy) {
   EXPECT_FALSE(lit(320 + 40, 480)) << "past its half width";
   EXPECT_FALSE(lit(320, 480 + 16)) << "past its half height";
   world().State<engine::SpriteAtlasShelf>().Remove("held");
+}
+
+// A sprite in a canvas's tree is drawn with the canvas: placed and sized in
+// canvas units (here 1.125 pixels each on a 720 x 1280 screen, where the
+// camera would give 1.333), over the widgets before it in the tree and under
+// those after it.
+TEST_F(SnapshotScene, SpritesInACanvasAreDrawnInCanvasUnitsInTreeOrder) {
+  engine::Input::Of(world()).SetScreenSize(720, 1280);
+  AddCamera();
+  engine::SceneObject* canvas = world().CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::CanvasScaler>();  // 640 x 960, matched by width
+  engine::SceneObject* panel = world().CreateObject("Panel", canvas);
+  panel->AddComponent<engine::RectTransform>()->size_delta = {400, 200};
+  panel->AddComponent<engine::Image>()->color = Color{0, 0, 1, 1};
+  engine::SceneObject* icon = world().CreateObject("Icon", panel);
+  icon->SetLocalPosition({100, 0, 0});
+  icon->SetLocalScale({10, 10, 1});  // 80 canvas units
+  icon->AddComponent<engine::SpriteRenderer>()->sprite = "white";
+  engine::SceneObject* dot = world().CreateObject("Dot", panel);
+  auto* dot_rect = dot->AddComponent<engine::RectTransform>();
+  dot_rect->size_delta = {16, 16};
+  dot_rect->SetAnchoredPosition({100, 0});
+  dot->AddComponent<engine::Image>()->color = Color{1, 0, 0, 1};
+  engine::FrameSnapshots snapshots(world());
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  world().RunFrames(1);
+  ASSERT_TRUE(snapshots.Capture(rgba, w, h));
+  ASSERT_EQ(w, 720);
+  auto at = [&](int x, int y) {
+    const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * w + x) * 4;
+    return Rgba{p[0], p[1], p[2], p[3]};
+  };
+  auto white = [](Rgba p) { return p.r > 240 && p.g > 240 && p.b > 240; };
+  const int cx = 360 + static_cast<int>(100 * 1.125f);  // the icon's centre: 472
+  EXPECT_TRUE(white(at(cx + 30, 640))) << "inside the icon, over the panel";
+  EXPECT_TRUE(white(at(cx - 40, 640))) << "its 90-pixel width";
+  EXPECT_FALSE(white(at(cx + 50, 640))) << "past its half width in canvas units";
+  const Rgba red = at(cx, 640);
+  EXPECT_TRUE(red.r > 200 && red.g < 40 && red.b < 40) << "the later widget lies on the icon";
+  const Rgba blue = at(360, 640);
+  EXPECT_TRUE(blue.b > 200 && blue.r < 40) << "the panel under it";
 }
 
 TEST_F(SnapshotScene, CanvasGroupsFadeTheirWidgets) {

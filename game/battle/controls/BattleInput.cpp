@@ -4,10 +4,14 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/UiSystem.h"
 
 namespace game {
 
@@ -41,8 +45,21 @@ bool BattleInput::isDown() const { return engine::Input::Of(world()).touchCount(
 bool BattleInput::isPushArea() const {
   if (!isDown()) return false;
   const engine::Touch& touch = engine::Input::Of(world()).GetTouch(0);
-  const engine::Vec2 p = touch.id == start_id_ ? start_position_ : touch.position;
+  const bool started = touch.id == start_id_;
+  if (started && start_on_button_) return false;
+  const engine::Vec2 p = started ? start_position_ : touch.position;
   return ScreenToInGamePos({p.x, p.y, 0}).y < kPushAreaY;
+}
+
+bool BattleInput::OnButton(engine::Vec2 screen) const {
+  const engine::Graphic* hit = engine::UiSystem::Of(world()).Raycast(screen);
+  for (const engine::SceneObject* o = hit != nullptr ? &hit->object() : nullptr; o != nullptr;
+       o = o->parent())
+    for (const auto& c : o->components())
+      if (!c->IsBeingDestroyed() && c->enabled() &&
+          dynamic_cast<const engine::PointerHandler*>(c.get()) != nullptr)
+        return true;
+  return false;
 }
 
 void BattleInput::NoteTouchStart() {
@@ -55,6 +72,8 @@ void BattleInput::NoteTouchStart() {
   if (touch.phase == engine::TouchPhase::Began || touch.id != start_id_) {
     start_id_ = touch.id;
     start_position_ = touch.position;
+    // Looked up once per touch: a touch that begins on a button stays the button's.
+    start_on_button_ = OnButton(touch.position);
   }
 }
 

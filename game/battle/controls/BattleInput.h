@@ -45,7 +45,8 @@ class BattleInput : public engine::WorldService<BattleInput> {
   // Exactly one touch is on the screen.
   bool isDown() const;
   // One touch is down and it began in the touch area: a touch that began in
-  // the band below never counts, wherever it moves.
+  // the band below, or on a button of the screen (pause, magic, shield, a
+  // card), never counts, wherever it moves: it is the button's alone.
   bool isPushArea() const;
   // The touch-area conversion: X = k (tx - Rx/2), Y = k (Ry/2 - ty) with
   // k = W / Rx. The centre offset is in reference units while the position
@@ -67,6 +68,9 @@ class BattleInput : public engine::WorldService<BattleInput> {
   void TakePositions();
   bool ValidId(int id) const;
   void NoteTouchStart();
+  // Whether a touch at this screen point lands on a widget that handles
+  // touches (a button) of a canvas.
+  bool OnButton(engine::Vec2 screen) const;
 
   STATE state_ = STATE::NONE;
   std::array<float, kTouchMax> x_{};
@@ -75,6 +79,7 @@ class BattleInput : public engine::WorldService<BattleInput> {
   // Where the first listed touch began (screen pixels) and its id.
   engine::Vec2 start_position_{};
   int start_id_ = -1;
+  bool start_on_button_ = false;
 };
 
 }  // namespace game

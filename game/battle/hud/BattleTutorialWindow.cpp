@@ -5,11 +5,13 @@
 
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TweenAnimation.h"
 #include "game/battle/fighters/BattleObject.h"
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MenuGameData.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/frame/PrefabFactory.h"
 
@@ -31,6 +33,14 @@ void BattleTutorialWindow::Start() {
   is_finish_ = false;
   state_ = State::None;
   mst_.reset();
+  if (!MenuGameData::Instance(world()).IsTutorial) {
+    world().log().Info("BattleTutorialWindow '" + object().Path() + "': not the tutorial battle; removed");
+    is_finish_ = true;
+    SetShown(false);
+    world().Destroy(&object());
+    return;
+  }
+  SetShown(false);
   if (Rows(world()).empty()) {
     // Without a first row there is no page to wait for.
     world().log().Warning("BattleTutorialWindow '" + object().Path() +
@@ -90,6 +100,7 @@ engine::Routine BattleTutorialWindow::Next() {
 engine::Routine BattleTutorialWindow::Open() {
   BattleObject::PlayBattleSE(world(), kSoundOpen);
   state_ = State::Open;
+  SetShown(true);
   if (engine::TweenAnimation* t = tween.Get()) t->PlayForward();
   co_await engine::Seconds(kTweenSeconds);
   state_ = State::Wait;
@@ -100,6 +111,12 @@ engine::Routine BattleTutorialWindow::Close() {
   if (engine::TweenAnimation* t = tween.Get()) t->PlayBackwards();
   co_await engine::Seconds(kTweenSeconds);
   state_ = State::None;
+  // Scaled to nothing, the board's texts would still draw as a line.
+  SetShown(false);
+}
+
+void BattleTutorialWindow::SetShown(bool shown) {
+  if (auto* canvas = object().GetComponent<engine::Canvas>()) canvas->SetEnabled(shown);
 }
 
 void BattleTutorialWindow::Apply() {

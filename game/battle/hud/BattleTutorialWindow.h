@@ -23,9 +23,11 @@ namespace game {
 // steps, or (disp_frame 0 or less) until the shown wave passes the row's
 // wave; it closes before the next page opens. The first page waits for the
 // first row's wave. The page clock counts only in CONTROLABLE; the open and
-// close animations run on scaled time in every state. It does not look at
-// the tutorial flag: it is part of the tutorial battle's own map. The
-// World's service while it lives.
+// close animations run on scaled time in every state. It lives on the map
+// of the tutorial's area, which other battles of that area share: outside
+// the tutorial battle it removes itself when it starts. Its canvas draws
+// only while a page opens, shows or closes. The World's service while it
+// lives.
 class BattleTutorialWindow : public engine::WorldService<BattleTutorialWindow> {
  public:
   static void Describe(engine::TypeBuilder<BattleTutorialWindow>& t);
@@ -58,6 +60,8 @@ class BattleTutorialWindow : public engine::WorldService<BattleTutorialWindow> {
 
  private:
   void StartNext();
+  // Draws the window's canvas or not.
+  void SetShown(bool shown);
 
   int frame_cnt_ = 0;
   std::optional<MstBattleTutorial> mst_;

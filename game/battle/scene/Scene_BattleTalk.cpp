@@ -1,3 +1,5 @@
+#include <string>
+
 #include "engine/core/World.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
 #include "game/battle/scene/Scene_Battle.h"
@@ -26,6 +28,17 @@ void Scene_Battle::FireBattleTalk(BattleTalkTiming timing, int enemy_id, OnBattl
     }
   if (row != nullptr && row->referID != 0) row = groups.Get(row->referID);
   if (row == nullptr) {
+    if (on_finish) on_finish();
+    return;
+  }
+  // A decided battle keeps its state, and a talk already holding the battle
+  // keeps it alone: a second hold would hand the battle back to play when
+  // either ends.
+  const STATE now = State();
+  if (now == STATE::STORY || now == STATE::TIMEUP || now == STATE::CONTINUE || now >= STATE::GAMEOVER) {
+    world().log().Info("Scene_Battle: battle talk group " + std::to_string(row->mst_id) + " (enemy " +
+                       std::to_string(enemy_id) + ") not played in battle state " +
+                       std::to_string(static_cast<int>(now)));
     if (on_finish) on_finish();
     return;
   }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/frame/sound/Snd.h"
 #include "tests/battle/controls/BattleControlsTestSupport.h"
 
 namespace {
@@ -60,6 +64,51 @@ TEST_F(BattleControlsTest, InputRunsPushHoldPullAndKeepsTheLastPosition) {
   EXPECT_EQ(battle_input()->getVec(0), (engine::Vec3{30, 40, 0}));
   EXPECT_EQ(battle_input()->getX(2), 0.0f);
   EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error, "touch id 2 is not 0 or 1"));
+}
+
+// A touch that begins on the pause button is the button's alone: a tap and
+// a hold of 1 s start no slash and no aim, make no sword bullet, sound
+// neither control, and the pause opens when the finger lifts.
+TEST_F(BattleControlsTest, ATouchOnThePauseButtonOpensThePauseAndNothingElse) {
+  StartBattle();
+  engine::SceneObject* button = world->Find("Battle/UI/Controls/PauseButton");
+  ASSERT_NE(button, nullptr);
+  const auto rect = engine::UiSystem::Of(*world).ScreenRect(*engine::RectTransform::Of(*button));
+  ASSERT_TRUE(rect.has_value());
+  const engine::Vec2 centre{rect->x + rect->width / 2, rect->y + rect->height / 2};
+  ASSERT_LT(battle_input()->ScreenToInGamePos({centre.x, centre.y, 0}).y, game::BattleInput::kPushAreaY)
+      << "the button lies in the touch area";
+  const game::Snd* snd = game::Snd::Instance(*world);
+  ASSERT_NE(snd, nullptr);
+  auto silent = [&](game::Snd::CH ch) {
+    const engine::AudioSource* source = snd->Player(ch).source();
+    return source == nullptr || source->Clip() == nullptr;
+  };
+  for (const int held_frames : {1, 60}) {
+    SCOPED_TRACE(held_frames);
+    input().Press(0, centre);
+    for (int f = 0; f < held_frames; ++f) {
+      world->RunFrames(1);
+      EXPECT_TRUE(battle_input()->isFree()) << "frame " << f;
+      EXPECT_FALSE(sword()->IsActive()) << "frame " << f;
+      EXPECT_FALSE(arrows()->IsActive()) << "frame " << f;
+    }
+    EXPECT_EQ(scene()->State(), State::CONTROLABLE) << "the button acts when the finger lifts";
+    input().Release(0);
+    world->RunFrames(3);
+    EXPECT_EQ(scene()->State(), State::PAUSE);
+    EXPECT_TRUE(Bullets(1000).empty());
+    EXPECT_TRUE(silent(game::Snd::CH::CURSORHOLD_SWORD));
+    EXPECT_TRUE(silent(game::Snd::CH::CURSORHOLD_ARROW));
+    EXPECT_TRUE(battle_input()->isFree());
+    scene()->OnBackFromPause();
+    world->RunFrames(2);
+    ASSERT_EQ(scene()->State(), State::CONTROLABLE);
+  }
+  // A touch on the field still slashes.
+  Press(0, 0);
+  world->RunFrames(3);
+  EXPECT_TRUE(sword()->IsActive());
 }
 
 // ---- Player controller ---------------------------------------------------------

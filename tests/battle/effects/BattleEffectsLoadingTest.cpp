@@ -81,11 +81,15 @@ TEST(BattleEffectsLoading, LoadingWaitsForTheShadowAndParticlePools) {
       bundles.AddContent(dir, f.path().stem().string(), dir + f.path().filename().string());
     bundles.server.Hold();
     ASSERT_TRUE(game::Scene_BattleDirectStart::RequestBattle(*w, 1001));
+    // The request reaches the loopback server in real time, however many
+    // frames that takes under load; the battle then waits on the held answer.
+    ASSERT_TRUE(net_test::RunUntilNet(
+        *w, [&] { return bundles.server.Total() > 0; }, 20))
+        << "its templates are asked of the bundles";
     w->RunFrames(300);
     const Scene_Battle* scene = Scene_Battle::Instance(*w);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->State(), State::LOADING);
-    EXPECT_GT(bundles.server.Total(), 0) << "its templates are asked of the bundles";
     bundles.server.Release();
     EXPECT_TRUE(net_test::RunUntilNet(
         *w, [&] { return Controlable(*w); }, 20));

@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "engine/core/Json.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TweenAnimation.h"
+#include "engine/ui/UiSystem.h"
 #include "game/battle/hud/BattleTutorialWindow.h"
+#include "game/data/MasterTables.h"
+#include "game/data/MstBattleRecords.h"
 #include "tests/battle/hud/HudBattle.h"
 
 namespace {
@@ -129,6 +133,54 @@ TEST_F(BattleTutorialWindowTest, OnlyTheTutorialBattleHasTheWindow) {
   StartUp();
   Enter(10101);
   EXPECT_EQ(window(), nullptr);
+}
+
+// Area 1001's map carries the window, but only its tutorial battle keeps it:
+// an ordinary battle there shows no page and draws none of its texts.
+TEST_F(BattleTutorialWindowTest, AnOrdinaryBattleOfTheTutorialsAreaHasNoWindow) {
+  StartUp();
+  Enter(1001);
+  EXPECT_EQ(window(), nullptr);
+  ShowWave(3);
+  Run(400);
+  EXPECT_EQ(window(), nullptr);
+  EXPECT_EQ(world->Find("TutorialWindow"), nullptr);
+  EXPECT_EQ(LogLinesWith("BattleTutorialWindow: page"), 0);
+}
+
+// The window's canvas draws only while a page opens, shows or closes: closed
+// (before the first page and after the last) it draws nothing.
+TEST_F(BattleTutorialWindowTest, AClosedWindowDrawsNothing) {
+  EnterWith(nlohmann::json::array({Row(1, 0, 60)}));
+  auto drawn = [&] {
+    bool found = false;
+    engine::UiSystem::Of(*world).ForEachCanvas([&](engine::Canvas* c) {
+      if (c == window()->object().GetComponent<engine::Canvas>()) found = true;
+    });
+    return found;
+  };
+  EXPECT_FALSE(drawn()) << "before the first page";
+  ASSERT_NE(FramesUntil(WState::Wait), -1);
+  EXPECT_TRUE(drawn());
+  EXPECT_EQ(window()->sub_title->text, "Page 1");
+  ASSERT_NE(FramesUntil(WState::Close), -1);
+  EXPECT_TRUE(drawn()) << "it draws while it closes";
+  ASSERT_TRUE(
+      world->RunUntil([&] { return window()->IsFinish() && window()->state() == WState::None; }, 120));
+  EXPECT_FALSE(drawn()) << "closed after the last page";
+}
+
+// The shipped pages: the magic needs no gauge, only its cool time.
+TEST_F(BattleTutorialWindowTest, TheMagicPageSaysTheButtonCastsAndCoolsDown) {
+  StartUp();
+  Enter(1001, true);
+  const game::MstBattleTutorial* magic = nullptr;
+  for (const auto& r : world->State<game::MasterTables>().Instance<game::MstBattleTutorial>().DataList())
+    if (r.title == "Magic") magic = &r;
+  ASSERT_NE(magic, nullptr);
+  EXPECT_EQ(magic->message.find("gauge"), std::string::npos) << magic->message;
+  EXPECT_NE(magic->message.find("magic button"), std::string::npos) << magic->message;
+  EXPECT_NE(magic->message.find("cool down"), std::string::npos) << magic->message;
 }
 
 TEST_F(BattleTutorialWindowTest, AWavePageStaysOpenInAThreeWaveArea) {

@@ -99,6 +99,26 @@ TEST_F(SceneBattleServices, ATalkEndingAfterTheBattleWasLostLeavesTheState) {
   EXPECT_EQ(scene->State(), State::GAMEOVER) << "the clock never restarts for a lost battle";
 }
 
+// Once the battle is decided, or while a talk holds it, a talk that would
+// play plays nothing: the callback runs at once and the state stays.
+TEST_F(SceneBattleServices, ATalkAfterTheBattleIsDecidedOrDuringATalkPlaysNothing) {
+  for (const State decided :
+       {State::TIMEUP, State::CONTINUE, State::GAMEOVER, State::RESULT, State::TOEND, State::STORY}) {
+    SCOPED_TRACE(static_cast<int>(decided));
+    world->State<game::BattleState>().state = decided;
+    bool at_once = false;
+    EXPECT_EQ(Talk(BattleTalkTiming::BeforeBattle, 9, 0, &at_once), 0);
+    EXPECT_TRUE(at_once);
+    EXPECT_EQ(scene->State(), decided);
+    EXPECT_EQ(world->Find("BattleTalkController"), nullptr) << "no talk object is asked for";
+    EXPECT_TRUE(world.log.Contains("battle talk group 3 (enemy 9) not played"));
+  }
+  // A talk that has ended frees the battle for the next one.
+  world->State<game::BattleState>().state = State::CONTROLABLE;
+  EXPECT_EQ(Talk(BattleTalkTiming::BeforeBattle, 9, 0), 3);
+  EXPECT_EQ(scene->State(), State::CONTROLABLE);
+}
+
 TEST_F(SceneBattleServices, ShieldBreakOnceTheBattleIsLostBreaksTheShieldAndLeavesTheState) {
   game::BattleMagicShieldController* shield = scene->GetCurrentPlayer()->ShieldController();
   ASSERT_NE(shield, nullptr);

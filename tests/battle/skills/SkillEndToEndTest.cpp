@@ -8,8 +8,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/draw/Camera.h"
+#include "engine/draw/Drawing.h"
+#include "engine/draw/SpriteRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/battle/bullets/BulletManager.h"
 #include "game/battle/bullets/BulletObject.h"
 #include "game/battle/controls/BattleMagicArrowController.h"
@@ -88,6 +94,34 @@ TEST_P(CutinMagicEndToEnd, IsCastWithItsFamiliar) {
   ASSERT_TRUE(RunScriptUntil([&] { return scene()->State() == State::CUTIN; }, 10));
   const std::int64_t cutin_from = world->time().frame_count;
   ASSERT_NE(magic()->Cutin(), nullptr);
+  // Half a second in, the player sees the cut-in: its picture faded in, in
+  // the frame's draw list, and the magic's name on a canvas that is drawn.
+  ASSERT_TRUE(RunScriptUntil([&] { return world->time().frame_count >= cutin_from + 30; }, 40));
+  const game::SkillCutinObject* cutin = magic()->Cutin();
+  ASSERT_NE(cutin, nullptr);
+  const engine::DrawItem* picture = nullptr;
+  for (const engine::DrawItem& item : world->State<engine::Drawing>().DrawList())
+    if (&item.renderer->object() == &cutin->object()) picture = &item;
+  ASSERT_NE(picture, nullptr) << "the cut-in's picture is drawn";
+  ASSERT_NE(picture->material, nullptr);
+  EXPECT_GT(picture->color.a * picture->material->GetFloat("_Fade", 1), 0.5f);
+  const engine::Text* name = cutin->skill_name.Get();
+  ASSERT_NE(name, nullptr);
+  EXPECT_FALSE(name->text.empty());
+  EXPECT_EQ(name->text, cutin->MagicName());
+  EXPECT_TRUE(name->IsActiveAndEnabled());
+  const engine::Canvas* canvas = name->object().GetComponentInParent<engine::Canvas>();
+  ASSERT_NE(canvas, nullptr) << "the name sits under a canvas";
+  bool drawn = false;
+  engine::UiSystem::Of(*world).ForEachCanvas([&](engine::Canvas* c) { drawn = drawn || c == canvas; });
+  EXPECT_TRUE(drawn && canvas->IsActiveAndEnabled());
+  const auto on_screen =
+      engine::UiSystem::Of(*world).ScreenRect(*name->object().GetComponent<engine::RectTransform>());
+  ASSERT_TRUE(on_screen.has_value());
+  const engine::Input& screen = engine::Input::Of(*world);
+  EXPECT_TRUE(on_screen->x >= 0 && on_screen->xMax() <= static_cast<float>(screen.screen_width()) &&
+              on_screen->y >= 0 && on_screen->yMax() <= static_cast<float>(screen.screen_height()))
+      << "the name lies on the screen";
   ASSERT_TRUE(RunScriptUntil([&] { return scene()->State() == State::CONTROLABLE; }, 200));
   EXPECT_NEAR(static_cast<double>(world->time().frame_count - cutin_from), 181, 2);
   EXPECT_TRUE(scene()->magic_camera_battle->IsOn());

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/battle/hud/BattleTutorialWindow.h"
+#include "game/battle/skills/BattleCardControllerParent.h"
+#include "game/data/GlobalData.h"
+#include "game/data/PlayerEquipmentManager.h"
+#include "game/data/PlayerItemManager.h"
+#include "tests/battle/hud/HudBattle.h"
+
+namespace {
+
+using WState = game::BattleTutorialWindow::State;
+
+// One thing the player reads or presses on the battle screen: a button (with
+// everything drawn inside it), a text, or a picture of a panel.
+struct Element {
+  enum class Kind { Button, Text, Picture };
+  Kind kind;
+  const engine::SceneObject* object;
+  engine::Rect rect;
+};
+
+bool HandlesTouches(const engine::SceneObject& o) {
+  for (const auto& c : o.components())
+    if (c->enabled() && dynamic_cast<const engine::PointerHandler*>(c.get()) != nullptr) return true;
+  return false;
+}
+
+void Collect(const engine::SceneObject& o, const engine::UiSystem& ui, std::vector<Element>& out) {
+  if (!o.activeSelf()) return;
+  const auto* rect = o.GetComponent<engine::RectTransform>();
+  const auto on_screen = rect != nullptr ? ui.ScreenRect(*rect) : std::nullopt;
+  if (on_screen && on_screen->width > 0 && on_screen->height > 0) {
+    if (HandlesTouches(o)) {
+      out.push_back({Element::Kind::Button, &o, *on_screen});
+      return;  // what a button draws inside it is the button
+    }
+    if (o.GetComponent<engine::Text>() != nullptr)
+      out.push_back({Element::Kind::Text, &o, *on_screen});
+    else if (o.GetComponent<engine::Image>() != nullptr)
+      out.push_back({Element::Kind::Picture, &o, *on_screen});
+  }
+  for (const engine::SceneObject* child : o.children()) Collect(*child, ui, out);
+}
+
+bool IsBelow(const engine::SceneObject* o, const engine::SceneObject* ancestor) {
+  for (; o != nullptr; o = o->parent())
+    if (o == ancestor) return true;
+  return false;
+}
+
+// Overlap by more than half a pixel each way (neighbours may touch).
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  constexpr float kSlack = 0.5f;
+  return a.x + kSlack < b.xMax() && b.x + kSlack < a.xMax() && a.y + kSlack < b.yMax() &&
+         b.y + kSlack < a.yMax();
+}
+
+std::string Describe(const Element& e) {
+  return e.object->Path() + " [" + std::to_string(e.rect.x) + ", " + std::to_string(e.rect.y) + " " +
+         std::to_string(e.rect.width) + " x " + std::to_string(e.rect.height) + "]";
+}
+
+class HudLayoutTest : public hud_test::HudBattle, public ::testing::WithParamInterface<engine::Vec2> {
+ protected:
+  void SetUp() override {
+    const engine::Vec2 screen = GetParam();
+    engine::Input::Of(*world).SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    StartUp();
+  }
+  // Every pair of the screen's elements that overlap is a failure; the
+  // canvases' sort orders by name.
+  std::map<std::string, int> ExpectNoOverlap() {
+    const engine::UiSystem& ui = engine::UiSystem::Of(*world);
+    std::vector<Element> elements;
+    std::map<std::string, int> orders;
+    engine::UiSystem::Of(*world).ForEachCanvas([&](engine::Canvas* canvas) {
+      if (!canvas->IsActiveAndEnabled()) return;
+      orders[canvas->object().name()] = canvas->sort_order;
+      for (const engine::SceneObject* child : canvas->object().children()) Collect(*child, ui, elements);
+    });
+    EXPECT_GT(elements.size(), 20u);
+    for (const char* must :
+         {"Battle/UI/Controls/PauseButton", "Battle/UI/AreaInfo/Time", "Battle/UI/AreaInfo/AreaName",
+          "Battle/UI/BattleCanvas/TsukaimaView/Name", "Battle/UI/BattleCanvas/TsukaimaView/Lv",
+          "Battle/UI/BattleCanvas/TsukaimaView/HPText", "Battle/UI/BattleCanvas/Hud/JewelText",
+          "Battle/UI/BattleCanvas/MagicButton", "Battle/UI/BattleCanvas/ShieldButton",
+          "Battle/UI/BattleCanvas/CardRow/Card1"}) {
+      bool found = false;
+      for (const Element& e : elements) found = found || e.object->Path().find(must) != std::string::npos;
+      EXPECT_TRUE(found) << must;
+    }
+    for (std::size_t i = 0; i < elements.size(); ++i)
+      for (std::size_t j = i + 1; j < elements.size(); ++j) {
+        const Element& a = elements[i];
+        const Element& b = elements[j];
+        if (a.kind == Element::Kind::Picture && b.kind == Element::Kind::Picture) continue;
+        if (IsBelow(a.object, b.object) || IsBelow(b.object, a.object)) continue;
+        EXPECT_FALSE(Overlap(a.rect, b.rect)) << Describe(a) << " overlaps " << Describe(b);
+      }
+    return orders;
+  }
+};
+
+// A battle of area 1001 with a card in each of the three slots, on the two
+// screens the game is laid out for: no text, button or panel picture of the
+// HUD lies over another one (pictures of one panel may lie over each other,
+// and what lies inside a button or a panel is part of it).
+TEST_P(HudLayoutTest, NoTwoHudElementsOverlapWithThreeCards) {
+  ASSERT_TRUE(game::Scene_BattleDirectStart::Prepare(*world, 1001));
+  game::PlayerEquipment* set = game::PlayerEquipmentManager::GetNowEquipment(*world);
+  ASSERT_NE(set, nullptr);
+  set->m_BattleItemMstId1 = 4001;
+  set->m_BattleItemMstId2 = 4002;
+  set->m_BattleItemMstId3 = 4101;
+  for (int id : {4001, 4002, 4101}) game::PlayerItemManager::AddItem(*world, id, 3);
+  ASSERT_TRUE(world->State<game::GlobalData>().SaveData.Save());
+  Enter(1001);
+  Run(30);
+  auto* cards =
+      world->Find("Battle/UI/BattleCanvas/CardRow")->GetComponent<game::BattleCardControllerParent>();
+  ASSERT_NE(cards, nullptr);
+  ASSERT_EQ(cards->CardCount(), 3);
+  ExpectNoOverlap();
+}
+
+// The tutorial battle, its map's window open on its first page: the window
+// covers none of the HUD, and the popups draw above it.
+TEST_P(HudLayoutTest, TheTutorialWindowCoversNoHudElementAndPopupsDrawAboveIt) {
+  Enter(1001, true);
+  ShowWave(1);
+  auto* window = game::BattleTutorialWindow::Instance(*world);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(world->RunUntil([&] { return window->state() == WState::Wait; }, 300));
+  Run(30);  // the opening animation has ended
+  const auto orders = ExpectNoOverlap();
+  ASSERT_EQ(orders.count("TutorialWindow"), 1u);
+  ASSERT_EQ(orders.count("PopupCanvas"), 1u);
+  EXPECT_GT(orders.at("PopupCanvas"), orders.at("TutorialWindow")) << "popups draw above the tutorial window";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest,
+                         ::testing::Values(engine::Vec2{640, 960}, engine::Vec2{720, 1280}));
+
+}  // namespace
