@@ -161,6 +161,7 @@ TEST(AssetBundleDownloadView, ProgressTextAndGauge) {
                         {0, 1048576, "0.00MB / 1.00MB", 0.0f},
                         {524288, 2097152, "0.50MB / 2.00MB", 0.25f},
                         {0, 0, "0.00KB / 0.00KB", 1.0f},
+                        {128, 1024, "0.13KB / 1.00KB", 0.125f},  // a tie rounds away from zero
                         {3221225472, 4294967296, "3072.00MB / 4096.00MB", 0.75f}};
   testing_support::TestWorld w;
   engine::SceneObject* o = w->CreateObject("View");
