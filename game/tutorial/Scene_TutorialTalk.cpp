@@ -8,7 +8,7 @@
 #include "game/data/MasterDownloader.h"
 #include "game/data/MstQuestRecords.h"
 #include "game/frame/Fader.h"
-#include "game/frame/PlayerTelemetryManager.h"
+#include "game/data/PlayerTelemetryManager.h"
 #include "game/frame/SceneControl.h"
 #include "game/frame/bundles/AssetBundleDownloadView.h"
 #include "game/frame/bundles/AssetBundleDownloader.h"

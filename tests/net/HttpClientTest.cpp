@@ -24,11 +24,11 @@ class HttpClientTest : public ::testing::Test {
     ASSERT_NE(server, nullptr);
     net_test::UseServer(*world, *server);
   }
-  HttpRequest Post(const std::string& path) {
+  HttpRequest Post(const std::string& path, double timeout = net_test::kApiTimeout) {
     HttpRequest r;
     r.method = HttpRequest::Method::Post;
     r.url = server->BaseUrl() + path;
-    r.connect_timeout = r.total_timeout = net_test::kApiTimeout;
+    r.connect_timeout = r.total_timeout = timeout;
     return r;
   }
   // Sends and runs frames until the callback ran; the response it got.
@@ -66,7 +66,7 @@ TEST_F(HttpClientTest, OutcomesAreToldApart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.fault) server->ScriptFault("standard/check", *c.fault);
-    auto got = Run(Post("standard/check"));
+    auto got = Run(Post("standard/check", net_test::kShortTimeout));  // the time-out is one of the outcomes
     ASSERT_TRUE(got);
     EXPECT_EQ(got->outcome, c.outcome);
     EXPECT_EQ(got->status, c.status);

@@ -80,7 +80,7 @@ TEST_F(SceneTitleTest, SecondStartAfterAFailedDownloadFetchesAgainAndKeepsProgre
   EXPECT_EQ(tables, 2 * 43);
   confirm->OnButtonOK();
   const game::AssetBundleDownloader* d = title()->_AssetBundleDownloader.Get();
-  const engine::Image* gauge = title()->_AssetBundleDownloadView.Get()->_Gauge.Get();
+  const engine::Image* gauge = title()->asset_bundle_download_view.Get()->gauge.Get();
   ASSERT_NE(gauge, nullptr);
   std::int64_t most = 0;
   float fullest = 0;
