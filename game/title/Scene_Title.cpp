@@ -243,12 +243,15 @@ engine::Routine Scene_Title::ToDownloadMaster() {
   } else {
     // A version-up answer ends as at the check: the store page, and the
     // title takes taps again (the flow waits for no list then).
-    bundles->DLList(DialogRoot::DialogCallBack(Weak(this, [](Scene_Title& t) {
-                      t.OpenNoticeThen(100051, 100052, 100053, t.Weak(&t, [](Scene_Title& s) {
-                        s.isAssetBundleDLError = true;
-                        if (AssetBundleDownloader* d = s.asset_bundle_downloader.Get()) d->ForceDownloadOK();
-                      }));
-                    })),
+    bundles->DLList(DialogRoot::DialogCallBack(
+                        Weak(this,
+                             [](Scene_Title& t) {
+                               t.OpenNoticeThen(100051, 100052, 100053, t.Weak(&t, [](Scene_Title& s) {
+                                 s.isAssetBundleDLError = true;
+                                 if (AssetBundleDownloader* d = s.asset_bundle_downloader.Get())
+                                   d->ForceDownloadOK();
+                               }));
+                             })),
                     Weak(&Scene_Title::ErrorVersion));
   }
   // The flow may end while the list is fetched (a version-up answer).

@@ -131,11 +131,14 @@ TEST_F(HttpClientTest, ManualClockFrameWaitsForTheTransfersSentBefore) {
     const char* what;
     Fault fault;
     HttpOutcome outcome;
+    double timeout;
   };
   const Case cases[] = {
-      {"a slow answer", Fault::Delayed(net_test::kApiTimeout / 2), HttpOutcome::Answered},
-      {"past the time-out", Fault::Delayed(net_test::kPastTimeOut), HttpOutcome::TimedOut},
-      {"dropped", Fault::Of(FaultKind::DropBeforeAnswer), HttpOutcome::NetworkError},
+      {"a slow answer", Fault::Delayed(net_test::kShortTimeout / 2), HttpOutcome::Answered,
+       net_test::kApiTimeout},
+      {"past the time-out", Fault::Delayed(net_test::kPastTimeOut), HttpOutcome::TimedOut,
+       net_test::kShortTimeout},
+      {"dropped", Fault::Of(FaultKind::DropBeforeAnswer), HttpOutcome::NetworkError, net_test::kApiTimeout},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,7 +146,7 @@ TEST_F(HttpClientTest, ManualClockFrameWaitsForTheTransfersSentBefore) {
     std::vector<std::string> order;
     std::optional<HttpResponse> first;
     std::int64_t answered_in = 0;
-    auto slow = HttpClient::Of(*world).Send(Post("standard/check"), [&](const HttpResponse& r) {
+    auto slow = HttpClient::Of(*world).Send(Post("standard/check", c.timeout), [&](const HttpResponse& r) {
       first = r;
       answered_in = world->time().frame_count;
       order.push_back("check");
