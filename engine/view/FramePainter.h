@@ -97,6 +97,8 @@ class FramePainter {
   // Whether the text font is a TrueType file (false: the built-in font).
   bool HasTrueTypeFont() const { return font_ok_; }
   std::size_t SpriteTextureCount() const { return sprites_.size(); }
+  // The sprite names drawn as placeholders so far (each once, as made).
+  const std::vector<std::string>& PlaceholderNames() const { return placeholder_names_; }
   std::size_t TextTextureCount() const { return texts_.size(); }
 
  private:
@@ -106,6 +108,10 @@ class FramePainter {
     Vec2 pivot{0.5f, 0.5f};  // 0..1 of the size from the lower left
     Color tint{1, 1, 1, 1};  // the atlas's colour
     bool picture = false;
+    // Nine-slice border of a picture, in its pixels (0: stretched whole),
+    // and the picture's pixel size.
+    float border = 0;
+    Vec2 pixels;
   };
   struct TextLook {
     SDL_Texture* texture = nullptr;
@@ -158,7 +164,11 @@ class FramePainter {
   std::unordered_map<int, _TTF_Font*> fonts_;
   StringMap<SpriteLook> sprites_;
   StringMap<SpriteLook> widget_sprites_;
-  StringMap<std::optional<SpriteAtlas>> atlases_;  // built-in atlases; nullopt: missing
+  StringMap<std::optional<SpriteAtlas>> atlases_;
+  // The nine-slice borders of the pictures (Sprites/borders.json), read once.
+  StringMap<float> borders_;
+  std::vector<std::string> placeholder_names_;
+  bool borders_read_ = false;  // built-in atlases; nullopt: missing
   StringMap<TextLook> texts_;
   std::string key_;  // reused look-up key of texts
   std::vector<TextRun> runs_;
