@@ -79,8 +79,9 @@ FramePainter::~FramePainter() {
       if (look.texture) SDL_DestroyTexture(look.texture);
   for (auto& [key, look] : texts_)
     if (look.texture) SDL_DestroyTexture(look.texture);
-  for (auto& [size, font] : fonts_)
-    if (font) TTF_CloseFont(font);
+  for (auto* fonts : {&fonts_, &wide_fonts_})
+    for (auto& [size, font] : *fonts)
+      if (font) TTF_CloseFont(font);
   if (font_checked_ && font_ok_) TTF_Quit();
 }
 

@@ -45,6 +45,13 @@ inline constexpr const char* kFallbackFonts[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
     "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
 };
+// Fonts that cover Japanese, the first found: a character the text font lacks
+// is drawn from it.
+inline constexpr const char* kWideFallbackFonts[] = {
+    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+    "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+};
 
 // Draws one World's frame onto an SDL renderer whose output (or logical
 // size) is the Input's screen size in pixels:
@@ -150,6 +157,8 @@ class FramePainter {
   SDL_Surface* RenderText(std::string_view text, int pixel_size, int column, int wrap_width);
   SDL_Surface* RenderLine(std::string_view line, int pixel_size, Color color);
   _TTF_Font* FontFor(int pixel_size);
+  // The wide fallback font at a size; null without one.
+  _TTF_Font* WideFontFor(int pixel_size);
   void OpenFont();
   void DropUnusedTexts();
   void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
@@ -162,6 +171,8 @@ class FramePainter {
   bool font_ok_ = false;
   bool font_checked_ = false;
   std::unordered_map<int, _TTF_Font*> fonts_;
+  std::string wide_font_file_;  // empty: none found
+  std::unordered_map<int, _TTF_Font*> wide_fonts_;
   StringMap<SpriteLook> sprites_;
   StringMap<SpriteLook> widget_sprites_;
   StringMap<std::optional<SpriteAtlas>> atlases_;

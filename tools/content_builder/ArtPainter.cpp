@@ -410,7 +410,8 @@ void PaintLook(Canvas& c, const Art& art, const json& family, const std::string&
                  Scale(col, 0.8f));
     c.Fill(RoundBox(line * 2, line * 2, w - line * 2, h * 0.45f, border * 0.5f), kWhite, 0.18f);
   } else if (look == "window") {
-    const Rgb rim = Mix(col, kWhite, 0.6f);
+    const bool light = 0.299f * col.r + 0.587f * col.g + 0.114f * col.b > 0.5f;
+    const Rgb rim = light ? Scale(col, 0.55f) : Mix(col, kWhite, 0.6f);
     c.Fill(RoundBox(0, 0, w, h, border * 0.7f), rim);
     c.Fill(RoundBox(line * 2, line * 2, w - line * 2, h - line * 2, border * 0.7f - line * 2), col, 0.94f);
   } else if (look == "frame") {
