@@ -1,7 +1,6 @@
 #include "app/FrameRunner.h"
 
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 
 namespace app {
@@ -25,7 +24,7 @@ FrameRunner::FrameRunner(engine::World& world, engine::InputScript* script) : wo
 
 void FrameRunner::Frame(double real_seconds) {
   const std::int64_t frames_done = world_.time().frame_count;
-  if (script_ != nullptr) script_->Feed(engine::Input::Of(world_), frames_done + 1);
+  if (script_ != nullptr) script_->Feed(world_);
   if (engine::ManualWallClock* clock = world_.manual_clock())
     clock->Set(FrameClockMillis(clock_start_, frames_done));
   world_.Frame(real_seconds);

@@ -27,7 +27,7 @@ bool UsesManualWallClock(Pacing pacing);
 std::int64_t FrameClockMillis(std::int64_t start_millis, std::int64_t frames_done);
 
 // Runs a World one frame at a time as the executable does: the input script's
-// touches for the frame are injected, the manual wall clock (when the World
+// touches for the frame are injected and its steps look at the screen, the manual wall clock (when the World
 // has one) is set for the frame, then the frame runs. The clock's start is
 // its reading when the runner is made; a frame that ran before (the battle
 // start's first frame) saw that start too, as it was frame 0.

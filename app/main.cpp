@@ -15,6 +15,7 @@
 #include "game/battle/scene/Scene_BattleDirectStart.h"
 #include "game/data/MasterTables.h"
 #include "game/frame/SceneControl.h"
+#include "game/frame/sound/StaticBGM.h"
 #include "game/story/EventTalkDirectStart.h"
 #ifdef TOUCHGAME_VIEW
 #include "engine/view/FrameSnapshots.h"
@@ -141,6 +142,12 @@ int main(int argc, char** argv) {
   const int tables = world.State<game::MasterTables>().LoadedCount();
   world.log().Info("run ended: frames " + std::to_string(world.time().frame_count) + ", scene " +
                    world.CurrentSceneName() + ", master tables loaded " + std::to_string(tables));
+  // The scene's own music, where one plays: how far it has come.
+  if (const game::StaticBGM* music = game::StaticBGM::Instance(world)) world.log().Info(music->Report());
+  if (script && script->Failed()) {
+    std::cerr << "touchgame: a step of the input script did not happen (see the log)\n";
+    return 1;
+  }
   if (frames > 0 && tables == 0) {
     std::cerr << "touchgame: no master table could be loaded from " << opt.resource_dir << "\n";
     return 1;

@@ -11,6 +11,7 @@
 #include "game/menus/MenusTypes.h"
 #include "game/story/StoryTypes.h"
 #include "game/title/TitleTypes.h"
+#include "game/tutorial/TutorialTypes.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   RegisterStoryTypes(types);
   RegisterMenusTypes(types);
   RegisterTitleTypes(types);
+  RegisterTutorialTypes(types);
 }
 
 bool SetupGameWorld(engine::World& world, const std::vector<std::string>& overrides) {

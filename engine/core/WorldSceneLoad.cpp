@@ -49,6 +49,7 @@ void World::CompleteSceneLoad() {
         InstantiateNode(node, source, nullptr, scene);
     }
   }
+  log_.Info("scene " + name + " loaded");
   if (done) done(true);
 }
 

@@ -107,7 +107,10 @@ void ParticleSystem::Advance(double seconds) {
 // ---- ParticleSystems -----------------------------------------------------------
 
 ParticleSystems::ParticleSystems(World& world) : world_(world) {
-  work_id_ = world_.AddFrameWork(FrameStage::Late, [this] { Advance(world_.time().delta); });
+  work_id_ = world_.AddFrameWork(FrameStage::Late, [this] {
+    const Time& t = world_.time();
+    Advance(t.delta, t.unscaled_delta);
+  });
 }
 
 ParticleSystems::~ParticleSystems() { world_.RemoveFrameWork(work_id_); }
@@ -119,8 +122,8 @@ void ParticleSystems::Remove(ParticleSystem* system) {
 }
 
 // A step calls nothing outside the system, so the list cannot change under it.
-void ParticleSystems::Advance(double scaled_delta) {
-  for (ParticleSystem* s : systems_) s->Advance(scaled_delta);
+void ParticleSystems::Advance(double scaled_delta, double unscaled_delta) {
+  for (ParticleSystem* s : systems_) s->Advance(s->unscaled_time ? unscaled_delta : scaled_delta);
 }
 
 void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
@@ -129,6 +132,8 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
       .Field("rate", &ParticleSystem::rate)
       .Field("max_particles", &ParticleSystem::max_particles)
       .Field("play_on_awake", &ParticleSystem::play_on_awake)
+      .Field("unscaled_time", &ParticleSystem::unscaled_time)
+      .Field("over_canvases", &ParticleSystem::over_canvases)
       .Action("Play", &ParticleSystem::Play)
       .Action("Stop", [](ParticleSystem& p) { p.Stop(); })
       .Action("Emit", [](ParticleSystem& p, int count) { p.Emit(count); });

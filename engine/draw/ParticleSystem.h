@@ -20,8 +20,9 @@ class World;
 // at one moment in a ring sized when the system wakes, so emitting and
 // stepping never allocate; past max_particles live ones, new particles are
 // dropped. The system steps once per frame in the Late stage by the frame's
-// scaled time while it is active and enabled (particles emitted during a
-// frame age by that frame's step); a disabled one stands still, particles kept.
+// scaled time (its real time with unscaled_time set, so it keeps moving under
+// a pause) while it is active and enabled (particles emitted during a frame
+// age by that frame's step); a disabled one stands still, particles kept.
 class ParticleSystem : public Component {
  public:
   static constexpr int kMaxParticlesLimit = 100000;
@@ -33,6 +34,8 @@ class ParticleSystem : public Component {
   float rate = 10;           // particles per second while emitting; 0 or below emits none
   int max_particles = 1000;  // live particles at most, 0..kMaxParticlesLimit; read when the system wakes
   bool play_on_awake = true;
+  bool unscaled_time = false;  // steps by the frame's real time, so it runs while the game is paused
+  bool over_canvases = false;  // drawn over the screen's canvases (a touch effect), not under them
 
   void Awake() override;
   void OnEnable() override;
@@ -57,7 +60,8 @@ class ParticleSystem : public Component {
   // Where the particles are drawn: the object's world position.
   Vec3 Position() const;
 
-  // One step of scaled seconds: particles age and die, then the rate emits.
+  // One step of seconds (scaled or real, as the system steps): particles
+  // age and die, then the rate emits.
   void Advance(double seconds);
 
  private:
@@ -75,7 +79,7 @@ class ParticleSystem : public Component {
   int capacity_ = 0;  // particles at most, fixed when sized
   bool sized_ = false;
   int count_ = 0;
-  double clock_ = 0;  // scaled seconds this system has stepped
+  double clock_ = 0;  // seconds this system has stepped
   double owed_ = 0;   // part of a particle the rate has not emitted yet
   bool playing_ = false;
   std::ptrdiff_t list_index_ = -1;  // place in ParticleSystems' list, -1 when not listed
@@ -95,7 +99,8 @@ class ParticleSystems {
   void Remove(ParticleSystem* system);
   // In no set order.
   const std::vector<ParticleSystem*>& Shown() const { return systems_.Items(); }
-  void Advance(double scaled_delta);
+  // Each system by the frame's scaled or real seconds, as it steps.
+  void Advance(double scaled_delta, double unscaled_delta);
 
  private:
   World& world_;

@@ -172,10 +172,11 @@ void FramePainter::PaintSprite(const DrawItem& item) {
   Geometry(look.texture, v, 4, kQuad, 6);
 }
 
-void FramePainter::PaintParticles() {
+void FramePainter::PaintParticles(bool over_canvases) {
   if (!world_.HasState<ParticleSystems>()) return;
   SDL_SetRenderDrawColor(renderer_, 255, 250, 220, 210);
   for (const ParticleSystem* p : world_.State<ParticleSystems>().Shown()) {
+    if (p->over_canvases != over_canvases) continue;
     const int n = std::min(p->ParticleCount(), kMaxParticleDots);
     if (n <= 0) continue;
     const Vec2 centre = WorldToPixel(p->Position());
@@ -439,13 +440,14 @@ void FramePainter::Paint() {
           return a.group != b.group ? std::less<const SceneObject*>()(a.group, b.group) : a.order < b.order;
         });
   }
-  PaintParticles();
+  PaintParticles(false);
   PaintEffects();
   if (world_.HasState<UiSystem>()) {
     canvases_.clear();
     UiSystem::Of(world_).ForEachCanvas([this](Canvas* c) { canvases_.push_back(c); });
     for (Canvas* c : canvases_) PaintCanvas(*c);
   }
+  PaintParticles(true);
   if (world_.time().frame_count % kTextKeepFrames == 0) DropUnusedTexts();
 }
 

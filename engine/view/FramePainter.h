@@ -69,7 +69,8 @@ inline constexpr const char* kWideFallbackFonts[] = {
 //     "SpriteAtlas/<atlas>.json", else from the picture, else ViewConfig::default_sprite_size. Tint,
 //     flips, world scale and rotation apply; a "Sprites/Fade" material fades
 //     by its "_Fade" (1 shown, 0 gone), the state shaders tint;
-//  4. particles (a dot for each live particle, up to kMaxParticleDots a system);
+//  4. particles (a dot for each live particle, up to kMaxParticleDots a
+//     system), but for those drawn over the canvases;
 //  5. full-screen image effects (a veil in the kind's colour, by amount);
 //  6. the canvases, bottom first: each one's images (colour, sprite, filled
 //     types by fill amount, method and origin) and texts (size, colour,
@@ -79,7 +80,8 @@ inline constexpr const char* kWideFallbackFonts[] = {
 //     whose object lies in a canvas's tree (an item icon on a card, a
 //     cut-in's picture) are drawn with that canvas, in canvas units, where
 //     the topmost sprite of their group sits in the tree, the group in its
-//     draw-list order (widgets below that place lie on top of them).
+//     draw-list order (widgets below that place lie on top of them);
+//  7. the particles of the systems drawn over the canvases (touch effects).
 //
 // Pictures and placeholders are made once per sprite name, rendered texts
 // once per text and size (a text left unused for kTextKeepFrames frames is
@@ -136,7 +138,8 @@ class FramePainter {
   void ChooseCamera();
   void PaintTileMaps();
   void PaintSprite(const DrawItem& item);
-  void PaintParticles();
+  // The particles drawn under the canvases, or those drawn over them.
+  void PaintParticles(bool over_canvases);
   void PaintEffects();
   void PaintCanvas(Canvas& canvas);
   void PaintTree(SceneObject& object, const Canvas& canvas, float alpha);

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MenuGameData.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/data/MstQuestRecords.h"
 #include "game/data/ParamGetter.h"
@@ -103,12 +104,42 @@ engine::RoutineId SpEnemyManager::CreateSpEnemyInfo(engine::World& world,
                                             go = std::move(on_finish_go)](engine::SceneObject* obj) mutable {
                                              WantedDialog* dialog =
                                                  obj != nullptr ? obj->GetComponent<WantedDialog>() : nullptr;
-                                             if (dialog == nullptr) return;
+                                             if (dialog == nullptr) {
+                                               w->log().Error(
+                                                   "SpEnemyManager: the special-enemy notice arrived without "
+                                                   "its WantedDialog; it counts as closed");
+                                               if (obj != nullptr) w->Destroy(obj);
+                                               if (close) close();
+                                               return;
+                                             }
                                              // The record as it is when the notice arrives.
                                              const SpEnemyLotData& record = RecordOf(*w);
                                              dialog->SetCallback(std::move(close), std::move(go));
                                              dialog->SetData(record.areaID, record.enemyID);
                                            });
+}
+
+bool SpEnemyManager::SelectSpEnemyArea(engine::World& world) {
+  const int area_id = RecordOf(world).areaID;
+  const MstArea* area = Tables(world).Get<MstArea>(area_id);
+  const MstWorld* area_world = area ? Tables(world).Get<MstWorld>(area->worldId) : nullptr;
+  const MstQuest* quest = area_world ? Tables(world).Get<MstQuest>(area_world->questId) : nullptr;
+  const QuestAreaData* result = PlayerQuestManager::GetAreaData(world, area_id);
+  if (quest == nullptr || result == nullptr) {
+    world.log().Error("SpEnemyManager: the special enemy's area " + std::to_string(area_id) +
+                      (area == nullptr         ? " has no MstArea row"
+                       : area_world == nullptr ? "'s world has no MstWorld row"
+                       : quest == nullptr      ? "'s quest has no MstQuest row"
+                                               : " has no saved result") +
+                      "; nothing is selected");
+    return false;
+  }
+  MenuGameData& menu = MenuGameData::Instance(world);
+  menu.SelectedAreaClearState = result->clear_state;
+  menu.SelectedAreaID = area_id;
+  menu.SelectedWorldID = area->worldId;
+  menu.SelectedQuestID = area_world->questId;
+  return true;
 }
 
 }  // namespace game

@@ -48,9 +48,17 @@ class SpEnemyManager {
   static bool GetInfoSpEnemyAppear(engine::World& world);
   // Opens the special-enemy notice ("WantedDialog" of the Dialog kind). Once
   // it has arrived and carries a WantedDialog, the dialog gets the two
-  // callbacks and the record's area and enemy. Returns the load's handle.
+  // callbacks and the record's area and enemy. A notice that arrives null or
+  // without its WantedDialog is logged (the object destroyed) and counts as
+  // closed: on_finish_close runs, so a caller waiting for the notice goes on.
+  // Returns the load's handle.
   static engine::RoutineId CreateSpEnemyInfo(engine::World& world, std::function<void()> on_finish_close,
                                              std::function<void()> on_finish_go);
+  // Makes the menus' selection the waiting special enemy's area: its saved
+  // clear_state, the area, the area's world and that world's quest. False,
+  // logged, with the selection untouched, when the area, its world or its
+  // quest has no row or the area has no saved result.
+  static bool SelectSpEnemyArea(engine::World& world);
 };
 
 }  // namespace game

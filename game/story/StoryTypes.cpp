@@ -8,6 +8,8 @@
 #include "game/story/TalkCharaAnimator.h"
 #include "game/story/TalkMessage.h"
 #include "game/story/TalkMessageText.h"
+#include "game/story/TsukaimaBattleTalk.h"
+#include "game/story/TsukaimaBattleTalkFactory.h"
 
 namespace game {
 
@@ -19,6 +21,8 @@ void RegisterStoryTypes(engine::TypeRegistry& types) {
   types.Add<TalkMessage>("TalkMessage");
   types.Add<TalkMessageText>("TalkMessageText");
   types.Add<TalkCharaAnimator>("TalkCharaAnimator");
+  types.Add<TsukaimaBattleTalkFactory>("TsukaimaBattleTalkFactory");
+  types.Add<TsukaimaBattleTalk>("TsukaimaBattleTalk");
 }
 
 }  // namespace game

@@ -161,6 +161,7 @@ TEST(AssetBundleDownloadView, ProgressTextAndGauge) {
                         {0, 1048576, "0.00MB / 1.00MB", 0.0f},
                         {524288, 2097152, "0.50MB / 2.00MB", 0.25f},
                         {0, 0, "0.00KB / 0.00KB", 1.0f},
+                        {128, 1024, "0.13KB / 1.00KB", 0.125f},  // a tie rounds away from zero
                         {3221225472, 4294967296, "3072.00MB / 4096.00MB", 0.75f}};
   testing_support::TestWorld w;
   engine::SceneObject* o = w->CreateObject("View");
@@ -186,6 +187,30 @@ TEST(VYRAssetBundleManager, TakesTheManifestEntryOfThePlatformBundle) {
   ASSERT_TRUE(net_test::RunUntilNet(*w, [&] { return !m->IsFetching(); }));
   ASSERT_TRUE(m->Manifest());
   EXPECT_EQ(*m->Manifest(), "{\"bundles\":[]}");
+}
+
+// The manager lives among the initial scene's services: it fetches the
+// manifest once as the game starts, and keeps it through the scene switches.
+TEST(VYRAssetBundleManager, InitialSceneFetchesTheManifestOnceForTheRun) {
+  testing_support::GameWorld w;
+  auto server = net_test::StartServer(*w);
+  ASSERT_NE(server, nullptr);
+  const std::string path = "AssetBundleResources/android/android";
+  server->PutFile(path, MakeZip({{"AssetBundleManifest", "{\"bundles\":[\"a\"]}"}}));
+  net_test::UseServer(*w, *server);
+  w->LoadSceneAsync("Scene_Initialize");
+  ASSERT_TRUE(net_test::RunUntilNet(*w, [&] {
+    const auto* m = game::VYRAssetBundleManager::Instance(*w);
+    return m != nullptr && !m->IsFetching();
+  }));
+  const auto* manager = game::VYRAssetBundleManager::Instance(*w);
+  ASSERT_TRUE(manager->Manifest());
+  EXPECT_EQ(*manager->Manifest(), "{\"bundles\":[\"a\"]}");
+  ASSERT_TRUE(net_test::RunUntilNet(*w, [&] { return w->CurrentSceneName() == "Scene_Title"; }));
+  EXPECT_EQ(game::VYRAssetBundleManager::Instance(*w), manager);
+  int fetches = 0;
+  for (const auto& r : server->Requests()) fetches += r.path == path ? 1 : 0;
+  EXPECT_EQ(fetches, 1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/core/Curve.h"
@@ -7,6 +9,7 @@
 #include "engine/resource/Resources.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
+#include "game/data/MenuGameData.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/data/MstQuestRecords.h"
 #include "game/data/SpEnemyManager.h"
@@ -167,6 +170,64 @@ TEST_F(SpEnemyManagerTest, WhereTheSpecialEnemyWaits) {
   EXPECT_FALSE(SpEnemyManager::IsSpEnemyQuest(*w, 0));
   EXPECT_TRUE(SpEnemyManager::IsLotArea(*w, 20101));
   EXPECT_FALSE(SpEnemyManager::IsLotArea(*w, 10103));
+}
+
+TEST_F(SpEnemyManagerTest, SelectingTheSpecialEnemysAreaTakesItsWorldQuestAndSavedState) {
+  auto& t = w->State<MasterTables>();
+  ASSERT_TRUE(
+      t.SetMaster("MstArea", R"([{"mst_id": 20101, "worldId": 20100}, {"mst_id": 30101, "worldId": 30100},
+      {"mst_id": 40101, "worldId": 40100}, {"mst_id": 10101, "worldId": 10100}])"));
+  ASSERT_TRUE(
+      t.SetMaster("MstWorld", R"([{"mst_id": 20100, "questId": 20000}, {"mst_id": 40100, "questId": 40000},
+      {"mst_id": 10100, "questId": 10000}])"));
+  Clear(20101, 4);
+  Clear(30101, 2);
+  Clear(40101, 2);
+  struct Case {
+    int area;
+    bool selected;
+    const char* logged;
+  };
+  const Case cases[] = {{20101, true, ""},
+                        {10101, false, "has no saved result"},
+                        {30101, false, "has no MstWorld row"},
+                        {40101, false, "has no MstQuest row"},
+                        {99999, false, "has no MstArea row"}};
+  for (const Case& c : cases) {
+    MenuGameData& menu = MenuGameData::Instance(*w);
+    menu = MenuGameData{};
+    record() = SpEnemyLotData{true, 1110, c.area, 0};
+    EXPECT_EQ(SpEnemyManager::SelectSpEnemyArea(*w), c.selected) << c.area;
+    if (c.selected) {
+      EXPECT_EQ(menu.SelectedAreaID, 20101);
+      EXPECT_EQ(menu.SelectedWorldID, 20100);
+      EXPECT_EQ(menu.SelectedQuestID, 20000);
+      EXPECT_EQ(menu.SelectedAreaClearState, 4);
+    } else {
+      EXPECT_EQ(menu.SelectedAreaID, 0) << "untouched";
+      EXPECT_EQ(menu.SelectedQuestID, 10000) << "untouched";
+      EXPECT_TRUE(w.log.Contains(engine::LogLevel::Error, c.logged)) << c.area;
+    }
+  }
+}
+
+// A notice template without its WantedDialog is dropped and counts as
+// closed, so the area map waiting for it goes on.
+TEST(SpEnemyManagerNotice, NoticeWithoutItsDialogCountsAsClosed) {
+  testing_support::GameWorld w;
+  auto services = w->resources().LoadTemplate("System/Services");
+  ASSERT_TRUE(services);
+  w->Instantiate(*services);
+  testing_support::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "Prefabs/Dialogs");
+  std::ofstream(dir.path() / "Prefabs/Dialogs/WantedDialog.json") << R"({"name": "WantedDialog"})";
+  w->resources().SetRoot(dir.path());
+  int closes = 0, goes = 0;
+  SpEnemyManager::CreateSpEnemyInfo(
+      *w, [&] { ++closes; }, [&] { ++goes; });
+  ASSERT_TRUE(w->RunUntil([&] { return closes > 0; }, 60));
+  EXPECT_EQ(goes, 0);
+  EXPECT_TRUE(w.log.Contains(engine::LogLevel::Error, "without its WantedDialog"));
 }
 
 // The notice is created through the display-object factory of the initial

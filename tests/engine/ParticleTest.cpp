@@ -67,6 +67,32 @@ TEST_F(ParticleTest, BurstsLiveTheirLifetimeInFramesOfScaledTime) {
   EXPECT_EQ(p->ParticleCount(), 0) << "half speed: 60 frames for half a second";
 }
 
+TEST_F(ParticleTest, UnscaledSystemsAgeAndEmitByRealTimeUnderAnyTimeScale) {
+  ParticleSystem* real =
+      Make(R"("lifetime": 0.5, "emission": false, "play_on_awake": false, "unscaled_time": true)");
+  ParticleSystem* scaled = Make();
+  ASSERT_NE(real, nullptr);
+  ASSERT_NE(scaled, nullptr);
+  EXPECT_EQ(world.log.Errors(), 0);
+  for (float scale : {0.0f, 0.5f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    world->SetTimeScale(scale);
+    real->Emit(3);
+    world->RunFrames(29);
+    EXPECT_EQ(real->ParticleCount(), 3);
+    world->RunFrames(1);
+    EXPECT_EQ(real->ParticleCount(), 0) << "half a second of real time, whatever the scale";
+  }
+  world->SetTimeScale(0);
+  scaled->Emit(2);
+  real->emission = true;
+  real->rate = 60;
+  real->Play();
+  world->RunFrames(10);
+  EXPECT_EQ(real->ParticleCount(), 10) << "the rate emits under the pause";
+  EXPECT_EQ(scaled->ParticleCount(), 2) << "a scaled system stands still beside it";
+}
+
 TEST_F(ParticleTest, RateEmitsWhilePlayingWithEmissionOn) {
   struct Case {
     float rate;

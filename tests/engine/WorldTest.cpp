@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
@@ -207,9 +208,13 @@ TEST_F(WorldTest, SceneFileWithWrongTypedKeysLoadsWhatIsGood) {
     world->LoadSceneAsync("Odd", [&](bool ok) { done = ok; });
     EXPECT_NO_THROW(world->RunFrames(1)) << c.object;
     EXPECT_EQ(done, true) << c.object;
-    ASSERT_EQ(world.log.Entries().size(), 1u) << c.object;
-    EXPECT_EQ(world.log.Entries()[0].level, engine::LogLevel::Error);
-    EXPECT_EQ(world.log.Entries()[0].line, c.line);
+    // The load's own info line aside, one error names the fault.
+    std::vector<engine::MemoryLogSink::Entry> faults;
+    for (const auto& e : world.log.Entries())
+      if (e.level != engine::LogLevel::Info) faults.push_back(e);
+    ASSERT_EQ(faults.size(), 1u) << c.object;
+    EXPECT_EQ(faults[0].level, engine::LogLevel::Error);
+    EXPECT_EQ(faults[0].line, c.line);
     if (c.built) {
       EXPECT_NE(world->Find(c.built), nullptr) << c.object;
       EXPECT_NE(world->Find("Good"), nullptr) << c.object;
@@ -330,6 +335,70 @@ TEST_F(WorldTest, ComponentDestroyedTwiceAndWithItsObjectEndsOnce) {
   for (const auto& line : journal.lines) destroys += line == "r.OnDestroy" ? 1 : 0;
   EXPECT_EQ(destroys, 1);
   EXPECT_EQ(world->Find("Twice"), nullptr);
+}
+
+// On its end asks for the end of another object or component, as an owner
+// that takes its parts with it does.
+class ChainDestroyer : public Component {
+ public:
+  engine::Ref<SceneObject> next_object;
+  engine::Ref<Component> next_component;
+  void OnDestroy() override {
+    if (SceneObject* o = next_object.Get()) world().Destroy(o);
+    if (Component* c = next_component.Get()) world().Destroy(c);
+  }
+};
+
+TEST_F(WorldTest, DestroyAskedForDuringADestroyEndsAtTheSameEndOfFrame) {
+  struct Case {
+    const char* what;
+    bool first_whole_object;  // the first destroy takes its object, else the component alone
+    bool next_whole_object;   // its OnDestroy destroys an object, else a component alone
+    int links;                // how many more ends each end asks for
+  };
+  const Case cases[] = {
+      {"object ends an object", true, true, 1},     {"object ends a component", true, false, 1},
+      {"component ends an object", false, true, 1}, {"component ends a component", false, false, 1},
+      {"a chain of three objects", true, true, 3},  {"a chain of three components", false, false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A chain of holders: each one's end asks for the next one's.
+    std::vector<SceneObject*> objects;
+    std::vector<ChainDestroyer*> links;
+    for (int i = 0; i <= c.links; ++i) {
+      objects.push_back(world->CreateObject("Link" + std::to_string(i)));
+      links.push_back(objects.back()->AddComponent<ChainDestroyer>());
+      objects.back()->AddComponent<Recorder>();  // the object outlives a component-only end
+    }
+    for (int i = 0; i < c.links; ++i) {
+      if (c.next_whole_object)
+        links[i]->next_object.Reset(objects[i + 1]);
+      else
+        links[i]->next_component.Reset(links[i + 1]);
+    }
+    std::vector<engine::Ref<ChainDestroyer>> refs;
+    std::vector<engine::Ref<SceneObject>> object_refs;
+    for (int i = 0; i <= c.links; ++i) {
+      refs.emplace_back(links[i]);
+      object_refs.emplace_back(objects[i]);
+    }
+    world->RunFrames(1);
+    if (c.first_whole_object)
+      world->Destroy(objects.front());
+    else
+      world->Destroy(links.front());
+    world->RunFrames(1);
+    for (int i = 0; i <= c.links; ++i) {
+      EXPECT_FALSE(refs[i]) << "link " << i << " is gone at the end of the frame of the first";
+      const bool object_goes = i == 0 ? c.first_whole_object : c.next_whole_object;
+      EXPECT_EQ(static_cast<bool>(object_refs[i]), !object_goes) << "object of link " << i;
+    }
+    for (auto& o : object_refs)
+      if (SceneObject* live = o.Get()) world->Destroy(live);
+    world->RunFrames(1);
+  }
+  EXPECT_EQ(world.log.Errors(), 0);
 }
 
 TEST_F(WorldTest, LongFrameRunsAtMostTheCappedFixedStepsAndDropsTheRest) {

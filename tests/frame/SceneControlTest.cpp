@@ -6,15 +6,22 @@
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/MasterTables.h"
+#include "game/frame/AttributionInitializer.h"
 #include "game/frame/CriticalErrorManager.h"
 #include "game/frame/Fader.h"
 #include "game/frame/ParamCurve.h"
 #include "game/frame/PrefabFactory.h"
 #include "game/frame/SceneControl.h"
+#include "game/frame/ads/VYRAds.h"
+#include "game/frame/bundles/AssetBundleLoader.h"
+#include "game/frame/bundles/VYRAssetBundleManager.h"
 #include "game/frame/dialogs/DialogRoot.h"
 #include "game/frame/dialogs/Dialog_OK.h"
 #include "game/frame/sound/Snd.h"
 #include "game/frame/widgets/CommonHeader.h"
+#include "game/frame/widgets/TapEffect.h"
+#include "game/net/ConnectionView.h"
+#include "game/story/RewardGetter.h"
 #include "tests/support/TestWorld.h"
 
 using game::Fader;
@@ -30,6 +37,17 @@ class SceneControlTest : public ::testing::Test {
     world->LoadSceneAsync("Scene_Initialize");
     world->RunFrames(1);  // the initial scene wakes and loads the tables
   }
+  // Every component of type T in the World, inactive ones included.
+  template <class T>
+  std::vector<engine::Component*> All() {
+    std::vector<engine::Component*> found;
+    for (engine::SceneObject* root : world->roots()) {
+      std::vector<T*> in_root;
+      root->GetComponentsInChildren<T>(in_root, true);
+      found.insert(found.end(), in_root.begin(), in_root.end());
+    }
+    return found;
+  }
   GameWorld world;
 };
 
@@ -44,23 +62,53 @@ TEST_F(SceneControlTest, InitialSceneRequestsTheTitleOnItsFirstFixedStep) {
   EXPECT_NE(world->Find("AppBase/sound/ch9"), nullptr) << "persistent services survive the switch";
 }
 
+// Every persistent service of the initial scene: one of each in the World,
+// and the same one after two scene switches. (The request runner is no
+// component: it sends through the World's own HTTP client.)
 TEST_F(SceneControlTest, ServicesOfTheInitialSceneStayTheSameOnesAcrossSwitches) {
   struct Service {
     const char* name;
-    std::function<engine::Component*()> instance;
+    std::function<std::vector<engine::Component*>()> all;  // every one in the World
+    std::function<engine::Component*()> instance;          // the one the game reaches, where it has one
   };
   const std::vector<Service> services = {
-      {"ParamCurve", [&] { return game::ParamCurve::Instance(*world); }},
-      {"CriticalErrorManager", [&] { return game::CriticalErrorManager::Instance(*world); }},
-      {"Snd", [&] { return game::Snd::Instance(*world); }},
-      {"DialogRoot", [&] { return game::DialogRoot::Instance(*world); }},
-      {"CommonHeader", [&] { return game::CommonHeader::Instance(*world); }},
-      {"PrefabFactory", [&] { return game::PrefabFactory::Instance(*world); }},
+      {"SceneControl", [&] { return All<SceneControl>(); }, nullptr},
+      {"VYRAds", [&] { return All<game::VYRAds>(); },
+       [&]() -> engine::Component* {
+         auto controls = All<SceneControl>();
+         return controls.size() == 1 ? static_cast<SceneControl*>(controls[0])->ads.Get() : nullptr;
+       }},
+      {"Fader", [&] { return All<Fader>(); }, [&] { return world->State<Fader::State>().instance.Get(); }},
+      {"DialogRoot", [&] { return All<game::DialogRoot>(); },
+       [&] { return game::DialogRoot::Instance(*world); }},
+      {"ConnectionView", [&] { return All<game::ConnectionView>(); },
+       [&] { return game::ConnectionView::Instance(*world); }},
+      {"PrefabFactory", [&] { return All<game::PrefabFactory>(); },
+       [&] { return game::PrefabFactory::Instance(*world); }},
+      {"AssetBundleLoader", [&] { return All<game::AssetBundleLoader>(); },
+       [&] { return game::AssetBundleLoader::Instance(*world); }},
+      {"VYRAssetBundleManager", [&] { return All<game::VYRAssetBundleManager>(); },
+       [&] { return game::VYRAssetBundleManager::Instance(*world); }},
+      {"ParamCurve", [&] { return All<game::ParamCurve>(); },
+       [&] { return game::ParamCurve::Instance(*world); }},
+      {"CriticalErrorManager", [&] { return All<game::CriticalErrorManager>(); },
+       [&] { return game::CriticalErrorManager::Instance(*world); }},
+      {"CommonHeader", [&] { return All<game::CommonHeader>(); },
+       [&] { return game::CommonHeader::Instance(*world); }},
+      {"TapEffect", [&] { return All<game::TapEffect>(); }, nullptr},
+      {"RewardGetter", [&] { return All<game::RewardGetter>(); },
+       [&] { return game::RewardGetter::Instance(*world); }},
+      {"AttributionInitializer", [&] { return All<game::AttributionInitializer>(); }, nullptr},
+      {"Snd", [&] { return All<game::Snd>(); }, [&] { return game::Snd::Instance(*world); }},
   };
   std::vector<engine::Ref<engine::Component>> woken;
   for (const Service& s : services) {
-    ASSERT_NE(s.instance(), nullptr) << s.name;
-    woken.emplace_back(s.instance());
+    const auto found = s.all();
+    ASSERT_EQ(found.size(), 1u) << s.name << " lives once";
+    if (s.instance) {
+      EXPECT_EQ(s.instance(), found[0]) << s.name << " is the service";
+    }
+    woken.emplace_back(found[0]);
   }
   world->RunFrames(2);
   ASSERT_EQ(world->CurrentSceneName(), "Scene_Title");
@@ -68,8 +116,14 @@ TEST_F(SceneControlTest, ServicesOfTheInitialSceneStayTheSameOnesAcrossSwitches)
   world->RunFrames(2);
   ASSERT_EQ(world->CurrentSceneName(), "Scene_HomeMenu");
   for (std::size_t i = 0; i < services.size(); ++i) {
-    EXPECT_TRUE(woken[i]) << services[i].name << " lives on";
-    EXPECT_EQ(services[i].instance(), woken[i].Get()) << services[i].name << " is still the service";
+    const Service& s = services[i];
+    EXPECT_TRUE(woken[i]) << s.name << " lives on";
+    const auto found = s.all();
+    ASSERT_EQ(found.size(), 1u) << s.name << " still lives once";
+    EXPECT_EQ(found[0], woken[i].Get()) << s.name << " is still the same one";
+    if (s.instance) {
+      EXPECT_EQ(s.instance(), woken[i].Get()) << s.name << " is still the service";
+    }
   }
 }
 

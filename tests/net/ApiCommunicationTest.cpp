@@ -28,7 +28,9 @@ TEST_F(ApiTest, EveryOutcomeEndsAsItsCodeWithItsRetryBudget) {
   };
   const Case cases[] = {
       {"success", std::nullopt, 100, 0},
+      {"400", Fault::WithStatus(400), 1000, 3},
       {"404", Fault::WithStatus(404), 1000, 3},
+      {"399", Fault::WithStatus(399), 1002, 3},
       {"past the time-out", Fault::Delayed(net_test::kPastTimeOut), 1001, 0},
       {"dropped before any answer", Fault::Of(FaultKind::DropBeforeAnswer), 1001, 0},
       {"dropped after the status line", Fault::Of(FaultKind::DropAfterStatusLine), 1001, 3},
@@ -46,7 +48,20 @@ TEST_F(ApiTest, EveryOutcomeEndsAsItsCodeWithItsRetryBudget) {
     SCOPED_TRACE(c.what);
     if (c.fault) server->ScriptFault("standard/check", *c.fault);
     Api::Request::Standard::Check check(*world);
-    ASSERT_TRUE(Send(check)) << "no attempt outlasts the time-out";
+    check.Request();
+    // Polled as a caller does: while it waits, it is no error.
+    int waiting_polls = 0;
+    ASSERT_TRUE(net_test::RunUntilNet(
+        *world,
+        [&] {
+          if (!check.IsApiWait()) return true;
+          ++waiting_polls;
+          EXPECT_FALSE(check.IsApiError()) << "poll " << waiting_polls << " while waiting";
+          return false;
+        },
+        net_test::kApiTimeout + 2))
+        << "no attempt outlasts the time-out";
+    EXPECT_GT(waiting_polls, 0);
     EXPECT_EQ(check.result.code, c.code);
     EXPECT_EQ(check.IsApiError(), c.code != 100);
     if (c.code >= 1000 && c.code < 2000) {

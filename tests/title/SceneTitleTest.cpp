@@ -3,6 +3,7 @@
 #include "engine/core/Settings.h"
 #include "engine/platform/Attribution.h"
 #include "game/frame/SceneControl.h"
+#include "game/frame/sound/StaticBGM.h"
 #include "game/net/ConnectionView.h"
 #include "game/title/SignUpWindow.h"
 #include "tests/net/NetTestSupport.h"
@@ -18,12 +19,19 @@ using SceneTitleTest = title_test::TitleTest;
 
 // A new player signs up: window, account, saved id and pass, "SUMMONER", the
 // attribution id, no login; the shutter closes at the restarted counter's 60
-// and the tutorial's first scene follows. A second tap during the check sends
-// nothing.
+// and the tutorial's first scene follows, the title music stopped. A second
+// tap during the check, or a few frames into the flow, sends nothing.
 TEST_F(SceneTitleTest, NewPlayerSignsUpAndGoesToTheTutorial) {
   OpenTitle();
   title()->OnButtonStart();
   title()->OnButtonStart();
+  // A few frames into the flow (the check answered, the sign-up window up,
+  // the title still in CONTROLABLE) another tap starts nothing.
+  ASSERT_TRUE(Run([&] { return Window() != nullptr; }));
+  ASSERT_EQ(title()->State(), STATE::CONTROLABLE);
+  title()->OnButtonStart();
+  W()->RunFrames(3);
+  EXPECT_EQ(Count("standard/check"), 1) << "the second tap sent no check";
   ASSERT_TRUE(Agree());
   ASSERT_TRUE(Run([&] { return title()->State() == STATE::DECIDE_WAIT; }));
   EXPECT_EQ(Count("standard/check"), 1);
@@ -46,8 +54,12 @@ TEST_F(SceneTitleTest, NewPlayerSignsUpAndGoesToTheTutorial) {
   W()->RunFixedSteps(60);
   EXPECT_EQ(title()->State(), STATE::DECIDE_WAIT);
   EXPECT_EQ(title()->Cnt(), 60);
+  const game::StaticBGM* music = W()->Find("Title/BGM")->GetComponent<game::StaticBGM>();
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->IsPlaying()) << "the title music plays up to the fade";
   W()->RunFixedSteps(1);
   EXPECT_EQ(title()->State(), STATE::FADEOUT);
+  EXPECT_FALSE(music->IsPlaying()) << "the fade stops the title music through its player";
   ASSERT_TRUE(W()->RunUntil([&] { return W()->CurrentSceneName() == "Scene_TutorialTop"; }, 120));
 }
 

@@ -31,6 +31,7 @@
 #include "game/frame/Fader.h"
 #include "game/frame/dialogs/CommonMessage.h"
 #include "game/frame/sound/Snd.h"
+#include "game/story/TsukaimaBattleTalkFactory.h"
 
 namespace game {
 
@@ -197,6 +198,10 @@ engine::Routine BattleLoader::Run(Scene_Battle& scene) {
   // 14. The battle runs.
   SetActive(scene.game_start, false);
   scene.SetState(Scene_Battle::STATE::CONTROLABLE);
+  if (TsukaimaBattleTalkFactory* talk = TsukaimaBattleTalkFactory::Instance(w)) {
+    const BattlePlayerController* first = !players.empty() ? players[0].Get() : nullptr;
+    talk->Create(first != nullptr ? first->TsukaimaObject() : nullptr, area->mst_id);
+  }
   w.log().Info("Scene_Battle: area " + std::to_string(area->mst_id) + " is controllable, limit " +
                std::to_string(area->limitTime) + " s");
   if (area->weather == WeatherType::Rain) {

@@ -13,6 +13,7 @@
 #include "game/frame/bundles/AssetBundleDownloader.h"
 #include "game/net/ApiRequests.h"
 #include "game/net/URLAccess.h"
+#include "game/tutorial/Scene_TutorialTop.h"
 
 namespace game {
 
@@ -112,13 +113,7 @@ bool Scene_BattleDirectStart::Begin(engine::World& world, int area_id) {
 
 bool Scene_BattleDirectStart::RequestTutorialBattle(engine::World& world) {
   if (!Prepare(world, kTutorialArea)) return false;
-  MenuGameData& menu = MenuGameData::Instance(world);
-  menu.IsTutorial = true;
-  menu.SelectedQuestID = kTutorialQuest;
-  menu.SelectedWorldID = kTutorialWorld;
-  menu.SelectedAreaID = kTutorialArea;
-  menu.summonerDatas = std::vector<SummonerData>{SummonerData{}};
-  SceneControl::SetNowScene(world, SceneControl::SCENE::BATTLE);
+  Scene_TutorialTop::ToBattle(world);
   return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/tutorial/Scene_TutorialTop.h"
 
 namespace engine {
 class World;
@@ -45,12 +46,12 @@ class Scene_BattleDirectStart {
   static bool Begin(engine::World& world, int area_id);
 
   // The tutorial battle as the tutorial chain enters it: the save is read,
-  // the tutorial flag is set, quest and world 1000 and area 1001 are
-  // selected, and the battle runs on a new default summoner record (not the
-  // saved one); then the battle scene is requested.
-  static constexpr int kTutorialQuest = 1000;
-  static constexpr int kTutorialWorld = 1000;
-  static constexpr int kTutorialArea = 1001;
+  // then the dispatcher's selection (Scene_TutorialTop::ToBattle: the
+  // tutorial flag, quest and world 1000, area 1001, a new default summoner
+  // record) requests the battle scene.
+  static constexpr int kTutorialQuest = Scene_TutorialTop::kTutorialQuest;
+  static constexpr int kTutorialWorld = Scene_TutorialTop::kTutorialWorld;
+  static constexpr int kTutorialArea = Scene_TutorialTop::kTutorialArea;
   static bool RequestTutorialBattle(engine::World& world);
   // StartUp, then RequestTutorialBattle.
   static bool BeginTutorial(engine::World& world);

@@ -1,7 +1,6 @@
 #include "game/frame/bundles/AssetBundleDownloadView.h"
 
-#include <cstdio>
-
+#include "engine/codec/NumberFormat.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 
@@ -15,11 +14,9 @@ std::string AssetBundleDownloadView::ProgressText(std::int64_t now, std::int64_t
   const double mib = static_cast<double>(max) / 1024.0 / 1024.0;
   const bool kb = mib < 1;
   const double unit = kb ? 1024.0 : 1024.0 * 1024.0;
-  const char* suffix = kb ? "KB" : "MB";
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "%.2f%s / %.2f%s", static_cast<double>(now) / unit, suffix,
-                static_cast<double>(max) / unit, suffix);
-  return buf;
+  const char* pattern = kb ? "{0:0.00}KB" : "{0:0.00}MB";
+  return engine::FormatNumber(pattern, static_cast<double>(now) / unit) + " / " +
+         engine::FormatNumber(pattern, static_cast<double>(max) / unit);
 }
 
 void AssetBundleDownloadView::SetProgress(std::int64_t now, std::int64_t max) {

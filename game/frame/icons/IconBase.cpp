@@ -29,7 +29,8 @@ void IconBase::ReleaseIcon() {
   loaded_obj_.Reset();
 }
 
-void IconBase::LoadIcon(const std::string& path, PrefabFactory::PrefabType type, OnLoadIconFinish on_finish) {
+void IconBase::LoadIcon(const std::string& path, PrefabFactory::PrefabType type, OnLoadIconFinish on_finish,
+                        OnLoadIconFailed on_failed) {
   engine::Log& log = world().log();
   log.Info("<color=red>LoadIcon Called : " + LogTail(path));
   if (engine::SceneObject* shown = loaded_obj_.Get()) {
@@ -44,9 +45,14 @@ void IconBase::LoadIcon(const std::string& path, PrefabFactory::PrefabType type,
   }
   load_coroutine_ = PrefabFactory::CreateFor(
       *this, path, type,
-      [path, on_finish = std::move(on_finish)](IconBase& icon, engine::SceneObject* obj) {
+      [path, on_finish = std::move(on_finish), on_failed = std::move(on_failed)](IconBase& icon,
+                                                                                 engine::SceneObject* obj) {
         icon.load_coroutine_ = 0;
-        if (obj == nullptr) return;  // found nowhere: the icon stays empty
+        if (obj == nullptr) {  // found nowhere: the icon stays empty
+          icon.world().log().Warning("<color=red>Load Failed : " + icon.LogTail(path));
+          if (on_failed) on_failed();
+          return;
+        }
         icon.world().log().Info("<color=red>Load Complete : " + icon.LogTail(path));
         icon.Arrive(obj, on_finish, false);
       },

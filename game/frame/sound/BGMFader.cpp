@@ -21,7 +21,9 @@ void BGMFader::SetLevel(float level) {
   if (!to_static_) {
     Snd::SetVolume(world(), Snd::CH::BGM, level);
   } else if (auto* music = static_bgm_.Get()) {
-    music->SetSoundVolume(level);
+    // Relative to the level the music starts at, so the player's music
+    // volume setting still holds through the fade.
+    music->SetSoundVolume(level * music->StartLevel());
   }
 }
 

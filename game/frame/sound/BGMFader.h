@@ -10,7 +10,9 @@ namespace game {
 // Shapes the music level along a designer curve once, when its object starts:
 // the level is fade_curve at the elapsed share of bgm_fade_duration seconds of
 // game time (a paused game holds it), ending at the curve's value at 1. It
-// drives the sound manager's BGM channel volume, or the scene's StaticBGM.
+// drives the sound manager's BGM channel volume (under the music master), or
+// the scene's StaticBGM, where the level is a share of the level that music
+// starts at (the saved music setting through the sound-volume curve).
 class BGMFader : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<BGMFader>& t);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
@@ -11,9 +12,27 @@
 
 namespace game {
 
+namespace {
+// The last StaticBGM that woke.
+struct LastStaticBGM {
+  engine::Ref<StaticBGM> music;
+};
+}  // namespace
+
+StaticBGM* StaticBGM::Instance(engine::World& world) { return world.State<LastStaticBGM>().music.Get(); }
+
 float StaticBGM::SavedMusicVolume(engine::World& world) {
   return world.State<GlobalData>().SaveData.configData.volumeBGM;
 }
+
+float StaticBGM::StartLevel() {
+  if (start_level_) return *start_level_;
+  const float setting = SavedMusicVolume(world());
+  ParamCurve* curves = ParamCurve::Instance(world());
+  return curves ? curves->curve_sound_volume.Evaluate(setting) : setting;
+}
+
+void StaticBGM::Awake() { world().State<LastStaticBGM>().music.Reset(this); }
 
 void StaticBGM::OnDestroy() { Stop(); }
 
@@ -26,12 +45,29 @@ void StaticBGM::Start() {
   }
   auto* source = object().AddComponent<engine::AudioSource>();
   source->SetClip(std::move(clip));
-  const float setting = SavedMusicVolume(world());
-  ParamCurve* curves = ParamCurve::Instance(world());
-  source->SetVolume(curves ? curves->curve_sound_volume.Evaluate(setting) : setting);
+  start_level_ = StartLevel();
+  source->SetVolume(*start_level_);
   source->loop = true;
   source_.Reset(source);
   source->Play();
+  started_at_ = world().time().unscaled_time;
+  world().log().Info("StaticBGM: music '" + sound + "' on '" + object().Path() + "', looping");
+}
+
+bool StaticBGM::IsPlaying() const {
+  const engine::AudioSource* s = source_.Get();
+  return s != nullptr && s->MainVoiceActive() && s->loop;
+}
+
+std::string StaticBGM::Report() const {
+  const engine::AudioSource* s = source_.Get();
+  if (s == nullptr) return "StaticBGM on '" + object().Path() + "': no music";
+  char line[160];
+  const double length = s->Clip() ? s->Clip()->length : 0.0;
+  std::snprintf(line, sizeof line, "%s at %.1f s of %.1f s, %.1f s since it began",
+                IsPlaying() ? "playing" : "stopped", s->Time(), length,
+                world().time().unscaled_time - started_at_);
+  return "StaticBGM: music '" + sound + "' on '" + object().Path() + "' " + line;
 }
 
 void StaticBGM::Stop() {

@@ -7,18 +7,38 @@
 
 namespace game {
 
-void TapEffect::Awake() { world().KeepAcrossScenes(&object()); }
+void TapEffect::Awake() {
+  world().KeepAcrossScenes(&object());
+  for (const auto* list : {&tap_effects, &hold_effects})
+    for (const auto& ref : *list)
+      if (engine::ParticleSystem* p = ref.Get()) p->unscaled_time = true;
+}
 
-engine::Vec3 TapEffect::ScreenToWorld(engine::Vec2 screen) const {
+const engine::Camera* TapEffect::ViewCamera() {
+  if (const engine::Camera* cam = camera.Get()) return cam;
+  world().State<engine::Cameras>().OnCameras(cameras_);
+  return cameras_.empty() ? nullptr : cameras_.front();
+}
+
+engine::Vec3 TapEffect::ScreenToWorld(engine::Vec2 screen) {
   const engine::Input& input = engine::Input::Of(world());
   const float w = static_cast<float>(input.screen_width()), h = static_cast<float>(input.screen_height());
   const engine::Vec2 from_centre{screen.x - w / 2, screen.y - h / 2};
-  if (const engine::Camera* cam = camera.Get()) {
+  if (const engine::Camera* cam = ViewCamera()) {
     const engine::Vec3 view = cam->ViewPosition();
-    const float units_per_pixel = h > 0 ? 2 * cam->size / h : 1.0f;
+    const float units_per_pixel = h > 0 && cam->size > 0 ? 2 * cam->size / h : 1.0f;
     return {view.x + from_centre.x * units_per_pixel, view.y + from_centre.y * units_per_pixel, view.z + 10};
   }
   return {from_centre.x, from_centre.y, 10};
+}
+
+void TapEffect::EmitAt(const std::vector<engine::Ref<engine::ParticleSystem>>& systems, engine::Vec3 point) {
+  for (const auto& ref : systems) {
+    engine::ParticleSystem* p = ref.Get();
+    if (p == nullptr) continue;
+    p->object().SetWorldPosition(point);
+    p->Emit(1);
+  }
 }
 
 void TapEffect::Update() {
@@ -31,13 +51,11 @@ void TapEffect::Update() {
   const engine::Vec3 point = ScreenToWorld(touch.position);
   if (began) {
     ++tap_count_;
-    for (const auto& ref : tap_effects)
-      if (engine::SceneObject* o = ref.Get()) o->SetWorldPosition(point);
+    EmitAt(tap_effects, point);
   }
   if (held) {
     ++hold_frames_;
-    for (const auto& ref : hold_effects)
-      if (engine::SceneObject* o = ref.Get()) o->SetWorldPosition(point);
+    EmitAt(hold_effects, point);
   }
 }
 

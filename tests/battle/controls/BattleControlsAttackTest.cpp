@@ -76,6 +76,27 @@ TEST_F(BattleControlsTest, ArrowChargeRaisesTheLevel) {
   EXPECT_EQ(arrows()->LevelUpBursts(), 2);
 }
 
+// A finger held still fills the time gauge one step per fixed step; the aim
+// begins on exactly the step that reaches the charge time.
+TEST_F(BattleControlsTest, HeldStillTheArrowChargeCompletesOnTheStepOfItsChargeTime) {
+  StartBattle();
+  const int charge_time = arrows()->ChargeTime();
+  ASSERT_GT(charge_time, 2);
+  Press(0, 100);
+  ASSERT_TRUE(world->RunUntil([&] { return arrows()->FrameCnt() == 1; }, 60));
+  int steps = 1;  // steps that fed the gauge
+  while (!arrows()->IsActive() && steps < charge_time + 5) {
+    EXPECT_EQ(arrows()->FrameCnt(), steps) << "one step of gauge per still step";
+    world->RunFixedSteps(1);
+    ++steps;
+  }
+  EXPECT_TRUE(arrows()->IsActive());
+  EXPECT_EQ(steps, charge_time) << "the aim begins on the step the gauge reaches " << charge_time;
+  EXPECT_EQ(arrows()->FrameCnt(), 0) << "the gauge resets as the aim begins";
+  input().Release(0);
+  world->RunFrames(2);
+}
+
 TEST_F(BattleControlsTest, AimRotationTurnsOnEveryControlableStep) {
   StartBattle();
   const float before = arrows()->AimRotate();

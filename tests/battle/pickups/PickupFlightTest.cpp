@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -135,7 +136,10 @@ TEST_F(PickupFlight, ARankThreeBoxRecordsItsItemOnArrival) {
   game::BattleTreasureBoxObject* box = boxes->Create({0, 0, 0}, 7777);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->rank, 3);
-  EXPECT_EQ(se->SEQueue(), std::vector<int>{1063});
+  // Behind the familiar's battle-start line (1026), queued on the same frame.
+  ASSERT_FALSE(se->SEQueue().empty());
+  EXPECT_EQ(se->SEQueue().back(), 1063);
+  EXPECT_EQ(std::count(se->SEQueue().begin(), se->SEQueue().end(), 1063), 1);
   const engine::SceneObject* counter = boxes->targets.at(2).Get();
   ASSERT_NE(counter, nullptr);
   EXPECT_FLOAT_EQ(box->dest_pos.x, counter->LocalPosition().x);

@@ -141,9 +141,35 @@ TEST_F(IconTest, IconFoundNowhereStaysEmptyAndStopsWaiting) {
   EXPECT_FALSE(icon->IsLoading()) << "the factory answered with nothing";
   EXPECT_EQ(icon->LoadedObj(), nullptr);
   EXPECT_FALSE(icon->IsLoaded());
+  EXPECT_TRUE(icon->IsDone()) << "a waiter for the picture stops waiting";
+  EXPECT_TRUE(world.log.Contains(engine::LogLevel::Warning,
+                                 "<color=red>Load Failed : QuestBanner000099(Panel/Icon)</color>"));
   icon->SetIcon(1);
+  EXPECT_FALSE(icon->IsDone()) << "a new load is under way";
   world->RunFrames(3);
   EXPECT_TRUE(icon->IsLoaded());
+  EXPECT_TRUE(icon->IsDone());
+}
+
+TEST_F(IconTest, LoadsThatFindNothingRunTheirFailureStepAndAreaIconsCountAsDone) {
+  auto* base = Icon<game::IconBase>("Base");
+  int finished = 0, failed = 0;
+  base->LoadIcon(
+      "ItemIcon000404", Kind::ItemIcon, [&] { ++finished; }, [&] { ++failed; });
+  auto* area = Icon<game::AreaIcon>("Area");
+  area->SetIcon(404);
+  EXPECT_FALSE(area->IsDone());
+  world->RunFrames(4);
+  EXPECT_EQ(finished, 0);
+  EXPECT_EQ(failed, 1);
+  EXPECT_TRUE(area->IsDone());
+  EXPECT_EQ(area->AreaImage(), nullptr);
+  EXPECT_TRUE(world.log.Contains(engine::LogLevel::Warning,
+                                 "<color=red>Load Failed : AreaIcon000404(Panel/Area)</color>"));
+  area->SetIcon(3);
+  world->RunFrames(3);
+  EXPECT_TRUE(area->IsDone());
+  ASSERT_NE(area->AreaImage(), nullptr);
 }
 
 TEST_F(IconTest, ObjectsArrivingForADestroyedPanelAreNotPlacedAndNoFinishRuns) {

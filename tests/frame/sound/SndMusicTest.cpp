@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "game/battle/scene/BattleState.h"
+#include "game/data/GlobalData.h"
 #include "game/frame/sound/ActiveSound.h"
 #include "game/frame/sound/ActiveSoundGame.h"
 #include "game/frame/sound/BGMFader.h"
@@ -84,6 +85,61 @@ TEST_F(SndTest, BGMFaderOnStaticMusicDrivesItsLevel) {
   world->RunFrames(1);
   EXPECT_FLOAT_EQ(o->GetComponent<game::StaticBGM>()->Source()->Volume(), 0.6f);
   EXPECT_FLOAT_EQ(snd->Player(CH::BGM).volume(), 1.0f) << "the channel is not touched";
+}
+
+// A fade on the static music shares out the level the music starts at, so
+// the saved music setting still holds.
+TEST_F(SndTest, BGMFaderOnStaticMusicKeepsTheSavedMusicSetting) {
+  world->State<game::GlobalData>().SaveData.configData.volumeBGM = 0.5f;
+  engine::SceneObject* o = world->CreateObject("Title");
+  o->SetActive(false);
+  auto* music = o->AddComponent<game::StaticBGM>();
+  music->sound = "Sounds/bgm_test";
+  auto* fader = o->AddComponent<game::BGMFader>();
+  fader->is_static_bgm = true;
+  fader->bgm_fade_duration = 2;
+  fader->fade_curve = engine::Curve::Linear(0, 0, 1, 1);
+  o->SetActive(true);
+  world->RunFrames(1);
+  ASSERT_NE(music->Source(), nullptr);
+  EXPECT_FLOAT_EQ(music->StartLevel(), snd_test::kCurvedHalf);
+  world->RunFrames(59);
+  EXPECT_NEAR(music->Source()->Volume(), 0.5f * snd_test::kCurvedHalf, 0.005) << "half way";
+  // A setting changed while the music plays applies from the next scene's music.
+  world->State<game::GlobalData>().SaveData.configData.volumeBGM = 1.0f;
+  world->RunFrames(61);
+  EXPECT_FLOAT_EQ(music->Source()->Volume(), snd_test::kCurvedHalf) << "the fade ends at the setting's level";
+}
+
+// Each scene's music that wakes becomes the one the fades and the stop reach;
+// once that one is gone there is none, and the older one is not brought back.
+TEST_F(SndTest, LastStaticBGMToWakeTakesOverWithoutAnError) {
+  std::vector<game::StaticBGM*> music;
+  for (const char* name : {"First", "Second"}) {
+    engine::SceneObject* o = world->CreateObject(name);
+    o->SetActive(false);
+    music.push_back(o->AddComponent<game::StaticBGM>());
+    music.back()->sound = "Sounds/bgm_test";
+    o->SetActive(true);
+    EXPECT_EQ(game::StaticBGM::Instance(*world), music.back()) << name;
+  }
+  world->RunFrames(1);
+  EXPECT_TRUE(music[0]->IsPlaying());
+  EXPECT_TRUE(music[1]->IsPlaying());
+  engine::SceneObject* late = world->CreateObject("Fader");
+  late->SetActive(false);
+  auto* fader = late->AddComponent<game::BGMFader>();
+  fader->is_static_bgm = true;
+  fader->bgm_fade_duration = 0;
+  fader->fade_curve = engine::Curve::Linear(0, 0.2f, 1, 0.2f);
+  late->SetActive(true);
+  world->RunFrames(1);
+  EXPECT_FLOAT_EQ(music[1]->Source()->Volume(), 0.2f) << "the fade reaches the last one";
+  EXPECT_FLOAT_EQ(music[0]->Source()->Volume(), 1.0f);
+  world->Destroy(&music[1]->object());
+  world->RunFrames(1);
+  EXPECT_EQ(game::StaticBGM::Instance(*world), nullptr);
+  EXPECT_EQ(world.log.Errors(), 0);
 }
 
 class ActiveSoundGameTest : public SndTest {
