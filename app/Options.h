@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+
 namespace app {
 
 // The executable's command line.
@@ -27,7 +29,10 @@ struct Options {
   };
   std::vector<Snapshot> snapshots;
   bool window = false;        // --window: a window at real time, the mouse as one finger
+  bool headless = false;      // --headless: no window (the default of the executable itself)
   bool length_given = false;  // --frames or --seconds was given
+  // --log-level: the lowest level the console shows (--quiet: warnings).
+  engine::LogLevel log_level = engine::LogLevel::Info;
 
   // The number of frames the run lasts.
   long FrameCount() const;
@@ -42,11 +47,16 @@ inline constexpr long kMaxFrames = 100L * 24 * 3600 * 60;
 // Reads the arguments (without the program name). A malformed or out-of-range
 // value ("1e3" or "-1" frames, a seed with a sign, "nan" seconds, area 0), an
 // unknown flag or a missing value gives nullopt with *error naming the flag
-// and the value.
+// and the value. A --set whose key no setting has, or whose value is not of
+// the setting's kind, is refused the same way with the key named
+// (game/KnownSettings.h); the overrides kept are those to apply.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string default_resource_dir,
                                     std::string* error);
 
-// The usage line.
+// The usage line, shown with a refused command line.
 const char* UsageText();
+// --help: every flag with its value, default and an example, the run
+// script's own flags, and the exit codes.
+const char* HelpText();
 
 }  // namespace app

@@ -1,10 +1,12 @@
 // The game executable: headless by default.
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/DataFolder.h"
 #include "app/FramePacer.h"
 #include "app/FrameRunner.h"
 #include "app/Options.h"
@@ -31,6 +33,21 @@
 namespace {
 // The frame rate of a run in real time.
 constexpr int kFramesPerSecond = 60;
+
+// The last line of a headless run: what ran, and how to see it.
+std::string HeadlessEnding(long frames, const std::string& scene, const app::Options& opt) {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(frames) / kFramesPerSecond);
+  std::string line = "ran headless: " + std::to_string(frames) + " frames (" + seconds +
+                     " s of game time), ending on scene " + scene + ", with no window";
+  if (!opt.snapshots.empty()) line += " (the --snapshot pictures are written)";
+#ifdef TOUCHGAME_VIEW
+  line += "; to see it: --window (a window at real time) or --snapshot FRAME:FILE.png (a picture of a frame)";
+#else
+  line += "; this build has no view (SDL2 was not found), so --window and --snapshot are not available";
+#endif
+  return line;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,7 +60,7 @@ int main(int argc, char** argv) {
   }
   const app::Options& opt = *parsed;
   if (opt.help) {
-    std::cout << app::UsageText();
+    std::cout << app::HelpText();
     return 0;
   }
   const app::Pacing pacing = opt.realtime ? app::Pacing::Realtime : app::Pacing::Headless;
@@ -55,10 +72,19 @@ int main(int argc, char** argv) {
     config.persistent_dir = std::filesystem::path(opt.data_dir) / "data";
     config.cache_dir = std::filesystem::path(opt.data_dir) / "cache";
   }
+  // The save and the downloads must be writable before anything is played.
+  for (const std::filesystem::path& folder : {config.persistent_dir, config.cache_dir}) {
+    if (!app::PrepareWritableFolder(folder, &error)) {
+      std::cerr << "touchgame: the data folder " << error << "\n";
+      return 1;
+    }
+  }
   engine::World world(config);
-  // A broken settings source is logged and the run goes on with the defaults.
+  world.log().SetEchoLevel(opt.log_level);
+  // The command line's overrides were checked against the known settings; a
+  // broken settings file is logged and the run goes on with the shipped values.
   if (!game::SetupGameWorld(world, opt.overrides))
-    world.log().Warning("settings: running on with the defaults");
+    world.log().Warning("settings: running on with the shipped settings");
   if (pacing == app::Pacing::Realtime) world.time().max_fixed_steps_per_frame = 5;
 
   // Touches by frame: each frame's touches are injected before it runs.
@@ -85,12 +111,13 @@ int main(int argc, char** argv) {
   std::optional<engine::WindowView> window;
   std::optional<engine::SoundOut> sound;
   if (opt.window) {
-    sound.emplace(world);
     window.emplace(world, "Touch Guardians", view_config);
     if (!window->ok()) {
-      std::cerr << "touchgame: the window cannot be opened (see the log)\n";
+      std::cerr << "touchgame: --window: " << window->error()
+                << "; run where a display is (DISPLAY or WAYLAND_DISPLAY), or with --headless\n";
       return 1;
     }
+    sound.emplace(world);
   }
 #else
   if (opt.window || !opt.snapshots.empty()) {
@@ -140,8 +167,9 @@ int main(int argc, char** argv) {
     }
   }
   const int tables = world.State<game::MasterTables>().LoadedCount();
-  world.log().Info("run ended: frames " + std::to_string(world.time().frame_count) + ", scene " +
-                   world.CurrentSceneName() + ", master tables loaded " + std::to_string(tables));
+  const long ran = static_cast<long>(world.time().frame_count);
+  world.log().Result("run ended: frames " + std::to_string(ran) + ", scene " + world.CurrentSceneName() +
+                     ", master tables loaded " + std::to_string(tables));
   // The scene's own music, where one plays: how far it has come.
   if (const game::StaticBGM* music = game::StaticBGM::Instance(world)) world.log().Info(music->Report());
   if (script && script->Failed()) {
@@ -152,5 +180,6 @@ int main(int argc, char** argv) {
     std::cerr << "touchgame: no master table could be loaded from " << opt.resource_dir << "\n";
     return 1;
   }
+  if (!opt.window) world.log().Info(HeadlessEnding(ran, world.CurrentSceneName(), opt));
   return 0;
 }

@@ -10,7 +10,8 @@ Bundle::~Bundle() {
   if (archive_ != nullptr) zip_discard(static_cast<zip_t*>(archive_));
 }
 
-std::unique_ptr<Bundle> Bundle::Open(std::string bytes, std::string name, std::string* error) {
+std::unique_ptr<Bundle> Bundle::Open(std::string bytes, std::string name, std::string* error,
+                                     std::uint64_t max_entry_bytes) {
   const std::string label = name;
   auto fail = [&](const std::string& why) -> std::unique_ptr<Bundle> {
     if (error) *error = "bundle '" + label + "': " + why;
@@ -40,10 +41,15 @@ std::unique_ptr<Bundle> Bundle::Open(std::string bytes, std::string name, std::s
   b->archive_ = za;
   const zip_int64_t n = zip_get_num_entries(za, 0);
   for (zip_int64_t i = 0; i < n; ++i) {
-    const char* entry = zip_get_name(za, static_cast<zip_uint64_t>(i), 0);
-    if (entry == nullptr) continue;
-    std::string s(entry);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || st.name == nullptr) continue;
+    std::string s(st.name);
     if (!s.empty() && s.back() == '/') continue;
+    if ((st.valid & ZIP_STAT_SIZE) == 0) return fail("entry " + std::to_string(i) + " declares no size");
+    if (st.size > max_entry_bytes)
+      return fail("entry " + std::to_string(i) + " declares " + std::to_string(st.size) +
+                  " bytes, more than the limit of " + std::to_string(max_entry_bytes));
     b->entries_.push_back(std::move(s));
   }
   return b;
@@ -65,10 +71,15 @@ std::optional<std::string> Bundle::Read(std::string_view path, std::string* erro
   if (zip_stat(za, key.c_str(), 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0) return fail("is missing");
   zip_file_t* f = zip_fopen(za, key.c_str(), 0);
   if (f == nullptr) return fail(std::string("cannot be opened: ") + zip_strerror(za));
+  // The size was checked against the limit at Open; inflating stops there.
   std::string out(static_cast<std::size_t>(st.size), '\0');
   const zip_int64_t got = out.empty() ? 0 : zip_fread(f, out.data(), out.size());
+  // The entry must end here: one byte more is an entry that inflates past its
+  // declared size, and the read at the end checks the checksum.
+  char past = 0;
+  const zip_int64_t more = got >= 0 ? zip_fread(f, &past, 1) : -1;
   zip_fclose(f);
-  if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) return fail("is damaged");
+  if (got < 0 || static_cast<zip_uint64_t>(got) != st.size || more != 0) return fail("is damaged");
   return out;
 }
 

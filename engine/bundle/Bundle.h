@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,15 +12,27 @@ namespace engine {
 // never extracted to disk. Entries are read by their path inside the archive;
 // what a read gives is the caller's own copy, so it stays valid after the
 // bundle is closed (closing keeps everything already loaded from it).
+//
+// Bundles come from outside, so nothing an archive declares is trusted: an
+// entry whose declared size passes the bundle's entry limit refuses the whole
+// archive at Open, before anything is allocated for it, and a read inflates
+// at most the declared size (an entry that inflates to more, or to less, or
+// fails its checksum, is damaged).
 class Bundle {
  public:
+  // The entry limit unless a caller gives another (the setting
+  // "bundle.max_bytes").
+  static constexpr std::uint64_t kDefaultMaxEntryBytes = std::uint64_t{64} << 20;
+
   ~Bundle();
   Bundle(const Bundle&) = delete;
   Bundle& operator=(const Bundle&) = delete;
 
   // Opens the archive held in bytes; null with the reason in *error when the
-  // bytes are not a readable zip archive. name is kept for messages.
-  static std::unique_ptr<Bundle> Open(std::string bytes, std::string name, std::string* error = nullptr);
+  // bytes are not a readable zip archive or an entry declares more than
+  // max_entry_bytes. name is kept for messages.
+  static std::unique_ptr<Bundle> Open(std::string bytes, std::string name, std::string* error = nullptr,
+                                      std::uint64_t max_entry_bytes = kDefaultMaxEntryBytes);
 
   const std::string& Name() const { return name_; }
   // Entry paths in archive order (directories left out).

@@ -11,6 +11,7 @@
 #include "engine/core/Curve.h"
 #include "engine/core/Json.h"
 #include "engine/core/JsonRead.h"
+#include "engine/core/LogText.h"
 #include "engine/core/Math.h"
 #include "engine/reflect/FieldRead.h"
 #include "engine/reflect/Fields.h"
@@ -89,9 +90,7 @@ bool Read(const Json& j, V& out, std::string& error) {
     } else if (j.is_number_float()) {
       const double d = j.get<double>();
       if (!std::isfinite(d) || d != std::trunc(d)) return error = "expected an integer", false;
-      if (d < static_cast<double>(std::numeric_limits<V>::min()) ||
-          d > static_cast<double>(std::numeric_limits<V>::max()))
-        return error = "integer out of range", false;
+      if (!FitsIntegerDouble<V>(d)) return error = "integer out of range", false;
       out = static_cast<V>(d);
     } else {
       return error = "expected an integer", false;
@@ -151,7 +150,7 @@ bool Read(const Json& j, V& out, std::string& error) {
       try {
         key = static_cast<typename V::key_type>(std::stoll(it.key()));
       } catch (...) {
-        return error = "key '" + it.key() + "' is not an integer", false;
+        return error = "key '" + LogOutside(it.key()) + "' is not an integer", false;
       }
       typename V::mapped_type value{};
       if (!Read(it.value(), value, error)) return error = it.key() + ": " + error, false;

@@ -82,6 +82,21 @@ constexpr JsonKind JsonKindOf() {
   }
 }
 
+// True when the double, truncated, fits the integer type T. The bounds are
+// powers of two, exact in a double: max() + 1 of a 64-bit type is 2^63 (or
+// 2^64), which a cast of max() to double would round to and let through.
+template <class T>
+constexpr bool FitsIntegerDouble(double d) {
+  using Limits = std::numeric_limits<T>;
+  double above = 1.0;  // 2^digits: one more than max()
+  for (int i = 0; i < Limits::digits; ++i) above *= 2.0;
+  // At or above min() once truncated: min() is -above for a signed type
+  // (-above - 1 rounds to -above itself for 64 bits), 0 for an unsigned one.
+  const bool from_min = std::is_signed_v<T> ? (d >= -above || d > -above - 1.0) : d > -1.0;
+  // NaN fails every comparison.
+  return from_min && d < above;
+}
+
 // True when the number value, truncated, fits the integer type T.
 template <class T>
 bool FitsInteger(const nlohmann::json& value) {
@@ -96,8 +111,7 @@ bool FitsInteger(const nlohmann::json& value) {
       return i >= 0 && static_cast<std::uint64_t>(i) <= static_cast<std::uint64_t>(Limits::max());
   }
   if (value.is_number_float()) {
-    const double d = value.get<double>();
-    return d > static_cast<double>(Limits::min()) - 1.0 && d < static_cast<double>(Limits::max()) + 1.0;
+    return FitsIntegerDouble<T>(value.get<double>());
   }
   return false;
 }

@@ -185,10 +185,27 @@ ConsoleLogSink::ConsoleLogSink(std::FILE* out)
 
 void ConsoleLogSink::Write(LogLevel level, std::string_view line) {
   if (out_ == nullptr) return;
-  static constexpr const char* kTags[] = {"info", "warning", "error"};
+  const std::string_view tag = LogLevelName(level);
   const std::string text = RenderColorMarkup(line, terminal_ ? ColorMarkup::Ansi : ColorMarkup::Strip);
-  std::fprintf(out_, "[%s] %.*s\n", kTags[static_cast<int>(level)], static_cast<int>(text.size()),
+  std::fprintf(out_, "[%.*s] %.*s\n", static_cast<int>(tag.size()), tag.data(), static_cast<int>(text.size()),
                text.data());
+}
+
+// ---- Levels --------------------------------------------------------------------
+
+namespace {
+constexpr std::array<std::string_view, 4> kLevelNames = {"debug", "info", "warning", "error"};
+}  // namespace
+
+std::optional<LogLevel> LogLevelNamed(std::string_view name) {
+  for (std::size_t i = 0; i < kLevelNames.size(); ++i)
+    if (kLevelNames[i] == name) return static_cast<LogLevel>(i);
+  return std::nullopt;
+}
+
+std::string_view LogLevelName(LogLevel level) {
+  const auto i = static_cast<std::size_t>(level);
+  return i < kLevelNames.size() ? kLevelNames[i] : "log";
 }
 
 // ---- Log -----------------------------------------------------------------------
@@ -196,6 +213,11 @@ void ConsoleLogSink::Write(LogLevel level, std::string_view line) {
 void Log::Write(LogLevel level, std::string_view line) {
   if (Echoes(level)) console_.Write(level, line);
   for (LogSink* sink : sinks_) sink->Write(level, line);
+}
+
+void Log::Result(std::string_view line) {
+  if (echo_) console_.Write(LogLevel::Info, line);
+  for (LogSink* sink : sinks_) sink->Write(LogLevel::Info, line);
 }
 
 void Log::Write(LogLevel level, std::string_view source, std::string_view text) {

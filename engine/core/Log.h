@@ -1,13 +1,19 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-enum class LogLevel : std::uint8_t { Info = 0, Warning = 1, Error = 2 };
+// In rising order: the console shows the lines from a chosen level up.
+enum class LogLevel : std::uint8_t { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+
+// "debug", "info", "warning", "error" and back; nullopt for any other name.
+std::optional<LogLevel> LogLevelNamed(std::string_view name);
+std::string_view LogLevelName(LogLevel level);
 
 // Receives every line the log accepts, exactly as logged (colour markup
 // included). Sinks are owned by their creator and must be removed before they die.
@@ -60,18 +66,25 @@ class ConsoleLogSink : public LogSink {
   bool terminal() const { return terminal_; }
   // Overrides the terminal detection (true: ANSI colours, false: stripped).
   void SetTerminal(bool on) { terminal_ = on; }
+  // Writes to another stream from now on (kept as it is: no terminal check).
+  void SetStream(std::FILE* out) { out_ = out; }
 
  private:
   std::FILE* out_;
   bool terminal_;
 };
 
-// The engine's log: information, warning and error lines to the console
-// (from a minimum level) and to every attached sink. Never shown to the player.
-// A line may name its source ("Snd", "scene Title"): it is written as
-// "source: text".
+// The engine's log: debug, information, warning and error lines to the
+// console (from a minimum level) and to every attached sink. Never shown to
+// the player. A line may name its source ("Snd", "scene Title"): it is
+// written as "source: text". A result line (how a battle or a run ended) is
+// an information line that the console shows at every level, as the answer
+// of the run a quiet console still wants.
 class Log {
  public:
+  void Debug(std::string_view line) { Write(LogLevel::Debug, line); }
+  void Debug(std::string_view source, std::string_view text) { Write(LogLevel::Debug, source, text); }
+  void Result(std::string_view line);
   void Info(std::string_view line) { Write(LogLevel::Info, line); }
   void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
   void Error(std::string_view line) { Write(LogLevel::Error, line); }

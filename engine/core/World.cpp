@@ -426,6 +426,7 @@ void World::TickRoutines(Routine::Phase phase) {
 void World::Frame(double real_seconds) {
   if (real_seconds < 0 || std::isnan(real_seconds)) real_seconds = 0;
   time_.frame_count++;
+  RunFrameWork(FrameStage::Begin);
   // 1. Pending loads.
   CompletePendingLoads();
   // 2. Time and fixed steps.
@@ -450,11 +451,7 @@ void World::Frame(double real_seconds) {
   TickRoutines(Routine::Phase::Frame);
   // 5. LateUpdate, then tweens and animation.
   RunPass<2>();
-  for (FrameStage stage : {FrameStage::Late, FrameStage::Poll, FrameStage::Draw}) {
-    const std::size_t n = frame_work_.size();
-    for (std::size_t i = 0; i < n; ++i)
-      if (frame_work_[i].stage == stage && frame_work_[i].work) frame_work_[i].work();
-  }
+  for (FrameStage stage : {FrameStage::Late, FrameStage::Poll, FrameStage::Draw}) RunFrameWork(stage);
   // 6. Routines waiting for the end of the frame.
   time_.end_of_frame = time_.frame_count;
   TickRoutines(Routine::Phase::EndOfFrame);
@@ -462,6 +459,13 @@ void World::Frame(double real_seconds) {
   // 7. End-of-frame destroys.
   FlushDestroys();
   Compact();
+}
+
+void World::RunFrameWork(FrameStage stage) {
+  // Work added while the list is walked runs from the next frame on.
+  const std::size_t n = frame_work_.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (frame_work_[i].stage == stage && frame_work_[i].work) frame_work_[i].work();
 }
 
 void World::RunFrames(int n) {

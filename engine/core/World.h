@@ -40,8 +40,10 @@ struct WorldConfig {
 };
 
 // Work run at a fixed place of every frame by engine modules (tweens,
-// animation players, HTTP polling, drawing).
-enum class FrameStage { Late, Poll, Draw };
+// animation players, HTTP polling, drawing). Begin work runs first of all,
+// before the pending loads (a manual-clock run waits there for its
+// transfers).
+enum class FrameStage { Late, Poll, Draw, Begin };
 
 // Everything a running game has. There is no global state: two Worlds in one
 // process never see each other.
@@ -209,6 +211,7 @@ class World {
   void RunPass();
   void CompactPasses();
   void TickRoutines(Routine::Phase phase);
+  void RunFrameWork(FrameStage stage);
   void ReportRoutineFailure(const Component* owner, std::exception_ptr error);
   void CompletePendingLoads();
   void CompleteSceneLoad();

@@ -22,6 +22,11 @@ class World;
 //     {"frame": 30, "touches": [{"id": 0, "phase": "began", "x": 320, "y": 400}]},
 //     {"frame": 33, "touches": [{"id": 0, "phase": "ended"}]}]}
 //
+// Coordinates are screen pixels with the origin at the bottom-left corner: x
+// measured right from the left edge, y measured up from the bottom (y 0 is
+// the bottom row, y 960 the top of the default 640x960 screen), as the game's
+// own touches are; a window's mouse rows, counted from the top, are turned
+// the same way.
 // "frame" is the World's frame number of the frame that sees the touch (the
 // first frame of a run is 1). Phases: "began", "moved", "ended", "canceled";
 // an "ended" touch with a position moves there first.

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 
 #include "engine/core/Settings.h"
@@ -18,12 +19,12 @@ void GlobalInitOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
+// Whole milliseconds for libcurl, bounded so that no value converts out of range.
+long Millis(double seconds) {
+  if (!(seconds > 0)) return 0;
+  seconds = std::min(seconds, HttpClient::kMaxTimeoutSeconds);
+  return static_cast<long>(seconds * 1000.0 + 0.5);
 }
-
-long Millis(double seconds) { return seconds <= 0 ? 0 : static_cast<long>(seconds * 1000.0 + 0.5); }
 
 std::string_view SchemeOf(std::string_view url) {
   const auto colon = url.find("://");
@@ -48,18 +49,39 @@ struct HttpClient::Transfer {
   curl_slist* headers = nullptr;
   std::string post_body;
   std::string body;
+  std::size_t max_body = 0;
+  bool too_large = false;
   char error[CURL_ERROR_SIZE] = {};
   Done done;
   // A transfer refused before it started: it fails in the Poll of a frame
   // after this one, with this text.
   std::int64_t refused_in_frame = -1;
   std::string refusal;
+  // Set when libcurl reports the end; the callback runs in the next Poll.
+  bool ended = false;
+  CURLcode result = CURLE_OK;
+  // AwaitOutstanding waits for this transfer until then at most.
+  std::chrono::steady_clock::time_point wait_until = std::chrono::steady_clock::time_point::max();
+  bool wait_given_up = false;
 
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
     if (headers) curl_slist_free_all(headers);
   }
 };
+
+// Appends what arrived unless it passes the transfer's cap; then returns 0,
+// which makes libcurl end the transfer with a write error.
+std::size_t HttpClient::AppendBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const std::size_t n = size * count;
+  if (n > t->max_body - t->body.size()) {
+    t->too_large = true;
+    return 0;
+  }
+  t->body.append(data, n);
+  return n;
+}
 
 HttpHandle& HttpHandle::operator=(HttpHandle&& other) noexcept {
   if (this != &other) {
@@ -89,11 +111,16 @@ HttpClient::HttpClient(World& world) : world_(world), alive_(std::make_shared<Ht
   GlobalInitOnce();
   multi_ = curl_multi_init();
   work_id_ = world_.AddFrameWork(FrameStage::Poll, [this] { Poll(); });
+  if (world_.manual_clock() != nullptr)
+    await_work_id_ = world_.AddFrameWork(FrameStage::Begin, [this] {
+      if (frame_wait_) AwaitOutstanding();
+    });
 }
 
 HttpClient::~HttpClient() {
   alive_.reset();
   world_.RemoveFrameWork(work_id_);
+  if (await_work_id_ != 0) world_.RemoveFrameWork(await_work_id_);
   for (auto& t : transfers_)
     if (t->easy) curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
   transfers_.clear();
@@ -170,8 +197,11 @@ HttpHandle HttpClient::Send(const HttpRequest& request, Done done) {
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, request.low_speed_bytes);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, request.low_speed_seconds);
   }
+  t->max_body = static_cast<std::size_t>(std::max<std::int64_t>(1, request.max_body_bytes));
+  // Refused at once when the answer's Content-Length already says too much.
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->max_body));
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &AppendBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->body);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
   for (const auto& [name, value] : request.headers)
     t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
@@ -187,6 +217,15 @@ HttpHandle HttpClient::Send(const HttpRequest& request, Done done) {
     curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
   }
   curl_easy_setopt(e, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<std::uintptr_t>(t->id)));
+  // libcurl ends the transfer by its own limits; the wait's bound lies a
+  // second past the total time-out so that those limits always end it first.
+  // A transfer held by a low-speed limit alone is waited for as long as it
+  // moves; one with no limit at all for a bounded time.
+  const auto now = std::chrono::steady_clock::now();
+  if (request.total_timeout > 0)
+    t->wait_until = now + std::chrono::milliseconds(Millis(request.total_timeout) + 1000);
+  else if (request.low_speed_bytes <= 0 || request.low_speed_seconds <= 0)
+    t->wait_until = now + std::chrono::milliseconds(Millis(kUnlimitedWaitSeconds));
   curl_multi_add_handle(static_cast<CURLM*>(multi_), e);
   const std::uint64_t id = t->id;
   transfers_.push_back(std::move(t));
@@ -213,27 +252,17 @@ void HttpClient::Finish(std::size_t index, HttpResponse response) {
 }
 
 void HttpClient::Wait(int max_ms) {
-  bool any_live = false;
-  for (const auto& t : transfers_) any_live = any_live || t->easy != nullptr;
-  if (!any_live || max_ms <= 0) return;
+  if (!AnyUnended() || max_ms <= 0) return;
   int fds = 0;
   curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, max_ms, &fds);
 }
 
-void HttpClient::Poll() {
-  if (transfers_.empty()) return;
-  const std::int64_t frame = world_.time().frame_count;
-  for (std::size_t i = 0; i < transfers_.size();) {
-    Transfer& t = *transfers_[i];
-    if (t.refused_in_frame >= 0 && t.refused_in_frame < frame) {
-      HttpResponse r;
-      r.outcome = HttpOutcome::NetworkError;
-      r.error = t.refusal;
-      Finish(i, std::move(r));
-      continue;
-    }
-    ++i;
-  }
+bool HttpClient::AnyUnended() const {
+  return std::any_of(transfers_.begin(), transfers_.end(),
+                     [](const auto& t) { return t->easy != nullptr && !t->ended; });
+}
+
+void HttpClient::Perform() {
   int running = 0;
   curl_multi_perform(static_cast<CURLM*>(multi_), &running);
   int queued = 0;
@@ -244,17 +273,67 @@ void HttpClient::Poll() {
     const auto id = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(priv));
     auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t->id == id; });
     if (it == transfers_.end()) continue;
+    (*it)->ended = true;
+    (*it)->result = msg->data.result;
+  }
+}
+
+void HttpClient::AwaitOutstanding() {
+  using Clock = std::chrono::steady_clock;
+  constexpr long kSliceMs = 100;  // one wait on the sockets at most
+  while (!transfers_.empty()) {
+    Perform();
+    const auto now = Clock::now();
+    long slice = kSliceMs;
+    bool waiting = false;
+    for (auto& t : transfers_) {
+      if (t->easy == nullptr || t->ended || t->wait_given_up) continue;
+      if (now >= t->wait_until) {
+        t->wait_given_up = true;
+        world_.log().Warning(
+            "http: a transfer without a time-out is still under way; frames go on without it");
+        continue;
+      }
+      waiting = true;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t->wait_until - now).count();
+      slice = std::min<long>(slice, std::max<long>(1, static_cast<long>(left)));
+    }
+    if (!waiting) return;
+    int fds = 0;
+    curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, static_cast<int>(slice), &fds);
+  }
+}
+
+void HttpClient::Poll() {
+  if (transfers_.empty()) return;
+  const std::int64_t frame = world_.time().frame_count;
+  Perform();
+  // The callbacks run in the order the transfers were sent; one may send,
+  // cancel or drop handles, so each is looked up again by its id.
+  std::vector<std::uint64_t> ready;
+  for (const auto& t : transfers_)
+    if (t->ended || (t->refused_in_frame >= 0 && t->refused_in_frame < frame)) ready.push_back(t->id);
+  for (const std::uint64_t id : ready) {
+    auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t->id == id; });
+    if (it == transfers_.end()) continue;
     Transfer& t = **it;
     HttpResponse r;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
-    const CURLcode code = msg->data.result;
-    if (code == CURLE_OK) {
-      r.outcome = HttpOutcome::Answered;
-      r.body = std::move(t.body);
+    if (t.easy == nullptr) {
+      r.outcome = HttpOutcome::NetworkError;
+      r.error = t.refusal;
     } else {
-      r.outcome = code == CURLE_OPERATION_TIMEDOUT ? HttpOutcome::TimedOut : HttpOutcome::NetworkError;
-      if (r.outcome == HttpOutcome::TimedOut) r.status = 0;
-      r.error = t.error[0] != '\0' ? std::string(t.error) : std::string(curl_easy_strerror(code));
+      curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+      if (t.result == CURLE_OK) {
+        r.outcome = HttpOutcome::Answered;
+        r.body = std::move(t.body);
+      } else if (t.too_large || t.result == CURLE_FILESIZE_EXCEEDED) {
+        r.outcome = HttpOutcome::TooLarge;
+        r.error = "the answer is larger than " + std::to_string(t.max_body) + " bytes";
+      } else {
+        r.outcome = t.result == CURLE_OPERATION_TIMEDOUT ? HttpOutcome::TimedOut : HttpOutcome::NetworkError;
+        if (r.outcome == HttpOutcome::TimedOut) r.status = 0;
+        r.error = t.error[0] != '\0' ? std::string(t.error) : std::string(curl_easy_strerror(t.result));
+      }
     }
     Finish(static_cast<std::size_t>(it - transfers_.begin()), std::move(r));
   }

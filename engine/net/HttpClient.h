@@ -15,8 +15,10 @@ class HttpClient;
 // How a transfer ended. Answered covers every HTTP status the peer sent
 // (including 4xx and 5xx); the other two are transfers that got no whole
 // answer: NetworkError keeps the status when a status line had arrived
-// before the connection failed, TimedOut always has status 0.
-enum class HttpOutcome : std::uint8_t { Answered, NetworkError, TimedOut };
+// before the connection failed, TimedOut always has status 0. TooLarge is an
+// answer whose body passed the request's max_body_bytes: the transfer stopped
+// there, its status kept and its body dropped.
+enum class HttpOutcome : std::uint8_t { Answered, NetworkError, TimedOut, TooLarge };
 
 struct HttpResponse {
   HttpOutcome outcome = HttpOutcome::NetworkError;
@@ -28,6 +30,8 @@ struct HttpResponse {
 using HttpFields = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpRequest {
+  // The body cap of a request that names none of its own.
+  static constexpr std::int64_t kDefaultMaxBodyBytes = std::int64_t{16} << 20;
   enum class Method : std::uint8_t { Get, Post };
   Method method = Method::Get;
   std::string url;
@@ -39,6 +43,9 @@ struct HttpRequest {
   // than low_speed_bytes per second for low_speed_seconds.
   long low_speed_bytes = 0;
   long low_speed_seconds = 0;
+  // The most body bytes taken: a longer answer (by its Content-Length, or
+  // once that many have arrived) ends as TooLarge. Values below 1 are 1.
+  std::int64_t max_body_bytes = kDefaultMaxBodyBytes;
 };
 
 // One transfer under way. Dropping the handle (or Cancel) ends the transfer
@@ -64,7 +71,16 @@ class HttpHandle {
 
 // The World's HTTP client (world.State<HttpClient>()): transfers run on
 // libcurl's multi interface without threads and are advanced once per frame
-// in the Poll stage, where the completion callbacks run, on the main thread.
+// in the Poll stage, where the completion callbacks run, on the main thread,
+// in the order the transfers were sent.
+//
+// A World on the manual clock (headless runs and tests) runs its frames far
+// faster than a network answers, so there every frame that begins with a
+// transfer under way first waits in real time until each has ended or run
+// out its own time-out (AwaitOutstanding): a request sent in one frame is
+// answered in the Poll of the next, whatever the machine's load, and a run
+// against the same server gives the same frames each time. A time-out seen
+// while waiting ends the transfer as TimedOut, as it would in real time.
 //
 // Certificates and host names are verified, redirects are not followed.
 // Plain http is refused unless the setting "net.allow_loopback_http" is true,
@@ -93,6 +109,16 @@ class HttpClient {
   // for headless runs and tests that have no frame pacing; returns at once
   // when no transfer is under way.
   void Wait(int max_ms);
+  // Blocks until every transfer under way has ended (answered, failed or
+  // timed out by its own limits); their callbacks run in the next Poll. A
+  // transfer with neither a total time-out nor a low-speed limit is waited
+  // for kUnlimitedWaitSeconds at most. Returns at once when none is under way.
+  void AwaitOutstanding();
+  static constexpr double kUnlimitedWaitSeconds = 30;
+  // Whether a manual-clock World's frames wait as above (on by default
+  // there; never in real time). A test that holds answers back to watch the
+  // frames in between turns it off.
+  void SetFrameWait(bool on) { frame_wait_ = on; }
 
   // "a=1&b=2" with both names and values percent-encoded (everything but
   // letters, digits and "-._~"), so "+", "/" and "=" of Base64 survive.
@@ -101,12 +127,20 @@ class HttpClient {
   // True for a loopback host in an http or https address.
   static bool IsLoopbackUrl(std::string_view url);
 
+  // The longest time-out libcurl is given (a day): longer ones are cut to it.
+  static constexpr double kMaxTimeoutSeconds = 86400;
+
  private:
   friend class HttpHandle;
   struct Transfer;
+  // libcurl's write callback: appends to the Transfer up to its cap.
+  static std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* user);
   void Cancel(std::uint64_t id);
   bool IsPending(std::uint64_t id) const;
   void Finish(std::size_t index, HttpResponse response);
+  // Advances the transfers and marks those that ended; runs no callback.
+  void Perform();
+  bool AnyUnended() const;
 
   World& world_;
   void* multi_ = nullptr;  // CURLM*
@@ -114,6 +148,8 @@ class HttpClient {
   std::uint64_t next_id_ = 1;
   std::shared_ptr<HttpClient*> alive_;  // handles see the client through this
   int work_id_ = 0;
+  int await_work_id_ = 0;  // the frame-start wait of a manual-clock World
+  bool frame_wait_ = true;
 };
 
 }  // namespace engine

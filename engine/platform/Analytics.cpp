@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/Json.h"
+#include "engine/core/SettingLimits.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -21,10 +22,23 @@ EventFile::EventFile(World& world, std::string file_name) : world_(world), file_
 
 std::filesystem::path EventFile::Path() const { return world_.files().PersistentDir() / file_name_; }
 
+std::filesystem::path EventFile::RolledPath() const {
+  return world_.files().PersistentDir() / (file_name_ + ".1");
+}
+
 bool EventFile::Append(std::string_view json_line) {
   const std::filesystem::path path = Path();
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
+  const std::int64_t limit = ByteCountSetting(world_, kMaxFileBytesSetting, kDefaultMaxFileBytes);
+  std::error_code size_ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, size_ec);
+  if (!size_ec && size > 0 && size + json_line.size() + 1 > static_cast<std::uintmax_t>(limit)) {
+    std::error_code roll_ec;
+    std::filesystem::rename(path, RolledPath(), roll_ec);
+    if (roll_ec)
+      world_.log().Warning("event file not rolled over: " + path.string() + ": " + roll_ec.message());
+  }
   bool ok = false;
   {
     std::ofstream out(path, std::ios::binary | std::ios::app);

@@ -19,12 +19,21 @@ using EventPairs = std::vector<std::pair<std::string, std::string>>;
 // directory. The directory is created on the first write. A failed write is
 // reported once as a warning and then only counted, so an unwritable disk
 // never floods the log; nothing throws.
+//
+// The file rolls over at a size limit (setting "events.max_file_bytes",
+// 4 MiB by default): a line that would take it past the limit first moves
+// the file to "<name>.1", replacing the one before, so the newest lines are
+// kept and the two never hold much more than twice the limit.
 class EventFile {
  public:
+  static constexpr std::int64_t kDefaultMaxFileBytes = std::int64_t{4} << 20;
+  static constexpr std::string_view kMaxFileBytesSetting = "events.max_file_bytes";
   EventFile(World& world, std::string file_name);
   // Writes one line; false when the file could not be written.
   bool Append(std::string_view json_line);
   std::filesystem::path Path() const;
+  // Where the older lines go at a roll-over.
+  std::filesystem::path RolledPath() const;
   int FailedWrites() const { return failed_writes_; }
 
  private:

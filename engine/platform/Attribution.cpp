@@ -37,9 +37,9 @@ void Attribution::Replace(World& world, std::unique_ptr<Attribution> attribution
 
 LocalAttribution::LocalAttribution(World& world) : world_(world), file_(world, std::string(kFileName)) {}
 
-void LocalAttribution::Write(const std::string& json_line) {
+void LocalAttribution::Write(const std::string& json_line, LogLevel level) {
   file_.Append(json_line);
-  world_.log().Info("attribution: " + json_line);
+  world_.log().Write(level, "attribution: " + json_line);
 }
 
 void LocalAttribution::Init(std::string_view developer_key, std::string_view app_id) {
@@ -71,7 +71,8 @@ void LocalAttribution::RichEvent(std::string_view name, const EventPairs& pairs)
   auto line = Line(world_, "event");
   line["event"] = std::string(name);
   line["params"] = std::move(params);
-  Write(Dump(line));
+  // The game sends each event to the analytics as well, whose line is the one shown.
+  Write(Dump(line), LogLevel::Debug);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Analytics.h"
 
 namespace engine {
@@ -29,8 +30,9 @@ class Attribution {
 };
 
 // The one implementation on this system: no network. Each call becomes a JSON
-// line in "attribution.jsonl" under the persistent data directory and an
-// information line "attribution: <the same JSON>" in the log:
+// line in "attribution.jsonl" under the persistent data directory and a line
+// "attribution: <the same JSON>" in the log (information; a rich event's at
+// debug, as the game's analytics line shows the same event):
 //   {"time": ms, "call": "init", "app_id": ...}
 //   {"time": ms, "call": "start", "callback_object": ...}
 //   {"time": ms, "call": "customer_user_id", "user_id": ...}
@@ -53,7 +55,8 @@ class LocalAttribution : public Attribution {
   const EventFile& file() const { return file_; }
 
  private:
-  void Write(const std::string& json_line);
+  // Appends the line to the file and logs it (a rich event at debug).
+  void Write(const std::string& json_line, LogLevel level = LogLevel::Info);
 
   World& world_;
   EventFile file_;

@@ -105,11 +105,12 @@ Files::WriteResult Files::WriteAtomic(const fs::path& path, std::string_view byt
   return {true, {}};
 }
 
-Files::CleanResult Files::RemoveLeftoverTemporaries(const fs::path& path) {
-  CleanResult result;
-  if (path.filename().empty()) return result;
-  const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  const std::string prefix = TemporaryPrefix(path);
+namespace {
+
+// Removes the regular files of dir whose names pass is_leftover.
+template <class Match>
+Files::CleanResult RemoveMatching(const fs::path& dir, const Match& is_leftover) {
+  Files::CleanResult result;
   std::error_code ec;
   fs::directory_iterator it(dir, ec);
   if (ec) {
@@ -121,7 +122,7 @@ Files::CleanResult Files::RemoveLeftoverTemporaries(const fs::path& path) {
   // Collected first: removing entries while the directory is read may skip some.
   std::vector<fs::path> leftovers;
   for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (!IsTemporaryName(it->path().filename().string(), prefix)) continue;
+    if (!is_leftover(it->path().filename().string())) continue;
     std::error_code type_ec;
     if (it->is_regular_file(type_ec) && !it->is_symlink(type_ec)) leftovers.push_back(it->path());
   }
@@ -136,6 +137,24 @@ Files::CleanResult Files::RemoveLeftoverTemporaries(const fs::path& path) {
     }
   }
   return result;
+}
+
+}  // namespace
+
+Files::CleanResult Files::RemoveLeftoverTemporaries(const fs::path& path) {
+  if (path.filename().empty()) return {};
+  const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  const std::string prefix = TemporaryPrefix(path);
+  return RemoveMatching(dir, [&](const std::string& name) { return IsTemporaryName(name, prefix); });
+}
+
+Files::CleanResult Files::RemoveLeftoverTemporariesIn(const fs::path& dir) {
+  return RemoveMatching(dir, [](const std::string& name) {
+    const std::size_t tmp = name.rfind(".tmp-");
+    // "." + at least one character of the file's name before ".tmp-".
+    return name.size() > 1 && name[0] == '.' && tmp != std::string::npos && tmp >= 2 &&
+           IsTemporaryName(name, std::string_view(name).substr(0, tmp + 5));
+  });
 }
 
 std::optional<std::string> Files::ReadAll(const fs::path& path) const {

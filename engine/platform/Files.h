@@ -59,6 +59,10 @@ class Files {
   // symbolic link or a name that only looks alike. Call it when no other
   // process writes the same file (at start, once the file in place is read).
   CleanResult RemoveLeftoverTemporaries(const std::filesystem::path& path);
+  // The same for every file of one directory (not its subdirectories): each
+  // regular file named "." + a name + ".tmp-<digits>-<digits>". For a
+  // directory whose files only this process writes (a cache, at start).
+  CleanResult RemoveLeftoverTemporariesIn(const std::filesystem::path& dir);
 
   // Test hook: makes WriteAtomic fail after the temporary file is written and
   // synced, just before the rename, as an interrupted save would.

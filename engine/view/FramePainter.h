@@ -86,10 +86,13 @@ inline constexpr const char* kWideFallbackFonts[] = {
 // Pictures and placeholders are made once per sprite name, rendered texts
 // once per text and size (a text left unused for kTextKeepFrames frames is
 // dropped), so a steady frame makes no texture. A picture that does not
-// decode is logged once with its name and drawn as the placeholder.
+// decode, or whose header names more than kMaxPictureSide pixels on a side
+// (refused before it is decoded), is logged once with its name and drawn as
+// the placeholder.
 class FramePainter {
  public:
   static constexpr int kMaxParticleDots = 24;
+  static constexpr int kMaxPictureSide = 8192;
   static constexpr std::int64_t kTextKeepFrames = 120;
 
   FramePainter(World& world, SDL_Renderer* renderer, ViewConfig config = {});

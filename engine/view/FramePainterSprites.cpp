@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/World.h"
 #include "engine/resource/Resources.h"
@@ -142,9 +144,21 @@ const FramePainter::SpriteLook& FramePainter::LookOf(std::string_view sprite, bo
   if (world_.resources().Exists(picture)) {
     const std::optional<std::string> bytes = world_.resources().LoadText(picture);
     int w = 0, h = 0, n = 0;
-    stbi_uc* pixels = bytes ? stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
-                                                    static_cast<int>(bytes->size()), &w, &h, &n, 4)
-                            : nullptr;
+    // The header's size is checked before anything is decoded: a picture
+    // past kMaxPictureSide on a side is refused, whatever its file weighs.
+    const bool fits = bytes && bytes->size() <= static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
+                      stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                            static_cast<int>(bytes->size()), &w, &h, &n) != 0 &&
+                      w <= kMaxPictureSide && h <= kMaxPictureSide;
+    if (bytes && !fits && w > 0 && h > 0) {
+      world_.log().Error("view: picture " + picture + " of sprite '" + std::string(sprite) + "' is " +
+                         std::to_string(w) + " x " + std::to_string(h) + ", larger than " +
+                         std::to_string(kMaxPictureSide) + " x " + std::to_string(kMaxPictureSide) +
+                         "; drawn as a placeholder");
+    }
+    stbi_uc* pixels = fits ? stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                                   static_cast<int>(bytes->size()), &w, &h, &n, 4)
+                           : nullptr;
     if (pixels) {
       SDL_Surface* s = NewSurface(w, h);
       if (s) {
@@ -159,7 +173,7 @@ const FramePainter::SpriteLook& FramePainter::LookOf(std::string_view sprite, bo
       }
       stbi_image_free(pixels);
       if (!atlas) look.size = Vec2{static_cast<float>(w), static_cast<float>(h)};
-    } else {
+    } else if (fits || !bytes || w <= 0 || h <= 0) {
       world_.log().Error("view: picture " + picture + " of sprite '" + std::string(sprite) +
                          "' does not decode (" + (bytes ? stbi_failure_reason() : "cannot be read") +
                          "); drawn as a placeholder");

@@ -55,10 +55,26 @@ bool MouseFinger::Handle(const SDL_Event& event) {
 
 WindowView::WindowView(World& world, std::string title, ViewConfig config) : world_(world), finger_(world) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    world_.log().Error(std::string("window: no video (") + SDL_GetError() + "); no window is shown");
+    error_ = std::string("no display can be opened (") + SDL_GetError() + ")";
+    world_.log().Error("window: " + error_ + "; no window is shown");
     return;
   }
   video_started_ = true;
+  // Without a display SDL falls back to a driver that shows nothing; a window
+  // nobody sees is refused unless that driver was asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+  const bool invisible =
+      driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+                            SDL_strcmp(driver, "evdev") == 0);
+  if (invisible && (chosen == nullptr || SDL_strcasecmp(chosen, driver) != 0)) {
+    error_ = std::string(
+                 "no display can be opened (DISPLAY and WAYLAND_DISPLAY name none that answers; the "
+                 "video driver fell back to \"") +
+             driver + "\")";
+    world_.log().Error("window: " + error_ + "; no window is shown");
+    return;
+  }
   const Input& input = Input::Of(world_);
   logical_w_ = input.screen_width();
   logical_h_ = input.screen_height();
@@ -71,14 +87,16 @@ WindowView::WindowView(World& world, std::string title, ViewConfig config) : wor
                              std::max(1, static_cast<int>(logical_w_ * scale)),
                              std::max(1, static_cast<int>(logical_h_ * scale)), SDL_WINDOW_RESIZABLE);
   if (!window_) {
-    world_.log().Error(std::string("window: cannot be opened (") + SDL_GetError() + ")");
+    error_ = std::string("the window cannot be opened (") + SDL_GetError() + ")";
+    world_.log().Error("window: " + error_);
     return;
   }
   // No vertical sync: the run's own pacing sets the frame rate.
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
-    world_.log().Error(std::string("window: no renderer (") + SDL_GetError() + ")");
+    error_ = std::string("no renderer for the window (") + SDL_GetError() + ")";
+    world_.log().Error("window: " + error_);
     return;
   }
   SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);

@@ -43,8 +43,12 @@ class WindowView {
   WindowView(const WindowView&) = delete;
   WindowView& operator=(const WindowView&) = delete;
 
-  // Whether the window opened (if not, the reason was logged).
+  // Whether the window opened (if not, the reason was logged and is error()).
+  // No display (DISPLAY and WAYLAND_DISPLAY unset or not answering) is a
+  // failure, unless SDL_VIDEODRIVER names the invisible driver SDL fell
+  // back to ("offscreen" for tests).
   bool ok() const { return renderer_ != nullptr; }
+  const std::string& error() const { return error_; }
   // Takes the window's pending events; false once it was asked to close.
   bool PumpEvents();
   FramePainter* painter() { return painter_.get(); }
@@ -61,6 +65,7 @@ class WindowView {
   int logical_w_ = 0;
   int logical_h_ = 0;
   bool video_started_ = false;
+  std::string error_;
 };
 
 }  // namespace engine

@@ -3,10 +3,32 @@
 #include "engine/codec/Base64.h"
 #include "engine/codec/Zlib.h"
 #include "engine/core/Json.h"
+#include "engine/core/JsonRead.h"
+#include "engine/core/LogText.h"
 #include "engine/core/World.h"
 #include "engine/resource/ResourcePath.h"
 
 namespace game {
+
+namespace {
+
+// Whether this World's master cache has been swept of leftovers.
+struct MasterCacheSwept {
+  bool done = false;
+};
+
+}  // namespace
+
+LocalData::LocalData(engine::World& world) : world_(world) {
+  bool& swept = world_.State<MasterCacheSwept>().done;
+  if (swept) return;
+  swept = true;
+  const auto cleaned = world_.files().RemoveLeftoverTemporariesIn(world_.files().CacheDir());
+  if (cleaned.removed > 0)
+    world_.log().Info("master cache: removed " + std::to_string(cleaned.removed) +
+                      " temporary files of interrupted writes");
+  if (!cleaned.error.empty()) world_.log().Warning("master cache: " + cleaned.error);
+}
 
 std::filesystem::path LocalData::PathOf(std::string_view dataName) const {
   return world_.files().CacheDir() / (std::string(dataName) + ".json");
@@ -21,7 +43,7 @@ std::string LocalData::Encode(const LocalDataStructure& instance) {
 
 bool LocalData::Save(const LocalDataStructure& instance, std::string_view dataName) {
   if (!engine::IsSafeName(dataName)) {
-    world_.log().Error("master cache: name refused: \"" + std::string(dataName) + "\"");
+    world_.log().Error("master cache: name refused: \"" + engine::LogOutside(dataName) + "\"");
     return false;
   }
   const auto result = world_.files().WriteAtomic(PathOf(dataName), Encode(instance));
@@ -31,7 +53,7 @@ bool LocalData::Save(const LocalDataStructure& instance, std::string_view dataNa
 
 std::optional<LocalDataStructure> LocalData::Load(std::string_view dataName) {
   if (!engine::IsSafeName(dataName)) {
-    world_.log().Error("master cache: name refused: \"" + std::string(dataName) + "\"");
+    world_.log().Error("master cache: name refused: \"" + engine::LogOutside(dataName) + "\"");
     return std::nullopt;
   }
   const auto path = PathOf(dataName);
@@ -47,8 +69,9 @@ std::optional<LocalDataStructure> LocalData::Load(std::string_view dataName) {
   if (!stream) return fail("is not Base64");
   auto plain = engine::codec::ZlibDecompress(*stream);
   if (!plain) return fail("is not a zlib stream");
-  nlohmann::json j = nlohmann::json::parse(*plain, nullptr, false);
-  if (!j.is_object()) return fail("is not a JSON object");
+  std::optional<nlohmann::json> parsed = engine::ParseOutsideJson(*plain, nullptr);
+  if (!parsed || !parsed->is_object()) return fail("is not a JSON object");
+  const nlohmann::json& j = *parsed;
   LocalDataStructure out;
   const auto version = j.find("version");
   const auto json = j.find("json");

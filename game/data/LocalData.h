@@ -33,7 +33,9 @@ struct LocalDataStructure {
 class LocalData {
  public:
   static constexpr int BufferSize = 1024;  // bytes per copy step of the original format's writer
-  explicit LocalData(engine::World& world) : world_(world) {}
+  // The first LocalData of a World removes the temporary files that
+  // interrupted writes of earlier runs left in the cache directory.
+  explicit LocalData(engine::World& world);
 
   // Replaces the cache file atomically; false (logged with the path) when it
   // cannot be written or the name is refused.

@@ -3,6 +3,8 @@
 #include "engine/codec/Base64.h"
 #include "engine/codec/Crypto.h"
 #include "engine/codec/JsonRecordList.h"
+#include "engine/core/LogText.h"
+#include "engine/core/SettingLimits.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/resource/ResourcePath.h"
@@ -69,7 +71,7 @@ std::string MasterAccess::DefaultMasterLoad(std::string_view data_name) {
 engine::HttpHandle MasterAccess::GetJsonString(std::string_view fileName,
                                                std::shared_ptr<std::optional<std::string>> jsonText) {
   if (!engine::IsSafeName(fileName)) {
-    world_.log().Error("Master DL Error. table name refused: \"" + std::string(fileName) + "\"");
+    world_.log().Error("Master DL Error. table name refused: \"" + engine::LogOutside(fileName) + "\"");
     *jsonText = std::string();
     return {};
   }
@@ -80,15 +82,17 @@ engine::HttpHandle MasterAccess::GetJsonString(std::string_view fileName,
                      {"Accepted", "application/json"},
                      {"Cache-Control", "no-cache"},
                      {"X-Rorazidev", world_.settings().GetString("app_version")}};
-  request.connect_timeout = world_.settings().GetDouble("net.download_connect_timeout", 5);
-  request.total_timeout = world_.settings().GetDouble("net.download_timeout", 30);
+  request.connect_timeout = engine::TimeoutSetting(world_, "net.download_connect_timeout", 5);
+  request.total_timeout = engine::TimeoutSetting(world_, "net.download_timeout", 30);
+  request.max_body_bytes = URLAccess::MaxAnswerBytes(world_);
   engine::World& world = world_;
   const std::string name(fileName);
   return VYRWebRequest::Request(world_, request, [&world, name, jsonText](const engine::HttpResponse& r) {
     if (r.outcome != engine::HttpOutcome::Answered || r.status >= 400) {
-      world.log().Error(
-          "master " + name + ": " +
-          (r.outcome == engine::HttpOutcome::Answered ? "HTTP status " + std::to_string(r.status) : r.error));
+      world.log().Error("master " + name + ": " +
+                        (r.outcome == engine::HttpOutcome::Answered
+                             ? "HTTP status " + std::to_string(r.status)
+                             : engine::LogOutside(r.error)));
       *jsonText = std::string();
       world.log().Error("Master DL Error. RequestError");
       world.log().Error("Master DL Error. NetworkError");

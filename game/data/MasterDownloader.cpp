@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/codec/JsonRecordList.h"
+#include "engine/core/LogText.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/resource/ResourcePath.h"
@@ -14,19 +15,29 @@
 namespace game {
 
 void MasterDownloader::DLMasterList(OnError errorCallback) {
-  StartRoutine(CoDLMasterList(std::move(errorCallback)));
+  // A new run of the flow: nothing of an earlier run counts.
+  if (list_routine_ != 0) StopRoutine(list_routine_);
+  list_transfer_.Cancel();
+  is_download_list_ = false;
+  is_download_complete_ = false;
+  list_routine_ = StartRoutine(CoDLMasterList(std::move(errorCallback)));
 }
 
-void MasterDownloader::DLMaster() { StartRoutine(CoDLMaster()); }
+void MasterDownloader::DLMaster() {
+  if (table_routine_ != 0) StopRoutine(table_routine_);
+  table_transfer_.Cancel();
+  is_download_complete_ = false;
+  table_routine_ = StartRoutine(CoDLMaster());
+}
 
 void MasterDownloader::ForceDownloadOK() {
   is_download_list_ = true;
   MasterAccess(world()).DefaultMasterLoad("list");
 }
 
-engine::Routine MasterDownloader::CoFetch(std::string name, std::string& out) {
+engine::Routine MasterDownloader::CoFetch(std::string name, std::string& out, engine::HttpHandle& transfer) {
   auto cell = std::make_shared<std::optional<std::string>>();
-  transfer_ = MasterAccess(world()).GetJsonString(name, cell);
+  transfer = MasterAccess(world()).GetJsonString(name, cell);
   auto arrived = [&cell] { return cell->has_value(); };
   co_await engine::Until(arrived);
   out = std::move(**cell);
@@ -35,7 +46,7 @@ engine::Routine MasterDownloader::CoFetch(std::string name, std::string& out) {
 engine::Routine MasterDownloader::CoDLMasterList(OnError errorCallback) {
   std::string text;
   const std::string list_name = "list";
-  co_await CoFetch(list_name, text);
+  co_await CoFetch(list_name, text, list_transfer_);
   auto fail = [&](const std::string& why) {
     if (!why.empty()) world().log().Error("master version list: " + why + "; tables left as they were");
     if (errorCallback) errorCallback();
@@ -70,11 +81,11 @@ engine::Routine MasterDownloader::CoDLMaster() {
   for (const VersionList& entry : entries) {
     const std::string& name = entry.mstName;
     if (!engine::IsSafeName(name)) {
-      world().log().Error("master table name refused: \"" + name + "\"; skipped");
+      world().log().Error("master table name refused: \"" + engine::LogOutside(name) + "\"; skipped");
       continue;
     }
     std::string text;
-    co_await CoFetch(name, text);
+    co_await CoFetch(name, text, table_transfer_);
     if (text.empty()) {
       world().log().Error("master table " + name + ": download failed; table left as it was");
       continue;

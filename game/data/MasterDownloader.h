@@ -21,6 +21,12 @@ namespace game {
 // or read stays as it was, is not cached, and the routine goes on with the
 // next entry; IsDownloadComplete is always set at the end. A name failing
 // the safe-name rule is logged and skipped: it reaches no address or path.
+//
+// Each run reports on itself alone: DLMasterList clears both flags (and ends
+// a list fetch still under way), DLMaster clears IsDownloadComplete (and ends
+// a table run still under way), so a scene that starts its flow again waits
+// for the list and the tables again. The list and the tables have a transfer
+// each: starting one never cancels the other.
 class MasterDownloader : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<MasterDownloader>& t);
@@ -40,13 +46,16 @@ class MasterDownloader : public engine::Component {
  private:
   engine::Routine CoDLMasterList(OnError errorCallback);
   engine::Routine CoDLMaster();
-  // Fetches one name; the text, empty when the download failed.
-  engine::Routine CoFetch(std::string name, std::string& out);
+  // Fetches one name through transfer; the text, empty when the download failed.
+  engine::Routine CoFetch(std::string name, std::string& out, engine::HttpHandle& transfer);
 
   std::vector<VersionList> need_list_;
   bool is_download_list_ = false;
   bool is_download_complete_ = false;
-  engine::HttpHandle transfer_;  // the one download under way
+  engine::HttpHandle list_transfer_;   // the version list's download under way
+  engine::HttpHandle table_transfer_;  // the current table's download under way
+  engine::RoutineId list_routine_ = 0;
+  engine::RoutineId table_routine_ = 0;
 };
 
 }  // namespace game

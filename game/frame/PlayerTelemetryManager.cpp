@@ -29,7 +29,7 @@ void PlayerTelemetryManager::SendTelemetry(engine::World& world, std::string_vie
   copied.reserve(pairs.size());
   for (const auto& [key, value] : pairs) {
     copied.emplace_back(key, value);
-    world.log().Info("<color=yellow>[" + std::string(event_name) + "]" + key + ":" + value + "</color>");
+    world.log().Debug("<color=yellow>[" + std::string(event_name) + "]" + key + ":" + value + "</color>");
   }
   engine::Analytics::Of(world).CustomEvent(event_name, copied);
 }

@@ -2,6 +2,8 @@
 
 #include "engine/codec/JsonRecord.h"
 #include "engine/core/Json.h"
+#include "engine/core/JsonRead.h"
+#include "engine/core/LogText.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "game/data/GlobalData.h"
@@ -19,15 +21,18 @@ namespace game::Api {
 namespace detail {
 
 std::optional<nlohmann::json> ParseAnswer(std::string_view text, Response::Base& common, std::string& why) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return why = "the answer is not a JSON object", std::nullopt;
+  // The outside-text parse: a nesting no answer has is refused before it is built.
+  std::string fault;
+  std::optional<nlohmann::json> parsed = engine::ParseOutsideJson(text, &fault);
+  if (!parsed) return why = "the answer is not JSON: " + fault, std::nullopt;
+  nlohmann::json j = std::move(*parsed);
+  if (!j.is_object()) return why = "the answer is not a JSON object", std::nullopt;
   const auto code = j.find("code");
   if (code == j.end() || code->is_null()) return why = "the answer has no \"code\"", std::nullopt;
   if (!code->is_number_integer()) return why = "\"code\" is not an integer", std::nullopt;
-  const auto value = code->get<long long>();
-  if (value == 0 || value < INT32_MIN || value > INT32_MAX)
-    return why = "\"code\" " + std::to_string(value) + " is no status", std::nullopt;
-  common.code = static_cast<int>(value);
+  if (!engine::FitsInteger<int>(*code) || code->get<int>() == 0)
+    return why = "\"code\" " + code->dump() + " is no status", std::nullopt;
+  common.code = code->get<int>();
   auto text_member = [&](const char* name, std::string& out) {
     const auto it = j.find(name);
     if (it == j.end() || it->is_null()) return out = std::string(), true;
@@ -37,8 +42,7 @@ std::optional<nlohmann::json> ParseAnswer(std::string_view text, Response::Base&
   if (!text_member("app_ver", common.app_ver) || !text_member("message", common.message)) return std::nullopt;
   const auto user = j.find("user_id");
   if (user != j.end() && !user->is_null()) {
-    if (!user->is_number_integer() || user->get<long long>() < INT32_MIN ||
-        user->get<long long>() > INT32_MAX)
+    if (!user->is_number_integer() || !engine::FitsInteger<int>(*user))
       return why = "\"user_id\" is not an integer", std::nullopt;
     common.user_id = user->get<int>();
   } else {
@@ -73,6 +77,7 @@ void CommunicationBase::Request() {
                                MasterAccess(world_).EncryptMaster(IdentityText(world_)));
   request.connect_timeout = URLAccess::ApiTimeout(world_);
   request.total_timeout = URLAccess::ApiTimeout(world_);
+  request.max_body_bytes = URLAccess::MaxAnswerBytes(world_);
   // Replacing the handle cancels an attempt still under way.
   transfer_ =
       VYRWebRequest::Request(world_, request, [this](const engine::HttpResponse& r) { OnComplete(r); });
@@ -98,7 +103,7 @@ void CommunicationBase::OnComplete(const engine::HttpResponse& r) {
     return;
   }
   if (r.outcome != engine::HttpOutcome::Answered) {
-    world_.log().Error("API " + std::string(API_URL()) + ": " + r.error);
+    world_.log().Error("API " + std::string(API_URL()) + ": " + engine::LogOutside(r.error));
     SetClientError(Response::Base::CODE_NETWORK_ERROR);
     // No answer at all (the time-out among them): no further attempt.
     if (r.status == 0) retryCount_ = RETRY_LIMIT;

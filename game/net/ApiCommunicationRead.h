@@ -22,6 +22,12 @@ bool Communication<T>::setJsonData(std::string_view json_text) {
     if (!it->is_object()) return LogBadAnswer("\"response\" is not an object"), false;
     if (!engine::json::Read(*it, fresh.response, why)) return LogBadAnswer("response: " + why), false;
   }
+  // A success whose record lacks what later requests are built from is no
+  // success: it ends as an unexpected answer and nothing is taken from it.
+  if constexpr (requires { T::Complete(fresh, why); }) {
+    if (fresh.code == Response::Base::CODE_SUCCESS && !T::Complete(fresh, why))
+      return LogBadAnswer(why), false;
+  }
   result = std::move(fresh);
   return true;
 }

@@ -45,6 +45,8 @@ struct Check : Base {
     static auto Fields() { return std::tuple<>(); }
   } response;
 };
+// The new account: a success only with both an id and a pass, which every
+// later request sends.
 struct Myaccount : Base {
   struct ApiResponce {
     std::string user_id;
@@ -54,7 +56,13 @@ struct Myaccount : Base {
                              engine::Field("pass", &ApiResponce::pass));
     }
   } response;
+  static bool Complete(const Myaccount& a, std::string& why) {
+    if (a.response.user_id.empty() || a.response.pass.empty())
+      return why = "the account answer lacks \"user_id\" or \"pass\"", false;
+    return true;
+  }
 };
+// The handed-over account: a success only with an id above 0 and a pass.
 struct HandoverAccount : Base {
   struct ApiResponce {
     std::int64_t user_id = 0;
@@ -64,6 +72,11 @@ struct HandoverAccount : Base {
                              engine::Field("pass", &ApiResponce::pass));
     }
   } response;
+  static bool Complete(const HandoverAccount& a, std::string& why) {
+    if (a.response.user_id <= 0 || a.response.pass.empty())
+      return why = "the handover answer lacks \"user_id\" or \"pass\"", false;
+    return true;
+  }
 };
 }  // namespace Standard
 

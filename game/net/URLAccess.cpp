@@ -1,7 +1,9 @@
 #include "game/net/URLAccess.h"
 
+#include "engine/core/SettingLimits.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/net/HttpClient.h"
 
 namespace game {
 
@@ -23,8 +25,12 @@ std::string URLAccess::AssetBundleURL(engine::World& world) {
 }
 
 double URLAccess::ApiTimeout(engine::World& world) {
-  const double t = world.settings().GetDouble(kApiTimeoutSetting, 5.0);
+  const double t = engine::TimeoutSetting(world, kApiTimeoutSetting, 5.0);
   return t > 0 ? t : 5.0;
+}
+
+std::int64_t URLAccess::MaxAnswerBytes(engine::World& world) {
+  return engine::ByteCountSetting(world, kMaxAnswerBytesSetting, engine::HttpRequest::kDefaultMaxBodyBytes);
 }
 
 std::string URLAccess::TERMS_URL(engine::World& world) { return Setting(world, "url.terms"); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,8 @@ struct URLAccess {
   static constexpr std::string_view kApiHostSetting = "url.api";             // CGI_SERVER_HOST, ends in "/"
   static constexpr std::string_view kResHostSetting = "url.resource";        // RES_SERVER_HOST, ends in "/"
   static constexpr std::string_view kApiTimeoutSetting = "net.api_timeout";  // seconds, default 5
+  // The most bytes of a game-server answer or a master download (16 MiB unless set).
+  static constexpr std::string_view kMaxAnswerBytesSetting = "net.max_answer_bytes";
   static constexpr std::string_view MASTER_URL = "resource/master/";
   static constexpr std::string_view ASSETBUNDLE_URL = "AssetBundleResources/android/";
   static constexpr std::string_view PLATFORM = "android";
@@ -27,6 +30,7 @@ struct URLAccess {
   static std::string AssetBundleURL(engine::World& world);
   // The request time-out of game-server requests in seconds (5 unless set).
   static double ApiTimeout(engine::World& world);
+  static std::int64_t MaxAnswerBytes(engine::World& world);
 
   static std::string TERMS_URL(engine::World& world);
   static std::string PRIVACYPOLICY_URL(engine::World& world);

@@ -121,6 +121,7 @@ void Scene_Title::SetProgress(std::int64_t done, std::int64_t total) {
 void Scene_Title::OnButtonStart() {
   if (m_State != STATE::CONTROLABLE || start_flow_) return;
   start_flow_ = true;
+  ++flow_count_;
   OnStartCallback.Invoke(object());
   ConnectionView::Show(world());
   StartRoutine(ConnectionCheck());
@@ -267,21 +268,34 @@ engine::Routine Scene_Title::ToDownloadMaster() {
     bundles->ForceDownloadOK();
   } else {
     engine::Ref<Scene_Title> self(this);
+    // A version-up answer ends as at the check: the store page, and the
+    // title takes taps again (the flow waits for no list then).
     bundles->DLList(DialogRoot::DialogCallBack([self] {
-      Scene_Title* t = self.Get();
-      if (t == nullptr) return;
-      t->OpenOk(100051, 100052, 100053, [self] {
-        Scene_Title* s = self.Get();
-        if (s == nullptr) return;
-        s->isAssetBundleDLError = true;
-        if (AssetBundleDownloader* d = s->_AssetBundleDownloader.Get()) d->ForceDownloadOK();
-      });
-    }));
+                      Scene_Title* t = self.Get();
+                      if (t == nullptr) return;
+                      t->OpenOk(100051, 100052, 100053, [self] {
+                        Scene_Title* s = self.Get();
+                        if (s == nullptr) return;
+                        s->isAssetBundleDLError = true;
+                        if (AssetBundleDownloader* d = s->_AssetBundleDownloader.Get()) d->ForceDownloadOK();
+                      });
+                    }),
+                    Weak(&Scene_Title::ErrorVersion));
   }
-  while (_AssetBundleDownloader.Get() != nullptr && !_AssetBundleDownloader.Get()->IsDownloadList())
+  // The flow may end while the list is fetched (a version-up answer).
+  auto ended = [this, flow = flow_count_] { return !start_flow_ || flow_count_ != flow; };
+  while (_AssetBundleDownloader.Get() != nullptr && !_AssetBundleDownloader.Get()->IsDownloadList() &&
+         !ended())
     co_await engine::NextFrame();
-  if (_AssetBundleDownloader.Get() == nullptr) co_return;
-  if (_AssetBundleDownloader.Get()->IsNeedDownload()) {
+  if (_AssetBundleDownloader.Get() == nullptr || ended()) co_return;
+  if (_AssetBundleDownloader.Get()->IsNeedDownload() && g.IsOffline) {
+    // Nothing can be downloaded without the server: no confirmation of a
+    // download that must fail; the player is told once and the title takes
+    // taps again.
+    world().log().Warning("title: " + std::to_string(GetTotalABSize()) +
+                          " bytes of bundles are missing and the server cannot be reached");
+    OpenOk(100091, 100092, 100093, Weak(&Scene_Title::ErrorDL));
+  } else if (_AssetBundleDownloader.Get()->IsNeedDownload()) {
     _TotalSize = GetTotalABSize();
     changeState(STATE::DOWNLOAD_DATA_CONFIRM);
     // Opened as the creator would open it, so that a confirmation that cannot

@@ -112,6 +112,7 @@ class Scene_Title : public AppScene {
   std::unique_ptr<Api::Request::User::Info> userInfoApi;
   int _TotalSize = 0;
   bool start_flow_ = false;
+  int flow_count_ = 0;  // start flows begun in this visit
   std::int64_t shown_done_ = -1;
   std::int64_t shown_total_ = -1;
   // The routines' flags, set by dialog and window callbacks.

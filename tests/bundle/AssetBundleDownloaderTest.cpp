@@ -35,7 +35,13 @@ struct DownloaderFixture : ::testing::Test {
     loader = w->CreateObject("Loader")->AddComponent<game::AssetBundleLoader>();
     dl = w->CreateObject("Downloader")->AddComponent<game::AssetBundleDownloader>();
   }
-  void Serve(const std::string& path) { server.Put(std::string(kBase) + path, MakeZip({{"x", path}})); }
+  // Serves a bundle at path; its size, which the list must give.
+  int Serve(const std::string& path) {
+    std::string zip = MakeZip({{"x", path}});
+    const int size = static_cast<int>(zip.size());
+    server.Put(std::string(kBase) + path, std::move(zip));
+    return size;
+  }
   void Run() {
     dl->DLAssetBundle();
     ASSERT_TRUE(net_test::RunUntilNet(
@@ -45,7 +51,7 @@ struct DownloaderFixture : ::testing::Test {
 
 TEST_F(DownloaderFixture, CachedEntriesCostNothingAndOnlyMissingOnesAreSized) {
   Serve("/a/one.unity3d");
-  Serve("/b/two.unity3d");
+  const int two = Serve("/b/two.unity3d");
   dl->TakeList({Entry{"/a/one.unity3d", 1, 100}, Entry{"/b/two.unity3d", 4, 2147483647},
                 Entry{"/c/three.unity3d", 1, 2147483647}},
                "test");
@@ -56,9 +62,13 @@ TEST_F(DownloaderFixture, CachedEntriesCostNothingAndOnlyMissingOnesAreSized) {
   auto old = cache.LoadOrDownload(server.BaseUrl() + "AssetBundleResources/android/b/two.unity3d", 3);
   ASSERT_TRUE(net_test::RunUntilNet(*w, [&] { return first->IsDone() && old->IsDone(); }));
   ASSERT_TRUE(cache.IsCached("two.unity3d", 3));
-  server.Put(std::string(kBase) + "/c/three.unity3d", MakeZip({{"x", "3"}}));
+  const int three = Serve("/c/three.unity3d");
   EXPECT_TRUE(dl->IsNeedDownload());
   EXPECT_EQ(dl->GetTotalSize(), 2 * std::int64_t{2147483647});
+  // The download wants the bundles' true sizes.
+  dl->TakeList(
+      {Entry{"/a/one.unity3d", 1, 100}, Entry{"/b/two.unity3d", 4, two}, Entry{"/c/three.unity3d", 1, three}},
+      "test");
   const int before = server.Total();
   Run();
   EXPECT_FALSE(dl->IsDownloadFailed());
@@ -66,7 +76,7 @@ TEST_F(DownloaderFixture, CachedEntriesCostNothingAndOnlyMissingOnesAreSized) {
   EXPECT_FALSE(cache.IsCached("two.unity3d", 3));
   EXPECT_TRUE(cache.IsCached("two.unity3d", 4));
   EXPECT_EQ(dl->CompleteList(), (std::vector<std::string>{"/b/two.unity3d", "/c/three.unity3d"}));
-  EXPECT_EQ(dl->GetDLCompSize(), 2 * std::int64_t{2147483647});
+  EXPECT_EQ(dl->GetDLCompSize(), two + three);
   EXPECT_FALSE(dl->IsNeedDownload());
   EXPECT_EQ(dl->GetTotalSize(), 0);
 }
@@ -79,9 +89,9 @@ TEST_F(DownloaderFixture, AllCachedRunMakesNoRequest) {
 }
 
 TEST_F(DownloaderFixture, TwoFailuresThenServedIsStoredAfterThreeRequests) {
-  Serve("/f.unity3d");
+  const int size = Serve("/f.unity3d");
   server.Fail(std::string(kBase) + "/f.unity3d", 2, 500);
-  dl->TakeList({Entry{"/f.unity3d", 1, 10}}, "test");
+  dl->TakeList({Entry{"/f.unity3d", 1, size}}, "test");
   Run();
   EXPECT_FALSE(dl->IsDownloadFailed());
   EXPECT_EQ(server.Hits(std::string(kBase) + "/f.unity3d"), 3);

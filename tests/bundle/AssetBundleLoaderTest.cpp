@@ -21,9 +21,10 @@ struct LoaderFixture : ::testing::Test {
     w->settings().Set(engine::HttpClient::kAllowLoopbackHttpSetting, true);
     w->settings().Set("url.resource", server.BaseUrl());
     loader = w->CreateObject("Loader")->AddComponent<game::AssetBundleLoader>();
-    loader->SetList(
-        {Entry{"/own/prefabs/bullet/bullet000123.unity3d", 2, 100}, Entry{"/missing.unity3d", 1, 5}});
-    server.Put(kBulletPath, MakeZip({{"Bullet000123.json", "{}"}}));
+    std::string bullet = MakeZip({{"Bullet000123.json", "{}"}});
+    loader->SetList({Entry{"/own/prefabs/bullet/bullet000123.unity3d", 2, static_cast<int>(bullet.size())},
+                     Entry{"/missing.unity3d", 1, 5}});
+    server.Put(kBulletPath, std::move(bullet));
   }
   // Loads and records what the callback saw: -1 not called, 0 null, 1 a bundle.
   void Load(std::string_view path, std::string_view name, int& seen, const engine::Bundle** out = nullptr) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/codec/Base64.h"
@@ -199,6 +200,22 @@ TEST(LocalData, CacheFileReadsBackAndIsVersionFirstWithoutSpaces) {
   ASSERT_TRUE(stream);
   EXPECT_EQ(engine::codec::ZlibDecompress(*stream).value_or(""), R"({"version":7,"json":"a+b/c=="})");
   EXPECT_FALSE(local.Save(record, "../escape"));
+}
+
+// The master cache's first use in a World removes what writes interrupted in
+// an earlier run left; the tables and the bundle cache below stay.
+TEST(LocalData, FirstUseRemovesTheTemporariesOfInterruptedWrites) {
+  testing_support::GameWorld world;
+  const auto dir = world->files().CacheDir();
+  for (const char* name :
+       {".MstItem.json.tmp-12-1", ".list.json.tmp-3-40", "MstItem.json", "bundles/.1.zip.tmp-1-1"})
+    ASSERT_TRUE(world->files().WriteAtomic(dir / name, "half").ok) << name;
+  game::LocalData local(*world);
+  EXPECT_FALSE(std::filesystem::exists(dir / ".MstItem.json.tmp-12-1"));
+  EXPECT_FALSE(std::filesystem::exists(dir / ".list.json.tmp-3-40"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "MstItem.json"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "bundles/.1.zip.tmp-1-1"));
+  EXPECT_TRUE(world.log.Contains(engine::LogLevel::Info, "removed 2 temporary files"));
 }
 
 }  // namespace

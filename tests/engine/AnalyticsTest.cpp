@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Json.h"
+#include "engine/core/Settings.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Attribution.h"
 #include "tests/support/TestWorld.h"
@@ -113,6 +114,38 @@ TEST(Attribution, LocalServiceRecordsEveryCallAndNeverTheDeveloperKey) {
   whole << std::ifstream(path).rdbuf();
   EXPECT_EQ(whole.str().find(key), std::string::npos);
   EXPECT_FALSE(w.log.Contains(key));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The event file rolls over at its limit: the newest lines are in the file,
+// the ones before in "<name>.1", and nothing older is kept.
+TEST(Analytics, EventFileRollsOverKeepingTheNewest) {
+  TestWorld w;
+  w->settings().Set(EventFile::kMaxFileBytesSetting, 300);
+  Analytics& analytics = Analytics::Of(*w);
+  for (int i = 0; i < 20; ++i) analytics.CustomEvent("e", {{"n", std::to_string(i)}});
+  const auto path = w->files().PersistentDir() / LocalAnalytics::kFileName;
+  const auto rolled = std::filesystem::path(path.string() + ".1");
+  EXPECT_LE(std::filesystem::file_size(path), 300u);
+  EXPECT_LE(std::filesystem::file_size(rolled), 300u);
+  const auto newest = ReadLines(path);
+  const auto before = ReadLines(rolled);
+  ASSERT_FALSE(newest.empty());
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(newest.back()["params"]["n"], "19");
+  EXPECT_EQ(std::stoi(before.back()["params"]["n"].get<std::string>()) + 1,
+            std::stoi(newest.front()["params"]["n"].get<std::string>()));
+  // Attribution's file follows the same rule.
+  Attribution& attribution = Attribution::Of(*w);
+  for (int i = 0; i < 20; ++i) attribution.SetCustomerUserId(std::to_string(i));
+  const auto attribution_path = w->files().PersistentDir() / LocalAttribution::kFileName;
+  EXPECT_LE(std::filesystem::file_size(attribution_path), 300u);
+  EXPECT_TRUE(std::filesystem::exists(attribution_path.string() + ".1"));
 }
 
 }  // namespace

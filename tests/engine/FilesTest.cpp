@@ -156,6 +156,29 @@ TEST_F(FilesTest, RemoveLeftoverTemporariesTakesOnlyThisFilesTemporaries) {
   EXPECT_EQ(none.error, "") << "a directory never written to holds no leftovers";
 }
 
+// A cache directory's sweep takes the temporaries of every file in it, and
+// only those.
+TEST_F(FilesTest, RemoveLeftoverTemporariesInTakesEveryFilesTemporaries) {
+  const fs::path dir = files_.CacheDir();
+  const std::vector<std::string> leftovers = {".MstItem.json.tmp-1-2", ".list.json.tmp-44-1", ".a.tmp-0-0"};
+  const std::vector<std::string> foreign = {"MstItem.json",     ".tmp-1-2",         "..tmp-1-2",
+                                            ".a.tmp-1-",        ".a.tmp-x-1",       "a.json.tmp-1-2",
+                                            ".a.json.tmp-1-2~", ".a.json.tmp-1-2-3"};
+  for (const auto& name : leftovers) ASSERT_TRUE(files_.WriteAtomic(dir / name, "half").ok);
+  for (const auto& name : foreign) ASSERT_TRUE(files_.WriteAtomic(dir / name, "kept").ok);
+  fs::create_directories(dir / "bundles" / ".x.tmp-1-1");
+  ASSERT_TRUE(files_.WriteAtomic(dir / "bundles" / ".1.zip.tmp-1-1", "below").ok);
+  const Files::CleanResult result = files_.RemoveLeftoverTemporariesIn(dir);
+  EXPECT_EQ(result.removed, leftovers.size());
+  EXPECT_EQ(result.error, "");
+  std::vector<std::string> kept = foreign;
+  kept.push_back("bundles");
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(Names(dir), kept);
+  EXPECT_TRUE(fs::exists(dir / "bundles" / ".1.zip.tmp-1-1")) << "subdirectories are not swept";
+  EXPECT_EQ(files_.RemoveLeftoverTemporariesIn(root_ / "none").error, "");
+}
+
 TEST(Files, DefaultDirsFollowXdgAndHome) {
   // Restores the environment it changes, so other tests see it unchanged.
   struct SavedEnv {

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -169,6 +170,48 @@ TEST(JsonRecordReadList, RefusedTextIsAnErrorNotAThrow) {
     }
     EXPECT_FALSE(rows) << c.text.substr(0, 40);
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The bounds of 64-bit integers read from JSON: 2^63 is one past the largest
+// signed value, whatever form the number takes, and never converts.
+TEST(JsonIntegerRange, SixtyFourBitBoundsHoldForEveryNumberForm) {
+  const struct {
+    const char* json;
+    bool fits_signed;
+    bool fits_unsigned;
+  } kCases[] = {
+      {"9223372036854775807", true, true},
+      {"9223372036854775808", false, true},
+      {"9223372036854775808.0", false, true},
+      {"9.3e18", false, true},
+      {"-9223372036854775808", true, false},
+      {"-9223372036854775808.0", true, false},
+      {"-9.3e18", false, false},
+      {"18446744073709551615", false, true},
+      {"18446744073709551616.0", false, false},
+      {"1e300", false, false},
+      {"-0.5", true, true},
+      {"4611686018427387904.0", true, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.json);
+    const auto j = nlohmann::json::parse(c.json);
+    EXPECT_EQ(FitsInteger<std::int64_t>(j), c.fits_signed);
+    EXPECT_EQ(FitsInteger<std::uint64_t>(j), c.fits_unsigned);
+    // The record reads want whole numbers; a fraction is refused before its range.
+    std::int64_t s = 7;
+    std::string error;
+    const bool whole = j.is_number_integer() || std::trunc(j.get<double>()) == j.get<double>();
+    EXPECT_EQ(json::Read(j, s, error), c.fits_signed && whole) << error;
+    std::uint64_t u = 7;
+    EXPECT_EQ(json::Read(j, u, error), c.fits_unsigned && whole) << error;
   }
 }
 

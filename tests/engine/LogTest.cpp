@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogText.h"
 
 using engine::ColorMarkup;
 using engine::LogLevel;
@@ -104,6 +106,46 @@ TEST(Log, SinksKeepTheTextAsLoggedAndSourcesLeadTheLine) {
   EXPECT_EQ(sink.Warnings(), 1);
 }
 
+// The console shows the lines from its level up (info by default); a result
+// line shows at every level, and the sinks get every line whatever the level.
+TEST(Log, ConsoleShowsItsLevelUpAndResultsAlways) {
+  struct Case {
+    std::optional<LogLevel> level;  // nullopt: the default
+    const char* shown;
+  };
+  const Case cases[] = {
+      {std::nullopt, "[info] i\n[warning] w\n[error] e\n[info] r\n"},
+      {LogLevel::Debug, "[debug] d\n[info] i\n[warning] w\n[error] e\n[info] r\n"},
+      {LogLevel::Warning, "[warning] w\n[error] e\n[info] r\n"},
+      {LogLevel::Error, "[error] e\n[info] r\n"},
+  };
+  for (const Case& c : cases) {
+    engine::Log log;
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    log.console().SetStream(f);
+    log.console().SetTerminal(false);
+    engine::MemoryLogSink sink;
+    log.AddSink(&sink);
+    if (c.level) log.SetEchoLevel(*c.level);
+    log.Debug("d");
+    log.Info("i");
+    log.Warning("w");
+    log.Error("e");
+    log.Result("r");
+    log.RemoveSink(&sink);
+    EXPECT_EQ(ReadAll(f), c.shown);
+    std::fclose(f);
+    EXPECT_EQ(sink.Entries().size(), 5u);
+    EXPECT_EQ(sink.Count(LogLevel::Debug), 1);
+    EXPECT_TRUE(sink.Contains(LogLevel::Info, "r"));
+  }
+  for (const char* name : {"debug", "info", "warning", "error"})
+    EXPECT_EQ(engine::LogLevelName(*engine::LogLevelNamed(name)), name);
+  EXPECT_FALSE(engine::LogLevelNamed("Info"));
+  EXPECT_FALSE(engine::LogLevelNamed(""));
+}
+
 TEST(Log, EchoFollowsItsLevelAndSwitch) {
   engine::Log log;
   EXPECT_TRUE(log.Echoes(LogLevel::Info));
@@ -112,6 +154,32 @@ TEST(Log, EchoFollowsItsLevelAndSwitch) {
   EXPECT_TRUE(log.Echoes(LogLevel::Error));
   log.SetEcho(false);
   EXPECT_FALSE(log.Echoes(LogLevel::Error));
+}
+
+}  // namespace
+
+namespace {
+
+// Outside text in a log line: every byte kept and told apart, none a line
+// break, a terminal sequence or colour markup, nothing cut at a NUL.
+TEST(LogOutside, EscapesControlsAndColourTagsAndKeepsEveryByte) {
+  const struct {
+    std::string in;
+    std::string out;
+  } kCases[] = {
+      {"plain path/a.zip", "plain path/a.zip"},
+      {"two\nlines\r\tand\x1b[31mred", "two\\nlines\\r\\tand\\x1b[31mred"},
+      {std::string("before\0after", 12), "before\\x00after"},
+      {"<color=red>x</color> and <COLOR=#fff>", "\\x3ccolor=red>x\\x3c/color> and \\x3cCOLOR=#fff>"},
+      {"a < b <colour", "a < b <colour"},
+      {"back\\slash \x7f", "back\\\\slash \\x7f"},
+      {"\xe3\x81\x82 utf-8", "\xe3\x81\x82 utf-8"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(engine::LogOutside(c.in), c.out) << c.in;
+  EXPECT_EQ(engine::LogOutside(std::string(300, 'x'), 4), "xxxx... (300 bytes)");
+  // What the log does with it: the markup stays text, in the sink and on a terminal.
+  const std::string shown = engine::LogOutside("<color=red>server</color>");
+  EXPECT_EQ(RenderColorMarkup(shown, ColorMarkup::Strip), shown);
 }
 
 }  // namespace

@@ -52,10 +52,13 @@ macro(fuzz_define_targets)
     add_dependencies(fuzz_targets fuzz_${name})
   endforeach()
 
+  # The seed writer asks the loopback server for the answers of every request
+  # kind, with the built server tree's asset list.
   add_executable(fuzz_seed_writer ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/SeedWriter.cpp)
-  target_link_libraries(fuzz_seed_writer PRIVATE game)
+  target_link_libraries(fuzz_seed_writer PRIVATE game game_server_lib)
   target_compile_definitions(fuzz_seed_writer PRIVATE FUZZ_TARGET_BUILD
-                             FUZZ_RESOURCE_DIR="${CMAKE_BINARY_DIR}/res")
+                             FUZZ_RESOURCE_DIR="${CMAKE_BINARY_DIR}/res"
+                             FUZZ_SERVER_TREE_DIR="${CMAKE_BINARY_DIR}/res-server")
   add_dependencies(fuzz_seed_writer resources)
   add_dependencies(fuzz_targets fuzz_seed_writer)
 endmacro()

@@ -41,6 +41,12 @@ TEST_F(ApiTest, EveryOutcomeEndsAsItsCodeWithItsRetryBudget) {
       {"no JSON object", Fault::WithBody("[1,2]"), 1002, 3},
       {"no code", Fault::WithBody(R"({"app_ver":"1.0.5"})"), 1002, 3},
       {"wrong-typed field", Fault::WithBody(R"({"code":100,"user_id":"seven"})"), 1002, 3},
+      {"code past 63 bits", Fault::WithBody(R"({"code":18446744073709551615})"), 1002, 3},
+      {"user_id past 63 bits", Fault::WithBody(R"({"code":100,"user_id":18446744073709551615})"), 1002, 3},
+      {"nested deeper than any answer",
+       Fault::WithBody("{\"code\":100,\"x\":" + std::string(300, '[') + std::string(300, ']') + "}"), 1002,
+       3},
+      {"code at 2^63 as a fraction", Fault::WithBody(R"({"code":9223372036854775808.0})"), 1002, 3},
       {"maintenance", Fault::WithCode(2200), 2200, 0},
       {"version up", Fault::WithCode(2201), 2201, 0},
   };
@@ -71,6 +77,53 @@ TEST_F(ApiTest, EveryOutcomeEndsAsItsCodeWithItsRetryBudget) {
     if (c.code != 100) {
       EXPECT_EQ(RetriesGranted(check), c.retries);
     }
+  }
+}
+
+// An answer longer than the cap ends as the network failure it is, whatever
+// it holds.
+TEST_F(ApiTest, AnswerPastTheCapIsANetworkError) {
+  server->ScriptFault("standard/check",
+                      Fault::WithBody(R"({"code":100,"message":")" + std::string(4000, 'm') + "\"}"));
+  world->settings().Set("net.max_answer_bytes", 2000);
+  Api::Request::Standard::Check check(*world);
+  ASSERT_TRUE(Send(check));
+  EXPECT_EQ(check.result.code, 1001);
+  EXPECT_TRUE(world.log.Contains("larger than 2000 bytes"));
+  world->settings().Set("net.max_answer_bytes", 1e300);  // out of range: the default cap
+  ASSERT_TRUE(Send(check));
+  EXPECT_EQ(check.result.code, 100);
+}
+
+// The account answers are a success only with what the next requests send:
+// an id and a pass.
+TEST_F(ApiTest, AccountAnswersWithoutIdOrPassAreUnexpected) {
+  struct Case {
+    const char* body;
+    int code;
+  };
+  const Case sign_up[] = {{R"({"code":100})", 1002},
+                          {R"({"code":100,"response":{"user_id":"7","pass":""}})", 1002},
+                          {R"({"code":100,"response":{"user_id":"","pass":"p"}})", 1002},
+                          {R"({"code":100,"response":{"user_id":"7","pass":"p"}})", 100},
+                          {R"({"code":2200})", 2200}};
+  for (const Case& c : sign_up) {
+    SCOPED_TRACE(c.body);
+    server->ScriptFault("standard/myaccount", Fault::WithBody(c.body));
+    Api::Request::Standard::Myaccount account(*world);
+    ASSERT_TRUE(Send(account));
+    EXPECT_EQ(account.result.code, c.code);
+  }
+  const Case handover[] = {{R"({"code":100,"response":{"pass":"p"}})", 1002},
+                           {R"({"code":100,"response":{"user_id":0,"pass":"p"}})", 1002},
+                           {R"({"code":100,"response":{"user_id":7}})", 1002},
+                           {R"({"code":100,"response":{"user_id":7,"pass":"p"}})", 100}};
+  for (const Case& c : handover) {
+    SCOPED_TRACE(c.body);
+    server->ScriptFault("standard/handover_account", Fault::WithBody(c.body));
+    Api::Request::Standard::HandoverAccount account(*world);
+    ASSERT_TRUE(Send(account));
+    EXPECT_EQ(account.result.code, c.code);
   }
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/net/HttpClient.h"
 #include "tests/net/NetTestSupport.h"
 
@@ -106,7 +111,8 @@ TEST_F(HttpClientTest, DroppedHandleCancelsTheTransferWithoutCallback) {
   int calls = 0;
   {
     auto handle = HttpClient::Of(*world).Send(Post("standard/check"), [&](const HttpResponse&) { ++calls; });
-    world->RunFrames(2);
+    // Polled between frames, so that no frame waits for the answer.
+    HttpClient::Of(*world).Poll();
     EXPECT_TRUE(handle.Pending());
   }
   EXPECT_EQ(HttpClient::Of(*world).ActiveCount(), 0);
@@ -114,6 +120,64 @@ TEST_F(HttpClientTest, DroppedHandleCancelsTheTransferWithoutCallback) {
   auto later = Run(Post("standard/check"));
   ASSERT_TRUE(later);
   EXPECT_EQ(calls, 0);
+}
+
+// On the manual clock a frame that begins with a transfer under way waits for
+// its end, whatever the end is: sent after frame N, every transfer has called
+// back by the end of frame N + 1, in the order they were sent, and a delay
+// past the time-out ends as the time-out it is.
+TEST_F(HttpClientTest, ManualClockFrameWaitsForTheTransfersSentBefore) {
+  struct Case {
+    const char* what;
+    Fault fault;
+    HttpOutcome outcome;
+  };
+  const Case cases[] = {
+      {"a slow answer", Fault::Delayed(net_test::kApiTimeout / 2), HttpOutcome::Answered},
+      {"past the time-out", Fault::Delayed(net_test::kPastTimeOut), HttpOutcome::TimedOut},
+      {"dropped", Fault::Of(FaultKind::DropBeforeAnswer), HttpOutcome::NetworkError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    server->ScriptFault("standard/check", c.fault);
+    std::vector<std::string> order;
+    std::optional<HttpResponse> first;
+    std::int64_t answered_in = 0;
+    auto slow = HttpClient::Of(*world).Send(Post("standard/check"), [&](const HttpResponse& r) {
+      first = r;
+      answered_in = world->time().frame_count;
+      order.push_back("check");
+    });
+    auto quick =
+        HttpClient::Of(*world).Send(Post("user/info"), [&](const HttpResponse&) { order.push_back("info"); });
+    const std::int64_t sent_after = world->time().frame_count;
+    world->RunFrames(1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(answered_in, sent_after + 1);
+    EXPECT_EQ(first->outcome, c.outcome);
+    EXPECT_EQ(order, (std::vector<std::string>{"check", "info"}));
+    EXPECT_EQ(HttpClient::Of(*world).ActiveCount(), 0);
+  }
+}
+
+// A World on the real clock never holds a frame for the network.
+TEST_F(HttpClientTest, RealTimeFramesDoNotWait) {
+  testing_support::TempDir dirs;
+  engine::WorldConfig config;
+  config.resource_dir = dirs.path() / "res";
+  config.persistent_dir = dirs.path() / "data";
+  config.cache_dir = dirs.path() / "cache";
+  config.echo_log = false;
+  engine::World real(config);
+  ASSERT_EQ(real.manual_clock(), nullptr);
+  real.settings().Set(HttpClient::kAllowLoopbackHttpSetting, true);
+  server->ScriptFault("standard/check", Fault::Delayed(net_test::kApiTimeout / 2));
+  std::optional<HttpResponse> got;
+  auto handle = HttpClient::Of(real).Send(Post("standard/check"), [&](const HttpResponse& r) { got = r; });
+  real.RunFrames(1);
+  EXPECT_FALSE(got);
+  ASSERT_TRUE(net_test::RunUntilNet(real, [&] { return got.has_value(); }));
+  EXPECT_EQ(got->outcome, HttpOutcome::Answered);
 }
 
 TEST_F(HttpClientTest, GetCarriesItsHeadersAndPostItsForm) {

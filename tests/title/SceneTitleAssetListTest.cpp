@@ -8,7 +8,6 @@
 
 using Fault = tools::GameServer::Fault;
 using title_test::Ids;
-using title_test::kVersionUp;
 using title_test::STATE;
 
 namespace {
@@ -16,9 +15,9 @@ namespace {
 using SceneTitleTest = title_test::TitleTest;
 
 // The asset list fails: after its retries the downloader's notice, after a
-// maintenance or version-up answer that code's notice (whose return to the
-// title changes nothing here); then the title's notice, and the built-in
-// list is taken.
+// maintenance answer that code's notice (whose return to the title changes
+// nothing here); then the title's notice, and the built-in list is taken. (A
+// version-up answer ends the flow instead: SceneTitleRestartTest.)
 TEST_F(SceneTitleTest, AssetListFailureShowsBothNoticesAndTakesTheBuiltInList) {
   struct Case {
     const char* name;
@@ -27,8 +26,7 @@ TEST_F(SceneTitleTest, AssetListFailureShowsBothNoticesAndTakesTheBuiltInList) {
     int requests;
   };
   const Case cases[] = {{"500 x 4", Fault::WithStatus(500, 4), {100091, 100092, 100093}, 4},
-                        {"maintenance", Fault::WithCode(2200), {22001, 22002, 22003}, 1},
-                        {"version up", Fault::WithCode(2201), kVersionUp, 1}};
+                        {"maintenance", Fault::WithCode(2200), {22001, 22002, 22003}, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fresh();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "engine/core/Settings.h"
 #include "game/title/SignUpWindow.h"
 #include "tests/net/NetTestSupport.h"
@@ -69,6 +72,36 @@ TEST_F(SceneTitleTest, AccountFailuresEndInControlableAndTheNextTapShowsTheWindo
     ASSERT_TRUE(Agree());
     ASSERT_TRUE(TapNotice(c.ids));
     EXPECT_TRUE(global().IsOffline);
+    ASSERT_TRUE(
+        Run([&] { return title()->State() == STATE::CONTROLABLE && !title()->IsStartFlowRunning(); }));
+    ASSERT_TRUE(Run([&] { return AnyWindow() == nullptr; }));
+    title()->OnButtonStart();
+    ASSERT_TRUE(Run([&] { return Window() != nullptr; }));
+    W()->DestroyNow(&Window()->object());
+  }
+}
+
+// A success without the id or the pass it must carry is an unexpected answer:
+// nothing is saved, and the next tap offers the sign-up again.
+TEST_F(SceneTitleTest, AccountAnswerWithoutIdOrPassLeavesTheSaveUntouched) {
+  const char* bodies[] = {R"({"code":100})", R"({"code":100,"response":{"user_id":"","pass":"p"}})",
+                          R"({"code":100,"response":{"user_id":"100001"}})"};
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    Fresh();
+    server->ScriptFault("standard/myaccount", Fault::WithBody(body, tools::GameServer::kAlways));
+    OpenTitle();
+    const auto save = global().SaveData.filepath();
+    const std::optional<std::string> before = W()->files().ReadAll(save);
+    const game::UserData user_before = user();
+    title()->OnButtonStart();
+    ASSERT_TRUE(Agree());
+    ASSERT_TRUE(TapNotice({100071, 100072, 100073}));
+    EXPECT_EQ(Count("standard/myaccount"), 4);  // the first attempt and three more
+    EXPECT_EQ(user().uuid, user_before.uuid);
+    EXPECT_EQ(user().userID, user_before.userID);
+    EXPECT_EQ(user().userName, user_before.userName);
+    EXPECT_EQ(W()->files().ReadAll(save), before);
     ASSERT_TRUE(
         Run([&] { return title()->State() == STATE::CONTROLABLE && !title()->IsStartFlowRunning(); }));
     ASSERT_TRUE(Run([&] { return AnyWindow() == nullptr; }));

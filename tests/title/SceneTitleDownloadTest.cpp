@@ -10,6 +10,7 @@
 #include "game/frame/dialogs/CommonMessage.h"
 #include "game/frame/dialogs/Dialog_OK.h"
 #include "tests/bundle/BundleTestSupport.h"
+#include "tests/support/game/ZipCraft.h"
 #include "tests/title/TitleDialogs.h"
 #include "tests/title/TitleTestWorld.h"
 
@@ -33,7 +34,7 @@ TEST_F(SceneTitleTest, ConfirmedBundleDownloadShowsSizeProgressAndStoresTheBundl
     Fresh();
     SaveAccount(game::TutorialState::Finished);
     OneBundle(*server, c.size);
-    server->PutFile(kBundlePath, bundle_test::MakeZip({{"a.txt", "bundle"}}));
+    server->PutFile(kBundlePath, zip_craft::ArchiveOfSize(c.size));
     OpenTitle();
     title()->OnButtonStart();
     game::Dialog_OK* confirm = nullptr;

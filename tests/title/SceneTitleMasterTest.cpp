@@ -38,7 +38,7 @@ TEST_F(SceneTitleTest, FinishedPlayerDownloadsLogsInAndGoesHome) {
   EXPECT_EQ(global().Coin, account["stone_count"].get<int>());
   EXPECT_EQ(global().FreeCoin, account["free_stone_count"].get<int>());
   EXPECT_FALSE(global().IsOffline);
-  EXPECT_TRUE(W().log.Contains(engine::LogLevel::Info, "[af_login]login:1"));  // the login event
+  EXPECT_TRUE(W().log.Contains(engine::LogLevel::Debug, "[af_login]login:1"));  // the login event
   ASSERT_TRUE(W()->RunUntil([&] { return W()->CurrentSceneName() == "Scene_HomeMenu"; }, 200));
 }
 

@@ -30,7 +30,7 @@ check_not() {
 play() {  # play RUN DATA_DIR [extra flags...]
   local run="$1" data="$2"; shift 2
   local rc=0
-  "$game" --resources "$resources" --battle 10501 --seconds 230 --data-dir "$data" --input "$script" "$@" \
+  "$game" --resources "$resources" --battle 10501 --seconds 230 --data-dir "$data" --input "$script" --log-level debug "$@" \
     >"$dir/$run.log" 2>&1 || rc=$?
   [ "$rc" -eq 0 ] || { echo "$run: exit code $rc: $(tail -3 "$dir/$run.log")"; fail=1; }
   check "$run" "the run does not end on the area map: $(tail -1 "$dir/$run.log")" \

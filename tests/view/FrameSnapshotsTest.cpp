@@ -66,6 +66,15 @@ class SnapshotScene : public ::testing::Test {
     const std::vector<unsigned char> white(8 * 8 * 4, 255);
     stbi_write_png((res_.path() / "Sprites/white.png").c_str(), 8, 8, 4, white.data(), 8 * 4);
     std::ofstream(res_.path() / "Sprites/broken.png") << "not a picture";
+    // A 1x1 picture whose header claims 9000 x 9000 pixels.
+    stbi_write_png((res_.path() / "Sprites/huge.png").c_str(), 1, 1, 4, white.data(), 4);
+    {
+      std::fstream huge(res_.path() / "Sprites/huge.png", std::ios::in | std::ios::out | std::ios::binary);
+      const char side[4] = {0, 0, 0x23, 0x28};  // 9000, big-endian
+      huge.seekp(16);
+      huge.write(side, 4);
+      huge.write(side, 4);
+    }
     world_ = std::make_unique<testing_support::TestWorld>(res_.path());
   }
 
@@ -312,6 +321,21 @@ TEST_F(SnapshotScene, BrokenPictureIsLoggedOnceAndDrawnAsPlaceholder) {
   ExpectNear(pic.At(320, 480 - 17), engine::PlaceholderColor("broken"), "placeholder");
   EXPECT_EQ(world_->log.Errors(), 1);
   EXPECT_TRUE(world_->log.Contains("Sprites/broken.png"));
+}
+
+TEST_F(SnapshotScene, PictureLargerThanTheLimitIsRefusedBeforeDecoding) {
+  AddCamera();
+  Sprite("Huge", "huge", Color{1, 1, 1, 1}, 0, 0, 1);
+  engine::FrameSnapshots snapshots(world());
+  const fs::path file = out_.path() / "huge.png";
+  snapshots.Request(1, file);
+  world().RunFrames(1);
+  const Picture pic = Load(file);
+  ASSERT_EQ(pic.width, 640);
+  ExpectNear(pic.At(320, 480 - 17), engine::PlaceholderColor("huge"), "placeholder");
+  EXPECT_EQ(world_->log.Errors(), 1);
+  EXPECT_TRUE(
+      world_->log.Contains("Sprites/huge.png of sprite 'huge' is 9000 x 9000, larger than 8192 x 8192"));
 }
 
 TEST_F(SnapshotScene, MissingFontFallsBackAndTextIsStillDrawn) {

@@ -140,11 +140,14 @@ class VirtualDisplay {
   std::string display_;
 };
 
-// Runs the game executable with these arguments and environment additions;
-// its exit code, or -1 when it did not exit normally.
-int RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+// Runs the game executable with these arguments and environment additions
+// (and without the variables named in unset); its exit code, or -1 when it
+// did not exit normally.
+int RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const std::vector<std::string>& unset = {}) {
   const pid_t pid = fork();
   if (pid == 0) {
+    for (const std::string& name : unset) unsetenv(name.c_str());
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 2);
@@ -177,6 +180,20 @@ TEST(WindowView, OpensRunsSixtyFramesWithAScriptedClickAndClosesCleanly) {
                             "ASAN_OPTIONS=detect_leaks=0"});
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(std::filesystem::exists(picture));
+}
+
+// Without a display a window is refused (exit 1) rather than run invisibly
+// on the driver SDL falls back to; naming that driver is a choice, as the
+// tests make it.
+TEST(WindowView, WithoutADisplayTheWindowIsRefusedUnlessTheDriverIsChosen) {
+  testing_support::TempDir dir;
+  const std::vector<std::string> no_display{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  const std::vector<std::string> env{"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+  const std::string data = (dir.path() / "d").string();
+  EXPECT_EQ(RunGame({"--window", "--frames", "3", "--data-dir", data}, env, no_display), 1);
+  std::vector<std::string> chosen = env;
+  chosen.push_back("SDL_VIDEODRIVER=offscreen");
+  EXPECT_EQ(RunGame({"--window", "--frames", "3", "--data-dir", data}, chosen, no_display), 0);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "game/GameSetup.h"
+#include "game/KnownSettings.h"
 #include "tools/save_tool/SaveToolCommands.h"
 
 namespace fs = std::filesystem;
@@ -62,7 +63,11 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
     } else if (a == "--settings" && has_value) {
       o.settings = args[++i];
     } else if (a == "--set" && has_value) {
-      o.overrides.push_back(args[++i]);
+      // As the game's command line: only a known setting, with a value of its kind.
+      std::string why;
+      std::optional<std::string> checked = game::CheckSettingOverride(args[++i], &why);
+      if (!checked) return error = "--set: " + why, std::nullopt;
+      o.overrides.push_back(std::move(*checked));
     } else if (a == "--force" && o.command == "new") {
       o.force = true;
     } else if (a == "--show-secrets" && o.command == "dump") {

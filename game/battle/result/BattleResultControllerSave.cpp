@@ -1,6 +1,9 @@
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/World.h"
+#include "game/battle/StepsPerSecond.h"
 #include "game/battle/controls/BattlePlayerController.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
 #include "game/battle/result/BattleResultController.h"
@@ -66,7 +69,24 @@ void BattleResultController::Save() {
     save.battleData.AddDefeatEnemy(&enemies->EnemyDeadCountList());
     PlayerTelemetryManager::SendEnemyDefeat(w, enemies->EnemyDeadCountList());
   }
-  PlayerItemManager::Save(w);
+  const bool saved = PlayerItemManager::Save(w);
+
+  // The battle's one summary line, shown at every log level.
+  const int area_id = area != nullptr ? area->mst_id : menu.SelectedAreaID;
+  const bool timed_out = scene != nullptr && scene->State() == Scene_Battle::STATE::TIMEUP;
+  const int limit_steps = area != nullptr ? area->limitTime * kStepsPerSecond : 0;
+  const int left_steps = std::max(0, limit_steps - (scene != nullptr ? scene->ControllableCnt() : 0));
+  char left[32];
+  std::snprintf(left, sizeof left, "%.1f", static_cast<double>(left_steps) / kStepsPerSecond);
+  const std::size_t items = player != nullptr ? player->DropItemIds().size() : 0;
+  w.log().Result("battle ended: area " + std::to_string(area_id) + ", " +
+                 (mode_ == Mode::Win ? "won"
+                  : timed_out        ? "lost (time up)"
+                                     : "lost") +
+                 ", " + left + " s left, medals " + std::to_string(medals_) + ", jewels " +
+                 std::to_string(get_jewel_) + ", experience " + std::to_string(get_exp_) + ", items " +
+                 std::to_string(items) + ", " + (saved ? "saved to " : "NOT saved to ") +
+                 save.filepath().string());
 }
 
 void BattleResultController::SaveAreaAndItems(int jewel, int orbs, bool beaten) {

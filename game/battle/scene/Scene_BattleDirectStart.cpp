@@ -20,15 +20,15 @@ namespace game {
 namespace {
 // The controller object of the initial scene.
 constexpr const char* kInitialSceneController = "Scene_Init";
-// How long a frame of the download waits for the network (milliseconds).
-constexpr int kNetWaitMs = 5;
-
-// Runs frames of 1/60 s until done holds; false when the frame bound is reached first.
+// Runs frames of 1/60 s until done holds; false when the frame bound is
+// reached first. Each frame first waits for the transfers under way, as a
+// frame on the manual clock does by itself, so that a run in real time
+// downloads in as many frames as a headless one.
 bool RunUntil(engine::World& world, const std::function<bool()>& done) {
   for (int frame = 0; !done(); ++frame) {
     if (frame == Scene_BattleDirectStart::kDownloadFrameLimit) return false;
+    engine::HttpClient::Of(world).AwaitOutstanding();
     world.Frame(engine::Time::kFixedDelta);
-    engine::HttpClient::Of(world).Wait(kNetWaitMs);
   }
   return true;
 }
@@ -88,8 +88,10 @@ bool Scene_BattleDirectStart::DownloadBundles(engine::World& world) {
   if (!taken) downloader->ForceDownloadOK();
   bool complete = !downloader->IsNeedDownload();
   if (!complete && URLAccess::AssetBundleURL(world).empty()) {
-    log.Warning("battle start: " + std::to_string(downloader->GetTotalSize()) +
-                " bytes of bundles are missing and no content server is set; they stay missing");
+    // Information only: the built-in areas need no bundle, and a battle whose
+    // map or art is in a missing bundle logs what it misses when it loads.
+    log.Info("battle start: " + std::to_string(downloader->GetTotalSize()) +
+             " bytes of bundles are missing and no content server is set; they stay missing");
   } else if (!complete) {
     log.Info("battle start: downloading " + std::to_string(downloader->GetTotalSize()) + " bytes of bundles");
     downloader->DLAssetBundle();

@@ -5,6 +5,7 @@
 #include "engine/bundle/BundleCache.h"
 #include "engine/codec/JsonRecordList.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogText.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -41,12 +42,13 @@ void AssetBundleDownloader::TakeList(std::vector<AssetData> list, std::string_vi
   _AssetBundleList.reserve(list.size());
   for (AssetData& e : list) {
     if (!IsSafeListPath(e.path)) {
-      world().log().Error("AssetBundleDownloader: " + std::string(source) + ": path '" + e.path +
-                          "' has an unsafe segment; the entry is skipped");
+      world().log().Error("AssetBundleDownloader: " + std::string(source) + ": path '" +
+                          engine::LogOutside(e.path) + "' has an unsafe segment; the entry is skipped");
       continue;
     }
     if (e.version < 0 || e.size < 0) {
-      world().log().Error("AssetBundleDownloader: " + std::string(source) + ": path '" + e.path +
+      world().log().Error("AssetBundleDownloader: " + std::string(source) + ": path '" +
+                          engine::LogOutside(e.path) +
                           "' has a negative version or size; the entry is skipped");
       continue;
     }
@@ -84,11 +86,15 @@ void AssetBundleDownloader::ForceDownloadOK() {
   TakeList(GetDefaultAssetBundleList(kDefaultListName), "built-in list");
 }
 
-void AssetBundleDownloader::DLList(DialogRoot::DialogCallBack errorCallback) {
-  StartRoutine(ListRoutine(std::move(errorCallback)));
+void AssetBundleDownloader::DLList(DialogRoot::DialogCallBack errorCallback,
+                                   DialogRoot::DialogCallBack versionUpCallback) {
+  if (list_routine_ != 0) StopRoutine(list_routine_);
+  _IsDownloadList = false;
+  list_routine_ = StartRoutine(ListRoutine(std::move(errorCallback), std::move(versionUpCallback)));
 }
 
-engine::Routine AssetBundleDownloader::ListRoutine(DialogRoot::DialogCallBack errorCallback) {
+engine::Routine AssetBundleDownloader::ListRoutine(DialogRoot::DialogCallBack errorCallback,
+                                                   DialogRoot::DialogCallBack versionUpCallback) {
   api_ = std::make_unique<Api::Request::Asset::Info>(world());
   Api::Request::Asset::Info* api = api_.get();
   while (true) {
@@ -106,13 +112,16 @@ engine::Routine AssetBundleDownloader::ListRoutine(DialogRoot::DialogCallBack er
   if (answer.code == Api::Response::Base::CODE_MAINTENANCE ||
       answer.code == Api::Response::Base::CODE_VERSION_UP) {
     // The code's own notice closes into the title scene; at the title that
-    // request changes nothing, so the caller's error step follows it or the
-    // caller would wait for the list for ever.
+    // request changes nothing, so the caller's error step (or its version-up
+    // step) follows it or the caller would wait for the list for ever.
     std::function<void()> to_title = Api::CommunicationBase::ApiErrorCallBackTitle(w);
+    const DialogRoot::DialogCallBack then =
+        answer.code == Api::Response::Base::CODE_VERSION_UP && versionUpCallback ? versionUpCallback
+                                                                                 : errorCallback;
     DialogRoot::OpenDialog_OK(w, answer.GetErrorTitle(), answer.GetErrorBody(), answer.GetErrorButton1(),
-                              [to_title, errorCallback] {
+                              [to_title, then] {
                                 to_title();
-                                if (errorCallback) errorCallback();
+                                if (then) then();
                               });
     co_return;
   }
@@ -140,9 +149,12 @@ std::int64_t AssetBundleDownloader::GetDLCompSize() const { return complete_size
 
 void AssetBundleDownloader::DLAssetBundle() {
   // A new run reports on itself alone.
+  if (download_routine_ != 0) StopRoutine(download_routine_);
   _IsDownloadComplete = false;
   download_failed_ = false;
-  StartRoutine(DownloadRoutine());
+  _CompleteList.clear();
+  complete_size_ = 0;
+  download_routine_ = StartRoutine(DownloadRoutine());
 }
 
 engine::Routine AssetBundleDownloader::DownloadRoutine() {
@@ -154,36 +166,39 @@ engine::Routine AssetBundleDownloader::DownloadRoutine() {
     const std::string name = engine::BundleCache::NameOf(e.path);
     const auto version = static_cast<std::uint32_t>(e.version);
     if (cache.IsCached(name, version)) continue;
-    cache.Clear(name);
+    // The versions cached before stay until the new one is stored and
+    // verified: a failed update leaves the old one usable.
     const std::string address = AssetBundleLoader::JoinUrl(URLAccess::AssetBundleURL(w), e.path);
     bool stored = false;
     for (int attempt = 1; attempt <= kAttempts && !stored; ++attempt) {
       if (attempt > 1) co_await engine::Seconds(kRetrySeconds);
-      std::shared_ptr<engine::BundleRequest> request =
-          cache.LoadOrDownload(address, version, {{"X-Rorazidev", w.settings().GetString("app_version")}});
+      std::shared_ptr<engine::BundleRequest> request = cache.LoadOrDownload(
+          address, version, {{"X-Rorazidev", w.settings().GetString("app_version")}}, e.size);
       engine::BundleRequest* req = request.get();
       auto done = [req] { return req->IsDone(); };
       if (!req->IsDone()) co_await engine::Until(done);
       if (!req->Error().empty() || req->Get() == nullptr) {
-        log.Warning("AssetBundleDownloader: attempt " + std::to_string(attempt) + " of '" + address +
-                    "' failed: " + req->Error());
-        cache.Clear(name);
+        log.Warning("AssetBundleDownloader: attempt " + std::to_string(attempt) + " of '" +
+                    engine::LogOutside(address) + "' failed: " + req->Error());
+        cache.Remove(name, version);
         continue;
       }
-      log.Info("Complete : " + address);
+      log.Debug("Complete : " + engine::LogOutside(address));
       request.reset();
       // Verification: the stored file must open again from the cache alone.
       auto check = cache.IsCached(name, version) ? cache.LoadOrDownload(address, version) : nullptr;
       if (!check || !check->IsDone() || check->Get() == nullptr) {
-        log.Warning("AssetBundleDownloader: '" + address + "' failed verification; removed");
-        cache.Clear(name);
+        log.Warning("AssetBundleDownloader: '" + engine::LogOutside(address) +
+                    "' failed verification; removed");
+        cache.Remove(name, version);
         continue;
       }
       stored = true;
+      cache.RemoveOtherVersions(name, version);
     }
     if (!stored) {
-      log.Error("AssetBundleDownloader: '" + address + "' failed " + std::to_string(kAttempts) +
-                " times; the download ends unfinished");
+      log.Error("AssetBundleDownloader: '" + engine::LogOutside(address) + "' failed " +
+                std::to_string(kAttempts) + " times; the download ends unfinished");
       download_failed_ = true;
       _IsDownloadComplete = true;
       co_return;

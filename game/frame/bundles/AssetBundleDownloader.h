@@ -24,7 +24,15 @@ namespace game {
 // would choose what the cache writes and clears. A bundle that fails is
 // asked again a second of game time later, three attempts in all; then the
 // run ends with IsDownloadFailed (and IsDownloadComplete) set, the bundles
-// already stored staying in the cache.
+// already stored staying in the cache. A bundle must have its listed size.
+// The older versions of a bundle are removed only once its new version is
+// stored and opens from the cache, so a failed update keeps the old one.
+//
+// Each run reports on itself alone: DLList clears IsDownloadList (and ends a
+// list fetch still under way); DLAssetBundle clears IsDownloadComplete,
+// IsDownloadFailed, CompleteList and the completed size (and ends a run
+// still under way), so a second start of a flow waits for its list again and
+// its progress counts only what this run stores.
 class AssetBundleDownloader : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<AssetBundleDownloader>& t);
@@ -38,8 +46,10 @@ class AssetBundleDownloader : public engine::Component {
 
   // Fetches the list from "asset/info" (three retries). A failure shows the
   // notice 100091-100093, a maintenance or version-up answer that code's own
-  // notice; errorCallback runs when either closes.
-  void DLList(DialogRoot::DialogCallBack errorCallback);
+  // notice; errorCallback runs when either closes, except that a version-up
+  // notice runs versionUpCallback instead when one is given (a caller that
+  // cannot go on without the new version).
+  void DLList(DialogRoot::DialogCallBack errorCallback, DialogRoot::DialogCallBack versionUpCallback = {});
   void ForceDownloadOK();
   std::vector<AssetData> GetDefaultAssetBundleList(std::string_view dataName);
   bool IsNeedDownload() const;
@@ -60,7 +70,8 @@ class AssetBundleDownloader : public engine::Component {
   static bool IsSafeListPath(std::string_view path);
 
  private:
-  engine::Routine ListRoutine(DialogRoot::DialogCallBack errorCallback);
+  engine::Routine ListRoutine(DialogRoot::DialogCallBack errorCallback,
+                              DialogRoot::DialogCallBack versionUpCallback);
   engine::Routine DownloadRoutine();
   bool IsCached(const AssetData& e) const;
 
@@ -73,6 +84,8 @@ class AssetBundleDownloader : public engine::Component {
   // title reads it every fixed step of the download.
   std::int64_t complete_size_ = 0;
   std::unique_ptr<Api::Request::Asset::Info> api_;
+  engine::RoutineId list_routine_ = 0;
+  engine::RoutineId download_routine_ = 0;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/bundle/BundleCache.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogText.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "game/net/URLAccess.h"
@@ -24,7 +25,8 @@ void AssetBundleLoader::SetList(const std::vector<AssetData>& list) {
     const bool seen = std::any_of(info_list_.begin(), info_list_.end(),
                                   [&](const AssetData& d) { return d.path == e.path; });
     if (seen) {
-      world().log().Warning("AssetBundleLoader: asset list path '" + e.path + "' listed twice; first kept");
+      world().log().Warning("AssetBundleLoader: asset list path '" + engine::LogOutside(e.path) +
+                            "' listed twice; first kept");
       continue;
     }
     info_list_.push_back(e);
@@ -86,7 +88,7 @@ engine::Routine AssetBundleLoader::LoadRoutine(std::string key, LoadFinish on_fi
   pre_loading_.push_back(address);
   ++cache_loads_;
   std::shared_ptr<engine::BundleRequest> request = engine::BundleCache::Of(w).LoadOrDownload(
-      address, version, {{"X-Rorazidev", w.settings().GetString("app_version")}});
+      address, version, {{"X-Rorazidev", w.settings().GetString("app_version")}}, entry->size);
   engine::BundleRequest* req = request.get();
   auto done = [req] { return req->IsDone(); };
   if (!req->IsDone()) co_await engine::Until(done);
@@ -100,11 +102,11 @@ engine::Routine AssetBundleLoader::LoadRoutine(std::string key, LoadFinish on_fi
     if (on_finish) on_finish(nullptr);
     co_return;
   }
-  w.log().Warning("Download Done : " + address);
+  w.log().Debug("Download Done : " + engine::LogOutside(address));
   std::unique_ptr<engine::Bundle> bundle = req->Take();
   request.reset();
   if (!bundle) {
-    w.log().Error("AssetBundle Error 1 : " + address);
+    w.log().Error("AssetBundle Error 1 : " + engine::LogOutside(address));
     unmark();
     if (on_finish) on_finish(nullptr);
     co_return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/net/HttpClient.h"
 #include "game/battle/effects/BattleParticleFactory.h"
 #include "game/battle/effects/BattleParticleObject.h"
 #include "game/battle/effects/BattleShadow.h"
@@ -80,6 +81,8 @@ TEST(BattleEffectsLoading, LoadingWaitsForTheShadowAndParticlePools) {
     for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(TEST_CONTENT_DIR) / dir))
       bundles.AddContent(dir, f.path().stem().string(), dir + f.path().filename().string());
     bundles.server.Hold();
+    // The frames run on while the answers are held back.
+    engine::HttpClient::Of(*w).SetFrameWait(false);
     ASSERT_TRUE(game::Scene_BattleDirectStart::RequestBattle(*w, 1001));
     // The request reaches the loopback server in real time, however many
     // frames that takes under load; the battle then waits on the held answer.

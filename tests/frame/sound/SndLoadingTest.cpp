@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
+#include "engine/net/HttpClient.h"
 #include "game/frame/sound/Snd.h"
 #include "tests/bundle/BundleTestSupport.h"
 #include "tests/frame/sound/SndTestSupport.h"
@@ -22,6 +23,8 @@ TEST_F(SndTest, PlayOfAnIdStillLoadingIsDroppedAndTheFirstPlaysOnArrival) {
   bundle_test::WorldBundles bundles(*world);
   bundles.AddContent("sound/", "bgm_05_meadow", "Sounds/bgm_05_meadow.json");
   bundles.server.Hold();
+  // The frames run on while the answer is held back.
+  engine::HttpClient::Of(*world).SetFrameWait(false);
   Snd::Play(*world, 1050, CH::EXP);
   EXPECT_TRUE(snd->IsLoading(1050));
   world->RunFrames(1);

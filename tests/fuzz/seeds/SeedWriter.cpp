@@ -8,7 +8,11 @@
 //   codec         Base64 texts, zlib streams and cipher texts of a few plain
 //                 texts, built-in master cipher texts, plain texts to round-trip;
 //   master_table  the tables "<name>.json" of each MASTER_DIR, led by their
-//                 table's byte; the first MASTER_DIR must hold every table.
+//                 table's byte; the first MASTER_DIR must hold every table;
+//   api_answer    the loopback server's answers to each request kind (a new
+//                 account, its handover, stones, adverts, presents, a
+//                 purchase, the asset list of the built server tree, the
+//                 maintenance and version-up answers), led by the kind's byte.
 // Each file starts with the byte that picks the target's operation (see the
 // target). Exit code 0 when every seed was written.
 //
@@ -16,6 +20,7 @@
 // build of the test folders sees this file too and compiles it empty.
 #ifdef FUZZ_TARGET_BUILD
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,15 +36,20 @@
 #include "engine/codec/MessagePack.h"
 #include "engine/codec/Zlib.h"
 #include "engine/core/JsonRead.h"
+#include "engine/core/Settings.h"
+#include "engine/net/HttpClient.h"
 #include "engine/resource/Resources.h"
 #include "game/GameSetup.h"
+#include "game/data/GlobalData.h"
 #include "game/data/MasterAccess.h"
 #include "game/data/MasterTableList.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MstQuestRecords.h"
 #include "game/data/SaveCipher.h"
 #include "game/data/SaveData.h"
+#include "game/net/ApiRequests.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tools/game_server/lib/GameServer.h"
 
 namespace {
 
@@ -212,6 +222,106 @@ void MasterSeeds(game::MstTypeList<R...>, const fs::path& out, const std::vector
   ok = ok && seeds.ok();
 }
 
+// A request kind's path and form as the game sends them.
+template <class R>
+struct Asking : R {
+  using R::R;
+  std::string Path() const { return std::string(this->API_URL()); }
+  engine::HttpFields Form() {
+    engine::HttpFields form;
+    this->addField(form);
+    return form;
+  }
+};
+
+// The body the server answers to one request kind, with the game's identity
+// header; empty when no answer came.
+template <class R>
+std::string Answer(engine::World& world, const tools::GameServer& server, Asking<R>& ask) {
+  engine::HttpRequest request;
+  request.method = engine::HttpRequest::Method::Post;
+  request.url = server.BaseUrl() + ask.Path();
+  request.form = ask.Form();
+  request.headers.emplace_back(
+      std::string(game::Api::CommunicationBase::kHeaderName),
+      game::MasterAccess(world).EncryptMaster(game::Api::CommunicationBase::IdentityText(world)));
+  std::optional<engine::HttpResponse> got;
+  engine::HttpClient& client = engine::HttpClient::Of(world);
+  const engine::HttpHandle handle = client.Send(request, [&](const engine::HttpResponse& r) { got = r; });
+  const auto start = std::chrono::steady_clock::now();
+  while (!got && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+    client.Poll();
+    client.Wait(10);
+  }
+  return got ? got->body : std::string();
+}
+
+void AnswerSeeds(engine::World& world, const fs::path& out, bool& ok) {
+  namespace Req = game::Api::Request;
+  tools::GameServer::Config config;
+  config.resource_dir = world.resources().Root();
+#ifdef FUZZ_SERVER_TREE_DIR
+  if (fs::is_directory(FUZZ_SERVER_TREE_DIR)) config.server_tree = FUZZ_SERVER_TREE_DIR;
+#endif
+  config.key_phrase = world.settings().GetString("master.key_phrase");
+  config.iv_phrase = world.settings().GetString("master.iv_phrase");
+  tools::GameServer server(config);
+  if (!server.Start(0)) {
+    std::cerr << "fuzz_seed_writer: the loopback server did not start\n";
+    ok = false;
+    return;
+  }
+  world.settings().Set(engine::HttpClient::kAllowLoopbackHttpSetting, true);
+  SeedDir seeds(out, "api_answer");
+  auto put = [&](const std::string& name, unsigned char lead, const std::string& body) {
+    // An error status comes with no body: nothing to seed.
+    if (body.empty()) return;
+    seeds.Put("answer-" + name, lead, body);
+  };
+  Asking<Req::Standard::Check> check(world);
+  put("check", 0, Answer(world, server, check));
+  Asking<Req::Standard::Myaccount> account(world);
+  const std::string made = Answer(world, server, account);
+  put("myaccount", 1, made);
+  // The new account is the player's from here on.
+  const nlohmann::json made_json = nlohmann::json::parse(made, nullptr, false);
+  const nlohmann::json* response =
+      made_json.is_object() && made_json.contains("response") ? &made_json["response"] : nullptr;
+  if (response == nullptr || !(*response)["user_id"].is_string() || !(*response)["pass"].is_string()) {
+    std::cerr << "fuzz_seed_writer: the new account came without an id and a pass\n";
+    ok = false;
+    return;
+  }
+  game::UserData& user = world.State<game::GlobalData>().SaveData.userData;
+  user.userID = (*response)["user_id"].get<std::string>();
+  user.uuid = (*response)["pass"].get<std::string>();
+  Asking<Req::User::Info> info(world);
+  put("user-info", 3, Answer(world, server, info));
+  Asking<Req::User::Ads> ads(world);
+  put("watch-ads", 4, Answer(world, server, ads));
+  Asking<Req::Present::PresentList> presents(world);
+  put("present-list", 5, Answer(world, server, presents));
+  Asking<Req::Present::PresentReceive> receive(world);
+  put("present-receive", 6, Answer(world, server, receive));
+  Asking<Req::Payment::ShopPurchase> buy(world);
+  buy._shop_id = 1;
+  buy._buy_count = 1;
+  put("shop-buy", 7, Answer(world, server, buy));
+  Asking<Req::Asset::Info> assets(world);
+  put("asset-info", 8, Answer(world, server, assets));
+  Asking<Req::Standard::HandoverAccount> handover(world);
+  const nlohmann::json state = server.StateCopy();
+  handover._id = std::stoi(*user.userID);
+  handover._handover_pass = state["accounts"][*user.userID].value("handover_pass", std::string());
+  put("handover", 2, Answer(world, server, handover));
+  server.SetMode("maintenance");
+  put("maintenance", 0, Answer(world, server, check));
+  server.SetMode("version_up");
+  put("version-up", 8, Answer(world, server, assets));
+  server.Stop();
+  ok = ok && seeds.ok();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -227,6 +337,7 @@ int main(int argc, char** argv) {
   SaveSeeds(*world, out, ok);
   CodecSeeds(*world, out, ok);
   MasterSeeds(game::AllMasterTables{}, out, master_dirs, ok);
+  AnswerSeeds(*world, out, ok);
   if (!ok) std::cerr << "fuzz_seed_writer: some seeds were not written (see above)\n";
   return ok ? 0 : 1;
 }
