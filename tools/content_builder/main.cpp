@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
     if (!e.is_regular_file()) continue;
     const fs::path rel = fs::relative(e.path(), content);
     if (*rel.begin() == "master" || *rel.begin() == "bundles") continue;
+    if (rel.generic_string() == "Sprites/art.json") continue;  // the painter's input, not a resource
     const std::string source = rel.generic_string();
     const auto place = content_builder::PlaceFile(
         source, suffix, bundles.placement && bundle_only.count(source), bundles.placement);
