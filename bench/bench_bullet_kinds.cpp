@@ -25,7 +25,7 @@
 #include "game/battle/bullets/BulletManager.h"
 #include "game/battle/bullets/CommonBullet.h"
 #include "game/battle/bullets/WaitAndFallBullet.h"
-#include "game/battle/scene/BattleState.h"
+#include "game/data/BattleState.h"
 #include "game/data/MasterAccess.h"
 #include "game/frame/SpriteAtlasLoader.h"
 

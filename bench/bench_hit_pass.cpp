@@ -25,7 +25,7 @@
 #include "game/battle/bullets/BulletManager.h"
 #include "game/battle/bullets/BulletObject.h"
 #include "game/battle/fighters/BattleMasterLookup.h"
-#include "game/battle/scene/BattleState.h"
+#include "game/data/BattleState.h"
 #include "game/data/MasterAccess.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/enemies/EnemyObject.h"

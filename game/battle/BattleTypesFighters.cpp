@@ -30,7 +30,6 @@
 #include "game/battle/fighters/BattleCharBuffDebuff.h"
 #include "game/battle/fighters/BattleCharBuffDebuffFactory.h"
 #include "game/battle/fighters/UniqueIDDefine.h"
-#include "game/enemies/EnemyObject.h"
 
 namespace game {
 
@@ -54,7 +53,6 @@ void RegisterBattleFighterTypes(engine::TypeRegistry& types) {
   types.Add<DropBullet>("DropBullet");
   types.Add<JumpingBullet>("JumpingBullet");
   types.Add<BrokenRockBullet>("BrokenRockBullet");
-  types.Add<EnemyObject>("EnemyObject");
   types.Add<BulletFactory>("BulletFactory");
   types.Add<BulletManager>("BulletManager");
   types.Add<UniqueIDDefine>("UniqueIDDefine");

@@ -6,7 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
-#include "game/frame/ParamCurve.h"
+#include "game/data/ParamCurve.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 #include "game/data/MstBattleRecords.h"
 #include "game/data/MstFamiliarRecords.h"
 #include "game/data/MstQuestRecords.h"
+#include "game/data/PlayerTelemetryManager.h"
 #include "game/data/TsukaimaManager.h"
-#include "game/frame/PlayerTelemetryManager.h"
 #include "game/story/RewardGetter.h"
 
 namespace game {

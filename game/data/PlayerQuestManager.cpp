@@ -8,7 +8,7 @@
 #include "game/data/MasterTables.h"
 #include "game/data/MstQuestRecords.h"
 #include "game/data/PlayerItemManager.h"
-#include "game/frame/PlayerTelemetryManager.h"
+#include "game/data/PlayerTelemetryManager.h"
 
 namespace game {
 

@@ -10,8 +10,8 @@
 #include "game/data/MstQuestRecords.h"
 #include "game/data/PlayerItemManager.h"
 #include "game/data/PlayerQuestManager.h"
+#include "game/data/PlayerTelemetryManager.h"
 #include "game/data/TsukaimaManager.h"
-#include "game/frame/PlayerTelemetryManager.h"
 
 namespace game {
 

@@ -11,10 +11,10 @@
 #include "game/data/MenuGameData.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/data/MstQuestRecords.h"
+#include "game/data/ParamCurve.h"
 #include "game/data/ParamGetter.h"
 #include "game/data/PlayerQuestManager.h"
 #include "game/data/TsukaimaManager.h"
-#include "game/frame/ParamCurve.h"
 #include "game/frame/PrefabFactory.h"
 #include "game/frame/dialogs/WantedDialog.h"
 

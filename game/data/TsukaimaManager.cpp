@@ -10,7 +10,7 @@
 #include "game/data/MstFamiliarRecords.h"
 #include "game/data/ParamGetter.h"
 #include "game/data/PlayerItemManager.h"
-#include "game/frame/PlayerTelemetryManager.h"
+#include "game/data/PlayerTelemetryManager.h"
 
 namespace game {
 

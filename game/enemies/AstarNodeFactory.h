@@ -2,9 +2,9 @@
 #include <functional>
 #include <vector>
 
+#include "game/battle/EnemyDirection.h"
 #include "game/battle/map/BattleMapController.h"
 #include "game/data/MstTypes.h"
-#include "game/enemies/EnemyDirection.h"
 
 namespace engine {
 class World;

@@ -12,10 +12,9 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/bullets/BulletObject.h"
-#include "game/battle/controls/BattlePlayerController.h"
 #include "game/battle/familiar/BattleTsukaimaManager.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
-#include "game/battle/scene/Scene_Battle.h"
+#include "game/battle/scene/BattleServices.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/data/MstFamiliarRecords.h"
@@ -180,15 +179,8 @@ CommonEnemy::Direction CommonEnemy::GetOptimalDirection() {
 }
 
 bool CommonEnemy::IsTsukaimaPosition(Direction dir) const {
-  const Scene_Battle* scene = Scene_Battle::Instance(world());
-  if (scene == nullptr) return false;
   const TileOffset o = OffsetOf(dir);
-  for (const auto& p : scene->players) {
-    const BattlePlayerController* player = p.Get();
-    const BattleTsukaimaObject* t = player != nullptr ? player->TsukaimaObject() : nullptr;
-    if (t != nullptr && t->tileX == tileX + o.x && t->tileY == tileY + o.y) return true;
-  }
-  return false;
+  return BattleServices::IsFamiliarAt(world(), tileX + o.x, tileY + o.y);
 }
 
 CommonEnemy::Direction CommonEnemy::GetRandomDirection() {

@@ -3,8 +3,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeFwd.h"
+#include "game/battle/EnemyDirection.h"
 #include "game/battle/map/BattleMapController.h"
-#include "game/enemies/EnemyDirection.h"
 #include "game/enemies/TintedEnemy.h"
 
 namespace engine {
@@ -39,8 +39,9 @@ class CommonEnemy : public TintedEnemy {
   // ---- Life ----
   // Material Default, the front animation, the scale node at zero, INIT.
   void Start() override;
-  // Every rendered frame after Init: the per-frame hook.
-  void Update() override;
+  // Every rendered frame after Init: the per-frame hook. Final: a kind's
+  // per-step work goes in update(), which the enemy base runs on fixed steps.
+  void Update() final;
 
   // ---- Overrides of the enemy base ----
   // The damage tint, and the bullet's chance to make it lose the familiar.

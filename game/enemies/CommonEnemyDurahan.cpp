@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
-#include "game/battle/scene/Scene_Battle.h"
+#include "game/battle/scene/BattleServices.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/enemies/EnemyActionSelector.h"
 #include "game/enemies/EnemyAnimeController.h"
@@ -12,7 +12,17 @@
 namespace game {
 
 using Phase = CommonEnemyDurahan::DurahanActionPhase;
-using enemy_kind::Mod;
+using Action = CommonEnemyDurahan::ActionState;
+
+namespace {
+// The lottery's action numbers.
+constexpr CommonEnemyDurahan::Loop::Entry kActions[] = {
+    {1, Action::ProtectAndRun}, {10, Action::RunTop},          {11, Action::RunBottom},
+    {12, Action::RunJumpTop},   {13, Action::RunJumpBottom},   {20, Action::Thunderx4},
+    {21, Action::Slashx3},      {30, Action::ThunderBullet},   {31, Action::Thunderx8},
+    {32, Action::Slashx3_5Way}, {33, Action::ProtectOrBullet},
+};
+}  // namespace
 
 void CommonEnemyDurahan::Sound(int id) { PlayBattleSE(world(), id); }
 
@@ -24,9 +34,7 @@ void CommonEnemyDurahan::initializeCommonEnemy() {
   if (EnemyActionSelector* s = action_selector.Get()) s->Init();
   target_.Reset();
   is_movable_ = false;
-  action_cnt_ = 0;
-  action_state_ = ActionState::None;
-  action_phase_ = Phase::_00_None;
+  loop_.ResetPhase();
   jump_start_x_ = jump_start_y_ = 0;
   CommonEnemy::initializeCommonEnemy();
 }
@@ -45,12 +53,9 @@ void CommonEnemyDurahan::update() {
     initializeCommonEnemy();
     return;
   }
-  if (action_state_ == ActionState::None) {
-    EnemyActionSelector* selector = enemy_kind::SelectorOf(*this, action_selector.Get(), warned_no_selector_);
-    if (selector == nullptr) return;  // idle, still hittable
-    AfterLot(selector->Lot());
-  }
-  switch (action_state_) {
+  if (!loop_.DrawIfIdle(*this, action_selector.Get(), warned_no_selector_, kActions))
+    return;  // idle, still hittable
+  switch (loop_.state) {
     case ActionState::None:
       break;
     case ActionState::ProtectAndRun:
@@ -91,44 +96,7 @@ void CommonEnemyDurahan::update() {
 }
 
 void CommonEnemyDurahan::AfterLot(const MstEnemyAction* action) {
-  if (action == nullptr) return;
-  switch (action->actionNo) {
-    case 1:
-      action_state_ = ActionState::ProtectAndRun;
-      break;
-    case 10:
-      action_state_ = ActionState::RunTop;
-      break;
-    case 11:
-      action_state_ = ActionState::RunBottom;
-      break;
-    case 12:
-      action_state_ = ActionState::RunJumpTop;
-      break;
-    case 13:
-      action_state_ = ActionState::RunJumpBottom;
-      break;
-    case 20:
-      action_state_ = ActionState::Thunderx4;
-      break;
-    case 21:
-      action_state_ = ActionState::Slashx3;
-      break;
-    case 30:
-      action_state_ = ActionState::ThunderBullet;
-      break;
-    case 31:
-      action_state_ = ActionState::Thunderx8;
-      break;
-    case 32:
-      action_state_ = ActionState::Slashx3_5Way;
-      break;
-    case 33:
-      action_state_ = ActionState::ProtectOrBullet;
-      break;
-    default:
-      break;
-  }
+  if (action != nullptr) loop_.Take(action->actionNo, kActions);
 }
 
 // ---- Shared phases ----
@@ -153,21 +121,16 @@ void CommonEnemyDurahan::WarpTest() {
 }
 
 void CommonEnemyDurahan::Finish(int finish_wait) {
-  if (action_cnt_ < finish_wait) {
-    ++action_cnt_;
-    return;
-  }
-  action_state_ = ActionState::None;
-  action_phase_ = Phase::_00_None;
+  if (!loop_.Wait(finish_wait)) return;
+  loop_.ResetPhase();
   SetMuteki(false);
   is_movable_ = true;
   // The next action starts at count 1.
-  action_cnt_ = 0;
-  ++action_cnt_;
+  ++loop_.cnt;
 }
 
 bool CommonEnemyDurahan::SharedPhase(int row, const Waits& waits) {
-  switch (action_phase_) {
+  switch (loop_.phase) {
     case Phase::_00_None:
       tileY = row;
       y = static_cast<float>(row) * kStepLength;
@@ -178,20 +141,16 @@ bool CommonEnemyDurahan::SharedPhase(int row, const Waits& waits) {
       if (tileX >= 0) StopAtCentre();
       return true;
     case Phase::_03_SetUp:
-      if (action_cnt_ >= waits.setup) {
-        action_cnt_ = 0;
+      if (loop_.Wait(waits.setup)) {
+        loop_.cnt = 0;
         GoTo(Phase::_04_Action);
-      } else {
-        ++action_cnt_;
       }
       return true;
     case Phase::_05_After:
-      if (action_cnt_ >= waits.after) {
-        action_cnt_ = 0;
+      if (loop_.Wait(waits.after)) {
+        loop_.cnt = 0;
         GoTo(Phase::_07_ToRight);
         is_movable_ = true;
-      } else {
-        ++action_cnt_;
       }
       return true;
     case Phase::_07_ToRight:
@@ -213,12 +172,12 @@ bool CommonEnemyDurahan::SharedPhase(int row, const Waits& waits) {
 
 void CommonEnemyDurahan::updateSlashx3(bool five_way) {
   if (SharedPhase(warp_t, {setup_wait_slashx3, after_wait_slashx3, finish_wait_slashx3})) return;
-  if (action_cnt_ >= interval_frame_slashx3 * bullet_length_slashx3) {
-    action_cnt_ = 0;
+  if (loop_.cnt >= interval_frame_slashx3 * bullet_length_slashx3) {
+    loop_.cnt = 0;
     GoTo(Phase::_05_After);
     return;
   }
-  if (Mod(action_cnt_, interval_frame_slashx3) == 0) {
+  if (loop_.Every(interval_frame_slashx3)) {
     PlayClip(kClipSlash);
     Sound(kSoundSlash);
     if (five_way) {
@@ -231,24 +190,24 @@ void CommonEnemyDurahan::updateSlashx3(bool five_way) {
                                     bullet_speed_slashx3);
     }
   }
-  ++action_cnt_;
+  ++loop_.cnt;
 }
 
 void CommonEnemyDurahan::ThunderVolleys() {
-  if (action_cnt_ >= frame_thunder_bullet) {
-    action_cnt_ = 0;
+  if (loop_.cnt >= frame_thunder_bullet) {
+    loop_.cnt = 0;
     GoTo(Phase::_05_After);
     return;
   }
-  if (Mod(action_cnt_, interval_frame_thunder_bullet) == 0) {
+  if (loop_.Every(interval_frame_thunder_bullet)) {
     Sound(kSoundThunderBullet);
-    const float base = static_cast<float>(action_cnt_);
+    const float base = static_cast<float>(loop_.cnt);
     for (int i = 0; i < way_thunder_bullet; ++i)
       enemy_kind::QueueMovingBullet(world(), kThunderBullet, x, y, 0, this, nullptr,
                                     base + 360.0f / static_cast<float>(way_thunder_bullet) * i,
                                     bullet_speed_thunder_bullet);
   }
-  ++action_cnt_;
+  ++loop_.cnt;
 }
 
 void CommonEnemyDurahan::updateThunderBullet() {
@@ -259,8 +218,8 @@ void CommonEnemyDurahan::updateThunderBullet() {
 
 void CommonEnemyDurahan::updateProtectOrBullet() {
   const Waits waits{setup_wait_thunder_bullet, after_wait_thunder_bullet, finish_wait_thunder_bullet};
-  if (action_phase_ == Phase::_03_SetUp && action_cnt_ >= waits.setup) {
-    action_cnt_ = 0;
+  if (loop_.phase == Phase::_03_SetUp && loop_.cnt >= waits.setup) {
+    loop_.cnt = 0;
     GoTo(Phase::_04_Action);
     // A barrier still standing gives way to thunder-bullet volleys.
     if (!enemy_kind::IsBulletLive(world(), kBarrier)) {
@@ -283,8 +242,8 @@ void CommonEnemyDurahan::ReadTargetTile() {
 }
 
 void CommonEnemyDurahan::updateThunder(int strikes) {
-  if (action_phase_ == Phase::_00_None) {
-    target_ = engine::Ref<BattleTsukaimaObject>(enemy_kind::RandomFamiliar(world()));
+  if (loop_.phase == Phase::_00_None) {
+    target_ = engine::Ref<BattleTsukaimaObject>(BattleServices::RandomFamiliar(world()));
     if (!target_) {
       GoTo(Phase::_08_Finish);
       return;
@@ -292,37 +251,35 @@ void CommonEnemyDurahan::updateThunder(int strikes) {
     ReadTargetTile();
   }
   if (SharedPhase(warp_t, {setup_wait_thunder, after_wait_thunder, finish_wait_thunder})) return;
-  if (action_cnt_ >= strikes * interval_frame_thunder) {
-    action_cnt_ = 0;
+  if (loop_.cnt >= strikes * interval_frame_thunder) {
+    loop_.cnt = 0;
     GoTo(Phase::_05_After);
     return;
   }
-  if (Mod(action_cnt_, interval_frame_thunder) == 0) {
-    if (Scene_Battle* scene = Scene_Battle::Instance(world())) scene->Shake(20, 60, false, true);
+  if (loop_.Every(interval_frame_thunder)) {
+    BattleServices::Shake(world(), 20, 60, false, true);
     Sound(kSoundLightning);
     ReadTargetTile();
     const float px = enemy_kind::Lerp(thunder_pos_x_left, thunder_pos_x_right,
-                                      enemy_kind::Ratio(action_cnt_, interval_frame_thunder * (strikes - 1)));
+                                      enemy_kind::Ratio(loop_.cnt, interval_frame_thunder * (strikes - 1)));
     enemy_kind::QueueBullet(world(), kLightning, px, static_cast<float>(target_tile_y_) * kStepLength, 0,
                             this, nullptr);
   }
-  ++action_cnt_;
+  ++loop_.cnt;
 }
 
 void CommonEnemyDurahan::updateProtectAndRun() {
-  switch (action_phase_) {
+  switch (loop_.phase) {
     case Phase::_00_None:
       Sound(kSoundStopA);
       Sound(kSoundStopB);
       GoTo(Phase::_03_SetUp);
       return;
     case Phase::_03_SetUp:
-      if (action_cnt_ >= setup_wait_protect_and_run) {
-        action_cnt_ = 0;
+      if (loop_.Wait(setup_wait_protect_and_run)) {
+        loop_.cnt = 0;
         GoTo(Phase::_04_Action);
         PlayClip(kClipSetUp);
-      } else {
-        ++action_cnt_;
       }
       return;
     case Phase::_04_Action:
@@ -332,7 +289,7 @@ void CommonEnemyDurahan::updateProtectAndRun() {
       return;
     case Phase::_05_After: {
       // The count is raised first and carried on into the finish wait.
-      const int before = action_cnt_++;
+      const int before = loop_.cnt++;
       if (before >= after_wait_protect_and_run) {
         GoTo(Phase::_07_ToRight);
         updateAnime();
@@ -352,7 +309,7 @@ void CommonEnemyDurahan::updateProtectAndRun() {
 }
 
 void CommonEnemyDurahan::updateRun(int row) {
-  switch (action_phase_) {
+  switch (loop_.phase) {
     case Phase::_00_None:
       tileY = row;
       is_movable_ = true;
@@ -371,14 +328,14 @@ void CommonEnemyDurahan::updateRun(int row) {
 }
 
 void CommonEnemyDurahan::updateRunJump(int row, int landing_row) {
-  const float t = enemy_kind::Ratio(action_cnt_, jump_frame_run_jump);
+  const float t = enemy_kind::Ratio(loop_.cnt, jump_frame_run_jump);
   auto height = [&] {
     return jump_height_run_jump *
            enemy_kind::EvaluateCurve(*this, jump_curve, "jump_curve", t, warned_no_curve_);
   };
-  switch (action_phase_) {
+  switch (loop_.phase) {
     case Phase::_00_None:
-      target_ = engine::Ref<BattleTsukaimaObject>(enemy_kind::RandomFamiliar(world()));
+      target_ = engine::Ref<BattleTsukaimaObject>(BattleServices::RandomFamiliar(world()));
       if (!target_) {
         GoTo(Phase::_08_Finish);
         return;
@@ -409,14 +366,12 @@ void CommonEnemyDurahan::updateRunJump(int row, int landing_row) {
       x = enemy_kind::Lerp(jump_start_x_, gx, t);
       y = enemy_kind::Lerp(jump_start_y_, gy, t);
       high = height();
-      if (action_cnt_ >= jump_frame_run_jump) {
+      if (loop_.Wait(jump_frame_run_jump)) {
         high = 0;
         x = gx;
         y = gy;
-        action_cnt_ = 0;
+        loop_.cnt = 0;
         GoTo(Phase::_04_Action);
-      } else {
-        ++action_cnt_;
       }
       return;
     }
@@ -433,18 +388,16 @@ void CommonEnemyDurahan::updateRunJump(int row, int landing_row) {
       x = enemy_kind::Lerp(jump_start_x_, gx, t);
       y = enemy_kind::Lerp(jump_start_y_, gy, t);
       high = height();
-      if (action_cnt_ >= jump_frame_run_jump) {
+      if (loop_.Wait(jump_frame_run_jump)) {
         tileX = jump_r;
         tileY = landing_row;
         x = gx;
         y = gy;
         high = 0;
-        action_cnt_ = 0;
+        loop_.cnt = 0;
         is_movable_ = true;
         updateAnime();
         GoTo(Phase::_07_ToRight);
-      } else {
-        ++action_cnt_;
       }
       return;
     }

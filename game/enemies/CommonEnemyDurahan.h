@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeFwd.h"
 #include "game/enemies/CommonEnemy.h"
+#include "game/enemies/EnemyActionLoop.h"
 
 namespace game {
 
@@ -65,6 +66,8 @@ class CommonEnemyDurahan : public CommonEnemy {
   static constexpr int kClipSlash = 1;
   static constexpr int kClipJump = 2;
 
+  using Loop = EnemyActionLoop<ActionState, DurahanActionPhase>;
+
   // ---- Designer fields (tiles from the map centre, steps, units per step, degrees) ----
   engine::Ref<EnemyActionSelector> action_selector;
   int warp_l = -10, warp_r = 10;  // entry and exit columns
@@ -99,9 +102,9 @@ class CommonEnemyDurahan : public CommonEnemy {
   // leaves None (drawn again next step).
   void AfterLot(const MstEnemyAction* action);
 
-  ActionState GetActionState() const { return action_state_; }
-  DurahanActionPhase GetActionPhase() const { return action_phase_; }
-  int ActionCnt() const { return action_cnt_; }
+  ActionState GetActionState() const { return loop_.state; }
+  DurahanActionPhase GetActionPhase() const { return loop_.phase; }
+  int ActionCnt() const { return loop_.cnt; }
   bool IsMovable() const { return is_movable_; }
 
  private:
@@ -119,7 +122,7 @@ class CommonEnemyDurahan : public CommonEnemy {
   // The phases every action but ProtectAndRun, RunTop and RunBottom shares;
   // false for a phase the action runs itself.
   bool SharedPhase(int row, const Waits& waits);
-  void GoTo(DurahanActionPhase phase) { action_phase_ = phase; }
+  void GoTo(DurahanActionPhase phase) { loop_.phase = phase; }
   void StopAtCentre();
   void WarpTest();
   void Finish(int finish_wait);
@@ -129,9 +132,7 @@ class CommonEnemyDurahan : public CommonEnemy {
   void PlayClip(int index);
   void Sound(int id);
 
-  ActionState action_state_ = ActionState::None;
-  DurahanActionPhase action_phase_ = DurahanActionPhase::_00_None;
-  int action_cnt_ = 0;
+  Loop loop_;
   bool is_movable_ = false;
   float jump_start_x_ = 0;
   float jump_start_y_ = 0;

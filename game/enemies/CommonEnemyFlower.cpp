@@ -9,6 +9,7 @@
 #include "game/battle/bullets/CommonBullet.h"
 #include "game/battle/bullets/StopAndGotoTargetBullet.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
+#include "game/battle/scene/BattleServices.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/enemies/EnemyActionSelector.h"
 #include "game/enemies/EnemyAnimeController.h"
@@ -17,13 +18,27 @@
 namespace game {
 
 using enemy_kind::Mod;
+using Action = CommonEnemyFlower::ActionState;
+using Pollen = CommonEnemyFlower::PollenAttackState;
+
+namespace {
+// The lottery's action numbers: the walks and the attacks by their own values.
+constexpr CommonEnemyFlower::Loop::Entry kActions[] = {
+    {1, Action::Move1},
+    {2, Action::Move2},
+    {3, Action::Pollen_8Way_4Time},
+    {4, Action::Pollen_4Way_Division},
+    {5, Action::Pollen_8Way_4x3Time},
+    {6, Action::Pollen_8Way_Snipe},
+    {7, Action::Pollen_8Way_Division_2Time},
+    {8, Action::Pollen_Curve},
+};
+}  // namespace
 
 void CommonEnemyFlower::initializeCommonEnemy() {
   if (EnemyActionSelector* s = action_selector.Get()) s->Init();
   target_.Reset();
-  action_state_ = ActionState::None;
-  pollen_attack_state_ = PollenAttackState::None;
-  action_cnt_ = 0;
+  loop_.ResetPhase();
   move_count_ = 0;
   CommonEnemy::initializeCommonEnemy();
 }
@@ -33,12 +48,12 @@ void CommonEnemyFlower::update() {
     initializeCommonEnemy();
     return;
   }
-  if (action_state_ == ActionState::None) {
-    EnemyActionSelector* selector = enemy_kind::SelectorOf(*this, action_selector.Get(), warned_no_selector_);
-    if (selector == nullptr) return;  // idle, still hittable
-    AfterLot(selector->Lot());
-  }
-  switch (action_state_) {
+  const auto aim = [this](const MstEnemyAction* action) {
+    if (action != nullptr) Aim();
+  };
+  if (!loop_.DrawIfIdle(*this, action_selector.Get(), warned_no_selector_, kActions, aim))
+    return;  // idle, still hittable
+  switch (loop_.state) {
     case ActionState::None:
       break;
     case ActionState::Move1:
@@ -68,23 +83,26 @@ void CommonEnemyFlower::update() {
 
 void CommonEnemyFlower::AfterLot(const MstEnemyAction* action) {
   if (action == nullptr) return;
-  action_cnt_ = 0;
-  if (action->actionNo >= 1 && action->actionNo <= 8)
-    action_state_ = static_cast<ActionState>(action->actionNo);
-  target_ = engine::Ref<BattleTsukaimaObject>(enemy_kind::RandomFamiliar(world()));
-  if (!target_) action_state_ = ActionState::None;
+  loop_.Take(action->actionNo, kActions);
+  Aim();
+}
+
+void CommonEnemyFlower::Aim() {
+  loop_.cnt = 0;
+  target_ = engine::Ref<BattleTsukaimaObject>(BattleServices::RandomFamiliar(world()));
+  if (!target_) loop_.state = ActionState::None;
 }
 
 void CommonEnemyFlower::OnFinishMove() {
   if (EnemyActionSelector* s = action_selector.Get()) s->OnMoveEnd();
   ++move_count_;
-  const int limit = action_state_ == ActionState::Move1   ? move_on_move1
-                    : action_state_ == ActionState::Move2 ? move_on_move2
-                                                          : -1;
+  const int limit = loop_.state == ActionState::Move1   ? move_on_move1
+                    : loop_.state == ActionState::Move2 ? move_on_move2
+                                                        : -1;
   // Tiles walked during an attack count too, so the count may already be past the limit.
   if (limit >= 0 && move_count_ >= limit) {
     move_count_ = 0;
-    action_state_ = ActionState::None;
+    loop_.state = ActionState::None;
   }
 }
 
@@ -100,41 +118,33 @@ void CommonEnemyFlower::updatePollen(const Attack& attack) {
     return;
   }
   EnemyAnimeController* anime = anime_controller.Get();
-  switch (pollen_attack_state_) {
+  switch (loop_.phase) {
     case PollenAttackState::None:
-      action_cnt_ = 0;
-      pollen_attack_state_ = PollenAttackState::Wait;
+      loop_.cnt = 0;
+      loop_.phase = PollenAttackState::Wait;
       if (anime != nullptr) anime->PlayOther(kClipCharge, true);
       PlayBattleSE(world(), kSoundCharge);
       return;
     case PollenAttackState::Wait:
-      if (action_cnt_ < attack.wait) {
-        ++action_cnt_;
-        return;
-      }
-      action_cnt_ = 0;
-      pollen_attack_state_ = PollenAttackState::Shoot;
+      if (!loop_.Wait(attack.wait)) return;
+      loop_.cnt = 0;
+      loop_.phase = PollenAttackState::Shoot;
       if (anime != nullptr) anime->PlayOther(attack.clip, true);
       return;
     case PollenAttackState::Shoot:
       Shoot();
       return;
     case PollenAttackState::After:
-      if (action_cnt_ < attack.shoot_frame) {
-        ++action_cnt_;
-        return;
-      }
-      pollen_attack_state_ = PollenAttackState::None;
-      action_cnt_ = 0;
-      action_state_ = ActionState::None;
+      if (!loop_.Wait(attack.shoot_frame)) return;
+      loop_.ResetPhase();
       updateAnime();
       return;
   }
 }
 
 void CommonEnemyFlower::ToAfter() {
-  action_cnt_ = 0;
-  pollen_attack_state_ = PollenAttackState::After;
+  loop_.cnt = 0;
+  loop_.phase = PollenAttackState::After;
 }
 
 void CommonEnemyFlower::Volley(int bullet, float speed, int n, float start, float step) {
@@ -145,12 +155,12 @@ void CommonEnemyFlower::Volley(int bullet, float speed, int n, float start, floa
 }
 
 void CommonEnemyFlower::ShootTimes(int bullet, float speed, int interval, int length) {
-  if (action_cnt_ < interval * length) {
-    if (Mod(action_cnt_, interval) == 0) {
+  if (loop_.cnt < interval * length) {
+    if (loop_.Every(interval)) {
       PlayBattleSE(world(), kSoundVolley);
       Volley(bullet, speed, 8, 0, 45);
     }
-    ++action_cnt_;
+    ++loop_.cnt;
     return;
   }
   ToAfter();
@@ -160,17 +170,17 @@ void CommonEnemyFlower::Shoot4x3() {
   const int interval = pollen_8way_4x3time_interval;
   const int burst = interval * pollen_8way_4x3time_length;
   const int set = pollen_8way_4x3time_wait1set + burst;
-  if (action_cnt_ < 3 * set) {
+  if (loop_.cnt < 3 * set) {
     // Volleys fall on the interval's grid of the whole count, so a set
     // whose length is no multiple of the interval starts on the next
     // grid count after the set boundary (44 -> 48 by default).
-    if (Mod(action_cnt_, set) < burst && Mod(action_cnt_, interval) == 0) {
+    if (Mod(loop_.cnt, set) < burst && loop_.Every(interval)) {
       PlayBattleSE(world(), kSoundVolley);
-      const int turn = set == 0 ? 0 : action_cnt_ / set;
+      const int turn = set == 0 ? 0 : loop_.cnt / set;
       Volley(bullet_id_pollen_8way_4x3time, pollen_8way_4x3time_speed, 8, static_cast<float>(turn * 30 + 45),
              45);
     }
-    ++action_cnt_;
+    ++loop_.cnt;
     return;
   }
   ToAfter();
@@ -201,12 +211,12 @@ void CommonEnemyFlower::ShootSnipe() {
 }
 
 void CommonEnemyFlower::ShootCurve() {
-  if (action_cnt_ < pollen_curve_attack) {
-    if (Mod(action_cnt_, pollen_curve_interval_frame) == 0) {
+  if (loop_.cnt < pollen_curve_attack) {
+    if (loop_.Every(pollen_curve_interval_frame)) {
       PlayBattleSE(world(), kSoundVolley);
-      Volley(bullet_id_pollen_curve, pollen_curve_speed, 8, static_cast<float>(action_cnt_), 45);
+      Volley(bullet_id_pollen_curve, pollen_curve_speed, 8, static_cast<float>(loop_.cnt), 45);
     }
-    ++action_cnt_;
+    ++loop_.cnt;
     return;
   }
   ToAfter();
@@ -214,7 +224,7 @@ void CommonEnemyFlower::ShootCurve() {
 }
 
 void CommonEnemyFlower::Shoot() {
-  switch (action_state_) {
+  switch (loop_.state) {
     case ActionState::Pollen_8Way_4Time:
       ShootTimes(bullet_id_pollen_8way_4time, pollen_8way_4time_speed, pollen_8way_4time_interval,
                  pollen_8way_4time_length);

@@ -2,6 +2,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeFwd.h"
 #include "game/enemies/CommonEnemy.h"
+#include "game/enemies/EnemyActionLoop.h"
 
 namespace game {
 
@@ -27,7 +28,9 @@ class CommonEnemyFlower : public CommonEnemy {
     Pollen_8Way_Division_2Time = 7,
     Pollen_Curve = 8,
   };
+  // The phases of every attack.
   enum class PollenAttackState : int { None = 0, Wait = 1, Shoot = 2, After = 3 };
+  using Loop = EnemyActionLoop<ActionState, PollenAttackState>;
   static constexpr int kSoundCharge = 1137;
   static constexpr int kSoundVolley = 1008;
   static constexpr int kClipCharge = 0;
@@ -69,9 +72,9 @@ class CommonEnemyFlower : public CommonEnemy {
   // The target stands within one tile on both axes; no target: false.
   bool IsNearTsukaima() const;
 
-  ActionState GetActionState() const { return action_state_; }
-  PollenAttackState GetPollenAttackState() const { return pollen_attack_state_; }
-  int ActionCnt() const { return action_cnt_; }
+  ActionState GetActionState() const { return loop_.state; }
+  PollenAttackState GetPollenAttackState() const { return loop_.phase; }
+  int ActionCnt() const { return loop_.cnt; }
   int MoveCount() const { return move_count_; }
 
  private:
@@ -90,10 +93,11 @@ class CommonEnemyFlower : public CommonEnemy {
   // A volley of n bullets at start + i x step degrees.
   void Volley(int bullet, float speed, int n, float start, float step);
   void ToAfter();
+  // What every drawn action does after its mapping: the count from 0 and a
+  // random familiar as the target; with none on the field the action ends.
+  void Aim();
 
-  ActionState action_state_ = ActionState::None;
-  PollenAttackState pollen_attack_state_ = PollenAttackState::None;
-  int action_cnt_ = 0;
+  Loop loop_;
   int move_count_ = 0;
   bool warned_no_selector_ = false;
 };

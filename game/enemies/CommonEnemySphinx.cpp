@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
+#include "game/battle/scene/BattleServices.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/enemies/EnemyActionSelector.h"
 #include "game/enemies/EnemyAnimeController.h"
@@ -15,8 +16,20 @@
 
 namespace game {
 
-using enemy_kind::Mod;
 using enemy_kind::Ratio;
+using Action = CommonEnemySphinx::ActionState;
+using GotoPhase = CommonEnemySphinx::GotoPhase;
+using HidePhase = CommonEnemySphinx::HidePhase;
+using AppearPhase = CommonEnemySphinx::AppearPhase;
+using SunPhase = CommonEnemySphinx::SunPhase;
+
+namespace {
+// The lottery's action numbers.
+constexpr CommonEnemySphinx::Loop::Entry kActions[] = {
+    {1, Action::GotoLeft},   {2, Action::GotoRight}, {3, Action::Hide},  {10, Action::SetSun},
+    {11, Action::BreathSun}, {20, Action::Appear},   {21, Action::Wait},
+};
+}  // namespace
 
 void CommonEnemySphinx::initializeCommonEnemy() {
   if (EnemyActionSelector* s = action_selector.Get()) {
@@ -28,13 +41,12 @@ void CommonEnemySphinx::initializeCommonEnemy() {
     });
   }
   target_.Reset();
-  action_state_ = prev_state_ = ActionState::None;
-  action_cnt_ = 0;
+  loop_.ResetPhase();
+  prev_state_ = ActionState::None;
   move_start_x_ = move_start_y_ = move_goal_x_ = move_goal_y_ = 0;
   goal_tile_x_ = goal_tile_y_ = 0;
   moved_x_ = moved_y_ = move_degree_ = 0;
   origin_tile_x_ = origin_tile_y_ = 0;
-  action_phase_ = 0;
   CommonEnemy::initializeCommonEnemy();
 }
 
@@ -57,13 +69,11 @@ void CommonEnemySphinx::update() {
     initializeCommonEnemy();
     return;
   }
-  if (action_state_ == ActionState::None) {
-    EnemyActionSelector* selector = enemy_kind::SelectorOf(*this, action_selector.Get(), warned_no_selector_);
-    if (selector == nullptr) return;  // idle, still hittable
-    AfterLot(selector->Lot());
-    prev_state_ = action_state_;
-  }
-  switch (action_state_) {
+  // The lottery's custom value reads the action of the last draw: None after a draw that gave nothing.
+  const auto remember = [this](const MstEnemyAction*) { prev_state_ = loop_.state; };
+  if (!loop_.DrawIfIdle(*this, action_selector.Get(), warned_no_selector_, kActions, remember))
+    return;  // idle, still hittable
+  switch (loop_.state) {
     case ActionState::GotoLeft:
       updateGoto(tile_l);
       break;
@@ -91,44 +101,7 @@ void CommonEnemySphinx::update() {
 }
 
 void CommonEnemySphinx::AfterLot(const MstEnemyAction* action) {
-  if (action == nullptr) return;
-  switch (action->actionNo) {
-    case 1:
-      action_state_ = ActionState::GotoLeft;
-      break;
-    case 2:
-      action_state_ = ActionState::GotoRight;
-      break;
-    case 3:
-      action_state_ = ActionState::Hide;
-      break;
-    case 10:
-      action_state_ = ActionState::SetSun;
-      break;
-    case 11:
-      action_state_ = ActionState::BreathSun;
-      break;
-    case 20:
-      action_state_ = ActionState::Appear;
-      break;
-    case 21:
-      action_state_ = ActionState::Wait;
-      break;
-    default:
-      break;
-  }
-  action_phase_ = 0;
-}
-
-void CommonEnemySphinx::ResetPhase() {
-  action_cnt_ = 0;
-  action_phase_ = 0;
-  action_state_ = ActionState::None;
-}
-
-void CommonEnemySphinx::ProgressPhase() {
-  action_cnt_ = 0;
-  ++action_phase_;
+  if (action != nullptr) loop_.Take(action->actionNo, kActions);
 }
 
 float CommonEnemySphinx::DefHigh() const { return MstEnemyRow() != nullptr ? MstEnemyRow()->defHigh : 0.0f; }
@@ -152,7 +125,7 @@ void CommonEnemySphinx::StartGlide(int tile_x, int tile_y) {
   goal_tile_y_ = tile_y;
   moved_x_ = moved_y_ = 0;
   move_degree_ = enemy_kind::DegreeTo(x, y, move_goal_x_, move_goal_y_);
-  ProgressPhase();
+  loop_.ProgressPhase();
 }
 
 void CommonEnemySphinx::StepGlide() {
@@ -175,36 +148,33 @@ void CommonEnemySphinx::StepGlide() {
     y = move_goal_y_;
     tileX = nextTileX = goal_tile_x_;
     tileY = nextTileY = goal_tile_y_;
-    ResetPhase();
+    loop_.ResetPhase();
     return;
   }
   x += s * c;
   y += s * n;
-  ++action_cnt_;
+  ++loop_.cnt;
 }
 
 void CommonEnemySphinx::updateGoto(int column) {
-  if (action_phase_ == 0)
+  if (loop_.PhaseAs<GotoPhase>() == GotoPhase::Aim)
     StartGlide(column, tileY);
   else
     StepGlide();
 }
 
 void CommonEnemySphinx::updateWait() {
-  if (action_cnt_ < duration_wait)
-    ++action_cnt_;
-  else
-    ResetPhase();
+  if (loop_.Wait(duration_wait)) loop_.ResetPhase();
 }
 
 // ---- Hide and the crash ----
 
 void CommonEnemySphinx::updateHide() {
-  switch (action_phase_) {
-    case 0: {
-      const BattleTsukaimaObject* t = enemy_kind::RandomFamiliar(world());
+  switch (loop_.PhaseAs<HidePhase>()) {
+    case HidePhase::Aim: {
+      const BattleTsukaimaObject* t = BattleServices::RandomFamiliar(world());
       if (t == nullptr) {
-        ResetPhase();
+        loop_.ResetPhase();
         return;
       }
       origin_tile_x_ = tileX;
@@ -214,55 +184,53 @@ void CommonEnemySphinx::updateHide() {
       SetMuteki(true);
       return;
     }
-    case 1:
-      if (action_cnt_ < duration_hide) {
-        high = Curve(curve_hide, "curve_hide", action_cnt_, duration_hide) * hide_high + DefHigh();
-        ++action_cnt_;
+    case HidePhase::Rise:
+      if (loop_.cnt < duration_hide) {
+        high = Curve(curve_hide, "curve_hide", loop_.cnt, duration_hide) * hide_high + DefHigh();
+        ++loop_.cnt;
       } else {
         high = DefHigh() + hide_high;
-        action_cnt_ = 0;
-        action_phase_ = 2;
+        loop_.ProgressPhase();
       }
       return;
-    default:
+    case HidePhase::Glide:
       StepGlide();
       return;
   }
 }
 
 void CommonEnemySphinx::updateAppear() {
-  switch (action_phase_) {
-    case 0:
-      if (action_cnt_ == 0) {
+  switch (loop_.PhaseAs<AppearPhase>()) {
+    case AppearPhase::Fall:
+      if (loop_.cnt == 0) {
         PlayClip(kClipCast);
         PlayBattleSE(world(), kSoundRiseOrFall);
       }
-      if (action_cnt_ == timing_damage) {
+      if (loop_.cnt == timing_damage) {
         enemy_kind::QueueBullet(world(), kCrash, x, y, 0, this, nullptr);
         PlayBattleSE(world(), kSoundImpact);
       }
-      if (action_cnt_ < duration_fall) {
-        high = Curve(curve_fall, "curve_fall", action_cnt_, duration_fall) * (hide_high + DefHigh());
-        ++action_cnt_;
+      if (loop_.cnt < duration_fall) {
+        high = Curve(curve_fall, "curve_fall", loop_.cnt, duration_fall) * (hide_high + DefHigh());
+        ++loop_.cnt;
       } else {
         high = 0;
-        action_cnt_ = 0;
-        action_phase_ = 1;
+        loop_.ProgressPhase();
         SetMuteki(false);
         if (EnemyAnimeController* a = anime_controller.Get()) a->PlayFront(true);
       }
       return;
-    case 1:
-      if (action_cnt_ == 0) PlayBattleSE(world(), kSoundLandOrFly);
-      if (action_cnt_ < duration_flying) {
-        high = Curve(curve_flying, "curve_flying", action_cnt_, duration_flying) * DefHigh();
-        ++action_cnt_;
+    case AppearPhase::Rise:
+      if (loop_.cnt == 0) PlayBattleSE(world(), kSoundLandOrFly);
+      if (loop_.cnt < duration_flying) {
+        high = Curve(curve_flying, "curve_flying", loop_.cnt, duration_flying) * DefHigh();
+        ++loop_.cnt;
       } else {
         StartGlide(origin_tile_x_, origin_tile_y_);
         high = DefHigh();
       }
       return;
-    default:
+    case AppearPhase::GlideBack:
       StepGlide();
       return;
   }
@@ -271,86 +239,73 @@ void CommonEnemySphinx::updateAppear() {
 // ---- Sun balls ----
 
 bool CommonEnemySphinx::Land(bool take_target) {
-  if (action_cnt_ == 0) PlayBattleSE(world(), kSoundLandOrFly);
-  if (action_cnt_ < duration_landing) {
+  if (loop_.cnt == 0) PlayBattleSE(world(), kSoundLandOrFly);
+  if (loop_.cnt < duration_landing) {
     if (take_target) {
-      BattleTsukaimaObject* t = enemy_kind::RandomFamiliar(world());
+      BattleTsukaimaObject* t = BattleServices::RandomFamiliar(world());
       target_ = engine::Ref<BattleTsukaimaObject>(t);
       if (t == nullptr) {
-        ResetPhase();
+        loop_.ResetPhase();
         return false;
       }
       target_tile_x_ = t->tileX;
       target_tile_y_ = t->tileY;
     }
-    high = Curve(curve_landing, "curve_landing", action_cnt_, duration_landing) * DefHigh();
-    ++action_cnt_;
+    high = Curve(curve_landing, "curve_landing", loop_.cnt, duration_landing) * DefHigh();
+    ++loop_.cnt;
     return false;
   }
   high = 0;
-  action_cnt_ = 0;
-  action_phase_ = 1;
+  loop_.ProgressPhase();
   PlayClip(kClipLanded);
   return true;
 }
 
 void CommonEnemySphinx::AfterShot() {
-  switch (action_phase_) {
-    case 3:
-      if (action_cnt_ < wait_after_set_sun) {
-        ++action_cnt_;
-      } else {
-        action_cnt_ = 0;
-        action_phase_ = 4;
+  switch (loop_.PhaseAs<SunPhase>()) {
+    case SunPhase::WaitAfterShot:
+      if (loop_.Wait(wait_after_set_sun)) {
+        loop_.ProgressPhase();
         if (EnemyAnimeController* a = anime_controller.Get()) a->PlayFront(true);
       }
       return;
-    case 4:
-      if (action_cnt_ == 0) PlayBattleSE(world(), kSoundLandOrFly);
-      if (action_cnt_ < duration_flying) {
-        high = Curve(curve_flying, "curve_flying", action_cnt_, duration_flying) * DefHigh();
-        ++action_cnt_;
+    case SunPhase::FlyUp:
+      if (loop_.cnt == 0) PlayBattleSE(world(), kSoundLandOrFly);
+      if (loop_.cnt < duration_flying) {
+        high = Curve(curve_flying, "curve_flying", loop_.cnt, duration_flying) * DefHigh();
+        ++loop_.cnt;
       } else {
         high = DefHigh();
-        action_cnt_ = 0;
-        action_phase_ = 5;
+        loop_.ProgressPhase();
       }
       return;
-    default:
-      if (action_cnt_ < wait_after_flying)
-        ++action_cnt_;
-      else
-        ResetPhase();
+    default:  // SunPhase::WaitAfterFlying
+      if (loop_.Wait(wait_after_flying)) loop_.ResetPhase();
       return;
   }
 }
 
 void CommonEnemySphinx::WaitThenCast() {
-  if (action_cnt_ < wait_after_landing) {
-    ++action_cnt_;
-  } else {
-    action_cnt_ = 0;
-    action_phase_ = 2;
-    PlayClip(kClipCast);
-  }
+  if (!loop_.Wait(wait_after_landing)) return;
+  loop_.ProgressPhase();
+  PlayClip(kClipCast);
 }
 
 void CommonEnemySphinx::updateSetSun() {
-  switch (action_phase_) {
-    case 0:
+  switch (loop_.PhaseAs<SunPhase>()) {
+    case SunPhase::Land:
       Land(false);
       return;
-    case 1:
+    case SunPhase::WaitAfterLanding:
       WaitThenCast();
       return;
-    case 2: {
+    case SunPhase::Cast: {
       const float r = world().random().Range(set_sun_degree_min, set_sun_degree_max);
       const float degree = x > 0 ? 270.0f + r : 270.0f - r;
       enemy_kind::QueueMovingBullet(world(), kSunBall, x, y, 0, this, nullptr, degree, set_sun_first_speed,
                                     set_sun_multiple_speed);
-      action_cnt_ = 0;
-      action_phase_ = 3;
-      ++action_cnt_;
+      loop_.ProgressPhase();
+      ++loop_.cnt;  // the wait after the shot starts at count 1
       return;
     }
     default:
@@ -387,20 +342,17 @@ void CommonEnemySphinx::Breath() {
 }
 
 void CommonEnemySphinx::updateBreathSun() {
-  switch (action_phase_) {
-    case 0:
+  switch (loop_.PhaseAs<SunPhase>()) {
+    case SunPhase::Land:
       Land(true);
       return;
-    case 1:
+    case SunPhase::WaitAfterLanding:
       WaitThenCast();
       return;
-    case 2:
-      if (Mod(action_cnt_, interval_breath) == 0) Breath();
-      if (action_cnt_ < duration_breath_sun) {
-        ++action_cnt_;
-      } else {
-        action_cnt_ = 0;
-        action_phase_ = 3;
+    case SunPhase::Cast:
+      if (loop_.Every(interval_breath)) Breath();
+      if (loop_.Wait(duration_breath_sun)) {
+        loop_.ProgressPhase();
         PlayClip(kClipLanded);
       }
       return;

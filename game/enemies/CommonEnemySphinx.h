@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeFwd.h"
 #include "game/enemies/CommonEnemy.h"
+#include "game/enemies/EnemyActionLoop.h"
 
 namespace game {
 
@@ -27,6 +28,24 @@ class CommonEnemySphinx : public CommonEnemy {
     Appear = 6,
     Wait = 7,
   };
+  // The phases of GotoLeft and GotoRight.
+  enum class GotoPhase : int { Aim = 0, Glide = 1 };
+  // Hide: the glide toward the familiar is set, the sphinx rises out of
+  // sight, then glides above it.
+  enum class HidePhase : int { Aim = 0, Rise = 1, Glide = 2 };
+  // Appear: the crash down, the rise back to its flying height, the glide
+  // back to the tile it hid from.
+  enum class AppearPhase : int { Fall = 0, Rise = 1, GlideBack = 2 };
+  // SetSun and BreathSun.
+  enum class SunPhase : int {
+    Land = 0,
+    WaitAfterLanding = 1,
+    Cast = 2,
+    WaitAfterShot = 3,
+    FlyUp = 4,
+    WaitAfterFlying = 5,
+  };
+  using Loop = EnemyActionLoop<ActionState>;
   static constexpr int kBreathBall = 102031;
   static constexpr int kSunBall = 102032;
   static constexpr int kCrash = 102034;
@@ -58,10 +77,11 @@ class CommonEnemySphinx : public CommonEnemy {
   int GetActionSelectState() const;
   void AfterLot(const MstEnemyAction* action);
 
-  ActionState GetActionState() const { return action_state_; }
+  ActionState GetActionState() const { return loop_.state; }
   ActionState PrevState() const { return prev_state_; }
-  int ActionPhase() const { return action_phase_; }
-  int ActionCnt() const { return action_cnt_; }
+  // The running action's phase, as the number of its action's phase enumeration.
+  int ActionPhase() const { return loop_.phase; }
+  int ActionCnt() const { return loop_.cnt; }
   int OriginTileX() const { return origin_tile_x_; }
   int OriginTileY() const { return origin_tile_y_; }
 
@@ -72,8 +92,6 @@ class CommonEnemySphinx : public CommonEnemy {
   void updateBreathSun();
   void updateAppear();
   void updateWait();
-  void ResetPhase();
-  void ProgressPhase();
 
   // Starts a glide toward a tile and moves on to the next phase.
   void StartGlide(int tile_x, int tile_y);
@@ -91,10 +109,8 @@ class CommonEnemySphinx : public CommonEnemy {
   void PlayClip(int index);
   void Breath();
 
-  ActionState action_state_ = ActionState::None;
+  Loop loop_;
   ActionState prev_state_ = ActionState::None;
-  int action_phase_ = 0;
-  int action_cnt_ = 0;
   float move_start_x_ = 0, move_start_y_ = 0;
   float move_goal_x_ = 0, move_goal_y_ = 0;
   int goal_tile_x_ = 0, goal_tile_y_ = 0;

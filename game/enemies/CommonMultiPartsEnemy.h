@@ -37,6 +37,9 @@ class CommonMultiPartsEnemy : public TintedEnemy {
   void updateMaterial() override;
   // INIT: the entrance; APPEAR: nothing; CONTROLLABLE: updateControllable.
   void update() override;
+  // No per-frame work; final so that a boss's step cannot go into the
+  // per-frame hook by mistake (its step is update(), on fixed steps).
+  void Update() final {}
   // The rig stands still during a stun and resumes where it stood.
   void OnStun() override;
   void OnStunEnd() override;

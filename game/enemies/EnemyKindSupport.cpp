@@ -8,7 +8,6 @@
 #include "game/battle/bullets/BulletManager.h"
 #include "game/battle/bullets/BulletObject.h"
 #include "game/battle/bullets/CommonBullet.h"
-#include "game/battle/familiar/BattleTsukaimaManager.h"
 
 namespace game::enemy_kind {
 
@@ -32,11 +31,6 @@ void QueueBullet(engine::World& world, int attack_id, float x, float y, float hi
                  BattleObject* parent) {
   if (BulletManager* manager = BulletManager::Instance(world))
     manager->CreateForBullet(attack_id, x, y, high, author, parent, 0);
-}
-
-BattleTsukaimaObject* RandomFamiliar(engine::World& world) {
-  BattleTsukaimaManager* familiars = BattleTsukaimaManager::Instance(world);
-  return familiars != nullptr ? familiars->GetRandomTsukaima() : nullptr;
 }
 
 bool IsBulletLive(engine::World& world, int attack_id) {

@@ -39,9 +39,6 @@ void QueueMovingBullet(engine::World& world, int attack_id, float x, float y, fl
 void QueueBullet(engine::World& world, int attack_id, float x, float y, float high, BattleCharObject* author,
                  BattleObject* parent);
 
-// A familiar drawn through the battle's familiar manager; null without one.
-BattleTsukaimaObject* RandomFamiliar(engine::World& world);
-
 // Whether a live bullet of that attack id is on the field (active and enabled).
 bool IsBulletLive(engine::World& world, int attack_id);
 

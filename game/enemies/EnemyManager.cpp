@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MstBattleRecords.h"
-#include "game/frame/ParamCurve.h"
+#include "game/data/ParamCurve.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/battle/fighters/BattleObject.h"
 #include "game/battle/map/BattleMapController.h"
-#include "game/battle/scene/Scene_Battle.h"
+#include "game/battle/scene/BattleServices.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MenuGameData.h"
@@ -193,8 +193,7 @@ void EnemyTableManager::OpenPortal(const MstBattleEnemyTable& row) {
   else
     world().log().Error("EnemyTableManager: no portal factory; row " + std::to_string(row.mst_id) +
                         " creates no enemy");
-  if (extra || row.bosstype == BossType::NormalBoss)
-    if (Scene_Battle* scene = Scene_Battle::Instance(world())) scene->PlayBossCaution(extra);
+  if (extra || row.bosstype == BossType::NormalBoss) BattleServices::PlayBossCaution(world(), extra);
 }
 
 void EnemyTableManager::MarkCreated(int row_key) {

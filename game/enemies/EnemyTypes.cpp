@@ -18,12 +18,14 @@
 #include "game/enemies/EnemyFactory.h"
 #include "game/enemies/EnemyLifeGaugeFactory.h"
 #include "game/enemies/EnemyMultiPartsAnimeController.h"
+#include "game/enemies/EnemyObject.h"
 #include "game/enemies/EnemyTableManager.h"
 #include "game/enemies/ZakoLifeGauge.h"
 
 namespace game {
 
 void RegisterEnemyTypes(engine::TypeRegistry& types) {
+  types.Add<EnemyObject>("EnemyObject");
   types.Add<EnemyTableManager>("EnemyTableManager");
   types.Add<BattleEnemyManager>("BattleEnemyManager");
   types.Add<EnemyFactory>("EnemyFactory");

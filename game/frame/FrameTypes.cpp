@@ -2,10 +2,10 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/data/MasterDownloader.h"
+#include "game/data/ParamCurve.h"
 #include "game/frame/CriticalErrorManager.h"
 #include "game/frame/Fader.h"
 #include "game/frame/FrameTypesParts.h"
-#include "game/frame/ParamCurve.h"
 #include "game/frame/PrefabFactory.h"
 #include "game/frame/SceneControl.h"
 #include "game/frame/Scene_Init.h"

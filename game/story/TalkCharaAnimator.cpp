@@ -4,8 +4,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/battle/scene/BattleState.h"
 #include "game/battle/scene/Scene_Battle.h"
+#include "game/data/BattleState.h"
 
 namespace game {
 

@@ -12,8 +12,8 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MasterDownloader.h"
+#include "game/data/PlayerTelemetryManager.h"
 #include "game/frame/Fader.h"
-#include "game/frame/PlayerTelemetryManager.h"
 #include "game/frame/PrefabFactory.h"
 #include "game/frame/SceneControl.h"
 #include "game/frame/bundles/AssetBundleDownloadView.h"
@@ -37,23 +37,8 @@ constexpr int kCodeMaintenance = Api::Response::Base::CODE_MAINTENANCE;
 constexpr int kCodeVersionUp = Api::Response::Base::CODE_VERSION_UP;
 }  // namespace
 
-std::function<void()> Scene_Title::Weak(void (Scene_Title::*f)()) {
-  engine::Ref<Scene_Title> self(this);
-  return [self, f] {
-    if (Scene_Title* t = self.Get()) (t->*f)();
-  };
-}
-
-void Scene_Title::OpenOk(int title, int body, int button, std::function<void()> on_close) {
-  if (DialogRoot::OpenDialog_OK(world(), title, body, button, on_close) != nullptr) return;
-  world().log().Error("title: the notice " + std::to_string(title) +
-                      " could not be opened; its close step runs now");
-  if (on_close) on_close();
-}
-
 void Scene_Title::changeState(STATE s) {
-  m_State = s;
-  cnt_ = -1;
+  ChangeState(s);
   // Every way back to CONTROLABLE ends the start flow that was running.
   if (s == STATE::CONTROLABLE) start_flow_ = false;
 }
@@ -66,42 +51,38 @@ void Scene_Title::Awake() {
   world().State<GlobalData>().SaveData.Load();
   Fader::FadeIn(world());
   if (CommonHeader* h = CommonHeader::Instance(world())) h->DisActive();
-  if (engine::Text* t = _VersionText.Get()) t->text = "Ver " + world().settings().GetString("app_version");
-  if (engine::SceneObject* v = _AssetBundleDLView.Get()) v->SetActive(false);
+  if (engine::Text* t = version_text.Get()) t->text = "Ver " + world().settings().GetString("app_version");
+  if (engine::SceneObject* v = asset_bundle_dl_view.Get()) v->SetActive(false);
 }
 
 void Scene_Title::FixedUpdate() {
-  switch (m_State) {
+  switch (State()) {
     case STATE::INIT:
       Fader::FadeIn(world());
       changeState(STATE::FADEIN);
       break;
     case STATE::FADEIN: {
-      const engine::Image* image = m_ImagePressStart.Get();
+      const engine::Image* image = image_press_start.Get();
       const bool shown = image == nullptr || image->color.a == 1.0f;
       if (Fader::isEnd(world()) && shown) changeState(STATE::CONTROLABLE);
       break;
     }
     case STATE::DOWNLOAD_DATA:
-      if (const AssetBundleDownloader* d = _AssetBundleDownloader.Get())
+      if (const AssetBundleDownloader* d = asset_bundle_downloader.Get())
         SetProgress(d->GetDLCompSize(), _TotalSize);
       break;
     case STATE::DECIDE_WAIT:
-      if (engine::Button* b = _StartButton.Get()) b->interactable = false;
+      if (engine::Button* b = start_button.Get()) b->interactable = false;
       if (cnt_ >= kDecideWaitSteps) {
-        Fader::FadeOut(world());
         changeState(STATE::FADEOUT);
-        if (StaticBGM* bgm = _BGMPlayer.Get()) bgm->Stop();
-      }
-      break;
-    case STATE::FADEOUT:
-      if (Fader::isEnd(world())) {
-        changeState(STATE::END);
-        Snd::Stop(world());
+        if (StaticBGM* bgm = bgm_player.Get()) bgm->Stop();
         const bool finished =
             world().State<GlobalData>().SaveData.userData.tutorialState == TutorialState::Finished;
-        SceneControl::SetNowScene(
-            world(), finished ? SceneControl::SCENE::HOMEMENU : SceneControl::SCENE::TUTORIAL_TOP);
+        LeaveTo(finished ? SceneControl::SCENE::HOMEMENU : SceneControl::SCENE::TUTORIAL_TOP,
+                Weak(this, [](Scene_Title& t) {
+                  t.changeState(STATE::END);
+                  Snd::Stop(t.world());
+                }));
       }
       break;
     default:
@@ -115,14 +96,14 @@ void Scene_Title::SetProgress(std::int64_t done, std::int64_t total) {
   if (done == shown_done_ && total == shown_total_) return;
   shown_done_ = done;
   shown_total_ = total;
-  if (AssetBundleDownloadView* v = _AssetBundleDownloadView.Get()) v->SetProgress(done, total);
+  if (AssetBundleDownloadView* v = asset_bundle_download_view.Get()) v->SetProgress(done, total);
 }
 
 void Scene_Title::OnButtonStart() {
-  if (m_State != STATE::CONTROLABLE || start_flow_) return;
+  if (State() != STATE::CONTROLABLE || start_flow_) return;
   start_flow_ = true;
   ++flow_count_;
-  OnStartCallback.Invoke(object());
+  on_start.Invoke(object());
   ConnectionView::Show(world());
   StartRoutine(ConnectionCheck());
 }
@@ -143,16 +124,16 @@ engine::Routine Scene_Title::ConnectionCheck() {
   }
   const Api::Response::Base& answer = connectCheckApi->Answer();
   if (answer.code == kCodeVersionUp) {
-    OpenOk(answer.GetErrorTitle(), answer.GetErrorBody(), answer.GetErrorButton1(),
-           Weak(&Scene_Title::ErrorVersion));
+    OpenNoticeThen(answer.GetErrorTitle(), answer.GetErrorBody(), answer.GetErrorButton1(),
+                   Weak(&Scene_Title::ErrorVersion));
     co_return;
   }
   // Offline before the notice: a notice that cannot be opened runs the
   // continuation at once, which must already see the offline flag.
   g.IsOffline = true;
   const bool maintenance = answer.code == kCodeMaintenance;
-  OpenOk(maintenance ? 100101 : 100031, maintenance ? 100102 : 100032, maintenance ? 100103 : 100033,
-         Weak(&Scene_Title::Continuation));
+  OpenNoticeThen(maintenance ? 100101 : 100031, maintenance ? 100102 : 100032, maintenance ? 100103 : 100033,
+                 Weak(&Scene_Title::Continuation));
 }
 
 void Scene_Title::Continuation() {
@@ -171,28 +152,26 @@ engine::Routine Scene_Title::SignUp() {
   isSignUpAgreed = false;
   isSignUpCanceled = false;
   if (!api->IsExec()) {
-    engine::Ref<Scene_Title> self(this);
-    PrefabFactory::CreateFromResource(
-        world(), kSignUpWindow, PrefabFactory::PrefabType::Dialog, [self](engine::SceneObject* window) {
-          Scene_Title* t = self.Get();
-          if (t == nullptr) return;
+    PrefabFactory::CreateFor(
+        *this, kSignUpWindow, PrefabFactory::PrefabType::Dialog,
+        [](Scene_Title& t, engine::SceneObject* window) {
           SignUpWindow* w = window != nullptr ? window->GetComponent<SignUpWindow>() : nullptr;
           if (w == nullptr) {
             // Nothing to agree in: the sign-up counts as cancelled, and an
             // object without the window's component leaves the title.
-            t->world().log().Error(
+            t.world().log().Error(
                 window == nullptr ? "title: the sign-up window \"SignUp\" did not arrive; sign-up cancelled"
                                   : "title: the sign-up window \"SignUp\" has no SignUpWindow; sign-up "
                                     "cancelled");
-            if (window != nullptr) t->world().Destroy(window);
-            t->isSignUpCanceled = true;
+            if (window != nullptr) t.world().Destroy(window);
+            t.isSignUpCanceled = true;
             return;
           }
           // Shown over the title through the dialog host, which keeps its backdrop until the window ends.
-          if (game::DialogRoot* host = game::DialogRoot::Instance(t->world())) host->AddDialog(window);
-          w->SetFinishEvent([self](bool isAgreed) {
-            if (Scene_Title* s = self.Get()) (isAgreed ? s->isSignUpAgreed : s->isSignUpCanceled) = true;
-          });
+          if (game::DialogRoot* host = game::DialogRoot::Instance(t.world())) host->AddDialog(window);
+          w->SetFinishEvent(t.Weak(&t, [](Scene_Title& s, bool isAgreed) {
+            (isAgreed ? s.isSignUpAgreed : s.isSignUpCanceled) = true;
+          }));
         });
     while (!isSignUpAgreed && !isSignUpCanceled) co_await engine::NextFrame();
     if (isSignUpCanceled) {
@@ -223,41 +202,36 @@ engine::Routine Scene_Title::SignUp() {
   }
   const Api::Response::Base& answer = api->Answer();
   if (answer.code == kCodeMaintenance)
-    OpenOk(100111, 100112, 100113, Weak(&Scene_Title::ErrorSignUp));
+    OpenNoticeThen(100111, 100112, 100113, Weak(&Scene_Title::ErrorSignUp));
   else if (answer.code == kCodeVersionUp)
-    OpenOk(answer.GetErrorTitle(), answer.GetErrorBody(), answer.GetErrorButton1(),
-           Weak(&Scene_Title::ErrorSignUp));
+    OpenNoticeThen(answer.GetErrorTitle(), answer.GetErrorBody(), answer.GetErrorButton1(),
+                   Weak(&Scene_Title::ErrorSignUp));
   else
-    OpenOk(100071, 100072, 100073, Weak(&Scene_Title::ErrorSignUp));
+    OpenNoticeThen(100071, 100072, 100073, Weak(&Scene_Title::ErrorSignUp));
   api->Reset();
   g.IsOffline = true;
 }
 
 engine::Routine Scene_Title::ToDownloadMaster() {
-  MasterDownloader* master = _MasterDownloader.Get();
+  MasterDownloader* master = master_downloader.Get();
   GlobalData& g = world().State<GlobalData>();
   isMasterDLError = false;
   if (master == nullptr) {
     world().log().Error("title: no master downloader in the scene; the built-in tables stay");
     isMasterDLError = true;
   } else {
-    engine::Ref<Scene_Title> self(this);
-    master->DLMasterList([self] {
-      Scene_Title* t = self.Get();
-      if (t == nullptr) return;
-      t->OpenOk(100041, 100042, 100043, [self] {
-        Scene_Title* s = self.Get();
-        if (s == nullptr) return;
-        s->isMasterDLError = true;
-        if (MasterDownloader* m = s->_MasterDownloader.Get()) m->ForceDownloadOK();
-      });
-    });
-    while (_MasterDownloader.Get() != nullptr && !_MasterDownloader.Get()->IsDownloadList())
+    master->DLMasterList(Weak(this, [](Scene_Title& t) {
+      t.OpenNoticeThen(100041, 100042, 100043, t.Weak(&t, [](Scene_Title& s) {
+        s.isMasterDLError = true;
+        if (MasterDownloader* m = s.master_downloader.Get()) m->ForceDownloadOK();
+      }));
+    }));
+    while (master_downloader.Get() != nullptr && !master_downloader.Get()->IsDownloadList())
       co_await engine::NextFrame();
     if (!isMasterDLError) co_await DownloadMaster();
   }
   isAssetBundleDLError = false;
-  AssetBundleDownloader* bundles = _AssetBundleDownloader.Get();
+  AssetBundleDownloader* bundles = asset_bundle_downloader.Get();
   if (bundles == nullptr) {
     world().log().Error("title: no asset bundle downloader in the scene; no bundles are fetched");
     DoLogin();
@@ -267,40 +241,38 @@ engine::Routine Scene_Title::ToDownloadMaster() {
     isAssetBundleDLError = true;
     bundles->ForceDownloadOK();
   } else {
-    engine::Ref<Scene_Title> self(this);
     // A version-up answer ends as at the check: the store page, and the
     // title takes taps again (the flow waits for no list then).
-    bundles->DLList(DialogRoot::DialogCallBack([self] {
-                      Scene_Title* t = self.Get();
-                      if (t == nullptr) return;
-                      t->OpenOk(100051, 100052, 100053, [self] {
-                        Scene_Title* s = self.Get();
-                        if (s == nullptr) return;
-                        s->isAssetBundleDLError = true;
-                        if (AssetBundleDownloader* d = s->_AssetBundleDownloader.Get()) d->ForceDownloadOK();
-                      });
-                    }),
+    bundles->DLList(DialogRoot::DialogCallBack(
+                        Weak(this,
+                             [](Scene_Title& t) {
+                               t.OpenNoticeThen(100051, 100052, 100053, t.Weak(&t, [](Scene_Title& s) {
+                                 s.isAssetBundleDLError = true;
+                                 if (AssetBundleDownloader* d = s.asset_bundle_downloader.Get())
+                                   d->ForceDownloadOK();
+                               }));
+                             })),
                     Weak(&Scene_Title::ErrorVersion));
   }
   // The flow may end while the list is fetched (a version-up answer).
   auto ended = [this, flow = flow_count_] { return !start_flow_ || flow_count_ != flow; };
-  while (_AssetBundleDownloader.Get() != nullptr && !_AssetBundleDownloader.Get()->IsDownloadList() &&
+  while (asset_bundle_downloader.Get() != nullptr && !asset_bundle_downloader.Get()->IsDownloadList() &&
          !ended())
     co_await engine::NextFrame();
-  if (_AssetBundleDownloader.Get() == nullptr || ended()) co_return;
-  if (_AssetBundleDownloader.Get()->IsNeedDownload() && g.IsOffline) {
+  if (asset_bundle_downloader.Get() == nullptr || ended()) co_return;
+  if (asset_bundle_downloader.Get()->IsNeedDownload() && g.IsOffline) {
     // Nothing can be downloaded without the server: no confirmation of a
     // download that must fail; the player is told once and the title takes
     // taps again.
     world().log().Warning("title: " + std::to_string(GetTotalABSize()) +
                           " bytes of bundles are missing and the server cannot be reached");
-    OpenOk(100091, 100092, 100093, Weak(&Scene_Title::ErrorDL));
-  } else if (_AssetBundleDownloader.Get()->IsNeedDownload()) {
+    OpenNoticeThen(100091, 100092, 100093, Weak(&Scene_Title::ErrorDL));
+  } else if (asset_bundle_downloader.Get()->IsNeedDownload()) {
     _TotalSize = GetTotalABSize();
     changeState(STATE::DOWNLOAD_DATA_CONFIRM);
     // Opened as the creator would open it, so that a confirmation that cannot
     // be opened is seen and its OK step runs at once.
-    DialogCreater_OK* d = _ResourceDLDialog.Get();
+    DialogCreater_OK* d = resource_dl_dialog.Get();
     engine::World& w = world();
     const bool opened =
         d != nullptr && DialogRoot::OpenDialog_OK(
@@ -317,46 +289,46 @@ engine::Routine Scene_Title::ToDownloadMaster() {
 }
 
 engine::Routine Scene_Title::DownloadMaster() {
-  MasterDownloader* master = _MasterDownloader.Get();
+  MasterDownloader* master = master_downloader.Get();
   if (master == nullptr) co_return;
   master->DLMaster();
-  while (_MasterDownloader.Get() != nullptr && !_MasterDownloader.Get()->IsDownloadComplete())
+  while (master_downloader.Get() != nullptr && !master_downloader.Get()->IsDownloadComplete())
     co_await engine::NextFrame();
 }
 
 int Scene_Title::GetTotalABSize() const {
-  const AssetBundleDownloader* d = _AssetBundleDownloader.Get();
+  const AssetBundleDownloader* d = asset_bundle_downloader.Get();
   const std::int64_t total = d != nullptr ? d->GetTotalSize() : 0;
   return total > INT32_MAX ? INT32_MAX : static_cast<int>(total);
 }
 
 void Scene_Title::ConfirmOK() {
-  if (m_State != STATE::DOWNLOAD_DATA_CONFIRM) return;
+  if (State() != STATE::DOWNLOAD_DATA_CONFIRM) return;
   changeState(STATE::DOWNLOAD_DATA);
-  if (engine::SceneObject* v = _AssetBundleDLView.Get()) v->SetActive(true);
+  if (engine::SceneObject* v = asset_bundle_dl_view.Get()) v->SetActive(true);
   SetProgress(0, _TotalSize);
   StartRoutine(CoDownload());
 }
 
 engine::Routine Scene_Title::CoDownload() {
   co_await DownloadAssetBundle();
-  const AssetBundleDownloader* d = _AssetBundleDownloader.Get();
+  const AssetBundleDownloader* d = asset_bundle_downloader.Get();
   if (d == nullptr || d->IsDownloadFailed()) {
     // A failed download would never complete: the player is told and the title takes over again.
-    OpenOk(100091, 100092, 100093, Weak(&Scene_Title::ErrorDL));
+    OpenNoticeThen(100091, 100092, 100093, Weak(&Scene_Title::ErrorDL));
     co_return;
   }
   co_await engine::Seconds(1.0);
-  if (engine::SceneObject* v = _AssetBundleDLView.Get()) v->SetActive(false);
+  if (engine::SceneObject* v = asset_bundle_dl_view.Get()) v->SetActive(false);
   DoLogin();
 }
 
 engine::Routine Scene_Title::DownloadAssetBundle() {
-  AssetBundleDownloader* d = _AssetBundleDownloader.Get();
+  AssetBundleDownloader* d = asset_bundle_downloader.Get();
   if (d == nullptr) co_return;
   d->DLAssetBundle();
-  while (_AssetBundleDownloader.Get() != nullptr && !_AssetBundleDownloader.Get()->IsDownloadComplete() &&
-         !_AssetBundleDownloader.Get()->IsDownloadFailed())
+  while (asset_bundle_downloader.Get() != nullptr && !asset_bundle_downloader.Get()->IsDownloadComplete() &&
+         !asset_bundle_downloader.Get()->IsDownloadFailed())
     co_await engine::NextFrame();
 }
 
@@ -391,19 +363,17 @@ engine::Routine Scene_Title::UserCheckApi() {
   if (answer.code == kCodeVersionUp) {
     // The title is already loaded, so the generic notice's return to the
     // title would leave it in LOGIN: it ends as a version-up at the check.
-    OpenOk(answer.GetErrorTitle(), answer.GetErrorBody(), answer.GetErrorButton1(),
-           Weak(&Scene_Title::ErrorVersion));
+    OpenNoticeThen(answer.GetErrorTitle(), answer.GetErrorBody(), answer.GetErrorButton1(),
+                   Weak(&Scene_Title::ErrorVersion));
     co_return;
   }
-  engine::Ref<Scene_Title> self(this);
-  userInfoApi->ErrorAction(
-      [self] {
-        Scene_Title* t = self.Get();
-        if (t == nullptr) return;
-        t->world().State<GlobalData>().IsOffline = true;
-        t->OpenOk(100031, 100032, 100033, t->Weak(&Scene_Title::OffLineStart));
-      },
-      true);
+  userInfoApi->ErrorAction(Weak(this,
+                                [](Scene_Title& t) {
+                                  t.world().State<GlobalData>().IsOffline = true;
+                                  t.OpenNoticeThen(100031, 100032, 100033,
+                                                   t.Weak(&Scene_Title::OffLineStart));
+                                }),
+                           true);
 }
 
 void Scene_Title::OffLineStart() {
@@ -425,7 +395,7 @@ void Scene_Title::ErrorVersion() {
 void Scene_Title::ErrorDL() {
   ConnectionView::End(world());
   changeState(STATE::CONTROLABLE);
-  if (engine::SceneObject* v = _AssetBundleDLView.Get()) v->SetActive(false);
+  if (engine::SceneObject* v = asset_bundle_dl_view.Get()) v->SetActive(false);
 }
 
 void Scene_Title::OpenTwitter() { engine::UrlOpener::Of(world()).OpenURL(URLAccess::TWITTER_URL(world())); }
@@ -449,31 +419,31 @@ std::string Scene_Title::MailerURL() {
 void Scene_Title::OpenMailer() { engine::UrlOpener::Of(world()).OpenURL(MailerURL()); }
 
 void Scene_Title::ClearCache() {
-  engine::Ref<Scene_Title> self(this);
-  DialogRoot::OpenDialog_YesNo(world(), std::string("キャッシュクリア"),
-                               std::string("アプリのダウンロードデータをすべて削除しますか？"),
-                               std::string("削除する"), std::string("キャンセル"),
-                               DialogRoot::DialogCallBack([self] {
-                                 Scene_Title* t = self.Get();
-                                 if (t == nullptr) return;
-                                 if (!engine::BundleCache::Of(t->world()).ClearAll())
-                                   t->world().log().Error("title: the bundle cache was not cleared in full");
-                               }),
-                               DialogRoot::DialogCallBack(nullptr));
+  DialogRoot::OpenDialog_YesNo(
+      world(), std::string("キャッシュクリア"),
+      std::string("アプリのダウンロードデータをすべて削除しますか？"), std::string("削除する"),
+      std::string("キャンセル"),
+      DialogRoot::DialogCallBack(Weak(this,
+                                      [](Scene_Title& t) {
+                                        if (!engine::BundleCache::Of(t.world()).ClearAll())
+                                          t.world().log().Error(
+                                              "title: the bundle cache was not cleared in full");
+                                      })),
+      DialogRoot::DialogCallBack(nullptr));
 }
 
 void Scene_Title::Describe(engine::TypeBuilder<Scene_Title>& t) {
-  t.Field("api_error_dialog", &Scene_Title::_ApiErrorDialog)
-      .Field("resource_dl_dialog", &Scene_Title::_ResourceDLDialog)
-      .Field("on_start", &Scene_Title::OnStartCallback)
-      .Field("image_press_start", &Scene_Title::m_ImagePressStart)
-      .Field("master_downloader", &Scene_Title::_MasterDownloader)
-      .Field("asset_bundle_dl_view", &Scene_Title::_AssetBundleDLView)
-      .Field("asset_bundle_downloader", &Scene_Title::_AssetBundleDownloader)
-      .Field("asset_bundle_download_view", &Scene_Title::_AssetBundleDownloadView)
-      .Field("version_text", &Scene_Title::_VersionText)
-      .Field("start_button", &Scene_Title::_StartButton)
-      .Field("bgm_player", &Scene_Title::_BGMPlayer)
+  t.Field("api_error_dialog", &Scene_Title::api_error_dialog)
+      .Field("resource_dl_dialog", &Scene_Title::resource_dl_dialog)
+      .Field("on_start", &Scene_Title::on_start)
+      .Field("image_press_start", &Scene_Title::image_press_start)
+      .Field("master_downloader", &Scene_Title::master_downloader)
+      .Field("asset_bundle_dl_view", &Scene_Title::asset_bundle_dl_view)
+      .Field("asset_bundle_downloader", &Scene_Title::asset_bundle_downloader)
+      .Field("asset_bundle_download_view", &Scene_Title::asset_bundle_download_view)
+      .Field("version_text", &Scene_Title::version_text)
+      .Field("start_button", &Scene_Title::start_button)
+      .Field("bgm_player", &Scene_Title::bgm_player)
       .Action("OnButtonStart", &Scene_Title::OnButtonStart)
       .Action("ConfirmOK", &Scene_Title::ConfirmOK)
       .Action("ErrorDL", &Scene_Title::ErrorDL)

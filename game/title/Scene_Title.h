@@ -11,7 +11,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "game/frame/AppScene.h"
+#include "game/frame/SceneController.h"
 #include "game/net/ApiRequests.h"
 
 namespace game {
@@ -22,48 +22,51 @@ class DialogCreater_OK;
 class MasterDownloader;
 class StaticBGM;
 
+// The title's states (Scene_Title::STATE).
+enum class Scene_TitleState : int {
+  INIT = 0,
+  FADEIN = 1,
+  CONTROLABLE = 2,
+  LOGIN = 3,
+  DOWNLOAD_DATA_CONFIRM = 4,
+  DOWNLOAD_DATA = 5,
+  DECIDE_WAIT = 6,
+  FADEOUT = 7,
+  END = 8,
+};
+
 // The title: loads the save, waits for the start tap, checks the game
 // server, signs a new player up, brings a finished player's tables (and
 // bundles) up to date after a size confirmation, fetches the stones and
 // closes the shutter into the tutorial or the home menu. Every server
 // failure goes on offline except a required version-up.
 //
-// m_Cnt (cnt_) counts the fixed steps of the current state: -1 on every
-// change, raised after every step. One start flow runs at a time: the start
-// tap is taken only in CONTROLABLE with no flow running, and the mark clears
-// wherever the flow returns to CONTROLABLE. Callbacks handed to dialogs and
+// cnt_ counts the fixed steps of the current state (SceneController). One
+// start flow runs at a time: the start tap is taken only in CONTROLABLE with
+// no flow running, and the mark clears wherever the flow returns to
+// CONTROLABLE. The shutter closes through LeaveTo. Callbacks handed to dialogs and
 // the window hold weak handles to the controller.
-class Scene_Title : public AppScene {
+class Scene_Title : public SceneController<Scene_TitleState> {
  public:
   static void Describe(engine::TypeBuilder<Scene_Title>& t);
-  enum class STATE : int {
-    INIT = 0,
-    FADEIN = 1,
-    CONTROLABLE = 2,
-    LOGIN = 3,
-    DOWNLOAD_DATA_CONFIRM = 4,
-    DOWNLOAD_DATA = 5,
-    DECIDE_WAIT = 6,
-    FADEOUT = 7,
-    END = 8,
-  };
+  using STATE = Scene_TitleState;
   static constexpr const char* NEW_LINE_STRING = "\n";
   static constexpr const char* CAUTION_STATEMENT = "=============================================\n";
   static constexpr const char* kSupportMailSetting = "title.support_mail";
   static constexpr const char* kProductTitleSetting = "title.product_title";
   static constexpr int kDecideWaitSteps = 60;
 
-  engine::Ref<DialogCreater_OK> _ApiErrorDialog;
-  engine::Ref<DialogCreater_OK> _ResourceDLDialog;
-  engine::DesignerEvent OnStartCallback;
-  engine::Ref<engine::Image> m_ImagePressStart;
-  engine::Ref<MasterDownloader> _MasterDownloader;
-  engine::Ref<engine::SceneObject> _AssetBundleDLView;
-  engine::Ref<AssetBundleDownloader> _AssetBundleDownloader;
-  engine::Ref<AssetBundleDownloadView> _AssetBundleDownloadView;  // the view's gauge and "done / total"
-  engine::Ref<engine::Text> _VersionText;
-  engine::Ref<engine::Button> _StartButton;
-  engine::Ref<StaticBGM> _BGMPlayer;
+  engine::Ref<DialogCreater_OK> api_error_dialog;
+  engine::Ref<DialogCreater_OK> resource_dl_dialog;
+  engine::DesignerEvent on_start;
+  engine::Ref<engine::Image> image_press_start;
+  engine::Ref<MasterDownloader> master_downloader;
+  engine::Ref<engine::SceneObject> asset_bundle_dl_view;
+  engine::Ref<AssetBundleDownloader> asset_bundle_downloader;
+  engine::Ref<AssetBundleDownloadView> asset_bundle_download_view;  // the view's gauge and "done / total"
+  engine::Ref<engine::Text> version_text;
+  engine::Ref<engine::Button> start_button;
+  engine::Ref<StaticBGM> bgm_player;
 
   void OnButtonStart();
   void ConfirmOK();
@@ -73,7 +76,6 @@ class Scene_Title : public AppScene {
   void OpenMailer();
   void ClearCache();
 
-  STATE State() const { return m_State; }
   bool IsStartFlowRunning() const { return start_flow_; }
   int TotalSize() const { return _TotalSize; }
   // The support mail's address for the device facts of this World.
@@ -91,11 +93,6 @@ class Scene_Title : public AppScene {
   void OffLineStart();
   void ErrorSignUp();
   void ErrorVersion();
-  // Opens an OK dialog by message ids; when none can be opened its close
-  // step runs at once (logged).
-  void OpenOk(int title, int body, int button, std::function<void()> on_close);
-  // A callback that runs f on the controller while it lives.
-  std::function<void()> Weak(void (Scene_Title::*f)());
 
   engine::Routine ConnectionCheck();
   engine::Routine SignUp();
@@ -105,7 +102,6 @@ class Scene_Title : public AppScene {
   engine::Routine DownloadAssetBundle();
   engine::Routine DownloadMaster();
 
-  STATE m_State = STATE::INIT;
   // The three requests, made as the controller wakes and reused for every retry.
   std::unique_ptr<Api::Request::Standard::Check> connectCheckApi;
   std::unique_ptr<Api::Request::Standard::Myaccount> api;

@@ -9,15 +9,15 @@
 namespace game {
 
 void SignUpWindow::Start() {
-  if (engine::Button* b = _StartButton.Get()) b->interactable = false;
+  if (engine::Button* b = start_button.Get()) b->interactable = false;
 }
 
 void SignUpWindow::OnCheckChanged(bool is_on) {
-  if (engine::Button* b = _StartButton.Get()) b->interactable = is_on;
+  if (engine::Button* b = start_button.Get()) b->interactable = is_on;
 }
 
 void SignUpWindow::OnToggleChanged() {
-  const engine::Toggle* t = _Toggle.Get();
+  const engine::Toggle* t = toggle.Get();
   OnCheckChanged(t != nullptr && t->is_on);
 }
 
@@ -28,29 +28,29 @@ void SignUpWindow::OnButtonPrivacyPolicy() {
 }
 
 void SignUpWindow::OnButtonStart() {
-  if (_IsClose) return;
-  _IsStartGame = true;
+  if (is_close_) return;
+  is_start_game_ = true;
   OnButtonClose();
 }
 
 void SignUpWindow::OnButtonClose() {
-  if (_IsClose) return;
-  _IsClose = true;
-  if (engine::TweenAnimation* t = _Tween.Get()) t->PlayBackwards();
+  if (is_close_) return;
+  is_close_ = true;
+  if (engine::TweenAnimation* t = tween.Get()) t->PlayBackwards();
   StartRoutine(CloseWindow());
 }
 
 engine::Routine SignUpWindow::CloseWindow() {
   co_await engine::Seconds(0.5);
   DialogRoot::OnDialogEnd(world(), &object());
-  if (_OnFinish) _OnFinish(_IsStartGame);
+  if (on_finish_) on_finish_(is_start_game_);
   world().Destroy(&object());
 }
 
 void SignUpWindow::Describe(engine::TypeBuilder<SignUpWindow>& t) {
-  t.Field("tween", &SignUpWindow::_Tween)
-      .Field("start_button", &SignUpWindow::_StartButton)
-      .Field("toggle", &SignUpWindow::_Toggle)
+  t.Field("tween", &SignUpWindow::tween)
+      .Field("start_button", &SignUpWindow::start_button)
+      .Field("toggle", &SignUpWindow::toggle)
       .Action("OnToggleChanged", &SignUpWindow::OnToggleChanged)
       .Action("OnButtonTerms", &SignUpWindow::OnButtonTerms)
       .Action("OnButtonPrivacyPolicy", &SignUpWindow::OnButtonPrivacyPolicy)

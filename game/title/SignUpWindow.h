@@ -21,11 +21,11 @@ class SignUpWindow : public engine::Component {
   static void Describe(engine::TypeBuilder<SignUpWindow>& t);
   using OnFinish = std::function<void(bool isAgreed)>;
 
-  engine::Ref<engine::TweenAnimation> _Tween;
-  engine::Ref<engine::Button> _StartButton;
-  engine::Ref<engine::Toggle> _Toggle;  // the agreement toggle
+  engine::Ref<engine::TweenAnimation> tween;
+  engine::Ref<engine::Button> start_button;
+  engine::Ref<engine::Toggle> toggle;  // the agreement toggle
 
-  void SetFinishEvent(OnFinish on_finish) { _OnFinish = std::move(on_finish); }
+  void SetFinishEvent(OnFinish on_finish) { on_finish_ = std::move(on_finish); }
   void OnCheckChanged(bool is_on);
   // The toggle's change event: reads the toggle's state.
   void OnToggleChanged();
@@ -33,16 +33,16 @@ class SignUpWindow : public engine::Component {
   void OnButtonPrivacyPolicy();
   void OnButtonClose();
   void OnButtonStart();
-  bool IsClose() const { return _IsClose; }
-  bool IsStartGame() const { return _IsStartGame; }
+  bool IsClose() const { return is_close_; }
+  bool IsStartGame() const { return is_start_game_; }
 
   void Start() override;
 
  private:
   engine::Routine CloseWindow();
-  OnFinish _OnFinish;
-  bool _IsClose = false;
-  bool _IsStartGame = false;
+  OnFinish on_finish_;
+  bool is_close_ = false;
+  bool is_start_game_ = false;
 };
 
 }  // namespace game

@@ -11,7 +11,7 @@
 #include "game/battle/bullets/BulletObject.h"
 #include "game/battle/fighters/BattleCharObject.h"
 #include "game/battle/fighters/BattleMasterLookup.h"
-#include "game/battle/scene/BattleState.h"
+#include "game/data/BattleState.h"
 #include "game/data/MasterAccess.h"
 #include "game/data/MstBattleRecords.h"
 #include "tests/support/TestWorld.h"

@@ -178,8 +178,8 @@ TEST(AssetBundleDownloadView, ProgressTextAndGauge) {
   auto* gauge = o->AddComponent<engine::Image>();
   auto* text = o->AddComponent<engine::Text>();
   auto* view = o->AddComponent<game::AssetBundleDownloadView>();
-  view->_Gauge = gauge;
-  view->_Progress = text;
+  view->gauge = gauge;
+  view->progress = text;
   for (const Case& c : cases) {
     view->SetProgress(c.now, c.max);
     EXPECT_EQ(text->text, c.text);

@@ -86,6 +86,7 @@ TEST_F(ServedTree, ScriptedFaultsOfABundlePath) {
       {"a damaged zip", GameServer::Fault::Of(GameServer::FaultKind::Damaged), {false, true}},
       {"a stall past the low-speed limit", GameServer::Fault::Delayed(3), {false}},
   };
+  bundles.UseShortTimeouts();  // the stall limit is one of the cases
   int version = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -146,6 +146,7 @@ TEST_F(MasterDownloaderTest, FailedSecondTableStaysUncachedWhileTheFirstReloads)
     auto s = net_test::StartServer(*w);
     ASSERT_NE(s, nullptr);
     net_test::UseServer(*w, *s);
+    net_test::UseShortTimeouts(*w);  // a stall past the time-out is one of the cases
     s->ReplaceTable("list", R"([{"mstName":"MstItem","version":1},{"mstName":"MstArea","version":1}])");
     s->ReplaceTable("MstItem", RenamedFirstRow("MstItem", "Fresh jewel"));
     c.script(*s);
@@ -169,6 +170,7 @@ TEST_F(MasterDownloaderTest, ListThatCannotBeHadCallsTheErrorCallback) {
   const Fault faults[] = {Fault::WithStatus(404), Fault::WithStatus(204),
                           Fault::Of(FaultKind::Undecipherable), Fault::Delayed(net_test::kPastTimeOut),
                           Fault::WithBody("")};
+  net_test::UseShortTimeouts(*world);  // a stall past the time-out is one of the faults
   for (const Fault& f : faults) {
     SCOPED_TRACE(static_cast<int>(f.kind) * 1000 + f.status);
     server->ScriptFault("resource/master/list.json", f);

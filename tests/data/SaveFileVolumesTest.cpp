@@ -5,7 +5,7 @@
 
 #include "engine/core/Json.h"
 #include "game/GameSetup.h"
-#include "game/frame/ParamCurve.h"
+#include "game/data/ParamCurve.h"
 #include "game/frame/sound/Snd.h"
 #include "tests/data/SaveFileTestSupport.h"
 

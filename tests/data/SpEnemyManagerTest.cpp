@@ -12,8 +12,8 @@
 #include "game/data/MenuGameData.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/data/MstQuestRecords.h"
+#include "game/data/ParamCurve.h"
 #include "game/data/SpEnemyManager.h"
-#include "game/frame/ParamCurve.h"
 #include "game/frame/dialogs/WantedDialog.h"
 #include "tests/support/TestWorld.h"
 

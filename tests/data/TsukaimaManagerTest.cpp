@@ -12,10 +12,10 @@
 #include "game/data/MstBattleRecords.h"
 #include "game/data/MstFamiliarRecords.h"
 #include "game/data/MstQuestRecords.h"
+#include "game/data/ParamCurve.h"
 #include "game/data/ParamGetter.h"
 #include "game/data/PlayerItemManager.h"
 #include "game/data/TsukaimaManager.h"
-#include "game/frame/ParamCurve.h"
 #include "tests/support/RecordingAnalytics.h"
 #include "tests/support/TestWorld.h"
 

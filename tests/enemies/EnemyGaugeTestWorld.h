@@ -7,12 +7,12 @@
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "game/battle/bullets/BulletObject.h"
+#include "game/data/ParamCurve.h"
 #include "game/enemies/BattleEnemyName.h"
 #include "game/enemies/BattleEnemyNameFactory.h"
 #include "game/enemies/BossLifeGauge.h"
 #include "game/enemies/EnemyLifeGaugeFactory.h"
 #include "game/enemies/ZakoLifeGauge.h"
-#include "game/frame/ParamCurve.h"
 #include "tests/enemies/EnemyTestSupport.h"
 #include "tests/enemies/PortalTestWorld.h"
 

@@ -2,8 +2,8 @@
 
 #include "game/data/MasterTables.h"
 #include "game/data/MstBattleRecords.h"
+#include "game/data/ParamCurve.h"
 #include "game/enemies/EnemyManager.h"
-#include "game/frame/ParamCurve.h"
 #include "tests/battle/BattleTestWorld.h"
 
 using game::EnemyManager;

@@ -4,7 +4,7 @@
 
 #include "game/battle/effects/DamageNumericFactory.h"
 #include "game/battle/effects/DamageNumericObject.h"
-#include "game/battle/scene/BattleState.h"
+#include "game/data/BattleState.h"
 #include "tests/enemies/EnemyObjectTestSupport.h"
 
 using enemy_object_test::EnemyObjectTest;

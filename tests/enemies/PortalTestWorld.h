@@ -7,7 +7,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "game/battle/fighters/BattleObject.h"
-#include "game/battle/scene/BattleState.h"
+#include "game/data/BattleState.h"
 #include "game/enemies/BattleMagicCircle.h"
 #include "game/enemies/BattleMagicCircleFactory.h"
 #include "game/enemies/EnemyTableManager.h"

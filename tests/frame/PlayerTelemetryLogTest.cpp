@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Attribution.h"
-#include "game/frame/PlayerTelemetryManager.h"
+#include "game/data/PlayerTelemetryManager.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {

@@ -188,7 +188,9 @@ TEST_F(PrefabFactoryTest, CreationForAnOwnerReachesItOnlyWhileItLives) {
     world->RunFrames(4);
     EXPECT_EQ(calls, c.reaches_owner ? 1 : 0);
     EXPECT_EQ(world->Find(c.name) != nullptr, c.object_stays);
-    if (c.reaches_owner) EXPECT_EQ(asker->got.front(), world->Find(c.name));
+    if (c.reaches_owner) {
+      EXPECT_EQ(asker->got.front(), world->Find(c.name));
+    }
     if (engine::SceneObject* o = world->Find(c.name)) world->DestroyNow(o);
     if (!c.owner_dies) world->DestroyNow(&asker->object());
     world.log.Clear();

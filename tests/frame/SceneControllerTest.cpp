@@ -159,9 +159,12 @@ TEST(SceneFiles, EveryOneOfTheFourteenLoadsAndRunsWithNoErrorLogged) {
     ASSERT_TRUE(game::Scene_BattleDirectStart::StartUp(*world));
     // The battle starts as the tutorial's (its map is built in), the ending
     // relay from the relay area's selection, as the area map leaves it.
-    if (scene == Scene::BATTLE) ASSERT_TRUE(game::Scene_BattleDirectStart::RequestTutorialBattle(*world));
-    if (scene == Scene::TOENDING)
+    if (scene == Scene::BATTLE) {
+      ASSERT_TRUE(game::Scene_BattleDirectStart::RequestTutorialBattle(*world));
+    }
+    if (scene == Scene::TOENDING) {
       ASSERT_TRUE(game::Scene_BattleDirectStart::Prepare(*world, game::Scene_Battle::kEndingRelayArea));
+    }
     SceneControl::SetNowScene(*world, scene);
     std::vector<std::string> entered;
     world->RunUntil(

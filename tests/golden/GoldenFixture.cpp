@@ -1,9 +1,11 @@
 #include "tests/golden/GoldenFixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/Json.h"
 #include "engine/core/JsonRead.h"
@@ -54,37 +56,45 @@ std::string GoldenFixture::Build(const fs::path& built_resources, const fs::path
     return "settings of the built tree: " + error;
   game::MasterAccess cipher(*probe);
 
-  for (const auto& e : fs::directory_iterator(source / "master")) {
-    if (!e.is_regular_file() || e.path().extension() != ".json") continue;
-    const std::string table = e.path().stem().string();
-    const fs::path target = dir / std::string(game::MasterAccess::kResourceDir) / table;
-    const auto fixture_text = ReadFile(e.path());
-    const nlohmann::json fixture =
-        fixture_text ? nlohmann::json::parse(*fixture_text, nullptr, false) : nlohmann::json();
-    if (!fixture.is_array()) return e.path().string() + ": not a JSON array";
-    // Only a table the built tree ships is loaded by the game (its version list names it).
-    const auto built_text = ReadFile(target);
-    if (!built_text) return table + ": the built tree has no such master table";
-    const auto plain = cipher.DecryptMaster(*built_text);
-    const nlohmann::json built = plain ? nlohmann::json::parse(*plain, nullptr, false) : nlohmann::json();
-    if (!built.is_array()) return table + ": the built table does not decipher to a JSON array";
+  // Merged tables first, then the replacing ones; each in file-name order.
+  for (const bool replace : {false, true}) {
+    const fs::path folder = replace ? source / "master" / "replace" : source / "master";
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+      const std::string table = file.stem().string();
+      const fs::path target = dir / std::string(game::MasterAccess::kResourceDir) / table;
+      const auto fixture_text = ReadFile(file);
+      const nlohmann::json fixture =
+          fixture_text ? nlohmann::json::parse(*fixture_text, nullptr, false) : nlohmann::json();
+      if (!fixture.is_array()) return file.string() + ": not a JSON array";
+      // Only a table the built tree ships is loaded by the game (its version list names it).
+      const auto built_text = ReadFile(target);
+      if (!built_text) return table + ": the built tree has no such master table";
+      const auto plain = cipher.DecryptMaster(*built_text);
+      const nlohmann::json built = plain ? nlohmann::json::parse(*plain, nullptr, false) : nlohmann::json();
+      if (!built.is_array()) return table + ": the built table does not decipher to a JSON array";
 
-    std::set<long long> fixture_ids;
-    for (const auto& row : fixture) {
-      if (!row.is_object() || !row.contains("mst_id") || !row["mst_id"].is_number_integer())
-        return e.path().string() + ": every row needs an integer mst_id";
-      if (!fixture_ids.insert(row["mst_id"].get<long long>()).second)
-        return e.path().string() + ": mst_id " + row["mst_id"].dump() + " is repeated";
+      std::set<long long> fixture_ids;
+      for (const auto& row : fixture) {
+        if (!row.is_object() || !row.contains("mst_id") || !row["mst_id"].is_number_integer())
+          return file.string() + ": every row needs an integer mst_id";
+        if (!fixture_ids.insert(row["mst_id"].get<long long>()).second)
+          return file.string() + ": mst_id " + row["mst_id"].dump() + " is repeated";
+      }
+      nlohmann::json laid = nlohmann::json::array();
+      if (!replace)
+        for (const auto& row : built)
+          if (!(row.is_object() && row.contains("mst_id") && row["mst_id"].is_number_integer() &&
+                fixture_ids.count(row["mst_id"].get<long long>())))
+            laid.push_back(row);
+      for (const auto& row : fixture) laid.push_back(row);
+      const std::string enciphered = cipher.EncryptMaster(laid.dump());
+      if (enciphered.empty() || !WriteFile(target, enciphered))
+        return table + ": could not write the fixture's table";
     }
-    nlohmann::json merged = nlohmann::json::array();
-    for (const auto& row : built)
-      if (!(row.is_object() && row.contains("mst_id") && row["mst_id"].is_number_integer() &&
-            fixture_ids.count(row["mst_id"].get<long long>())))
-        merged.push_back(row);
-    for (const auto& row : fixture) merged.push_back(row);
-    const std::string enciphered = cipher.EncryptMaster(merged.dump());
-    if (enciphered.empty() || !WriteFile(target, enciphered))
-      return table + ": could not write the merged table";
   }
   return {};
 }

@@ -13,7 +13,11 @@ namespace golden {
 //  - resources/: files copied over the tree at the same relative paths;
 //  - master/<Table>.json: rows merged into the built table of that name (a
 //    built row with the same "mst_id" is replaced, the others are kept), then
-//    enciphered again with the master cipher of the tree's settings.
+//    enciphered again with the master cipher of the tree's settings;
+//  - master/replace/<Table>.json: the whole table, in place of the built one:
+//    the tables that fill the battle's pools (MstAttack: one bullet template
+//    per row), so that a row added to content/ does not change how long the
+//    pools take to fill, nor the run.
 // The fixture's ids (area 9001, world and quest 9000, enemies 9010 and 9020)
 // stay clear of the demo content's, so that work on content/ does not move
 // the fixture battle.

@@ -50,6 +50,7 @@ TEST_F(ApiTest, EveryOutcomeEndsAsItsCodeWithItsRetryBudget) {
       {"maintenance", Fault::WithCode(2200), 2200, 0},
       {"version up", Fault::WithCode(2201), 2201, 0},
   };
+  net_test::UseShortTimeouts(*world);  // the time-out is one of the outcomes
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.fault) server->ScriptFault("standard/check", *c.fault);

@@ -35,6 +35,7 @@ TEST(ApiFlow, TitleExchangeEndsUnderEveryFaultWithoutLeakingASecret) {
     ASSERT_NE(server, nullptr);
     server->SetLogSink([&](const std::string& line) { server_lines.push_back(line); });
     net_test::UseServer(*world, *server);
+    net_test::UseShortTimeouts(*world);  // a stall past the time-out is one of the faults
     server->ReplaceTable("list", R"([{"mstName":"MstItem","version":1},{"mstName":"MstArea","version":1}])");
     if (fault)
       for (const char* path : {"standard/check", "standard/myaccount", "user/info",

@@ -24,11 +24,11 @@ class HttpClientTest : public ::testing::Test {
     ASSERT_NE(server, nullptr);
     net_test::UseServer(*world, *server);
   }
-  HttpRequest Post(const std::string& path) {
+  HttpRequest Post(const std::string& path, double timeout = net_test::kApiTimeout) {
     HttpRequest r;
     r.method = HttpRequest::Method::Post;
     r.url = server->BaseUrl() + path;
-    r.connect_timeout = r.total_timeout = net_test::kApiTimeout;
+    r.connect_timeout = r.total_timeout = timeout;
     return r;
   }
   // Sends and runs frames until the callback ran; the response it got.
@@ -66,7 +66,7 @@ TEST_F(HttpClientTest, OutcomesAreToldApart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.fault) server->ScriptFault("standard/check", *c.fault);
-    auto got = Run(Post("standard/check"));
+    auto got = Run(Post("standard/check", net_test::kShortTimeout));  // the time-out is one of the outcomes
     ASSERT_TRUE(got);
     EXPECT_EQ(got->outcome, c.outcome);
     EXPECT_EQ(got->status, c.status);
@@ -131,11 +131,14 @@ TEST_F(HttpClientTest, ManualClockFrameWaitsForTheTransfersSentBefore) {
     const char* what;
     Fault fault;
     HttpOutcome outcome;
+    double timeout;
   };
   const Case cases[] = {
-      {"a slow answer", Fault::Delayed(net_test::kApiTimeout / 2), HttpOutcome::Answered},
-      {"past the time-out", Fault::Delayed(net_test::kPastTimeOut), HttpOutcome::TimedOut},
-      {"dropped", Fault::Of(FaultKind::DropBeforeAnswer), HttpOutcome::NetworkError},
+      {"a slow answer", Fault::Delayed(net_test::kShortTimeout / 2), HttpOutcome::Answered,
+       net_test::kApiTimeout},
+      {"past the time-out", Fault::Delayed(net_test::kPastTimeOut), HttpOutcome::TimedOut,
+       net_test::kShortTimeout},
+      {"dropped", Fault::Of(FaultKind::DropBeforeAnswer), HttpOutcome::NetworkError, net_test::kApiTimeout},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,7 +146,7 @@ TEST_F(HttpClientTest, ManualClockFrameWaitsForTheTransfersSentBefore) {
     std::vector<std::string> order;
     std::optional<HttpResponse> first;
     std::int64_t answered_in = 0;
-    auto slow = HttpClient::Of(*world).Send(Post("standard/check"), [&](const HttpResponse& r) {
+    auto slow = HttpClient::Of(*world).Send(Post("standard/check", c.timeout), [&](const HttpResponse& r) {
       first = r;
       answered_in = world->time().frame_count;
       order.push_back("check");

@@ -15,11 +15,22 @@
 
 namespace net_test {
 
-// Seconds of the API and download time-outs in these tests: short, so that a
-// delay past them stays quick, and long enough for a loaded machine.
-constexpr double kApiTimeout = 1.0;
-// A scripted server delay that outlasts them.
-constexpr double kPastTimeOut = kApiTimeout + 0.5;
+// Seconds of the API and download time-outs in these tests: long enough that
+// a loaded machine (sanitizers, parallel builds) never meets them by chance.
+constexpr double kApiTimeout = 5.0;
+// The time-outs of the tests of the time-out itself (UseShortTimeouts), and a
+// scripted server delay that outlasts them.
+constexpr double kShortTimeout = 1.0;
+constexpr double kPastTimeOut = kShortTimeout + 0.5;
+
+// Sets the World's API and download time-outs.
+inline void UseTimeouts(engine::World& world, double seconds) {
+  world.settings().Set("net.api_timeout", seconds);
+  world.settings().Set("net.download_connect_timeout", seconds);
+  world.settings().Set("net.download_timeout", seconds);
+}
+// For a test of the time-out itself: a delay of kPastTimeOut outlasts them.
+inline void UseShortTimeouts(engine::World& world) { UseTimeouts(world, kShortTimeout); }
 
 // The loopback server over the built resource tree with the game's cipher.
 inline std::unique_ptr<tools::GameServer> StartServer(engine::World& world, nlohmann::json start = {}) {
@@ -38,9 +49,7 @@ inline void UseServer(engine::World& world, const tools::GameServer& server) {
   world.settings().Set("url.api", server.BaseUrl());
   world.settings().Set("url.resource", server.BaseUrl());
   world.settings().Set(engine::HttpClient::kAllowLoopbackHttpSetting, true);
-  world.settings().Set("net.api_timeout", kApiTimeout);
-  world.settings().Set("net.download_connect_timeout", kApiTimeout);
-  world.settings().Set("net.download_timeout", kApiTimeout);
+  UseTimeouts(world, kApiTimeout);
 }
 
 // True when no logged line holds any of the secrets.

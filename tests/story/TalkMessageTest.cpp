@@ -6,7 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "game/battle/scene/BattleState.h"
+#include "game/data/BattleState.h"
 #include "game/frame/PrefabFactory.h"
 #include "game/story/TalkCharaAnimator.h"
 #include "game/story/TalkMessage.h"

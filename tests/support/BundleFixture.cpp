@@ -25,10 +25,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kBundleDir = "AssetBundleResources/android";
-// Time-outs of a served fixture (seconds): short, so that a stalled answer
-// fails quickly, and long enough for a loaded machine.
-constexpr double kConnectTimeout = 1.0;
-constexpr int kLowSpeedSeconds = 1;
+// Time-outs of a served fixture (seconds): long enough that a loaded machine
+// never meets them by chance. A test of the stall limit itself sets shorter
+// ones (UseShortTimeouts).
+constexpr double kConnectTimeout = 5.0;
+constexpr int kLowSpeedSeconds = 5;
+constexpr double kShortConnectTimeout = 1.0;
+constexpr int kShortLowSpeedSeconds = 1;
 
 }  // namespace
 
@@ -101,6 +104,12 @@ BundleFixture::BundleFixture(engine::World& world, Mode mode) : world_(world), l
   world_.settings().Set("net.api_timeout", kConnectTimeout);
   world_.settings().Set("bundle.connect_timeout", kConnectTimeout);
   world_.settings().Set("bundle.low_speed_seconds", kLowSpeedSeconds);
+}
+
+void BundleFixture::UseShortTimeouts() {
+  world_.settings().Set("net.api_timeout", kShortConnectTimeout);
+  world_.settings().Set("bundle.connect_timeout", kShortConnectTimeout);
+  world_.settings().Set("bundle.low_speed_seconds", kShortLowSpeedSeconds);
 }
 
 BundleFixture::~BundleFixture() {

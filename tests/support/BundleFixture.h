@@ -60,6 +60,8 @@ class BundleFixture {
 
   // The loopback server (Serve), else null.
   tools::GameServer* Server() { return server_.get(); }
+  // Short connect and stall limits (1 s), for a test of those limits themselves.
+  void UseShortTimeouts();
   const std::vector<AssetData>& List() const { return list_; }
 
  private:

@@ -36,7 +36,7 @@ TEST_F(SceneTitleTest, AssetListFailureShowsBothNoticesAndTakesTheBuiltInList) {
     title()->OnButtonStart();
     ASSERT_TRUE(TapNotice(c.first));
     ASSERT_TRUE(TapNotice({100051, 100052, 100053}));
-    game::AssetBundleDownloader* d = title()->_AssetBundleDownloader.Get();
+    game::AssetBundleDownloader* d = title()->asset_bundle_downloader.Get();
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(Run([&] { return d->IsDownloadList(); }));
     EXPECT_EQ(Count("asset/info"), c.requests);

@@ -43,6 +43,7 @@ TEST_F(SceneTitleTest, CheckFailuresGoOnOfflineToTheSignUp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fresh();
+    net_test::UseShortTimeouts(*W());  // the time-out is one of the failures
     server->ScriptFault("standard/check", c.fault);
     OpenTitle();
     title()->OnButtonStart();

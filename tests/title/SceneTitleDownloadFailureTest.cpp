@@ -27,7 +27,7 @@ TEST_F(SceneTitleTest, FailingBundleEndsInControlableWithTheViewHidden) {
   confirm->OnButtonOK();
   ASSERT_TRUE(TapNotice({100091, 100092, 100093}));
   ASSERT_TRUE(Run([&] { return title()->State() == STATE::CONTROLABLE && !title()->IsStartFlowRunning(); }));
-  EXPECT_FALSE(title()->_AssetBundleDLView.Get()->activeSelf());
+  EXPECT_FALSE(title()->asset_bundle_dl_view.Get()->activeSelf());
   EXPECT_FALSE(engine::BundleCache::Of(*W()).IsCached("title_a.zip", 1));
   EXPECT_EQ(Count("user/info"), 0);
 }

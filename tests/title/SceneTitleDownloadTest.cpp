@@ -49,26 +49,26 @@ TEST_F(SceneTitleTest, ConfirmedBundleDownloadShowsSizeProgressAndStoresTheBundl
     confirm->OnButtonOK();
     ASSERT_TRUE(Run([&] { return title()->State() == STATE::DOWNLOAD_DATA; }));
     title()->ConfirmOK();  // taken only in DOWNLOAD_DATA_CONFIRM
-    ASSERT_NE(title()->_AssetBundleDLView.Get(), nullptr);
-    EXPECT_TRUE(title()->_AssetBundleDLView.Get()->activeSelf());
-    game::AssetBundleDownloadView* view = title()->_AssetBundleDownloadView.Get();
+    ASSERT_NE(title()->asset_bundle_dl_view.Get(), nullptr);
+    EXPECT_TRUE(title()->asset_bundle_dl_view.Get()->activeSelf());
+    game::AssetBundleDownloadView* view = title()->asset_bundle_download_view.Get();
     ASSERT_NE(view, nullptr);
-    ASSERT_NE(view->_Progress.Get(), nullptr);
-    EXPECT_EQ(view->_Progress.Get()->text, game::AssetBundleDownloadView::ProgressText(0, c.size));
-    const engine::Image* gauge = view->_Gauge.Get();
+    ASSERT_NE(view->progress.Get(), nullptr);
+    EXPECT_EQ(view->progress.Get()->text, game::AssetBundleDownloadView::ProgressText(0, c.size));
+    const engine::Image* gauge = view->gauge.Get();
     ASSERT_NE(gauge, nullptr);
     EXPECT_EQ(gauge->type, engine::Image::Type::Filled);
     EXPECT_FLOAT_EQ(gauge->fill_amount, 0.0f);
     // The login follows one second after the last bundle.
-    const game::AssetBundleDownloader* downloader = title()->_AssetBundleDownloader.Get();
+    const game::AssetBundleDownloader* downloader = title()->asset_bundle_downloader.Get();
     ASSERT_TRUE(Run([&] { return downloader->IsDownloadComplete(); }));
     const double done_at = W()->time().time;
     ASSERT_TRUE(Run([&] { return title()->State() != STATE::DOWNLOAD_DATA; }));
     EXPECT_GE(W()->time().time - done_at, 1.0 - 1e-9);
     ASSERT_TRUE(Run([&] { return title()->State() == STATE::DECIDE_WAIT; }));
-    EXPECT_EQ(view->_Progress.Get()->text, game::AssetBundleDownloadView::ProgressText(c.size, c.size));
+    EXPECT_EQ(view->progress.Get()->text, game::AssetBundleDownloadView::ProgressText(c.size, c.size));
     EXPECT_FLOAT_EQ(gauge->fill_amount, 1.0f);
-    EXPECT_FALSE(title()->_AssetBundleDLView.Get()->activeSelf());
+    EXPECT_FALSE(title()->asset_bundle_dl_view.Get()->activeSelf());
     EXPECT_TRUE(engine::BundleCache::Of(*W()).IsCached("title_a.zip", 1));
     EXPECT_EQ(Count(kBundlePath), 1);
     EXPECT_EQ(Count("user/info"), 1);

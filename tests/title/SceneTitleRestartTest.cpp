@@ -26,8 +26,6 @@ using SceneTitleTest = title_test::TitleTest;
 
 constexpr const char* kBundleA = "AssetBundleResources/android/title_a.zip";
 constexpr const char* kBundleB = "AssetBundleResources/android/title_b.zip";
-constexpr int kSizeA = 1500000;
-constexpr int kSizeB = 700000;
 
 // Where the n-th request (from 1) of path stands in the server's log; -1 when there is none.
 int NthRequest(const std::vector<tools::GameServer::LoggedRequest>& log, const std::string& path, int n) {
@@ -42,10 +40,15 @@ int NthRequest(const std::vector<tools::GameServer::LoggedRequest>& log, const s
 // only what it stores: it never passes its total.
 TEST_F(SceneTitleTest, SecondStartAfterAFailedDownloadFetchesAgainAndKeepsProgressWithinTotal) {
   SaveAccount(game::TutorialState::Finished);
+  // A bundle is listed with its own size: any other size is damaged.
+  const std::string zip_a = bundle_test::MakeZip({{"a.txt", "bundle a"}});
+  const std::string zip_b = bundle_test::MakeZip({{"b.txt", "bundle b"}});
+  const std::int64_t kSizeA = static_cast<std::int64_t>(zip_a.size());
+  const std::int64_t kSizeB = static_cast<std::int64_t>(zip_b.size());
   server->SetAssetList(nlohmann::json::array({{{"path", "title_a.zip"}, {"version", 1}, {"size", kSizeA}},
                                               {{"path", "title_b.zip"}, {"version", 1}, {"size", kSizeB}}}));
-  server->PutFile(kBundleA, bundle_test::MakeZip({{"a.txt", "bundle a"}}));
-  server->PutFile(kBundleB, bundle_test::MakeZip({{"b.txt", "bundle b"}}));
+  server->PutFile(kBundleA, zip_a);
+  server->PutFile(kBundleB, zip_b);
   server->ScriptFault(kBundleB, Fault::WithStatus(500, game::AssetBundleDownloader::kAttempts));
   OpenTitle();
   title()->OnButtonStart();
@@ -79,8 +82,8 @@ TEST_F(SceneTitleTest, SecondStartAfterAFailedDownloadFetchesAgainAndKeepsProgre
     }
   EXPECT_EQ(tables, 2 * 43);
   confirm->OnButtonOK();
-  const game::AssetBundleDownloader* d = title()->_AssetBundleDownloader.Get();
-  const engine::Image* gauge = title()->_AssetBundleDownloadView.Get()->_Gauge.Get();
+  const game::AssetBundleDownloader* d = title()->asset_bundle_downloader.Get();
+  const engine::Image* gauge = title()->asset_bundle_download_view.Get()->gauge.Get();
   ASSERT_NE(gauge, nullptr);
   std::int64_t most = 0;
   float fullest = 0;
@@ -111,7 +114,7 @@ TEST_F(SceneTitleTest, AssetListVersionUpOpensTheStoreAndTakesTapsAgain) {
   EXPECT_EQ(Open<game::Dialog_OK>(), nullptr) << "no further notice";
   EXPECT_EQ(title()->State(), STATE::CONTROLABLE);
   EXPECT_EQ(Opened(), std::vector<std::string>{W()->settings().GetString("url.store")});
-  EXPECT_FALSE(title()->_AssetBundleDownloader.Get()->IsDownloadList());
+  EXPECT_FALSE(title()->asset_bundle_downloader.Get()->IsDownloadList());
   EXPECT_EQ(Count("user/info"), 0);
   title()->OnButtonStart();
   ASSERT_TRUE(Run([&] { return Count("standard/check") == 2; }));
@@ -130,7 +133,7 @@ TEST_F(SceneTitleTest, OfflineFinishedPlayerWithoutBundlesIsToldOnceAndTakesTaps
   title()->OnButtonStart();
   ASSERT_TRUE(TapNotice(kOffline));
   ASSERT_TRUE(TapNotice({100041, 100042, 100043}));
-  game::AssetBundleDownloader* d = title()->_AssetBundleDownloader.Get();
+  game::AssetBundleDownloader* d = title()->asset_bundle_downloader.Get();
   ASSERT_TRUE(Run([&] { return d->IsDownloadList(); }));
   ASSERT_TRUE(d->IsNeedDownload()) << "the built-in list names bundles the fresh cache lacks";
   ASSERT_TRUE(TapNotice({100091, 100092, 100093}));
@@ -141,7 +144,7 @@ TEST_F(SceneTitleTest, OfflineFinishedPlayerWithoutBundlesIsToldOnceAndTakesTaps
   W()->RunFrames(30);
   EXPECT_EQ(Open<game::Dialog_OK>(), nullptr);
   EXPECT_FALSE(confirmed);
-  EXPECT_FALSE(title()->_AssetBundleDLView.Get()->activeSelf());
+  EXPECT_FALSE(title()->asset_bundle_dl_view.Get()->activeSelf());
   for (const auto& r : server->Requests())
     EXPECT_EQ(r.path.rfind("AssetBundleResources/", 0), std::string::npos) << r.path;
   EXPECT_EQ(Count("asset/info"), 0);

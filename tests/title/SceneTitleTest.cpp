@@ -48,7 +48,7 @@ TEST_F(SceneTitleTest, NewPlayerSignsUpAndGoesToTheTutorial) {
   ASSERT_EQ(title()->Cnt(), -1);  // restarted by the change, raised after each step
   W()->RunFixedSteps(1);
   // The start button is out of use, and a tap outside CONTROLABLE is ignored.
-  EXPECT_FALSE(title()->_StartButton.Get()->interactable);
+  EXPECT_FALSE(title()->start_button.Get()->interactable);
   title()->OnButtonStart();
   EXPECT_EQ(Count("standard/check"), 1);
   W()->RunFixedSteps(60);
@@ -88,7 +88,7 @@ TEST_F(SceneTitleTest, SignUpStartIsInteractableOnlyWhileAgreed) {
   title()->OnButtonStart();
   ASSERT_TRUE(Run([&] { return Window() != nullptr; }));
   W()->RunFrames(1);
-  engine::Button* start = Window()->_StartButton.Get();
+  engine::Button* start = Window()->start_button.Get();
   ASSERT_NE(start, nullptr);
   EXPECT_FALSE(start->interactable);
   Window()->OnCheckChanged(true);

@@ -29,8 +29,8 @@ TEST_F(SceneTitleTest, WakingShowsTheVersionAndTheToolButtonsWork) {
   stored.reset();
   ASSERT_TRUE(cache.IsCached("title_a.zip", 1));
   OpenTitle();
-  EXPECT_EQ(title()->_VersionText.Get()->text, "Ver " + W()->settings().GetString("app_version"));
-  EXPECT_FALSE(title()->_AssetBundleDLView.Get()->activeSelf());
+  EXPECT_EQ(title()->version_text.Get()->text, "Ver " + W()->settings().GetString("app_version"));
+  EXPECT_FALSE(title()->asset_bundle_dl_view.Get()->activeSelf());
   auto click = [&](const char* name) {
     engine::SceneObject* o = W()->Find(std::string("Title/UI/") + name);
     ASSERT_NE(o, nullptr) << name;

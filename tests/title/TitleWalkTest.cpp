@@ -68,6 +68,7 @@ struct WalkEnd {
 struct NamedFault {
   const char* name;
   Fault fault;
+  bool time_out = false;  // outlasts the time-outs, which the walk then shortens
 };
 std::vector<NamedFault> Faults() {
   auto always = [](Fault f) {
@@ -75,7 +76,7 @@ std::vector<NamedFault> Faults() {
     return f;
   };
   return {{"500", always(Fault::WithStatus(500))},
-          {"past the time-out", always(Fault::Delayed(net_test::kPastTimeOut))},
+          {"past the time-out", always(Fault::Delayed(net_test::kPastTimeOut)), true},
           {"closed connection", always(Fault::Of(FaultKind::DropBeforeAnswer))},
           {"not JSON", always(Fault::Of(FaultKind::NotJson))}};
 }
@@ -199,14 +200,17 @@ class TitleWalkTest : public ::testing::Test {
     return end;
   }
 
-  // The paths the walk asked the server for, after the set-up's own.
+  // The paths the walk asked the server for, after the set-up's own; the
+  // bundle manifest, which the initial scene's bundle manager fetches once at
+  // start-up whatever the title does, is not the walk's.
   std::vector<std::string> WalkRequests() const {
     std::vector<std::string> paths;
     const auto log = server->Requests();
     for (std::size_t i = static_cast<std::size_t>(setup_requests); i < log.size(); ++i)
-      paths.push_back(log[i].path);
+      if (log[i].path != kManifest) paths.push_back(log[i].path);
     return paths;
   }
+  static constexpr const char* kManifest = "AssetBundleResources/android/android";
   int Count(const std::string& path) const {
     int n = 0;
     for (const std::string& p : WalkRequests()) n += p == path ? 1 : 0;
@@ -287,6 +291,7 @@ TEST_F(TitleWalkTest, NewPlayerWalkUnderFaults) {
       SCOPED_TRACE(std::string(c.path) + ": " + f.name);
       Fresh();
       server->ScriptFault(c.path, f.fault);
+      if (f.time_out) net_test::UseShortTimeouts(W());
       const WalkEnd end = Walk("new_player.json");
       EXPECT_EQ(end.notices, c.notices);
       EXPECT_EQ(end.scene, c.scene);
@@ -320,6 +325,7 @@ class FinishedWalkFaults : public TitleWalkTest {
       FinishedPlayer();
       server->SetAssetList(few);
       server->ScriptFault(path, f.fault);
+      if (f.time_out) net_test::UseShortTimeouts(W());
       const WalkEnd end = Walk("finished_player.json");
       EXPECT_EQ(end.notices, expect.notices);
       EXPECT_EQ(end.scene, expect.scene);

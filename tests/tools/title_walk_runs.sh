@@ -2,8 +2,9 @@
 # The new player's walk through the title, headless, as `scripts/run --server
 # local --data-dir D --seconds 60 --input new_player.json` runs it, twice,
 # each with a fresh data directory and a loopback server keeping its state
-# there: both runs sign up as account 100001 and end in the tutorial's first
-# scene, the server sees "standard/check" and "standard/myaccount" alone, and
+# there: both runs sign up as account 100001 and reach the tutorial's first
+# scene, the server sees "standard/check" and "standard/myaccount" alone (beside
+# the bundle manifest the initial scene fetches at start-up), and
 # the two logs are the same once the server's port and the data directory are
 # written alike. The save tool, when given, shows the account in the save.
 set -euo pipefail
@@ -41,10 +42,11 @@ walk() {  # walk RUN: plays the walk with the data directory $dir/RUN
   wait "$server_pid" 2>/dev/null || true
   server_pid=""
   [ "$rc" -eq 0 ] || { echo "$run: exit code $rc: $(tail -3 "$dir/$run.log")"; fail=1; }
-  grep -q '^\[info\] run ended: .*, scene Scene_TutorialTop,' "$dir/$run.log" ||
-    { echo "$run: the run does not end in the tutorial: $(tail -1 "$dir/$run.log")"; fail=1; }
+  grep -q '^\[info\] scene Scene_TutorialTop loaded' "$dir/$run.log" ||
+    { echo "$run: the run does not reach the tutorial: $(tail -1 "$dir/$run.log")"; fail=1; }
   local asked
   asked="$(sed -n 's/^game_server: \([A-Z]*\) \/\([^ ]*\) -> \([0-9]*\).*/\1 \2 \3/p' "$dir/$run.server.log" | tr '\n' ';')"
+  asked="${asked#GET AssetBundleResources/android/android 200;}"
   [ "$asked" = "POST standard/check 200;POST standard/myaccount 200;" ] ||
     { echo "$run: the server was asked: $asked"; fail=1; }
   grep -q '"next_user_id": *100002' "$data/data/game_server_state.json" ||

@@ -160,7 +160,7 @@ TEST(SceneTutorialTalk, OnlineItDownloadsTheTablesAndTheConfirmedBundles) {
   // The confirmation reports its OK once it has closed.
   ASSERT_TRUE(w.Walk([&] { return talk->CurrentState() == State::AssetBundleDL; }, 60, false));
   EXPECT_TRUE(talk->_AssetBundleDLView.Get()->activeSelf());
-  EXPECT_EQ(talk->_AssetBundleDownloadView.Get()->_Progress.Get()->text,
+  EXPECT_EQ(talk->_AssetBundleDownloadView.Get()->progress.Get()->text,
             game::AssetBundleDownloadView::ProgressText(0, talk->TotalSize()));
   ASSERT_TRUE(w.Walk([&] { return talk->CurrentState() == State::DownloadFinish; }, 60 * 120));
   EXPECT_FALSE(talk->_AssetBundleDLView.Get()->activeSelf());

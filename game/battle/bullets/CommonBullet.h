@@ -28,7 +28,8 @@ class CommonBullet : public BulletObject {
   // Takes the id and finds the bullet's pictures once.
   void Awake() override;
   // Every rendered frame: the pictures' sorting order becomes truncate(y x -20).
-  void Update() override;
+  // Final: a bullet's per-step work goes in update(), run on fixed steps.
+  void Update() final;
 
   // The base start, then its picture track 0 from the first cell, scale 1, INIT, frameCount 0, the template's
   // speed and heading and speed factor 1: a creator that wants its own values sets them after Create returns.

@@ -24,6 +24,8 @@ class ShieldBullet : public BulletObject, public ShieldBulletControl {
   // and ends the bullet; Active makes it live. Then it takes its place above
   // the author.
   void update() override;
+  // No per-frame work; final so that the step stays in update().
+  void Update() final {}
   // Active -> End.
   void EndShield() override;
 

@@ -2,8 +2,8 @@
 #include "engine/core/Curve.h"
 #include "engine/core/Math.h"
 #include "engine/reflect/TypeFwd.h"
+#include "game/battle/EnemyDirection.h"
 #include "game/battle/bullets/CommonBullet.h"
-#include "game/enemies/EnemyDirection.h"
 
 namespace game {
 

@@ -18,10 +18,10 @@
 #include "game/battle/skills/BattleCardControllerParent.h"
 #include "game/data/GlobalData.h"
 #include "game/data/MenuGameData.h"
+#include "game/data/PlayerTelemetryManager.h"
 #include "game/data/TsukaimaManager.h"
 #include "game/enemies/EnemyFactory.h"
 #include "game/enemies/EnemyObject.h"
-#include "game/frame/PlayerTelemetryManager.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/battle/scene/BattleState.h"
+#include "game/data/BattleState.h"
 #include "game/frame/sound/MainGameSE.h"
 
 namespace game {

@@ -17,10 +17,10 @@
 #include "game/data/PlayerEquipmentManager.h"
 #include "game/data/PlayerItemManager.h"
 #include "game/data/PlayerQuestManager.h"
+#include "game/data/PlayerTelemetryManager.h"
 #include "game/data/SpEnemyManager.h"
 #include "game/data/TsukaimaManager.h"
 #include "game/enemies/BattleEnemyManager.h"
-#include "game/frame/PlayerTelemetryManager.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "engine/routine/Routine.h"
 #include "game/battle/result/BattleResultController.h"
 #include "game/battle/scene/BattleClock.h"
-#include "game/battle/scene/BattleState.h"
+#include "game/data/BattleState.h"
 #include "game/data/MstTypes.h"
 #include "game/frame/AppScene.h"
 

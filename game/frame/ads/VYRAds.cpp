@@ -7,8 +7,8 @@
 #include "engine/ui/Graphic.h"
 #include "game/data/GlobalData.h"
 #include "game/data/PlayerItemManager.h"
+#include "game/data/PlayerTelemetryManager.h"
 #include "game/data/TsukaimaManager.h"
-#include "game/frame/PlayerTelemetryManager.h"
 #include "game/frame/ads/AdsRewardManager.h"
 #include "game/frame/ads/AdsService.h"
 #include "game/frame/dialogs/DialogRoot.h"
@@ -27,15 +27,15 @@ void Write(engine::Ref<engine::Text>& t, const std::string& s) {
 }  // namespace
 
 void VYRAds::Describe(engine::TypeBuilder<VYRAds>& t) {
-  t.Field("_ItemIcon", &VYRAds::_ItemIcon)
-      .Field("_AmountText", &VYRAds::_AmountText)
-      .Field("AdsButton", &VYRAds::AdsButton)
-      .Field("DailyCountText", &VYRAds::DailyCountText)
-      .Field("MovieBonusDisactive", &VYRAds::MovieBonusDisactive)
-      .Field("DisactiveHourRoot", &VYRAds::DisactiveHourRoot)
-      .Field("DisactiveTimeHour", &VYRAds::DisactiveTimeHour)
-      .Field("DisactiveMinuteRoot", &VYRAds::DisactiveMinuteRoot)
-      .Field("DisactiveTimeMinute", &VYRAds::DisactiveTimeMinute)
+  t.Field("item_icon", &VYRAds::item_icon)
+      .Field("amount_text", &VYRAds::amount_text)
+      .Field("ads_button", &VYRAds::ads_button)
+      .Field("daily_count_text", &VYRAds::daily_count_text)
+      .Field("movie_bonus_disactive", &VYRAds::movie_bonus_disactive)
+      .Field("disactive_hour_root", &VYRAds::disactive_hour_root)
+      .Field("disactive_time_hour", &VYRAds::disactive_time_hour)
+      .Field("disactive_minute_root", &VYRAds::disactive_minute_root)
+      .Field("disactive_time_minute", &VYRAds::disactive_time_minute)
       .Action("ShowAds", &VYRAds::ShowAds);
 }
 
@@ -49,8 +49,8 @@ void VYRAds::Start() {
   // Drawn once every object of the scene is awake, so that the icon's
   // display-object factory is up.
   SetRewardItem();
-  Show(AdsButton, false);
-  Show(MovieBonusDisactive, false);
+  Show(ads_button, false);
+  Show(movie_bonus_disactive, false);
 }
 
 void VYRAds::SetRewardItem() {
@@ -62,8 +62,8 @@ void VYRAds::SetRewardItem() {
     rewardItem_.item_id = FIRST_PRESENT_ITEM_ID;
     rewardItem_.amount = FIRST_PRESENT_ITEM_AMOUNT;
   }
-  if (ItemIcon* icon = _ItemIcon.Get()) icon->SetIconWithoutFrame(rewardItem_.item_id);
-  Write(_AmountText, "x" + std::to_string(rewardItem_.amount));
+  if (ItemIcon* icon = item_icon.Get()) icon->SetIconWithoutFrame(rewardItem_.item_id);
+  Write(amount_text, "x" + std::to_string(rewardItem_.amount));
 }
 
 void VYRAds::SetDailyCount(int dCount, int disactiveHour, int disactiveMinute) {
@@ -74,22 +74,22 @@ void VYRAds::SetDailyCount(int dCount, int disactiveHour, int disactiveMinute) {
     SetRewardItem();
   }
   if (dCount != 0) {
-    Show(AdsButton, true);
-    Show(MovieBonusDisactive, false);
-    Show(DisactiveHourRoot, false);
-    Show(DisactiveMinuteRoot, false);
+    Show(ads_button, true);
+    Show(movie_bonus_disactive, false);
+    Show(disactive_hour_root, false);
+    Show(disactive_minute_root, false);
   } else {
-    Show(AdsButton, false);
-    Show(MovieBonusDisactive, true);
+    Show(ads_button, false);
+    Show(movie_bonus_disactive, true);
     const bool hours = disactiveHour > 0;
     if (hours)
-      Write(DisactiveTimeHour, std::to_string(disactiveHour));
+      Write(disactive_time_hour, std::to_string(disactiveHour));
     else
-      Write(DisactiveTimeMinute, std::to_string(disactiveMinute));
-    Show(DisactiveHourRoot, hours);
-    Show(DisactiveMinuteRoot, !hours);
+      Write(disactive_time_minute, std::to_string(disactiveMinute));
+    Show(disactive_hour_root, hours);
+    Show(disactive_minute_root, !hours);
   }
-  Write(DailyCountText, std::to_string(dailyCount));
+  Write(daily_count_text, std::to_string(dailyCount));
 }
 
 bool VYRAds::isReady() { return AdsService::Of(world()).IsReady(world()); }

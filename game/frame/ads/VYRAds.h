@@ -43,15 +43,15 @@ class VYRAds : public engine::Component {
   static constexpr double kWaitSeconds = 0.5;
   static constexpr const char* kPlacement = "rewardedVideo";
 
-  engine::Ref<ItemIcon> _ItemIcon;
-  engine::Ref<engine::Text> _AmountText;
-  engine::Ref<engine::SceneObject> AdsButton;
-  engine::Ref<engine::Text> DailyCountText;
-  engine::Ref<engine::SceneObject> MovieBonusDisactive;
-  engine::Ref<engine::SceneObject> DisactiveHourRoot;
-  engine::Ref<engine::Text> DisactiveTimeHour;
-  engine::Ref<engine::SceneObject> DisactiveMinuteRoot;
-  engine::Ref<engine::Text> DisactiveTimeMinute;
+  engine::Ref<ItemIcon> item_icon;
+  engine::Ref<engine::Text> amount_text;
+  engine::Ref<engine::SceneObject> ads_button;
+  engine::Ref<engine::Text> daily_count_text;
+  engine::Ref<engine::SceneObject> movie_bonus_disactive;
+  engine::Ref<engine::SceneObject> disactive_hour_root;
+  engine::Ref<engine::Text> disactive_time_hour;
+  engine::Ref<engine::SceneObject> disactive_minute_root;
+  engine::Ref<engine::Text> disactive_time_minute;
 
   void Awake() override;
   void Start() override;

@@ -7,7 +7,7 @@
 namespace game {
 
 void AssetBundleDownloadView::Describe(engine::TypeBuilder<AssetBundleDownloadView>& t) {
-  t.Field("_Gauge", &AssetBundleDownloadView::_Gauge).Field("_Progress", &AssetBundleDownloadView::_Progress);
+  t.Field("gauge", &AssetBundleDownloadView::gauge).Field("progress", &AssetBundleDownloadView::progress);
 }
 
 std::string AssetBundleDownloadView::ProgressText(std::int64_t now, std::int64_t max) {
@@ -20,10 +20,10 @@ std::string AssetBundleDownloadView::ProgressText(std::int64_t now, std::int64_t
 }
 
 void AssetBundleDownloadView::SetProgress(std::int64_t now, std::int64_t max) {
-  if (engine::Image* gauge = _Gauge.Get())
-    gauge->SetFillAmount(max > 0 ? static_cast<float>(static_cast<double>(now) / static_cast<double>(max))
-                                 : 1.0f);
-  if (engine::Text* text = _Progress.Get()) text->text = ProgressText(now, max);
+  if (engine::Image* bar = gauge.Get())
+    bar->SetFillAmount(max > 0 ? static_cast<float>(static_cast<double>(now) / static_cast<double>(max))
+                               : 1.0f);
+  if (engine::Text* text = progress.Get()) text->text = ProgressText(now, max);
 }
 
 }  // namespace game

@@ -19,8 +19,8 @@ class AssetBundleDownloadView : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<AssetBundleDownloadView>& t);
 
-  engine::Ref<engine::Image> _Gauge;
-  engine::Ref<engine::Text> _Progress;
+  engine::Ref<engine::Image> gauge;
+  engine::Ref<engine::Text> progress;
 
   // Bytes done of bytes in all. A total of 0 has nothing left to do: the
   // gauge is full and the text reads "0.00KB / 0.00KB".

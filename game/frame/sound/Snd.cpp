@@ -10,7 +10,7 @@
 #include "engine/core/World.h"
 #include "game/data/MasterTables.h"
 #include "game/data/MstQuestRecords.h"
-#include "game/frame/ParamCurve.h"
+#include "game/data/ParamCurve.h"
 #include "game/frame/bundles/AssetBundleLoader.h"
 
 namespace game {

@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/data/GlobalData.h"
-#include "game/frame/ParamCurve.h"
+#include "game/data/ParamCurve.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/data/GlobalData.h"
-#include "game/frame/ParamCurve.h"
+#include "game/data/ParamCurve.h"
 #include "game/frame/widgets/LongPushButton.h"
 
 namespace game {

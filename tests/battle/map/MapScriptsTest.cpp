@@ -7,7 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/draw/ParticleSystem.h"
 #include "engine/draw/SpriteRenderer.h"
-#include "game/battle/scene/BattleState.h"
+#include "game/data/BattleState.h"
 #include "game/data/MenuGameData.h"
 #include "game/frame/sound/MainGameSE.h"
 #include "tests/battle/map/MapScriptsTestSupport.h"

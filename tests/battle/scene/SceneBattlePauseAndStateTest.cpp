@@ -4,9 +4,9 @@
 
 #include "engine/ui/Selectable.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
-#include "game/battle/scene/BattleState.h"
 #include "game/battle/scene/PauseDialog.h"
 #include "game/battle/scene/Scene_BattleDirectStart.h"
+#include "game/data/BattleState.h"
 #include "game/frame/dialogs/DialogRoot.h"
 #include "game/frame/dialogs/Dialog_YesNo.h"
 #include "game/frame/sound/ActiveSoundGame.h"

@@ -17,15 +17,15 @@ using frame_test::InitialSceneAds;
 namespace {
 
 TEST_F(InitialSceneAds, WidgetsAreBoundAndHiddenUntilTheFirstCount) {
-  EXPECT_EQ(ads->AdsButton.Get(), At("AdsButton"));
-  EXPECT_EQ(ads->MovieBonusDisactive.Get(), At("MovieBonusDisactive"));
-  EXPECT_EQ(ads->DisactiveHourRoot.Get(), At("MovieBonusDisactive/HourRoot"));
-  EXPECT_EQ(ads->DisactiveMinuteRoot.Get(), At("MovieBonusDisactive/MinuteRoot"));
-  EXPECT_NE(ads->DisactiveTimeHour.Get(), nullptr);
-  EXPECT_NE(ads->DisactiveTimeMinute.Get(), nullptr);
-  EXPECT_NE(ads->DailyCountText.Get(), nullptr);
-  EXPECT_NE(ads->_AmountText.Get(), nullptr);
-  ASSERT_NE(ads->_ItemIcon.Get(), nullptr);
+  EXPECT_EQ(ads->ads_button.Get(), At("AdsButton"));
+  EXPECT_EQ(ads->movie_bonus_disactive.Get(), At("MovieBonusDisactive"));
+  EXPECT_EQ(ads->disactive_hour_root.Get(), At("MovieBonusDisactive/HourRoot"));
+  EXPECT_EQ(ads->disactive_minute_root.Get(), At("MovieBonusDisactive/MinuteRoot"));
+  EXPECT_NE(ads->disactive_time_hour.Get(), nullptr);
+  EXPECT_NE(ads->disactive_time_minute.Get(), nullptr);
+  EXPECT_NE(ads->daily_count_text.Get(), nullptr);
+  EXPECT_NE(ads->amount_text.Get(), nullptr);
+  ASSERT_NE(ads->item_icon.Get(), nullptr);
   EXPECT_FALSE(Shown("AdsButton"));
   EXPECT_FALSE(Shown("MovieBonusDisactive"));
   // The button's tap starts a viewing.
@@ -70,7 +70,7 @@ TEST_F(InitialSceneAds, TheFirstCountDrawsTheRewardOfTheSaveReadSinceTheSceneWok
   ads->SetDailyCount(1, 0, 0);
   EXPECT_NE(ads->RewardItem().mst_id, 0);
   EXPECT_EQ(TextAt("AdsButton/Amount"), "x" + std::to_string(ads->RewardItem().amount));
-  EXPECT_EQ(ads->_ItemIcon->MstId(), ads->RewardItem().item_id);
+  EXPECT_EQ(ads->item_icon->MstId(), ads->RewardItem().item_id);
   // Later counts keep the reward the button shows.
   const int drawn = ads->RewardItem().mst_id;
   for (int i = 0; i < 8; ++i) ads->SetDailyCount(1, 0, 0);

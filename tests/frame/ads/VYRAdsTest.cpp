@@ -27,13 +27,13 @@ struct VYRAdsFixture : ::testing::Test {
     minutes = child("Minutes")->AddComponent<engine::Text>();
     count = child("Count")->AddComponent<engine::Text>();
     ads = root->AddComponent<game::VYRAds>();
-    ads->AdsButton = button;
-    ads->MovieBonusDisactive = off;
-    ads->DisactiveHourRoot = hour_root;
-    ads->DisactiveMinuteRoot = minute_root;
-    ads->DisactiveTimeHour = hours;
-    ads->DisactiveTimeMinute = minutes;
-    ads->DailyCountText = count;
+    ads->ads_button = button;
+    ads->movie_bonus_disactive = off;
+    ads->disactive_hour_root = hour_root;
+    ads->disactive_minute_root = minute_root;
+    ads->disactive_time_hour = hours;
+    ads->disactive_time_minute = minutes;
+    ads->daily_count_text = count;
     w->RunFrames(1);
   }
 };

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
-#include "game/battle/scene/BattleState.h"
+#include "game/data/BattleState.h"
 #include "game/data/GlobalData.h"
 #include "game/frame/sound/ActiveSound.h"
 #include "game/frame/sound/ActiveSoundGame.h"

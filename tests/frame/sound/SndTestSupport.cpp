@@ -9,7 +9,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/resource/Resources.h"
 #include "game/GameSetup.h"
-#include "game/frame/ParamCurve.h"
+#include "game/data/ParamCurve.h"
 
 namespace snd_test {
 namespace {

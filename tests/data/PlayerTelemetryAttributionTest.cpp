@@ -7,7 +7,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "game/frame/AttributionInitializer.h"
-#include "tests/frame/PlayerTelemetryTestSupport.h"
+#include "tests/data/PlayerTelemetryTestSupport.h"
 
 namespace game {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/frame/PlayerTelemetryManager.h"
-#include "tests/frame/PlayerTelemetryTestSupport.h"
+#include "game/data/PlayerTelemetryManager.h"
+#include "tests/data/PlayerTelemetryTestSupport.h"
 
 namespace game {
 namespace {

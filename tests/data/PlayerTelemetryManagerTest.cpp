@@ -6,8 +6,8 @@
 
 #include "engine/codec/MessagePack.h"
 #include "engine/core/World.h"
-#include "game/frame/PlayerTelemetryManager.h"
-#include "tests/frame/PlayerTelemetryTestSupport.h"
+#include "game/data/PlayerTelemetryManager.h"
+#include "tests/data/PlayerTelemetryTestSupport.h"
 
 namespace game {
 namespace {

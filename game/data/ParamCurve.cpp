@@ -1,4 +1,4 @@
-#include "game/frame/ParamCurve.h"
+#include "game/data/ParamCurve.h"
 
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"

@@ -1,4 +1,4 @@
-#include "tests/frame/PlayerTelemetryTestSupport.h"
+#include "tests/data/PlayerTelemetryTestSupport.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "game/frame/PlayerTelemetryManager.h"
+#include "game/data/PlayerTelemetryManager.h"
 
 #include <cstdlib>
 
