@@ -79,8 +79,9 @@ FramePainter::~FramePainter() {
       if (look.texture) SDL_DestroyTexture(look.texture);
   for (auto& [key, look] : texts_)
     if (look.texture) SDL_DestroyTexture(look.texture);
-  for (auto& [size, font] : fonts_)
-    if (font) TTF_CloseFont(font);
+  for (auto* fonts : {&fonts_, &wide_fonts_})
+    for (auto& [size, font] : *fonts)
+      if (font) TTF_CloseFont(font);
   if (font_checked_ && font_ok_) TTF_Quit();
 }
 
@@ -206,10 +207,14 @@ void FramePainter::PaintImage(const Image& image, float alpha) {
   Color c = image.DrawnColor();
   c.a *= alpha;
   SDL_Texture* texture = nullptr;
+  float border = 0;
+  Vec2 pixels;
   if (!image.sprite.empty()) {
     const SpriteLook& look = LookOf(image.sprite, true);
     texture = look.texture;
     c = Mul(c, look.tint);
+    border = look.border;
+    pixels = look.pixels;
   }
   if (!(c.a > 0)) return;
   UiSystem& ui = UiSystem::Of(world_);
@@ -230,7 +235,26 @@ void FramePainter::PaintImage(const Image& image, float alpha) {
   vertices_.clear();
   indices_.clear();
   const float fill = std::clamp(std::isnan(image.fill_amount) ? 0.0f : image.fill_amount, 0.0f, 1.0f);
-  if (image.type != Image::Type::Filled || fill >= 1) {
+  if (texture && border > 0 && image.type != Image::Type::Filled && pixels.x > 0 && pixels.y > 0) {
+    // Nine-sliced: the corners keep their size (a border of the picture's
+    // pixels is as many local units), the edges and the middle stretch.
+    const float bx = std::min(border, std::fabs(r.width) / 2), by = std::min(border, std::fabs(r.height) / 2);
+    const float xs[4] = {0, bx / r.width, 1 - bx / r.width, 1};
+    const float ys[4] = {0, by / r.height, 1 - by / r.height, 1};
+    const float us[4] = {0, bx / pixels.x, 1 - bx / pixels.x, 1};
+    const float vs[4] = {0, by / pixels.y, 1 - by / pixels.y, 1};
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 4; ++i) {
+        SDL_Vertex v = vertex(xs[i], ys[j]);
+        v.tex_coord = SDL_FPoint{us[i], 1 - vs[j]};
+        vertices_.push_back(v);
+      }
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        const int a = j * 4 + i;
+        for (const int k : {a, a + 1, a + 5, a, a + 5, a + 4}) indices_.push_back(k);
+      }
+  } else if (image.type != Image::Type::Filled || fill >= 1) {
     vertices_ = {vertex(0, 0), vertex(1, 0), vertex(1, 1), vertex(0, 1)};
     indices_ = {0, 1, 2, 0, 2, 3};
   } else if (fill <= 0) {

@@ -45,6 +45,13 @@ inline constexpr const char* kFallbackFonts[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
     "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
 };
+// Fonts that cover Japanese, the first found: a character the text font lacks
+// is drawn from it.
+inline constexpr const char* kWideFallbackFonts[] = {
+    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+    "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+};
 
 // Draws one World's frame onto an SDL renderer whose output (or logical
 // size) is the Input's screen size in pixels:
@@ -102,6 +109,8 @@ class FramePainter {
   // Whether the text font is a TrueType file (false: the built-in font).
   bool HasTrueTypeFont() const { return font_ok_; }
   std::size_t SpriteTextureCount() const { return sprites_.size(); }
+  // The sprite names drawn as placeholders so far (each once, as made).
+  const std::vector<std::string>& PlaceholderNames() const { return placeholder_names_; }
   std::size_t TextTextureCount() const { return texts_.size(); }
 
  private:
@@ -111,6 +120,10 @@ class FramePainter {
     Vec2 pivot{0.5f, 0.5f};  // 0..1 of the size from the lower left
     Color tint{1, 1, 1, 1};  // the atlas's colour
     bool picture = false;
+    // Nine-slice border of a picture, in its pixels (0: stretched whole),
+    // and the picture's pixel size.
+    float border = 0;
+    Vec2 pixels;
   };
   struct TextLook {
     SDL_Texture* texture = nullptr;
@@ -150,6 +163,8 @@ class FramePainter {
   SDL_Surface* RenderText(std::string_view text, int pixel_size, int column, int wrap_width);
   SDL_Surface* RenderLine(std::string_view line, int pixel_size, Color color);
   _TTF_Font* FontFor(int pixel_size);
+  // The wide fallback font at a size; null without one.
+  _TTF_Font* WideFontFor(int pixel_size);
   void OpenFont();
   void DropUnusedTexts();
   void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
@@ -162,9 +177,15 @@ class FramePainter {
   bool font_ok_ = false;
   bool font_checked_ = false;
   std::unordered_map<int, _TTF_Font*> fonts_;
+  std::string wide_font_file_;  // empty: none found
+  std::unordered_map<int, _TTF_Font*> wide_fonts_;
   StringMap<SpriteLook> sprites_;
   StringMap<SpriteLook> widget_sprites_;
-  StringMap<std::optional<SpriteAtlas>> atlases_;  // built-in atlases; nullopt: missing
+  StringMap<std::optional<SpriteAtlas>> atlases_;
+  // The nine-slice borders of the pictures (Sprites/borders.json), read once.
+  StringMap<float> borders_;
+  std::vector<std::string> placeholder_names_;
+  bool borders_read_ = false;  // built-in atlases; nullopt: missing
   StringMap<TextLook> texts_;
   std::string key_;  // reused look-up key of texts
   std::vector<TextRun> runs_;

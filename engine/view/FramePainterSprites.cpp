@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/World.h"
@@ -53,6 +54,7 @@ SDL_Texture* FramePainter::PlaceholderTexture(std::string_view sprite, Vec2 size
       std::clamp(static_cast<int>(std::lround(size.y)), kMinPlaceholderPixels, kMaxPlaceholderPixels);
   SDL_Surface* s = NewSurface(w, h);
   if (!s) return nullptr;
+  placeholder_names_.emplace_back(sprite);
   const Color base = PlaceholderColor(sprite);
   const SDL_Color fill = ToSdl(base);
   const SDL_Color edge = ToSdl(Color{base.r * 0.25f, base.g * 0.25f, base.b * 0.25f, 1});
@@ -77,6 +79,18 @@ SDL_Texture* FramePainter::PlaceholderTexture(std::string_view sprite, Vec2 size
   const float lum = 0.299f * base.r + 0.587f * base.g + 0.114f * base.b;
   const Color ink = lum > 0.55f ? Color{0, 0, 0, 1} : Color{1, 1, 1, 1};
   const std::string label = ShortSpriteName(sprite);
+  if (box) {
+    // A widget's placeholder carries its name small in the upper left
+    // corner, clear of the texts its children draw over its middle.
+    if (SDL_Surface* text = RenderLine(label, 8, ink)) {
+      SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
+      SDL_Rect dst{3, 2, std::min(text->w, w - 4), text->h};
+      SDL_Rect src{0, 0, dst.w, text->h};
+      SDL_BlitSurface(text, &src, s, &dst);
+      SDL_FreeSurface(text);
+    }
+    return TextureOf(renderer_, s);
+  }
   int px = std::clamp(h / 4, 6, 16);
   SDL_Surface* text = RenderLine(label, px, ink);
   if (text && text->w > w - 2 && px > 6) {
@@ -101,6 +115,10 @@ const FramePainter::SpriteLook& FramePainter::LookOf(std::string_view sprite, bo
     if (drawn.picture) return drawn;
     SpriteLook look = drawn;
     look.texture = PlaceholderTexture(sprite, look.size, true);
+    // Nine-sliced, so the name in its corner keeps its size.
+    look.pixels = Vec2{std::clamp(std::round(look.size.x), 8.0f, 256.0f),
+                       std::clamp(std::round(look.size.y), 8.0f, 256.0f)};
+    look.border = std::min(look.pixels.x, look.pixels.y) / 2 - 1;
     return widget_sprites_.emplace(std::string(sprite), look).first->second;
   }
   StringMap<SpriteLook>& cache = sprites_;
@@ -111,6 +129,16 @@ const FramePainter::SpriteLook& FramePainter::LookOf(std::string_view sprite, bo
     look.size = atlas->size;
     look.pivot = atlas->pivot;
     look.tint = atlas->color;
+  }
+  if (!borders_read_) {
+    borders_read_ = true;
+    if (world_.resources().Exists("Sprites/borders.json"))
+      if (const auto text = world_.resources().LoadText("Sprites/borders.json")) {
+        const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+        if (j.is_object())
+          for (const auto& [name, border] : j.items())
+            if (border.is_number()) borders_.emplace(name, border.get<float>());
+      }
   }
   const std::string picture = "Sprites/" + std::string(sprite) + ".png";
   if (world_.resources().Exists(picture)) {
@@ -139,6 +167,9 @@ const FramePainter::SpriteLook& FramePainter::LookOf(std::string_view sprite, bo
                       static_cast<Uint8*>(s->pixels) + y * s->pitch);
         look.texture = TextureOf(renderer_, s);
         look.picture = look.texture != nullptr;
+        look.pixels = Vec2{static_cast<float>(w), static_cast<float>(h)};
+        if (auto b = borders_.find(sprite); b != borders_.end())
+          look.border = std::clamp(b->second, 0.0f, std::min(w, h) / 2.0f);
       }
       stbi_image_free(pixels);
       if (!atlas) look.size = Vec2{static_cast<float>(w), static_cast<float>(h)};

@@ -64,7 +64,25 @@ void FramePainter::OpenFont() {
     font_file_ = fallback;
   }
   font_ok_ = !font_file_.empty();
-  if (!font_ok_) TTF_Quit();
+  if (!font_ok_) {
+    TTF_Quit();
+    return;
+  }
+  for (const char* f : kWideFallbackFonts)
+    if (opens(f)) {
+      wide_font_file_ = f;
+      break;
+    }
+}
+
+_TTF_Font* FramePainter::WideFontFor(int pixel_size) {
+  if (!font_checked_) OpenFont();
+  if (!font_ok_ || wide_font_file_.empty()) return nullptr;
+  pixel_size = std::clamp(pixel_size, 4, 256);
+  if (auto it = wide_fonts_.find(pixel_size); it != wide_fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(wide_font_file_.c_str(), pixel_size);
+  wide_fonts_.emplace(pixel_size, f);
+  return f;
 }
 
 _TTF_Font* FramePainter::FontFor(int pixel_size) {
@@ -81,11 +99,58 @@ SDL_Surface* FramePainter::RenderLine(std::string_view line, int pixel_size, Col
   if (line.empty()) return nullptr;
   const std::string text(line);
   if (TTF_Font* font = FontFor(pixel_size)) {
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), ToSdl(color));
-    if (!s) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    return rgba;
+    auto render = [&](TTF_Font* f, const std::string& part) -> SDL_Surface* {
+      SDL_Surface* s = TTF_RenderUTF8_Blended(f, part.c_str(), ToSdl(color));
+      if (!s) return nullptr;
+      SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(s);
+      return rgba;
+    };
+    TTF_Font* wide = std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; })
+                         ? WideFontFor(pixel_size)
+                         : nullptr;
+    if (!wide) return render(font, text);
+    // Glyph by glyph: runs of characters the text font has, and runs of
+    // those it lacks from the wide font, side by side on one baseline.
+    struct Part {
+      TTF_Font* font;
+      std::string text;
+    };
+    std::vector<Part> parts;
+    for (std::size_t i = 0; i < text.size();) {
+      const unsigned char b = static_cast<unsigned char>(text[i]);
+      const std::size_t n = b < 0x80 ? 1 : b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : b >= 0xc0 ? 2 : 1;
+      Uint32 cp = n == 1 ? b : b & (0x3f >> (n - 1));
+      for (std::size_t k = 1; k < n && i + k < text.size(); ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+      TTF_Font* f = TTF_GlyphIsProvided32(font, cp) || !TTF_GlyphIsProvided32(wide, cp) ? font : wide;
+      if (parts.empty() || parts.back().font != f) parts.push_back({f, ""});
+      parts.back().text.append(text, i, n);
+      i += n;
+    }
+    if (parts.size() == 1 && parts.front().font == font) return render(font, text);
+    std::vector<SDL_Surface*> rendered;
+    int width = 0, ascent = 0, descent = 0;
+    for (const Part& p : parts) {
+      rendered.push_back(render(p.font, p.text));
+      if (rendered.back()) width += rendered.back()->w;
+      ascent = std::max(ascent, TTF_FontAscent(p.font));
+      descent = std::max(descent, TTF_FontHeight(p.font) - TTF_FontAscent(p.font));
+    }
+    SDL_Surface* out = width > 0 ? NewSurface(width, std::max(1, ascent + descent)) : nullptr;
+    int x = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      SDL_Surface* s = rendered[i];
+      if (!s) continue;
+      if (out) {
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+        SDL_Rect dst{x, ascent - TTF_FontAscent(parts[i].font), s->w, s->h};
+        SDL_BlitSurface(s, nullptr, out, &dst);
+      }
+      x += s->w;
+      SDL_FreeSurface(s);
+    }
+    return out;
   }
   // The built-in stroke font: quads of 4 vertices of 16 bytes.
   const float scale = static_cast<float>(pixel_size) / kStrokeFontLine;
@@ -130,9 +195,18 @@ SDL_Surface* FramePainter::RenderText(std::string_view text, int pixel_size, int
     // left on its line starts the next one.
     std::size_t begin = 0;
     while (begin < r.text.size()) {
-      std::size_t end = r.text.find(' ', begin);
-      end = end == std::string::npos ? r.text.size() : r.text.find_first_not_of(' ', end);
-      if (end == std::string::npos) end = r.text.size();
+      // Wide characters (three-byte UTF-8: kana, kanji, their punctuation)
+      // are words of their own, since such text has no spaces to break at.
+      auto wide = [&](std::size_t i) {
+        return i < r.text.size() && (static_cast<unsigned char>(r.text[i]) & 0xf0) == 0xe0;
+      };
+      std::size_t end = begin;
+      if (wide(begin)) {
+        end = std::min(r.text.size(), begin + 3);
+      } else {
+        while (end < r.text.size() && r.text[end] != ' ' && !wide(end)) ++end;
+      }
+      while (end < r.text.size() && r.text[end] == ' ') ++end;
       SDL_Surface* word =
           RenderLine(std::string_view(r.text).substr(begin, end - begin), pixel_size, r.color);
       begin = end;

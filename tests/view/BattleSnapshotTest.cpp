@@ -29,8 +29,8 @@ bool IsBelow(const engine::SceneObject* o, const engine::SceneObject* ancestor) 
 }
 
 // The battle of area 1001 as the game starts it: the field's picture and the
-// familiar's placeholder where the map puts the familiar.
-TEST(BattleSnapshot, FamiliarPlaceholderStandsAtItsStartPosition) {
+// familiar's picture where the map puts the familiar.
+TEST(BattleSnapshot, FamiliarPictureStandsAtItsStartPosition) {
   testing_support::GameWorld world;
   engine::ViewConfig config;
   config.tile_cell_size = game::BattleMapController::kTileSize;
@@ -51,7 +51,6 @@ TEST(BattleSnapshot, FamiliarPlaceholderStandsAtItsStartPosition) {
     if (IsBelow(&item.renderer->object(), &familiar->object())) top = &item;
   ASSERT_NE(top, nullptr);
   const std::string sprite(top->sprite);
-  const engine::Color tint = top->color;
   const engine::Vec3 at = top->position;
   EXPECT_NEAR(at.x, start.x, 1.0f);
   EXPECT_NEAR(at.y, start.y, 1.0f);
@@ -60,14 +59,24 @@ TEST(BattleSnapshot, FamiliarPlaceholderStandsAtItsStartPosition) {
   int w = 0, h = 0;
   ASSERT_TRUE(snapshots.Capture(rgba, w, h));
   const engine::Vec2 pixel = snapshots.painter()->WorldToPixel(at);
-  // Below the label written across the placeholder's middle, inside its shape.
-  const int x = static_cast<int>(pixel.x), y = static_cast<int>(pixel.y) + 15;
-  ASSERT_TRUE(x >= 0 && x < w && y >= 0 && y < h);
-  const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * w + x) * 4;
-  const engine::Color want = engine::PlaceholderColor(sprite);
-  EXPECT_NEAR(p[0], want.r * tint.r * 255, 4) << sprite;
-  EXPECT_NEAR(p[1], want.g * tint.g * 255, 4) << sprite;
-  EXPECT_NEAR(p[2], want.b * tint.b * 255, 4) << sprite;
+  const int x = static_cast<int>(pixel.x), y = static_cast<int>(pixel.y);
+  ASSERT_TRUE(x >= 12 && x + 12 < w && y >= 12 && y + 12 < h);
+  EXPECT_TRUE(snapshots.painter()->PlaceholderNames().empty()) << sprite;
+  // Without the familiar the same pixels are the field's: most of them change.
+  familiar->object().SetActive(false);
+  world->RunFrames(1);
+  std::vector<std::uint8_t> without;
+  ASSERT_TRUE(snapshots.Capture(without, w, h));
+  int changed = 0;
+  for (int dy = -12; dy <= 12; dy += 4)
+    for (int dx = -12; dx <= 12; dx += 4) {
+      const std::size_t i = (static_cast<std::size_t>(y + dy) * w + (x + dx)) * 4;
+      if (std::abs(rgba[i] - without[i]) + std::abs(rgba[i + 1] - without[i + 1]) +
+              std::abs(rgba[i + 2] - without[i + 2]) >
+          30)
+        ++changed;
+    }
+  EXPECT_GT(changed, 49 / 2) << sprite;
   // The field's picture lies around it: the centre of the map is not the black background.
   const engine::Vec2 centre = snapshots.painter()->WorldToPixel({0, 0, 0});
   const std::uint8_t* c =

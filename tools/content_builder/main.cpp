@@ -25,6 +25,7 @@
 #include "CreditEnemyCheck.h"
 #include "engine/codec/Crypto.h"
 #include "engine/core/Settings.h"
+#include "tools/content_builder/ArtPainter.h"
 #include "tools/content_builder/BundleOnly.h"
 #include "tools/content_builder/BundlePacker.h"
 #include "tools/content_builder/BundleSettings.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
     if (!e.is_regular_file()) continue;
     const fs::path rel = fs::relative(e.path(), content);
     if (*rel.begin() == "master" || *rel.begin() == "bundles") continue;
+    if (rel.generic_string() == "Sprites/art.json") continue;  // the painter's input, not a resource
     const std::string source = rel.generic_string();
     const auto place = content_builder::PlaceFile(
         source, suffix, bundles.placement && bundle_only.count(source), bundles.placement);
@@ -135,6 +137,12 @@ int main(int argc, char** argv) {
     std::cerr << "content_builder: could not write the built-in asset list\n";
     ++failures;
   }
+  // The sprites' pictures, painted from their description.
+  const content_builder::ArtReport art = content_builder::PaintSprites(content, out, failures, std::cerr);
+  std::cout << "content_builder: " << art.painted << " sprites painted in "
+            << static_cast<long>(art.milliseconds) << " ms, " << art.unpainted.size() << " without a picture";
+  for (const std::string& name : art.unpainted) std::cout << " " << name;
+  std::cout << "\n";
   std::cout << "content_builder: " << table_count << " master tables, " << packed.size()
             << " bundles, resource tree at " << out.string() << ", server tree at " << server_out.string()
             << "\n";
