@@ -17,6 +17,7 @@
 #include "game/menus/areamap/WorldClearEffect.h"
 #include "tests/menus/AreaMapTestWorld.h"
 #include "tests/support/RecordingAnalytics.h"
+#include "tests/support/game/SoundShots.h"
 
 namespace menus_test {
 namespace {
@@ -30,16 +31,7 @@ engine::Color Picture(game::AreaSelectIcon* icon) {
   return p ? p->color : engine::Color{};
 }
 
-int ShotsThisFrame(engine::World& world, std::string_view clip) {
-  const game::Snd* snd = game::Snd::Instance(world);
-  const engine::AudioSource* source = snd ? snd->Player(game::Snd::CH::SE_ONESHOT).source() : nullptr;
-  if (source == nullptr) return 0;
-  int n = 0;
-  for (const auto& v : source->OneShots())
-    if (v.start_frame == world.time().frame_count && v.clip && v.clip->name == "Sounds/" + std::string(clip))
-      ++n;
-  return n;
-}
+using testing_support::ShotsThisFrame;
 
 using SceneId = game::SceneControl::SCENE;
 

@@ -14,23 +14,13 @@
 #include "game/enemies/EnemyTableManager.h"
 #include "game/frame/sound/Snd.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/game/SoundShots.h"
 
 namespace hud_test {
 
 using State = game::Scene_Battle::STATE;
 
-// One-shot plays of a clip (named by its file, "se_1101_time_caution") on
-// the SE_ONESHOT channel started in the frame just run.
-inline int ShotsThisFrame(engine::World& world, std::string_view clip) {
-  const game::Snd* snd = game::Snd::Instance(world);
-  const engine::AudioSource* source = snd ? snd->Player(game::Snd::CH::SE_ONESHOT).source() : nullptr;
-  if (source == nullptr) return 0;
-  int n = 0;
-  for (const auto& v : source->OneShots())
-    if (v.start_frame == world.time().frame_count && v.clip && v.clip->name == "Sounds/" + std::string(clip))
-      ++n;
-  return n;
-}
+using testing_support::ShotsThisFrame;
 
 // A demo battle on the built resources, entered as the game executable's
 // --battle flag enters it (or its --tutorial flag), with its waves held back
