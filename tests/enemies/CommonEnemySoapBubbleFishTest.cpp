@@ -306,6 +306,13 @@ TEST_F(SoapBubbleFishTest, ASwimCountsItsTilesOverWater) {
   EXPECT_EQ(fish->Action(), Action::None);
   EXPECT_EQ(tiles, 3);
   EXPECT_EQ(fish->SwimCount(), 0);
+  // Without its lottery the fish idles under water, warned of once.
+  b.world->RunFixedSteps(30);
+  EXPECT_EQ(fish->Action(), Action::None);
+  int warnings = 0;
+  for (const auto& e : b.world.log.Entries())
+    warnings += e.line.find("has no EnemyActionSelector") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(warnings, 1);
 }
 
 }  // namespace
