@@ -9,8 +9,15 @@
 #include "game/enemies/BossLifeGauge.h"
 #include "game/enemies/CommonEnemy.h"
 #include "game/enemies/CommonEnemyDurahan.h"
+#include "game/enemies/CommonEnemyEnding.h"
 #include "game/enemies/CommonEnemyFlower.h"
+#include "game/enemies/CommonEnemyGoblinShaman.h"
+#include "game/enemies/CommonEnemyGoblinZombie.h"
+#include "game/enemies/CommonEnemyGobrinDancer.h"
+#include "game/enemies/CommonEnemyGoldenGoblin.h"
+#include "game/enemies/CommonEnemyKarasu.h"
 #include "game/enemies/CommonEnemySphinx.h"
+#include "game/enemies/CommonEnemyWarpMachine2.h"
 #include "game/enemies/CommonMultiPartsEnemy.h"
 #include "game/enemies/EnemyActionSelector.h"
 #include "game/enemies/EnemyAnimator.h"
@@ -45,6 +52,13 @@ void RegisterEnemyTypes(engine::TypeRegistry& types) {
   types.Add<CommonEnemyDurahan>("CommonEnemyDurahan");
   types.Add<CommonEnemySphinx>("CommonEnemySphinx");
   types.Add<CommonEnemyFlower>("CommonEnemyFlower");
+  types.Add<CommonEnemyGoblinShaman>("CommonEnemyGoblinShaman");
+  types.Add<CommonEnemyGoblinZombie>("CommonEnemyGoblinZombie");
+  types.Add<CommonEnemyGobrinDancer>("CommonEnemyGobrinDancer");
+  types.Add<CommonEnemyGoldenGoblin>("CommonEnemyGoldenGoblin");
+  types.Add<CommonEnemyKarasu>("CommonEnemyKarasu");
+  types.Add<CommonEnemyWarpMachine2>("CommonEnemyWarpMachine2");
+  types.Add<CommonEnemyEnding>("CommonEnemyEnding");
 }
 
 }  // namespace game
