@@ -9,10 +9,17 @@
 #include "game/enemies/BossLifeGauge.h"
 #include "game/enemies/CommonEnemy.h"
 #include "game/enemies/CommonEnemyDurahan.h"
+#include "game/enemies/CommonEnemyEnding.h"
 #include "game/enemies/CommonEnemyFlower.h"
+#include "game/enemies/CommonEnemyGoblinShaman.h"
 #include "game/enemies/CommonEnemyGoblinWizard.h"
+#include "game/enemies/CommonEnemyGoblinZombie.h"
+#include "game/enemies/CommonEnemyGobrinDancer.h"
+#include "game/enemies/CommonEnemyGoldenGoblin.h"
+#include "game/enemies/CommonEnemyKarasu.h"
 #include "game/enemies/CommonEnemySoapBubbleFish.h"
 #include "game/enemies/CommonEnemySphinx.h"
+#include "game/enemies/CommonEnemyWarpMachine2.h"
 #include "game/enemies/CommonEnemyWerewolf.h"
 #include "game/enemies/CommonEnemyWorm.h"
 #include "game/enemies/CommonMultiPartsEnemy.h"
@@ -53,6 +60,13 @@ void RegisterEnemyTypes(engine::TypeRegistry& types) {
   types.Add<CommonEnemyGoblinWizard>("CommonEnemyGoblinWizard");
   types.Add<CommonEnemyWerewolf>("CommonEnemyWerewolf");
   types.Add<CommonEnemyWorm>("CommonEnemyWorm");
+  types.Add<CommonEnemyGoblinShaman>("CommonEnemyGoblinShaman");
+  types.Add<CommonEnemyGoblinZombie>("CommonEnemyGoblinZombie");
+  types.Add<CommonEnemyGobrinDancer>("CommonEnemyGobrinDancer");
+  types.Add<CommonEnemyGoldenGoblin>("CommonEnemyGoldenGoblin");
+  types.Add<CommonEnemyKarasu>("CommonEnemyKarasu");
+  types.Add<CommonEnemyWarpMachine2>("CommonEnemyWarpMachine2");
+  types.Add<CommonEnemyEnding>("CommonEnemyEnding");
 }
 
 }  // namespace game

@@ -125,8 +125,8 @@ TEST_F(AreaWinSavedEndToEnd, ThreeGoalsPickupsAndACardAreAllInTheSavedFile) {
   EXPECT_EQ(ItemAmount(save, kCard), 0) << "the card is spent";
   EXPECT_EQ(save["playerEquipmentList"]["dataList"][0]["m_BattleItemMstId1"], 0) << "its slot emptied";
   EXPECT_EQ(save["spEnemyLotData"]["lotValue"], 10);
-  // Every kill of the battle, by enemy: the area's three kinds.
-  EXPECT_EQ(save["battleData"]["enemyDefeatCountList"].size(), 3u) << dump.text;
+  // Every kill of the battle, by enemy: the area's four kinds.
+  EXPECT_EQ(save["battleData"]["enemyDefeatCountList"].size(), 4u) << dump.text;
   for (const auto& [id, count] : save["battleData"]["enemyDefeatCountList"].items())
     EXPECT_GT(count, 0) << id;
   ASSERT_EQ(save["tsukaimaData"]["userTsukaimas"].size(), 1u);
