@@ -62,7 +62,9 @@ TEST(EnemyReactorsEndToEnd, TheAreasOfTheNewKindsAreWon) {
     testing_support::BundleFixture bundles(*world);
     game::Scene_Battle* scene = bundles.StartAreaBattle(c.area);
     ASSERT_NE(scene, nullptr);
-    if (c.area == 10501) EXPECT_TRUE(LightTheMouse(*world, scene));
+    if (c.area == 10501) {
+      EXPECT_TRUE(LightTheMouse(*world, scene));
+    }
     EXPECT_EQ(testing_support::FightArea(*world, scene), game::BattleResultController::Mode::Win);
     EXPECT_EQ(world->CurrentSceneName(), "Scene_SelectArea");
     const auto& kills = world->State<game::GlobalData>().SaveData.battleData.enemyDefeatCountList;
