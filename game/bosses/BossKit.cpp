@@ -13,6 +13,7 @@
 #include "game/battle/scene/BattleServices.h"
 #include "game/enemies/BattleEnemyManager.h"
 #include "game/enemies/BattleMagicCircleFactory.h"
+#include "game/enemies/CodeRowPortal.h"
 #include "game/enemies/EnemyObject.h"
 #include "game/frame/sound/Snd.h"
 
@@ -108,6 +109,20 @@ void SummonQueue(EnemyObject& boss, int enemy_id, int tile_x, int tile_y,
   if (registry == nullptr) return;
   registry->CreateForEnemy(enemy_id, tile_x, tile_y, boss.level_vital, boss.level_attack, boss.level_defense,
                            BossType::None, std::move(on_made));
+}
+
+BattleMagicCircle* OpenPortal(EnemyObject& boss, BattleMagicCircleFactory::CircleType type, int delay,
+                              int enemy_id, BossType bosstype, int create_length, int interval_steps, int tile_x,
+                              int tile_y) {
+  CodeRow row;
+  row.enemy_id = enemy_id;
+  row.bosstype = bosstype;
+  row.LevelsOf(boss);
+  row.create_length = create_length;
+  row.interval = static_cast<float>(interval_steps) / 60.0f;
+  row.pos_x = tile_x;
+  row.pos_y = tile_y;
+  return OpenCodeRowPortal(boss.world(), type, delay, row);
 }
 
 void DestroyChild(engine::World& world, std::span<const int> child_ids) {

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "game/data/MstTypes.h"
+#include "game/enemies/BattleMagicCircleFactory.h"
 #include "game/enemies/EnemyActionLoop.h"
 #include "game/enemies/EnemyKindSupport.h"
 #include "game/enemies/EnemyObject.h"
@@ -100,6 +101,14 @@ template <class Child, class SetUp>
 void Summon(EnemyObject& boss, int enemy_id, int tile_x, int tile_y, SetUp setup);
 // Children that place themselves are made far outside the field.
 inline constexpr int kSummonTile = 100;
+
+// Opens a spawn portal at a tile (× 50) that brings `create_length` enemies
+// of enemy_id with the boss's three levels, `interval_steps` apart (the
+// row's interval is steps / 60 seconds), the first `delay` steps away. Null
+// (logged) when no portal opens.
+BattleMagicCircle* OpenPortal(EnemyObject& boss, BattleMagicCircleFactory::CircleType type, int delay,
+                              int enemy_id, BossType bosstype, int create_length, int interval_steps, int tile_x,
+                              int tile_y);
 
 // Closes every open spawn portal of the battle, then kills every living
 // enemy of each id, in order.
