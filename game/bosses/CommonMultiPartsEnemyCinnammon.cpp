@@ -467,7 +467,8 @@ void CommonMultiPartsEnemyCinnammon::updateBeam(bool second) {
   const int d = BeamLaserCount();
   const int e = frame_beam_explosion_wait;
   if (c == 0) {
-    if (EnemyMultiPartsAnimeController* rig = anime_controller.Get()) rig->PlayAnime("Action200");
+    if (EnemyMultiPartsAnimeController* rig = anime_controller.Get())
+      rig->PlayAnime(second ? "Action300" : "Action200");
     boss_kit::Shake(world(), shake_charge, d, false, true);
   }
   if (c < d) {

@@ -240,4 +240,33 @@ TEST_F(GamotTest, DiesThroughShakeRestAndFlight) {
   EXPECT_FLOAT_EQ(g->high, 1500.0f);
 }
 
+// Bad designer data: a template without its lottery warns once and the
+// boss stands idle, still hittable; an eruption period of 0 gives the
+// tremble angle 0 (a division by 0 gives 0) and a missing curve reads 0.
+TEST_F(GamotTest, BadDesignerDataIdlesOrReadsZero) {
+  ASSERT_TRUE(t.Ready());
+  CommonMultiPartsEnemyGamot* g = Fighting({{kAny, 3}});
+  ASSERT_NE(g, nullptr);
+  g->action_selector = {};
+  const int warnings = t.b.world.log.Warnings();
+  t.Step(5);
+  EXPECT_EQ(t.b.world.log.Warnings(), warnings + 1);
+  EXPECT_TRUE(t.b.world.log.Contains(engine::LogLevel::Warning, "has no EnemyActionSelector"));
+  EXPECT_EQ(g->GetActionState(), Action::None);
+  EXPECT_EQ(g->state, EState::CONTROLABLE);
+  EXPECT_FALSE(g->IsMuteki());
+
+  const struct {
+    int period;
+    int count;
+    float x;
+  } trembles[] = {{0, 0, 0}, {0, 75, 0}, {0, 149, 0}, {50, 0, 0}, {50, 25, 0}, {50, 75, 0},
+                  {50, 12, 12 / 150.0f * std::sin(12 * 360 / 50.0f * 3.14159265f / 180) * 8}};
+  for (const auto& tr : trembles) {
+    g->eruption_shake_oneset_frame = tr.period;
+    EXPECT_NEAR(g->EruptionTremble(tr.count), tr.x, 1e-4f) << tr.period << " at " << tr.count;
+  }
+  EXPECT_FLOAT_EQ(g->StoneHigh(3, 0), 800.0f) << "a rain of no stones divides by nothing";
+}
+
 }  // namespace
