@@ -87,20 +87,20 @@ void DropStone(EnemyObject& boss, int attack_id, float x, float y, float high, f
   BulletManager* manager = BulletManager::Instance(boss.world());
   if (manager == nullptr) return;
   engine::Ref<EnemyObject> owner(&boss);
-  manager->CreateForBullet(
-      attack_id, x, y, high, &boss, nullptr, 0, [owner, rotation, wait, brk](BulletObject* bullet) {
-        auto* stone = dynamic_cast<WaitAndFallBullet*>(bullet);
-        if (stone == nullptr) return;
-        stone->rot = rotation;
-        stone->SetWaitFrame(wait);
-        engine::Ref<WaitAndFallBullet> self(stone);
-        stone->SetOnFallFinish([owner, self, brk] {
-          WaitAndFallBullet* s = self.Get();
-          if (s == nullptr) return;
-          // The boss may have gone (END) before its stone lands.
-          BreakStone(s->world(), owner.Get(), s->x, s->y, brk);
-        });
-      });
+  manager->CreateForBullet(attack_id, x, y, high, &boss, nullptr, 0,
+                           [owner, rotation, wait, brk](BulletObject* bullet) {
+                             auto* stone = dynamic_cast<WaitAndFallBullet*>(bullet);
+                             if (stone == nullptr) return;
+                             stone->rot = rotation;
+                             stone->SetWaitFrame(wait);
+                             engine::Ref<WaitAndFallBullet> self(stone);
+                             stone->SetOnFallFinish([owner, self, brk] {
+                               WaitAndFallBullet* s = self.Get();
+                               if (s == nullptr) return;
+                               // The boss may have gone (END) before its stone lands.
+                               BreakStone(s->world(), owner.Get(), s->x, s->y, brk);
+                             });
+                           });
 }
 
 void SummonQueue(EnemyObject& boss, int enemy_id, int tile_x, int tile_y,
@@ -112,8 +112,8 @@ void SummonQueue(EnemyObject& boss, int enemy_id, int tile_x, int tile_y,
 }
 
 BattleMagicCircle* OpenPortal(EnemyObject& boss, BattleMagicCircleFactory::CircleType type, int delay,
-                              int enemy_id, BossType bosstype, int create_length, int interval_steps, int tile_x,
-                              int tile_y) {
+                              int enemy_id, BossType bosstype, int create_length, int interval_steps,
+                              int tile_x, int tile_y) {
   CodeRow row;
   row.enemy_id = enemy_id;
   row.bosstype = bosstype;
@@ -134,7 +134,8 @@ void DestroyChild(engine::World& world, std::span<const int> child_ids) {
 
 float FloatHigh(const engine::Component& owner, const engine::Curve& curve, int fly_cnt, int fuwa_frame,
                 float fuwa_high, float def_high, bool& warned) {
-  return enemy_kind::EvaluateCurve(owner, curve, "FuwaCurve", Ratio(fly_cnt, fuwa_frame), warned) * fuwa_high +
+  return enemy_kind::EvaluateCurve(owner, curve, "FuwaCurve", Ratio(fly_cnt, fuwa_frame), warned) *
+             fuwa_high +
          def_high;
 }
 

@@ -107,8 +107,8 @@ inline constexpr int kSummonTile = 100;
 // row's interval is steps / 60 seconds), the first `delay` steps away. Null
 // (logged) when no portal opens.
 BattleMagicCircle* OpenPortal(EnemyObject& boss, BattleMagicCircleFactory::CircleType type, int delay,
-                              int enemy_id, BossType bosstype, int create_length, int interval_steps, int tile_x,
-                              int tile_y);
+                              int enemy_id, BossType bosstype, int create_length, int interval_steps,
+                              int tile_x, int tile_y);
 
 // Closes every open spawn portal of the battle, then kills every living
 // enemy of each id, in order.

@@ -23,11 +23,11 @@ constexpr float kTile = 50.0f;
 
 // The lottery's action numbers.
 constexpr CommonMultiPartsEnemyCinnammon::Loop::Entry kActions[] = {
-    {1, Action::CenterToLeft},       {2, Action::CenterToRight},     {3, Action::LeftToCenter},
-    {4, Action::RightToCenter},      {10, Action::OnePunch_R},       {11, Action::OnePunch_L},
-    {20, Action::OnePunch_LR},       {21, Action::DoublePunch},      {100, Action::FallRock},
-    {101, Action::Punch_R_3},        {102, Action::Punch_L_3},       {200, Action::Beam},
-    {201, Action::JumpFallRock},     {202, Action::Punch_LR_2},      {300, Action::Beam_2},
+    {1, Action::CenterToLeft},       {2, Action::CenterToRight},      {3, Action::LeftToCenter},
+    {4, Action::RightToCenter},      {10, Action::OnePunch_R},        {11, Action::OnePunch_L},
+    {20, Action::OnePunch_LR},       {21, Action::DoublePunch},       {100, Action::FallRock},
+    {101, Action::Punch_R_3},        {102, Action::Punch_L_3},        {200, Action::Beam},
+    {201, Action::JumpFallRock},     {202, Action::Punch_LR_2},       {300, Action::Beam_2},
     {401, Action::FR_CenterToLeft},  {402, Action::FR_CenterToRight}, {403, Action::FR_LeftToCenter},
     {404, Action::FR_RightToCenter},
 };
@@ -57,7 +57,8 @@ bool IsColumnMove(Action a) {
 }
 }  // namespace
 
-float CommonMultiPartsEnemyCinnammon::Curve(const engine::Curve& curve, const char* name, int count, int steps) {
+float CommonMultiPartsEnemyCinnammon::Curve(const engine::Curve& curve, const char* name, int count,
+                                            int steps) {
   return enemy_kind::EvaluateCurve(*this, curve, name, Ratio(count, steps), warned_no_curve_);
 }
 
@@ -148,7 +149,8 @@ void CommonMultiPartsEnemyCinnammon::initializeCommonMultiPartsEnemy() {
 void CommonMultiPartsEnemyCinnammon::updateRise() {
   const float home_y = static_cast<float>(tileY) * kTile;
   if (start_end_cnt_ < start_duration) {
-    y = home_y + enemy_kind::Lerp(start_y, 0.0f, Curve(start_curve, "start_curve", start_end_cnt_, start_duration));
+    y = home_y +
+        enemy_kind::Lerp(start_y, 0.0f, Curve(start_curve, "start_curve", start_end_cnt_, start_duration));
     // Around the centre column, whatever tileX was.
     x = ShakeX();
     boss_kit::PlaceNode(global_position, {x, y, 0});
@@ -325,7 +327,8 @@ void CommonMultiPartsEnemyCinnammon::updateActionMove(float goal, int next_colum
     // The walking rocks' heights are spread by the rain's own count.
     if (rain)
       for (int i = 0; i < fall_stones_num_walk; ++i)
-        FallingRock(i, enemy_kind::Lerp(fall_stones_high_min, fall_stones_high_max, Ratio(i, fall_stones_num)));
+        FallingRock(i,
+                    enemy_kind::Lerp(fall_stones_high_min, fall_stones_high_max, Ratio(i, fall_stones_num)));
   }
   if (loop_.cnt < move_frame) {
     x = enemy_kind::Lerp(start_x_, goal, Ratio(loop_.cnt, move_frame));
@@ -355,11 +358,13 @@ void CommonMultiPartsEnemyCinnammon::updatePunch(std::string_view clip) {
   switch (loop_.state) {
     case Action::OnePunch_R:
       if (c == one_punch_frame)
-        Hit(one_punch_bullet_id, root_punch_r, one_punch_shake_size, one_punch_shake_duration, kSoundPunchHit);
+        Hit(one_punch_bullet_id, root_punch_r, one_punch_shake_size, one_punch_shake_duration,
+            kSoundPunchHit);
       break;
     case Action::OnePunch_L:
       if (c == one_punch_frame)
-        Hit(one_punch_bullet_id, root_punch_l, one_punch_shake_size, one_punch_shake_duration, kSoundPunchHit);
+        Hit(one_punch_bullet_id, root_punch_l, one_punch_shake_size, one_punch_shake_duration,
+            kSoundPunchHit);
       break;
     case Action::OnePunch_LR:
       if (c == close_punch_frame) {
@@ -373,17 +378,21 @@ void CommonMultiPartsEnemyCinnammon::updatePunch(std::string_view clip) {
       break;
     case Action::Punch_R_3:
       if (Listed(punch3_frames, c))
-        Hit(one_punch_bullet_id, root_punch_r, one_punch_shake_size, one_punch_shake_duration, kSoundPunchHit);
+        Hit(one_punch_bullet_id, root_punch_r, one_punch_shake_size, one_punch_shake_duration,
+            kSoundPunchHit);
       break;
     case Action::Punch_L_3:
       if (Listed(punch3_frames, c))
-        Hit(one_punch_bullet_id, root_punch_l, one_punch_shake_size, one_punch_shake_duration, kSoundPunchHit);
+        Hit(one_punch_bullet_id, root_punch_l, one_punch_shake_size, one_punch_shake_duration,
+            kSoundPunchHit);
       break;
     case Action::Punch_LR_2:
       if (Listed(punch_lr_frames_l, c))
-        Hit(one_punch_bullet_id, root_punch_l, one_punch_shake_size, one_punch_shake_duration, kSoundPunchHit);
+        Hit(one_punch_bullet_id, root_punch_l, one_punch_shake_size, one_punch_shake_duration,
+            kSoundPunchHit);
       if (Listed(punch_lr_frames_r, c))
-        Hit(one_punch_bullet_id, root_punch_r, one_punch_shake_size, one_punch_shake_duration, kSoundPunchHit);
+        Hit(one_punch_bullet_id, root_punch_r, one_punch_shake_size, one_punch_shake_duration,
+            kSoundPunchHit);
       break;
     default:
       break;
@@ -472,7 +481,9 @@ void CommonMultiPartsEnemyCinnammon::updateBeam(bool second) {
     boss_kit::Shake(world(), shake_charge, d, false, true);
   }
   if (c < d) {
-    const int every = c < c1 ? frame_beam_charge1_effect : c < c2 ? frame_beam_charge2_effect : frame_beam_charge3_effect;
+    const int every = c < c1   ? frame_beam_charge1_effect
+                      : c < c2 ? frame_beam_charge2_effect
+                               : frame_beam_charge3_effect;
     if (boss_kit::Mod(c, every) == 0) ChargeEff();
   }
   if (c == d) {

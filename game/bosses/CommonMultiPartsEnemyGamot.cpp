@@ -24,9 +24,9 @@ constexpr float kRadians = 3.14159265358979f / 180.0f;
 
 // The lottery's action numbers.
 constexpr CommonMultiPartsEnemyGamot::Loop::Entry kActions[] = {
-    {1, Action::MoveFront},        {2, Action::MoveBack}, {3, Action::Wait},      {10, Action::WingLeftToRight},
-    {11, Action::Fire},            {12, Action::Jump},    {13, Action::WingBack}, {20, Action::Eruption},
-    {21, Action::Beam},            {22, Action::MiniEruption},
+    {1, Action::MoveFront}, {2, Action::MoveBack},      {3, Action::Wait},      {10, Action::WingLeftToRight},
+    {11, Action::Fire},     {12, Action::Jump},         {13, Action::WingBack}, {20, Action::Eruption},
+    {21, Action::Beam},     {22, Action::MiniEruption},
 };
 
 void PlayRig(const engine::Ref<EnemyMultiPartsAnimeController>& rig, std::string_view clip) {
@@ -286,7 +286,8 @@ void CommonMultiPartsEnemyGamot::updateMove(bool front) {
   }
   ShockWaves();
   if (loop_.cnt < walk_duration) {
-    const float step = Curve(walk_move_curve, "walk_move_curve", loop_.cnt, walk_duration) * one_step_distance;
+    const float step =
+        Curve(walk_move_curve, "walk_move_curve", loop_.cnt, walk_duration) * one_step_distance;
     y = RowY(position_) + (front ? -step : step);
     ++loop_.cnt;
     return;
@@ -304,8 +305,9 @@ void CommonMultiPartsEnemyGamot::WingAttack(const engine::Ref<engine::SceneObjec
   const float fx = MuzzlePoint(*this, muzzle).x;
   const int n = wing_left_to_right_bullet_length;
   for (int i = 0; i < n; ++i) {
-    const float degree = 270.0f - wing_left_to_right_bullet_degree_range / 2.0f +
-                         static_cast<float>(i) * (wing_left_to_right_bullet_degree_range / static_cast<float>(n));
+    const float degree =
+        270.0f - wing_left_to_right_bullet_degree_range / 2.0f +
+        static_cast<float>(i) * (wing_left_to_right_bullet_degree_range / static_cast<float>(n));
     // Every row's fans start at the back row's offset.
     boss_kit::Shoot(*this, kWingBullet, {fx, position_y_back, 0}, 0,
                     {degree, wing_bullet_speed, 0, wing_bullet_add_rotate});
@@ -451,7 +453,8 @@ float CommonMultiPartsEnemyGamot::EruptionTremble(int c) const {
 
 float CommonMultiPartsEnemyGamot::StoneHigh(int i, int n) const {
   if (n == 0) return min_height_stone;
-  return min_height_stone + static_cast<float>(i) * (max_height_stone - min_height_stone) / static_cast<float>(n);
+  return min_height_stone +
+         static_cast<float>(i) * (max_height_stone - min_height_stone) / static_cast<float>(n);
 }
 
 void CommonMultiPartsEnemyGamot::StoneRain(int n) {

@@ -119,7 +119,9 @@ TEST_F(BossKitTest, AStunEndsAnInterruptibleActionAndPausesAnyOther) {
     int action_no;
     Action action;
     bool interruptible;
-  } cases[] = {{3, Action::Wait, true}, {11, Action::Fire, true}, {1, Action::MoveFront, false},
+  } cases[] = {{3, Action::Wait, true},
+               {11, Action::Fire, true},
+               {1, Action::MoveFront, false},
                {13, Action::WingBack, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE("action " + std::to_string(c.action_no));
@@ -196,7 +198,8 @@ TEST_F(BossKitTest, FloatingVanishPinchAndDivision) {
   ASSERT_TRUE(t.Ready());
   CommonMultiPartsEnemyGamot* g = Fighting({{kAny, 3}});
   ASSERT_NE(g, nullptr);
-  const engine::Curve loop({{0, 0, 1, 1}, {1, 1, 1, 1}}, engine::Curve::Wrap::Clamp, engine::Curve::Wrap::Loop);
+  const engine::Curve loop({{0, 0, 1, 1}, {1, 1, 1, 1}}, engine::Curve::Wrap::Clamp,
+                           engine::Curve::Wrap::Loop);
   bool warned = false;
   // _FlyCnt 50 of a 40-step period reads the curve at 1.25: its value at 0.25.
   EXPECT_NEAR(kit::FloatHigh(*g, loop, 50, 40, 5, 30, warned), loop.Evaluate(0.25f) * 5 + 30, 1e-4f);
@@ -205,7 +208,8 @@ TEST_F(BossKitTest, FloatingVanishPinchAndDivision) {
   EXPECT_EQ(kit::FloatHigh(*g, loop, 10, 0, 5, 0, warned), loop.Evaluate(0.0f) * 5) << "a period of 0";
   const int warnings = t.b.world.log.Warnings();
   for (int i = 0; i < 2; ++i)
-    EXPECT_FLOAT_EQ(kit::FloatHigh(*g, engine::Curve(), 10, 40, 5, 30, warned), 30.0f) << "a missing curve reads 0";
+    EXPECT_FLOAT_EQ(kit::FloatHigh(*g, engine::Curve(), 10, 40, 5, 30, warned), 30.0f)
+        << "a missing curve reads 0";
   EXPECT_TRUE(warned);
   EXPECT_EQ(t.b.world.log.Warnings(), warnings + 1) << "warned once";
 

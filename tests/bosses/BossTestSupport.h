@@ -70,9 +70,7 @@ class BossBattle {
   // One-shot plays of the clip in the frame just run.
   int Shots(std::string_view clip) { return testing_support::ShotsThisFrame(*b.world, clip); }
   const game::BattleShakeController& Shaker() const { return *b.scene->screen_shaker.Get(); }
-  const game::SoundPlayer& Bgm() {
-    return game::Snd::Instance(*b.world)->Player(game::Snd::CH::BGM);
-  }
+  const game::SoundPlayer& Bgm() { return game::Snd::Instance(*b.world)->Player(game::Snd::CH::BGM); }
   std::string BgmClip() {
     const engine::AudioSource* s = Bgm().source();
     return s != nullptr && s->Clip() ? s->Clip()->name : std::string();

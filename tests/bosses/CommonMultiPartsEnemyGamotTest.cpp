@@ -260,7 +260,12 @@ TEST_F(GamotTest, BadDesignerDataIdlesOrReadsZero) {
     int period;
     int count;
     float x;
-  } trembles[] = {{0, 0, 0}, {0, 75, 0}, {0, 149, 0}, {50, 0, 0}, {50, 25, 0}, {50, 75, 0},
+  } trembles[] = {{0, 0, 0},
+                  {0, 75, 0},
+                  {0, 149, 0},
+                  {50, 0, 0},
+                  {50, 25, 0},
+                  {50, 75, 0},
                   {50, 12, 12 / 150.0f * std::sin(12 * 360 / 50.0f * 3.14159265f / 180) * 8}};
   for (const auto& tr : trembles) {
     g->eruption_shake_oneset_frame = tr.period;

@@ -373,7 +373,8 @@ TEST(Curve, WrapModesReadFromTemplateData) {
   for (const Case& c : cases) {
     engine::Curve curve;
     std::string error;
-    ASSERT_TRUE(engine::json::Read(engine::json::Json::parse(c.json), curve, error)) << c.json << ": " << error;
+    ASSERT_TRUE(engine::json::Read(engine::json::Json::parse(c.json), curve, error))
+        << c.json << ": " << error;
     EXPECT_NEAR(curve.Evaluate(c.t), c.value, 1e-4f) << c.json << " at " << c.t;
     // Written back and read again, the curve keeps its wrap modes.
     engine::Curve again;

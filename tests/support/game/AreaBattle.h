@@ -87,7 +87,8 @@ class AreaBattle {
         lots += R"(, "conditionA": 7, "formulaA": 1, "conditionAB": 1, "valueA": )" + std::to_string(value);
       lots += "}";
       actions += R"({"id": )" + id + R"(, "mst_id": )" + id + R"(, "actionNo": )" + std::to_string(no) +
-                 R"(, "name": "Scripted)" + std::to_string(no) + R"(", "groupID": )" + id + R"(, "lotRate": 100})";
+                 R"(, "name": "Scripted)" + std::to_string(no) + R"(", "groupID": )" + id +
+                 R"(, "lotRate": 100})";
     }
     lots += "]", actions += "]";
     game::MasterAccess access(*world);
