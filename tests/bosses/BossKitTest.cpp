@@ -10,6 +10,7 @@
 #include "game/bosses/BossKit.h"
 #include "game/bosses/CommonMultiPartsEnemyGamot.h"
 #include "game/enemies/BattleEnemyManager.h"
+#include "game/enemies/BattleMagicCircle.h"
 #include "game/enemies/EnemyActionSelector.h"
 #include "tests/bosses/BossTestSupport.h"
 
@@ -238,6 +239,62 @@ TEST_F(BossKitTest, FloatingVanishPinchAndDivision) {
   EXPECT_EQ(kit::Mod(7, 0), 7);
   EXPECT_NEAR(kit::AimDegree({0, 0, 0}, t.b.familiar),
               std::atan2(t.b.familiar->GetPosition().y, t.b.familiar->GetPosition().x) * 57.29578f, 1e-3f);
+}
+
+// Children: a summon made far off hands its own component to the set-up
+// (none for an id the area does not pool); a timed portal brings a group
+// built in code with the boss's levels; clearing closes every open portal
+// and kills every living enemy of each id.
+TEST_F(BossKitTest, SummonsPortalsAndClearingChildren) {
+  ASSERT_TRUE(t.Ready());
+  CommonMultiPartsEnemyGamot* g = Fighting({{kAny, 3}});
+  ASSERT_NE(g, nullptr);
+  constexpr int kSlime = 1010;
+  std::vector<engine::Ref<game::EnemyObject>> made;
+  for (int id : {kSlime, 999999}) {
+    kit::Summon<game::EnemyObject>(*g, id, kit::kSummonTile, kit::kSummonTile, [&made](game::EnemyObject& child) {
+      child.x = 150;
+      made.emplace_back(&child);
+    });
+  }
+  t.Step(2);
+  ASSERT_EQ(made.size(), 1u) << "an id with no pooled template makes nothing";
+  ASSERT_TRUE(made[0]);
+  EXPECT_EQ(made[0]->mst_id, kSlime);
+  EXPECT_EQ(made[0]->level_vital, g->level_vital);
+  EXPECT_EQ(made[0]->bossType, game::BossType::None);
+
+  game::BattleMagicCircle* portal = kit::OpenPortal(*g, game::BattleMagicCircleFactory::CircleType::Normal, 5,
+                                                    kSlime, game::BossType::None, 3, 120, 2, -3);
+  ASSERT_NE(portal, nullptr);
+  EXPECT_EQ(portal->Table().enemy_id, kSlime);
+  EXPECT_EQ(portal->Table().lv_atk, g->level_attack);
+  EXPECT_EQ(portal->Table().create_length, 3);
+  EXPECT_FLOAT_EQ(portal->Table().interval, 2.0f);
+  EXPECT_EQ(portal->IntervalSteps(), 120);
+  engine::Ref<game::BattleMagicCircle> open(portal);
+
+  kit::DestroyChild(*t.b.world, {kSlime});
+  EXPECT_EQ(made[0]->state, EState::DEAD);
+  EXPECT_TRUE(portal->ForceEnd());
+  t.Step(200);
+  for (const auto& ref : game::BattleEnemyManager::Instance(*t.b.world)->EnemyList())
+    if (ref && ref->mst_id == kSlime) EXPECT_NE(ref->state, EState::CONTROLABLE) << "the portal brought no more";
+  EXPECT_EQ(g->state, EState::CONTROLABLE) << "the boss is not its own child";
+}
+
+// The entry talk's end plays the boss's music, looped; with no talk group
+// it ends at once.
+TEST_F(BossKitTest, TheEntryTalksEndPlaysTheBossMusic) {
+  ASSERT_TRUE(t.Ready());
+  ASSERT_TRUE(t.NoTalks() && t.b.ScriptLottery(kGamot, {{kAny, 3}}));
+  auto* g = t.Spawn<CommonMultiPartsEnemyGamot>(kGamot, 0, 4);
+  ASSERT_NE(g, nullptr);
+  g->changeBGM = 6;
+  ASSERT_NE(t.StepUntil([g] { return g->GetState() == MpState::CONTROLLABLE; }, 400), -1);
+  t.Step(2);
+  EXPECT_EQ(t.BgmClip(), "Sounds/bgm_06_boss");
+  EXPECT_TRUE(t.Bgm().source()->loop);
 }
 
 }  // namespace
