@@ -252,10 +252,11 @@ TEST_F(BossKitTest, SummonsPortalsAndClearingChildren) {
   constexpr int kSlime = 1010;
   std::vector<engine::Ref<game::EnemyObject>> made;
   for (int id : {kSlime, 999999}) {
-    kit::Summon<game::EnemyObject>(*g, id, kit::kSummonTile, kit::kSummonTile, [&made](game::EnemyObject& child) {
-      child.x = 150;
-      made.emplace_back(&child);
-    });
+    kit::Summon<game::EnemyObject>(*g, id, kit::kSummonTile, kit::kSummonTile,
+                                   [&made](game::EnemyObject& child) {
+                                     child.x = 150;
+                                     made.emplace_back(&child);
+                                   });
   }
   t.Step(2);
   ASSERT_EQ(made.size(), 1u) << "an id with no pooled template makes nothing";
@@ -279,7 +280,8 @@ TEST_F(BossKitTest, SummonsPortalsAndClearingChildren) {
   EXPECT_TRUE(portal->ForceEnd());
   t.Step(200);
   for (const auto& ref : game::BattleEnemyManager::Instance(*t.b.world)->EnemyList())
-    if (ref && ref->mst_id == kSlime) EXPECT_NE(ref->state, EState::CONTROLABLE) << "the portal brought no more";
+    if (ref && ref->mst_id == kSlime)
+      EXPECT_NE(ref->state, EState::CONTROLABLE) << "the portal brought no more";
   EXPECT_EQ(g->state, EState::CONTROLABLE) << "the boss is not its own child";
 }
 
