@@ -57,6 +57,8 @@ void ConfigWindow::OnVolumeSEChanged() {
 void ConfigWindow::OnButtonOK() {
   if (is_close_) return;
   SaveData& save = world().State<GlobalData>().SaveData;
+  // The game is in Japanese alone: whatever was saved or chosen, Japanese is saved.
+  language_ = LanguageType::Japanese;
   save.configData.language = language_;
   save.configData.volumeBGM = volume_bgm_;
   save.configData.volumeSE = volume_se_;

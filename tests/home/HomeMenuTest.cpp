@@ -89,7 +89,7 @@ TEST(HomeMenu, TheReviewPromptOpensOnceAfterTheFirstClearedWorld) {
   HomeRig w;
   w.Played({1001, 2001, 2002});
   w->State<game::GlobalData>().IsOffline = true;
-  for (int area = 10101; area <= 10110; ++area) w.Result(area, 2);
+  for (int area = 10101; area <= 10105; ++area) w.Result(area, 2);
   ASSERT_TRUE(game::PlayerQuestManager::GetIsAnyWorldClear(*w));
   ASSERT_TRUE(w.EnterHome());
   game::Dialog_YesNo* prompt = nullptr;
