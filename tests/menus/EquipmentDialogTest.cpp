@@ -21,7 +21,7 @@ TEST_F(EquipmentTest, PagesWrapAroundAndMakeTheirFamiliarCurrent) {
   EXPECT_EQ(PageText(), "1/3");
   EXPECT_EQ(Current(), 100);
   ASSERT_TRUE(world->RunUntil([&] { return Dialog()->TsukaimaAnime() != nullptr; }, 30)) << "the model arrives";
-  EXPECT_EQ(Dialog()->TsukaimaAnime()->object().LocalScale().x, 18);
+  EXPECT_EQ(Dialog()->TsukaimaAnime()->object().LocalScale().x, Dialog()->tsukaima_size);
   EXPECT_NE(FindNamed("TsukaimaChara000100"), nullptr);
   EXPECT_EQ(FindNamed("TsukaimaChara000100")->parent(), Dialog()->anime_root.Get());
 
