@@ -20,7 +20,8 @@ TEST_F(EquipmentTest, PagesWrapAroundAndMakeTheirFamiliarCurrent) {
   OpenDialog();
   EXPECT_EQ(PageText(), "1/3");
   EXPECT_EQ(Current(), 100);
-  ASSERT_TRUE(world->RunUntil([&] { return Dialog()->TsukaimaAnime() != nullptr; }, 30)) << "the model arrives";
+  ASSERT_TRUE(world->RunUntil([&] { return Dialog()->TsukaimaAnime() != nullptr; }, 30))
+      << "the model arrives";
   EXPECT_EQ(Dialog()->TsukaimaAnime()->object().LocalScale().x, Dialog()->tsukaima_size);
   EXPECT_NE(FindNamed("TsukaimaChara000100"), nullptr);
   EXPECT_EQ(FindNamed("TsukaimaChara000100")->parent(), Dialog()->anime_root.Get());
@@ -30,8 +31,8 @@ TEST_F(EquipmentTest, PagesWrapAroundAndMakeTheirFamiliarCurrent) {
     std::string page;
     int familiar;
   };
-  for (const Step& s : {Step{"LeftButton", "3/3", 300}, Step{"RightButton", "1/3", 100},
-                        Step{"RightButton", "2/3", 200}}) {
+  for (const Step& s :
+       {Step{"LeftButton", "3/3", 300}, Step{"RightButton", "1/3", 100}, Step{"RightButton", "2/3", 200}}) {
     Page(s.arrow);
     EXPECT_EQ(PageText(), s.page) << s.arrow;
     EXPECT_EQ(Current(), s.familiar) << s.arrow;
@@ -111,9 +112,11 @@ TEST_F(EquipmentTest, CloseMakesThePageCurrentSavesAndRefreshesTheMap) {
 TEST_F(EquipmentTest, TheSaveIsWrittenBeforeTheCallback) {
   Own({100, 200, 300});
   EquipmentDialog* dialog = nullptr;
-  game::PrefabFactory::CreateFromResource(*world, "Equipment", game::PrefabFactory::PrefabType::Equipment,
-                                          [&](engine::SceneObject* o) { dialog = o->GetComponent<EquipmentDialog>(); });
-  ASSERT_TRUE(world->RunUntil([&] { return dialog != nullptr && dialog->GetState() == DialogState::Controllable; }, 30));
+  game::PrefabFactory::CreateFromResource(
+      *world, "Equipment", game::PrefabFactory::PrefabType::Equipment,
+      [&](engine::SceneObject* o) { dialog = o->GetComponent<EquipmentDialog>(); });
+  ASSERT_TRUE(world->RunUntil(
+      [&] { return dialog != nullptr && dialog->GetState() == DialogState::Controllable; }, 30));
   std::vector<int> saved_at_callback;
   dialog->SetCallback([&] { saved_at_callback.push_back(SavedCurrent()); });
   world->RunFrames(20);
@@ -174,9 +177,11 @@ TEST_F(EquipmentTest, AMissingChildTemplateGivesInputBack) {
 TEST_F(EquipmentTest, ADestroyedDialogStopsItsModelLoad) {
   Own({100});
   EquipmentDialog* dialog = nullptr;
-  game::PrefabFactory::CreateFromResource(*world, "Equipment", game::PrefabFactory::PrefabType::Equipment,
-                                          [&](engine::SceneObject* o) { dialog = o->GetComponent<EquipmentDialog>(); });
-  ASSERT_TRUE(world->RunUntil([&] { return dialog != nullptr && dialog->GetState() == DialogState::Controllable; }, 30));
+  game::PrefabFactory::CreateFromResource(
+      *world, "Equipment", game::PrefabFactory::PrefabType::Equipment,
+      [&](engine::SceneObject* o) { dialog = o->GetComponent<EquipmentDialog>(); });
+  ASSERT_TRUE(world->RunUntil(
+      [&] { return dialog != nullptr && dialog->GetState() == DialogState::Controllable; }, 30));
   ASSERT_EQ(dialog->TsukaimaAnime(), nullptr) << "the model is still loading";
   world->Destroy(&dialog->object());
   world->RunFrames(30);

@@ -152,7 +152,8 @@ TEST_F(EquipmentPickers, TheGridListsWhatItsPlacesHold) {
   Set(0).m_BattleItemMstId1 = 4001;
   EquipmentBattleCardList* list = nullptr;
   game::PrefabFactory::CreateFromResource(*world, EquipmentDialog::kBattleCardSelect,
-                                          game::PrefabFactory::PrefabType::Equipment, [&](engine::SceneObject* o) {
+                                          game::PrefabFactory::PrefabType::Equipment,
+                                          [&](engine::SceneObject* o) {
                                             list = o->GetComponent<EquipmentBattleCardList>();
                                             list->copy_dest.resize(2);
                                             list->copy_amount = {2, 2};

@@ -34,7 +34,9 @@ class EquipmentTest : public AreaMapTest {
     if (familiars.size() > 0) s.playerEquipmentList.currentTsukaima = *familiars.begin();
   }
   void Hold(int item_id, int amount) { save().itemData.AddItem(*world, item_id, amount); }
-  game::PlayerEquipment& Set(int page) { return *game::PlayerEquipmentManager::GetEquipmentFromPage(*world, page); }
+  game::PlayerEquipment& Set(int page) {
+    return *game::PlayerEquipmentManager::GetEquipmentFromPage(*world, page);
+  }
   int Current() { return save().playerEquipmentList.currentTsukaima; }
   // The current familiar as the save file holds it; 0 without a file.
   int SavedCurrent() {
@@ -48,8 +50,8 @@ class EquipmentTest : public AreaMapTest {
     CameFrom(10100, 10000, 10101, 0);
     OpenMapAndSettle();
     TapButton("TsukaimaButton");
-    ASSERT_TRUE(world->RunUntil([&] { return Dialog() != nullptr && Dialog()->GetState() == DialogState::Controllable; },
-                                30))
+    ASSERT_TRUE(world->RunUntil(
+        [&] { return Dialog() != nullptr && Dialog()->GetState() == DialogState::Controllable; }, 30))
         << "the dialog never opened";
     SettleOpening();
   }

@@ -202,7 +202,8 @@ void AreaSelectController::OnClickTsukaima() {
 void AreaSelectController::LoadEquipment() {
   PrefabFactory::CreateFor(*this, "Equipment", PrefabFactory::PrefabType::Equipment,
                            [](AreaSelectController& map, engine::SceneObject* obj) {
-                             EquipmentDialog* dialog = obj != nullptr ? obj->GetComponent<EquipmentDialog>() : nullptr;
+                             EquipmentDialog* dialog =
+                                 obj != nullptr ? obj->GetComponent<EquipmentDialog>() : nullptr;
                              if (dialog == nullptr) {
                                if (obj != nullptr) map.world().Destroy(obj);
                                map.world().log().Warning(

@@ -42,10 +42,10 @@ void EquipmentBaseMagicList::Start() {
   cells_ = BuildGrid<EquipmentBaseMagicListItem>(
       entries.size(), [&](EquipmentBaseMagicListItem& cell, std::size_t entry) {
         cell.SetData(*entries[entry]);
-        cell.SetOnClick(BindToOwner(*this, [c = engine::Ref<EquipmentBaseMagicListItem>(&cell)](
-                                               EquipmentBaseMagicList& list) {
-          if (EquipmentBaseMagicListItem* item = c.Get()) list.OnClickIcon(*item);
-        }));
+        cell.SetOnClick(BindToOwner(
+            *this, [c = engine::Ref<EquipmentBaseMagicListItem>(&cell)](EquipmentBaseMagicList& list) {
+              if (EquipmentBaseMagicListItem* item = c.Get()) list.OnClickIcon(*item);
+            }));
       });
   // A value without a cell stays the result, so closing changes nothing.
   current_weapon_id_ = GetNowEquipment();
@@ -55,7 +55,8 @@ void EquipmentBaseMagicList::Start() {
 
 EquipmentBaseMagicListItem* EquipmentBaseMagicList::CellOf(int id) const {
   for (const auto& ref : cells_)
-    if (EquipmentBaseMagicListItem* cell = ref.Get(); cell != nullptr && cell->mst_weapon_id == id) return cell;
+    if (EquipmentBaseMagicListItem* cell = ref.Get(); cell != nullptr && cell->mst_weapon_id == id)
+      return cell;
   return nullptr;
 }
 
@@ -77,7 +78,8 @@ void EquipmentBaseMagicList::Select(int id) {
   current_weapon_id_ = id;
   engine::World& w = world();
   if (BasicMagicParamView* panel = param_view.Get())
-    panel->SetBasicMagic(id, PlayerEquipmentManager::GetNowTsukaima(w), PlayerEquipmentManager::GetNowEquipment(w));
+    panel->SetBasicMagic(id, PlayerEquipmentManager::GetNowTsukaima(w),
+                         PlayerEquipmentManager::GetNowEquipment(w));
   if (ItemIcon* thumb = thumbnail.Get()) thumb->SetIconWithoutFrame(cell->mst_item_id);
 }
 

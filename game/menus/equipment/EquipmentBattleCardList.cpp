@@ -74,22 +74,23 @@ void EquipmentBattleCardListItem::Describe(engine::TypeBuilder<EquipmentBattleCa
 void EquipmentBattleCardList::Start() {
   std::size_t places = 0;
   for (int n : copy_amount) places += n > 0 ? static_cast<std::size_t>(n) : 0;
-  cells_ = BuildGrid<EquipmentBattleCardListItem>(places, [&](EquipmentBattleCardListItem& cell, std::size_t) {
-    cell.Clear();
-    cell.object().SetActive(false);
-    cell.SetOnClick(BindToOwner(*this, [c = engine::Ref<EquipmentBattleCardListItem>(&cell)](
-                                           EquipmentBattleCardList& list) {
-      if (EquipmentBattleCardListItem* item = c.Get()) list.OnClickIcon(*item);
-    }));
-  });
+  cells_ =
+      BuildGrid<EquipmentBattleCardListItem>(places, [&](EquipmentBattleCardListItem& cell, std::size_t) {
+        cell.Clear();
+        cell.object().SetActive(false);
+        cell.SetOnClick(BindToOwner(
+            *this, [c = engine::Ref<EquipmentBattleCardListItem>(&cell)](EquipmentBattleCardList& list) {
+              if (EquipmentBattleCardListItem* item = c.Get()) list.OnClickIcon(*item);
+            }));
+      });
   engine::World& w = world();
   for (const ItemCoreData* stack : PlayerItemManager::GetBattleCards(w)) item_list_.push_back(*stack);
 
   const PlayerEquipment* now = PlayerEquipmentManager::GetNowEquipment(w);
-  const std::array<int, 3> slots = now != nullptr ? std::array<int, 3>{now->m_BattleItemMstId1,
-                                                                       now->m_BattleItemMstId2,
-                                                                       now->m_BattleItemMstId3}
-                                                  : std::array<int, 3>{};
+  const std::array<int, 3> slots =
+      now != nullptr
+          ? std::array<int, 3>{now->m_BattleItemMstId1, now->m_BattleItemMstId2, now->m_BattleItemMstId3}
+          : std::array<int, 3>{};
   current_item_id_ = battle_card_index_ >= 0 && battle_card_index_ < 3
                          ? slots[static_cast<std::size_t>(battle_card_index_)]
                          : 0;

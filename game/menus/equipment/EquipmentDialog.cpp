@@ -48,7 +48,8 @@ void EquipmentDialog::ChangePage(int page) {
   const PlayerEquipment shown = *set;
   if (w.State<MasterTables>().Get<MstTsukaima>(shown.m_TsukaimaMstId) == nullptr) {
     w.log().Warning("EquipmentDialog: the set on page " + std::to_string(now_page_) + " names familiar " +
-                    std::to_string(shown.m_TsukaimaMstId) + ", which has no master row; the panels stay as they were");
+                    std::to_string(shown.m_TsukaimaMstId) +
+                    ", which has no master row; the panels stay as they were");
   } else {
     FillPanels(shown);
     LoadTsukaimaAnime(shown.m_TsukaimaMstId);
@@ -143,16 +144,16 @@ engine::Routine EquipmentDialog::MoveContent(int page, float pos_x) {
   }
   engine::TweenSystem& tweens = engine::TweenSystem::Of(world());
   const engine::Vec3 at = window->LocalPosition();
-  tweens.Move(window, {pos_x, at.y, at.z}, kSlideSeconds)
-      .SetEase(engine::Ease::InBack)
-      .OnComplete([this] { WindowHide(); });
+  tweens.Move(window, {pos_x, at.y, at.z}, kSlideSeconds).SetEase(engine::Ease::InBack).OnComplete([this] {
+    WindowHide();
+  });
   while (!window_hide_) co_await engine::NextFrame();
   ChangePage(page);
   if (engine::SceneObject* w = tween_position_window.Get()) {
     w->SetLocalPosition({-pos_x, 0, at.z});
-    tweens.Move(w, {0, 0, at.z}, kSlideSeconds)
-        .SetEase(engine::Ease::OutBack)
-        .OnComplete([this] { MoveContentFinish(); });
+    tweens.Move(w, {0, 0, at.z}, kSlideSeconds).SetEase(engine::Ease::OutBack).OnComplete([this] {
+      MoveContentFinish();
+    });
   } else {
     MoveContentFinish();
   }

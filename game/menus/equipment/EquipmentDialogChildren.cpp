@@ -18,17 +18,18 @@ namespace game {
 template <class Done>
 void EquipmentDialog::OpenChild(const char* name, Done done) {
   state_ = State::ChildMenu;
-  PrefabFactory::CreateFor(*this, name, PrefabFactory::PrefabType::Equipment,
-                           [name, done = std::move(done)](EquipmentDialog& dialog, engine::SceneObject* obj) {
-                             if (obj == nullptr) {
-                               dialog.world().log().Warning(std::string("EquipmentDialog: '") + name +
-                                                            "' was found nowhere; the dialog takes input again");
-                               dialog.state_ = State::Controllable;
-                               return;
-                             }
-                             dialog.child_ = obj;
-                             done(dialog, *obj);
-                           });
+  PrefabFactory::CreateFor(
+      *this, name, PrefabFactory::PrefabType::Equipment,
+      [name, done = std::move(done)](EquipmentDialog& dialog, engine::SceneObject* obj) {
+        if (obj == nullptr) {
+          dialog.world().log().Warning(std::string("EquipmentDialog: '") + name +
+                                       "' was found nowhere; the dialog takes input again");
+          dialog.state_ = State::Controllable;
+          return;
+        }
+        dialog.child_ = obj;
+        done(dialog, *obj);
+      });
 }
 
 void EquipmentDialog::RefuseChild(engine::SceneObject* obj, const char* name, const char* component) {

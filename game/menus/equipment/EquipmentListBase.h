@@ -53,8 +53,8 @@ class EquipmentListBase : public engine::Component {
   engine::Ref<engine::TweenAnimation> tween_scale;  // the opening animation
   engine::Ref<engine::SceneObject> item_source;     // the cell template; hidden once the grid is built
   std::vector<engine::Ref<engine::SceneObject>> copy_dest;  // the rows, in order
-  std::vector<int> copy_amount;  // cells of each row, by the same index
-  float cell_pitch = 120;        // canvas units between neighbouring cells of a row
+  std::vector<int> copy_amount;                             // cells of each row, by the same index
+  float cell_pitch = 120;  // canvas units between neighbouring cells of a row
   engine::Ref<ItemIcon> thumbnail;
   engine::Ref<engine::Button> decide_button;
 

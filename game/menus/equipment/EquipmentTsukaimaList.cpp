@@ -53,18 +53,18 @@ void EquipmentTsukaimaList::Start() {
   const auto owned = ListOrEmpty(w.State<GlobalData>().SaveData.tsukaimaData.userTsukaimas);
   tsukaima_list_.assign(owned.begin(), owned.end());
   const auto& rows = w.State<MasterTables>().Instance<MstTsukaima>().DataList();
-  cells_ = BuildGrid<EquipmentTsukaimaListItem>(rows.size(), [&](EquipmentTsukaimaListItem& cell,
-                                                                 std::size_t entry) {
-    const MstTsukaima& row = rows[entry];
-    const UserTsukaima* record = nullptr;
-    for (const UserTsukaima& u : tsukaima_list_)
-      if (u.mst_id == row.mst_id) record = &u;
-    cell.SetData(row, record);
-    cell.SetOnClick(BindToOwner(*this, [c = engine::Ref<EquipmentTsukaimaListItem>(&cell)](
-                                           EquipmentTsukaimaList& list) {
-      if (EquipmentTsukaimaListItem* item = c.Get()) list.OnClickTsukaima(*item);
-    }));
-  });
+  cells_ = BuildGrid<EquipmentTsukaimaListItem>(
+      rows.size(), [&](EquipmentTsukaimaListItem& cell, std::size_t entry) {
+        const MstTsukaima& row = rows[entry];
+        const UserTsukaima* record = nullptr;
+        for (const UserTsukaima& u : tsukaima_list_)
+          if (u.mst_id == row.mst_id) record = &u;
+        cell.SetData(row, record);
+        cell.SetOnClick(BindToOwner(
+            *this, [c = engine::Ref<EquipmentTsukaimaListItem>(&cell)](EquipmentTsukaimaList& list) {
+              if (EquipmentTsukaimaListItem* item = c.Get()) list.OnClickTsukaima(*item);
+            }));
+      });
   const PlayerEquipment* now = PlayerEquipmentManager::GetNowEquipment(w);
   SetCursors(now != nullptr ? now->m_TsukaimaMstId : 0);
   // A current familiar that is not owned stays the result, so closing changes nothing.
@@ -110,8 +110,8 @@ void EquipmentTsukaimaList::OnTsukaimaAnime(engine::SceneObject* model) {
   if (model == nullptr) return;  // logged by the factory; the model area stays empty
   TsukaimaAnimator* anime = model->GetComponentInChildren<TsukaimaAnimator>(true);
   if (anime == nullptr) {
-    world().log().Error("EquipmentTsukaimaList: object '" + object().Path() + "': the model '" + model->name() +
-                        "' has no TsukaimaAnimator; the model area stays empty");
+    world().log().Error("EquipmentTsukaimaList: object '" + object().Path() + "': the model '" +
+                        model->name() + "' has no TsukaimaAnimator; the model area stays empty");
     world().Destroy(model);
     return;
   }

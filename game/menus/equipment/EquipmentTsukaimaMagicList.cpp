@@ -44,14 +44,14 @@ void EquipmentTsukaimaMagicList::Start() {
   std::vector<const MstTsukaimaMagic*> entries;
   for (const MstTsukaimaMagic& row : w.State<MasterTables>().Instance<MstTsukaimaMagic>().DataList())
     if (row.tsukaima_mst_id == tsukaima_id_ && row.category == SkillCategory::Magic) entries.push_back(&row);
-  cells_ = BuildGrid<EquipmentTsukaimaMagicListItem>(
-      entries.size(), [&](EquipmentTsukaimaMagicListItem& cell, std::size_t entry) {
-        cell.SetData(*entries[entry]);
-        cell.SetOnClick(BindToOwner(*this, [c = engine::Ref<EquipmentTsukaimaMagicListItem>(&cell)](
-                                               EquipmentTsukaimaMagicList& list) {
+  cells_ = BuildGrid<EquipmentTsukaimaMagicListItem>(entries.size(), [&](EquipmentTsukaimaMagicListItem& cell,
+                                                                         std::size_t entry) {
+    cell.SetData(*entries[entry]);
+    cell.SetOnClick(BindToOwner(
+        *this, [c = engine::Ref<EquipmentTsukaimaMagicListItem>(&cell)](EquipmentTsukaimaMagicList& list) {
           if (EquipmentTsukaimaMagicListItem* item = c.Get()) list.OnClickIcon(*item);
         }));
-      });
+  });
   const PlayerEquipment* now = PlayerEquipmentManager::GetNowEquipment(w);
   const int magic = now != nullptr ? now->m_MagicMstId : 0;
   // A value without a cell stays the result, so closing changes nothing.
