@@ -12,6 +12,11 @@
 #include "game/menus/areamap/AreaSelectRoad.h"
 #include "game/menus/areamap/MissionClearEffect.h"
 #include "game/menus/areamap/WorldClearEffect.h"
+#include "game/menus/equipment/EquipmentBaseMagicList.h"
+#include "game/menus/equipment/EquipmentBattleCardList.h"
+#include "game/menus/equipment/EquipmentDialog.h"
+#include "game/menus/equipment/EquipmentTsukaimaList.h"
+#include "game/menus/equipment/EquipmentTsukaimaMagicList.h"
 #include "game/menus/panels/BasicMagicParamView.h"
 #include "game/menus/panels/BattleItemParamView.h"
 #include "game/menus/panels/ItemParamView.h"
@@ -47,6 +52,15 @@ void RegisterMenusTypes(engine::TypeRegistry& types) {
   types.Add<WorldSelectListCell>("WorldSelectListCell");
   types.Add<WorldOpenEffect>("WorldOpenEffect");
   types.Add<QuestClearEffect>("QuestClearEffect");
+  types.Add<EquipmentDialog>("EquipmentDialog");
+  types.Add<EquipmentTsukaimaList>("EquipmentTsukaimaList");
+  types.Add<EquipmentTsukaimaListItem>("EquipmentTsukaimaListItem");
+  types.Add<EquipmentTsukaimaMagicList>("EquipmentTsukaimaMagicList");
+  types.Add<EquipmentTsukaimaMagicListItem>("EquipmentTsukaimaMagicListItem");
+  types.Add<EquipmentBaseMagicList>("EquipmentBaseMagicList");
+  types.Add<EquipmentBaseMagicListItem>("EquipmentBaseMagicListItem");
+  types.Add<EquipmentBattleCardList>("EquipmentBattleCardList");
+  types.Add<EquipmentBattleCardListItem>("EquipmentBattleCardListItem");
 }
 
 }  // namespace game
