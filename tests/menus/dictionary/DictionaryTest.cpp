@@ -183,6 +183,9 @@ TEST_F(EnemyDetailTest, LevelWindowPicksLevelsWithinItsRange) {
   rig.w.Frames(20);
   rig.w.Tap(*detail->object().Find("Panel/ButtonLvChange"));
   EXPECT_TRUE(detail->IsOpenLvChange());
+  ASSERT_EQ(rig.Root("EnemyLvChangeWindow"), nullptr) << "still loading";
+  detail->OnButtonClose();
+  EXPECT_FALSE(detail->IsClose()) << "close waits for a level window that loads";
   engine::SceneObject* lv = nullptr;
   ASSERT_TRUE(rig.w.Until([&] { return (lv = rig.Root("EnemyLvChangeWindow")) != nullptr; }, 10));
   rig.w.Frames(20);

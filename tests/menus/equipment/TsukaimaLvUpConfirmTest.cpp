@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Analytics.h"
 #include "game/data/PlayerItemManager.h"
@@ -13,6 +17,7 @@
 #include "game/menus/equipment/TsukaimaLvUpDirection.h"
 #include "tests/menus/equipment/LvUpTestRig.h"
 #include "tests/support/RecordingAnalytics.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -242,6 +247,71 @@ TEST(TsukaimaLvUpDirection, AModelArrivingAfterTheEffectEndedIsDestroyed) {
   EXPECT_FALSE(ref);
   for (engine::SceneObject* root : w->roots())
     EXPECT_EQ(root->name().find("TsukaimaChara"), std::string::npos) << root->name();
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A resource tree that is the game's own except for the named templates of
+// Prefabs/Equipment, which become plain objects without a component: links
+// to everything else.
+void OverlayWithPlainTemplates(const fs::path& game_root, const fs::path& out,
+                               const std::vector<std::string>& plain) {
+  fs::create_directories(out / "Prefabs" / "Equipment");
+  for (const auto& e : fs::directory_iterator(game_root))
+    if (e.path().filename() != "Prefabs") fs::create_directory_symlink(e.path(), out / e.path().filename());
+  for (const auto& e : fs::directory_iterator(game_root / "Prefabs"))
+    if (e.path().filename() != "Equipment")
+      fs::create_directory_symlink(e.path(), out / "Prefabs" / e.path().filename());
+  for (const auto& e : fs::directory_iterator(game_root / "Prefabs" / "Equipment")) {
+    const std::string stem = e.path().stem().string();
+    const fs::path to = out / "Prefabs" / "Equipment" / e.path().filename();
+    if (std::find(plain.begin(), plain.end(), stem) == plain.end()) {
+      fs::create_symlink(e.path(), to);
+    } else {
+      std::ofstream(to) << R"({"name": ")" << stem << R"(", "components": []})";
+    }
+  }
+}
+
+// A confirmation or an effect whose template lacks its component is
+// destroyed, and the window takes input again.
+TEST(LvUpBadTemplates, AConfirmationOrEffectWithoutItsComponentGivesTheControlsBack) {
+  struct Case {
+    const char* plain;
+    bool answer_yes;  // the confirmation works: answer it to reach the effect
+  };
+  for (const Case c : {Case{"TsukaimaLvUpConfirmDialog", false}, Case{"TsukaimaLvUpDirection", true}}) {
+    SCOPED_TRACE(c.plain);
+    lvup_test::LvUpRig rig;
+    testing_support::TempDir tree;
+    OverlayWithPlainTemplates(rig.w->resources().Root(), tree.path() / "res", {c.plain});
+    rig.w->resources().SetRoot(tree.path() / "res");
+    rig.Own(100, 0, 0, 0);
+    rig.Hold(kOrb, 1000000);
+    EquipmentLvUpTsukaima* window = rig.Open(100);
+    ASSERT_NE(window, nullptr);
+    rig.Tap("Panel/VitalRow/ButtonVital");
+    rig.Tap("Panel/ButtonLevelUp");
+    if (c.answer_yes) {
+      TsukaimaLvUpConfirmDialog* d = nullptr;
+      ASSERT_TRUE(rig.w.Until(
+          [&] {
+            engine::SceneObject* o = rig.w->Find("TsukaimaLvUpConfirmDialog");
+            d = o ? o->GetComponent<TsukaimaLvUpConfirmDialog>() : nullptr;
+            return d != nullptr && d->State() == DialogBase::STATE::WAIT;
+          },
+          60));
+      d->OnButtonResult(true);
+    }
+    ASSERT_TRUE(rig.w.Until([&] { return window->GetState() == State::Controlable; }, 90));
+    rig.w.Frames(2);
+    EXPECT_EQ(rig.w->Find(c.plain), nullptr) << "destroyed";
+    EXPECT_EQ(game::TsukaimaManager::GetUserTsukaima(*rig.w, 100)->level_vital, c.answer_yes ? 1 : 0);
+  }
 }
 
 }  // namespace
