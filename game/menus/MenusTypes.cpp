@@ -17,6 +17,7 @@
 #include "game/menus/panels/ItemParamView.h"
 #include "game/menus/panels/TsukaimaMagicParamView.h"
 #include "game/menus/panels/TsukaimaParamView.h"
+#include "game/menus/shop/ShopTypes.h"
 
 namespace game {
 
@@ -37,6 +38,7 @@ void RegisterMenusTypes(engine::TypeRegistry& types) {
   types.Add<WorldClearEffect>("WorldClearEffect");
   types.Add<TsukaimaGetView>("TsukaimaGetView");
   types.Add<TsukaimaGetViewTutorial>("TsukaimaGetViewTutorial");
+  RegisterShopTypes(types);
 }
 
 }  // namespace game

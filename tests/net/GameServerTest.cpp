@@ -58,8 +58,12 @@ TEST_F(GameServerTest, AccountLastsAcrossRunsAndStonesBuyPresents) {
   auto state = server->StateCopy();
   Account(state)["stone_count"] = 40;
   Account(state)["free_stone_count"] = 10;
-  Account(state)["presents"].push_back(nlohmann::json{
-      {"present_id", 900}, {"present_type", 1}, {"item_id", 1001}, {"amount", 5}, {"message", ""}, {"received", false}});
+  Account(state)["presents"].push_back(nlohmann::json{{"present_id", 900},
+                                                      {"present_type", 1},
+                                                      {"item_id", 1001},
+                                                      {"amount", 5},
+                                                      {"message", ""},
+                                                      {"received", false}});
   std::ofstream(state_dir.path() / "state.json") << state.dump();
   Restart();
 
@@ -74,8 +78,7 @@ TEST_F(GameServerTest, AccountLastsAcrossRunsAndStonesBuyPresents) {
   ASSERT_EQ(buy.result.code, 100);
   EXPECT_EQ(buy.result.response.free_stone_count, 0) << "free stones go first";
   EXPECT_EQ(buy.result.response.stone_count, 20);
-  const auto bought =
-      nlohmann::json::parse(server->Decrypt(buy.result.response.present_list).value_or("[]"));
+  const auto bought = nlohmann::json::parse(server->Decrypt(buy.result.response.present_list).value_or("[]"));
   ASSERT_EQ(bought.size(), 1u) << "the answer lists this purchase's goods, not the waiting present";
   EXPECT_EQ(bought[0]["item_id"], 1003);
   EXPECT_EQ(bought[0]["amount"], 1);
