@@ -233,6 +233,19 @@ const RuleCase kRules[] = {
       {"MstReward", R"([{"mst_id": 1, "group_id": 1, "item_id": 1001}])"}},
      {"MstEventTalkGroup 2001 conditionParam", "MstEventTalkGroup 2001 reward_group_id",
       "MstEventTalk 1 param1", "MstEventTalk 2 group_id"}},
+    {"a level below the highest familiar cap without its cost row, and costs of no material kind",
+     {{"MstLvupSummoner", R"([{"id": 1, "mst_id": 200, "type": 2, "lv": 0, "param": 3},
+                             {"id": 2, "mst_id": 201, "type": 2, "lv": 1, "param": 5},
+                             {"id": 3, "mst_id": 100, "type": 1, "lv": 0, "param": 9}])"},
+      {"MstLvupMaterial", R"([{"id": 0, "material": 0, "amount": 0}, {"id": 1, "material": 1, "amount": 1},
+                             {"id": 2, "material": 0, "amount": 2}, {"id": 4, "material": 5, "amount": 1}])"}},
+     {"MstLvupSummoner 201 param", "MstLvupMaterial 2 material", "MstLvupMaterial 4 material"}},
+    {"every level below the highest familiar cap has its cost row",
+     {{"MstLvupSummoner", R"([{"id": 1, "mst_id": 200, "type": 2, "lv": 0, "param": 2},
+                             {"id": 2, "mst_id": 100, "type": 1, "lv": 0, "param": 9}])"},
+      {"MstLvupMaterial",
+       R"([{"id": 0, "material": 0, "amount": 0}, {"id": 1, "material": 4, "amount": 1}])"}},
+     {}},
 };
 
 TEST_F(ContentCheckTest, RulesOnSmallTables) {

@@ -142,6 +142,8 @@ TEST(ShopPurchaseDialog, ANormalPurchaseTakesTheAmountChosenAtOK) {
   w.Press("Stepper/Up");
   w.Press("Stepper/Up");
   ASSERT_EQ(w.dialog()->BuyAmount(), 3);
+  EXPECT_EQ(w.Find<engine::Text>(std::string(kDialog) + "Payment/Before")->text, "150");
+  EXPECT_EQ(w.Find<engine::Text>(std::string(kDialog) + "Payment/After")->text, "0");
   w.Press("ButtonOK");
   ASSERT_EQ(w.dialog()->State(), DState::CONNECT);
   EXPECT_TRUE(strip->IsWorking());

@@ -15,6 +15,7 @@
 #include "game/data/PlayerTelemetryManager.h"
 #include "game/frame/dialogs/DialogCreater.h"
 #include "game/frame/sound/Snd.h"
+#include "game/menus/equipment/ConsumeItemParamView.h"
 #include "game/menus/panels/ItemParamView.h"
 #include "game/menus/shop/ShopPresents.h"
 #include "game/net/ApiRequests.h"
@@ -40,21 +41,16 @@ void ShopPurchaseDialog::SetData(const MstShopLineup& product, DialogRoot::Dialo
   cbBuy = std::move(buy);
   cbCancel = std::move(cancel);
   if (ItemParamView* v = _ItemParamView.Get()) v->SetItem(product.item_id);
-  ShowPayment(0, 0);
+  if (ConsumeItemParamView* v = _ConsumeParamView.Get()) v->SetData(product.payment_item_id, 0, 0);
   if (engine::SceneObject* root = _PurchaseRoot.Get()) root->SetActive(product.limit != 1);
   _BuyAmount = 1;
   _BuyMax = PlayerShopManager::GetPurchasableMaxAmount(world(), &_Product);
   Refresh();
 }
 
-void ShopPurchaseDialog::ShowPayment(int owned, int after) {
-  (void)owned;
-  (void)after;
-}
-
 void ShopPurchaseDialog::Refresh() {
   const int owned = PlayerItemManager::GetItemAmount(world(), _Product.payment_item_id);
-  ShowPayment(owned, owned - PriceOf(_Product, _BuyAmount));
+  if (ConsumeItemParamView* v = _ConsumeParamView.Get()) v->SetAmount(owned, owned - PriceOf(_Product, _BuyAmount));
   if (engine::Text* t = _BuyAmountText.Get())
     t->text = std::to_string(_BuyAmount) + "/" + std::to_string(_BuyMax);
 }
@@ -201,6 +197,7 @@ void ShopPurchaseDialog::Describe(engine::TypeBuilder<ShopPurchaseDialog>& t) {
   using T = ShopPurchaseDialog;
   t.Field("tween", &T::_Tween)
       .Field("item_param_view", &T::_ItemParamView)
+      .Field("consume_param_view", &T::_ConsumeParamView)
       .Field("buy_amount_text", &T::_BuyAmountText)
       .Field("purchase_root", &T::_PurchaseRoot)
       .Field("error_payment_offline", &T::_ErrorPaymentOffline)

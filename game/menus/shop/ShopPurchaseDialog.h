@@ -18,6 +18,7 @@ namespace Api::Request::Payment {
 class ShopPurchase;
 }
 
+class ConsumeItemParamView;
 class DialogCreater_OK;
 class ItemParamView;
 
@@ -43,6 +44,7 @@ class ShopPurchaseDialog : public engine::Component {
 
   engine::Ref<engine::SceneObject> _Tween;  // the body, scaled away by the close
   engine::Ref<ItemParamView> _ItemParamView;
+  engine::Ref<ConsumeItemParamView> _ConsumeParamView;  // the payment before and after
   engine::Ref<engine::Text> _BuyAmountText;            // "amount/max"
   engine::Ref<engine::SceneObject> _PurchaseRoot;      // the stepper, hidden for a limit of 1
   engine::Ref<DialogCreater_OK> _ErrorPaymentOffline;  // the notice of a payment that cannot be taken
@@ -75,7 +77,6 @@ class ShopPurchaseDialog : public engine::Component {
   engine::Routine CoPurchaseNormal(int amount);
   engine::Routine CoPurchaseSpecial(int amount, bool& server_error);
   void Succeed();
-  void ShowPayment(int owned, int after);
 
   STATE m_State = STATE::OPEN;
   DialogRoot::DialogCallBack cbBuy;
