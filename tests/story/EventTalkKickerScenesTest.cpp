@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/data/GlobalData.h"
 #include "game/story/EventTalkKicker.h"
 #include "tests/story/TalkTestWorld.h"
 
@@ -11,6 +12,8 @@ namespace {
 TEST(EventTalkKickerInScenes, TheTutorialTalkHomeAndShopScenesNestAHiddenTalkLayer) {
   for (const char* scene : {"Scene_TutorialTalk", "Scene_HomeMenu", "Scene_Shop"}) {
     story_test::TalkWorld w;
+    // The shop plays its pending story as soon as it starts: seen already here.
+    game::EnsureList(w->State<game::GlobalData>().SaveData.eventTalkData.playedEventList).push_back(3001);
     bool loaded = false;
     w->LoadSceneAsync(scene, [&](bool ok) { loaded = ok; });
     ASSERT_TRUE(w.Until([&] { return loaded; }, 10)) << scene;

@@ -55,6 +55,12 @@ void CommonShopMenu::Start() {
 void CommonShopMenu::OnEnable() {
   for (const auto& tween : _Tweens)
     if (engine::TweenAnimation* t = tween.Get()) t->Restart();
+  StartRoutine(CoOpened());
+}
+
+engine::Routine CommonShopMenu::CoOpened() {
+  // The bottom line wakes with the rest of the menu, after this component.
+  co_await engine::EndOfFrame();
   if (CommonShopBottomMenu* bottom = _BottomMenu.Get()) bottom->Talk(ShopTalkTiming::Shopping);
 }
 

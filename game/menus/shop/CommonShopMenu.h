@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeFwd.h"
+#include "engine/routine/Routine.h"
 #include "game/data/MstQuestRecords.h"
 
 namespace engine {
@@ -89,6 +90,7 @@ class CommonShopMenu : public engine::Component {
 
  private:
   void UpdateLookProduct();
+  engine::Routine CoOpened();
   engine::SceneObject* MakeRow(engine::SceneObject& parent);
 
   std::vector<const MstShopLineup*> _AllList;

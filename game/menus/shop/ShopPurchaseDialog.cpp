@@ -50,7 +50,8 @@ void ShopPurchaseDialog::SetData(const MstShopLineup& product, DialogRoot::Dialo
 
 void ShopPurchaseDialog::Refresh() {
   const int owned = PlayerItemManager::GetItemAmount(world(), _Product.payment_item_id);
-  if (ConsumeItemParamView* v = _ConsumeParamView.Get()) v->SetAmount(owned, owned - PriceOf(_Product, _BuyAmount));
+  if (ConsumeItemParamView* v = _ConsumeParamView.Get())
+    v->SetAmount(owned, owned - PriceOf(_Product, _BuyAmount));
   if (engine::Text* t = _BuyAmountText.Get())
     t->text = std::to_string(_BuyAmount) + "/" + std::to_string(_BuyMax);
 }

@@ -45,9 +45,9 @@ class ShopPurchaseDialog : public engine::Component {
   engine::Ref<engine::SceneObject> _Tween;  // the body, scaled away by the close
   engine::Ref<ItemParamView> _ItemParamView;
   engine::Ref<ConsumeItemParamView> _ConsumeParamView;  // the payment before and after
-  engine::Ref<engine::Text> _BuyAmountText;            // "amount/max"
-  engine::Ref<engine::SceneObject> _PurchaseRoot;      // the stepper, hidden for a limit of 1
-  engine::Ref<DialogCreater_OK> _ErrorPaymentOffline;  // the notice of a payment that cannot be taken
+  engine::Ref<engine::Text> _BuyAmountText;             // "amount/max"
+  engine::Ref<engine::SceneObject> _PurchaseRoot;       // the stepper, hidden for a limit of 1
+  engine::Ref<DialogCreater_OK> _ErrorPaymentOffline;   // the notice of a payment that cannot be taken
 
   // Fills the window for the line-up; the amount starts at 1.
   void SetData(const MstShopLineup& product, DialogRoot::DialogCallBack buy,
