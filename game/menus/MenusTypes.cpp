@@ -40,6 +40,7 @@
 #include "game/menus/quest/WorldOpenEffect.h"
 #include "game/menus/quest/WorldSelectContorller.h"
 #include "game/menus/quest/WorldSelectListCell.h"
+#include "game/menus/shop/ShopTypes.h"
 
 namespace game {
 
@@ -89,6 +90,7 @@ void RegisterMenusTypes(engine::TypeRegistry& types) {
   types.Add<DictionaryMonsterList>("DictionaryMonsterList");
   types.Add<DictionaryMonsterListCell>("DictionaryMonsterListCell");
   types.Add<DictionaryMonsterLvChangeWindow>("DictionaryMonsterLvChangeWindow");
+  RegisterShopTypes(types);
 }
 
 }  // namespace game
