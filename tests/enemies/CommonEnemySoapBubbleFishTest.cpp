@@ -137,7 +137,9 @@ TEST_F(SoapBubbleFishTest, AFishKilledDuringItsGrowthStaysDeadWithOneKill) {
   registry->ForceKillEnemy(kFish);
   for (int i = 0; i < 90; ++i) {
     Frame();
-    if (fish) EXPECT_NE(fish->state, EState::CONTROLABLE) << "frame " << i;
+    if (fish) {
+      EXPECT_NE(fish->state, EState::CONTROLABLE) << "frame " << i;
+    }
     EXPECT_NE(b.scene->State(), State::STORY) << "frame " << i;
   }
   const auto& kills = registry->EnemyDeadCountList();
