@@ -18,7 +18,7 @@
 #include "game/enemies/EnemyLifeGaugeBase.h"
 #include "game/enemies/ZakoLifeGauge.h"
 #include "game/frame/dialogs/CommonMessage.h"
-#include "tests/enemies/EnemyKindTestSupport.h"
+#include "tests/support/game/AreaBattle.h"
 
 using Wizard = game::CommonEnemyGoblinWizard;
 using Action = game::CommonEnemyGoblinWizard::ActionState;

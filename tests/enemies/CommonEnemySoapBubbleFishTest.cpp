@@ -21,7 +21,7 @@
 #include "game/enemies/CommonEnemySoapBubbleFish.h"
 #include "game/enemies/EnemyActionSelector.h"
 #include "game/frame/sound/Snd.h"
-#include "tests/enemies/EnemyKindTestSupport.h"
+#include "tests/support/game/AreaBattle.h"
 #include "tests/support/game/FightArea.h"
 
 using Fish = game::CommonEnemySoapBubbleFish;

@@ -5,7 +5,7 @@
 #include "engine/core/Ref.h"
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/enemies/CommonEnemyWerewolf.h"
-#include "tests/enemies/EnemyKindTestSupport.h"
+#include "tests/support/game/AreaBattle.h"
 
 using Wolf = game::CommonEnemyWerewolf;
 using Evasion = game::CommonEnemyWerewolf::EvasionState;

@@ -9,7 +9,7 @@
 #include "game/enemies/CommonEnemyWorm.h"
 #include "game/enemies/EnemyKindSupport.h"
 #include "game/enemies/ZakoLifeGauge.h"
-#include "tests/enemies/EnemyKindTestSupport.h"
+#include "tests/support/game/AreaBattle.h"
 
 using Worm = game::CommonEnemyWorm;
 using Dive = game::CommonEnemyWorm::DiveState;
