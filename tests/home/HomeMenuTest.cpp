@@ -254,6 +254,32 @@ TEST(HomeMenu, TheOtherButtonsAndTheFamiliarsLine) {
   ASSERT_TRUE(w.UntilRequested(Scene::SHOP, 60));
 }
 
+// The equipment window's close (here while the settings window holds the
+// home in DISACTIVE) loads the familiar again even when it did not change;
+// outside DISACTIVE it does nothing.
+TEST(HomeMenu, AfterTheFormationTheFamiliarIsLoadedAgain) {
+  HomeRig w;
+  w.Played({1001, 2001});
+  w->State<game::GlobalData>().IsOffline = true;
+  ASSERT_TRUE(w.EnterHomeAndSettle());
+  ASSERT_TRUE(w.Until([&] { return w.home()->TsukaimaObject() != nullptr; }, 60));
+  engine::SceneObject* first = w.home()->TsukaimaObject();
+  w.home()->OnFinishTsukaimaFormation();
+  w.Frames(30);
+  EXPECT_EQ(w.home()->TsukaimaObject(), first) << "ignored while controllable";
+  w.TapHome("HomeMenuRoot/ButtonGear");
+  ASSERT_EQ(w.State(), HomeState::DISACTIVE);
+  w.home()->OnFinishTsukaimaFormation();
+  EXPECT_EQ(w.State(), HomeState::CONTROLABLE);
+  ASSERT_TRUE(w.Until([&] { return w.home()->TsukaimaObject() != nullptr; }, 60));
+  EXPECT_NE(w.home()->TsukaimaObject(), first);
+  std::vector<game::TsukaimaAnimator*> figures;
+  w.home()->tsukaima_root.Get()->GetComponentsInChildren(figures, true);
+  int live = 0;
+  for (auto* f : figures) live += f->object().IsBeingDestroyed() ? 0 : 1;
+  EXPECT_EQ(live, 1) << "the old figure goes";
+}
+
 // A save whose current equipment page is gone shows no familiar and says
 // no line, and the home still opens.
 TEST(HomeMenu, NoCurrentEquipmentPageShowsNoFamiliar) {
