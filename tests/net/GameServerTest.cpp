@@ -54,10 +54,17 @@ TEST_F(GameServerTest, AccountLastsAcrossRunsAndStonesBuyPresents) {
   ASSERT_TRUE(Send(info));
   EXPECT_EQ(info.result.code, 100) << "the account made in the first run";
 
-  // A state file giving the account 40 paid and 10 free stones.
+  // A state file giving the account 40 paid and 10 free stones and a present
+  // waiting in its box.
   auto state = server->StateCopy();
   Account(state)["stone_count"] = 40;
   Account(state)["free_stone_count"] = 10;
+  Account(state)["presents"].push_back(nlohmann::json{{"present_id", 900},
+                                                      {"present_type", 1},
+                                                      {"item_id", 1001},
+                                                      {"amount", 5},
+                                                      {"message", ""},
+                                                      {"received", false}});
   std::ofstream(state_dir.path() / "state.json") << state.dump();
   Restart();
 
@@ -72,20 +79,28 @@ TEST_F(GameServerTest, AccountLastsAcrossRunsAndStonesBuyPresents) {
   ASSERT_EQ(buy.result.code, 100);
   EXPECT_EQ(buy.result.response.free_stone_count, 0) << "free stones go first";
   EXPECT_EQ(buy.result.response.stone_count, 20);
+  const auto bought = nlohmann::json::parse(server->Decrypt(buy.result.response.present_list).value_or("[]"));
+  ASSERT_EQ(bought.size(), 1u) << "the answer lists this purchase's goods, not the waiting present";
+  EXPECT_EQ(bought[0]["item_id"], 1003);
+  EXPECT_EQ(bought[0]["amount"], 1);
 
+  // The goods also wait in the box, for a client that could not read the answer.
   Api::Request::Present::PresentList list(*world);
   ASSERT_TRUE(Send(list));
-  const auto presents =
-      nlohmann::json::parse(server->Decrypt(list.result.response.present_list).value_or("[]"));
-  ASSERT_EQ(presents.size(), 1u);
-  EXPECT_EQ(presents[0]["item_id"], 1003);
-  EXPECT_EQ(presents[0]["amount"], 1);
+  auto presents = nlohmann::json::parse(server->Decrypt(list.result.response.present_list).value_or("[]"));
+  ASSERT_EQ(presents.size(), 2u);
+  EXPECT_EQ(presents[0]["present_id"], 900);
+  presents.erase(presents.begin());
+  EXPECT_EQ(presents[0]["present_id"], bought[0]["present_id"]);
 
   Api::Request::Present::PresentReceive receive(*world);
   receive.presentData = {
       {presents[0]["present_id"].get<int>(), presents[0]["present_type"].get<int>(), 1003, 1, ""}};
   ASSERT_TRUE(Send(receive));
-  EXPECT_EQ(server->Decrypt(receive.result.response.present_list).value_or(""), "[]");
+  const auto left =
+      nlohmann::json::parse(server->Decrypt(receive.result.response.present_list).value_or("[]"));
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0]["present_id"], 900);
 
   // Someone without the pass gets nothing.
   world->State<game::GlobalData>().SaveData.userData.uuid = std::string("wrong");

@@ -14,9 +14,9 @@ namespace {
 TEST(EventTalkKickerInScenes, TheTutorialTalkHomeAndShopScenesNestAHiddenTalkLayer) {
   for (const char* scene : {"Scene_TutorialTalk", "Scene_HomeMenu", "Scene_Shop"}) {
     story_test::TalkWorld w;
-    // The home plays a due Home group as it starts: with the first one played
-    // none is due, and the layer is seen at rest.
-    w->State<game::GlobalData>().SaveData.eventTalkData.playedEventList = std::vector<int>{2001};
+    // The home and the shop play a due story group as they start: with their
+    // first ones played none is due, and the layer is seen at rest.
+    w->State<game::GlobalData>().SaveData.eventTalkData.playedEventList = std::vector<int>{2001, 3001};
     bool loaded = false;
     w->LoadSceneAsync(scene, [&](bool ok) { loaded = ok; });
     ASSERT_TRUE(w.Until([&] { return loaded; }, 10)) << scene;
