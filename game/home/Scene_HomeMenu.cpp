@@ -41,8 +41,24 @@ void Scene_HomeMenu::Start() {
     if (engine::SceneObject* layer = w.Find(kTalkLayer))
       event_talk_kicker.Reset(layer->GetComponent<EventTalkKicker>());
   if (engine::SceneObject* root = home_menu_root.Get()) root->SetActive(false);
+  HideAdsView();
   Snd::Play(w, kBgm, Snd::CH::BGM, true);
   StartRoutine(CoInitHome());
+}
+
+void Scene_HomeMenu::HideAdsView() {
+  VYRAds* ads = Ads();
+  if (ads == nullptr || ads == vyr_ads.Get()) return;
+  engine::SceneObject* view = ads->ads_button.Get();
+  while (view != nullptr && view->parent() != &ads->object()) view = view->parent();
+  if (view == nullptr || !view->activeSelf()) return;
+  view->SetActive(false);
+  hidden_ads_view_.Reset(view);
+}
+
+void Scene_HomeMenu::OnDestroy() {
+  if (engine::SceneObject* view = hidden_ads_view_.Get()) view->SetActive(true);
+  SceneController::OnDestroy();
 }
 
 void Scene_HomeMenu::FixedUpdate() {
