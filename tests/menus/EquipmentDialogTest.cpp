@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "game/battle/familiar/TsukaimaAnimator.h"
 #include "game/frame/PrefabFactory.h"
+#include "game/menus/equipment/EquipmentLvUpTsukaima.h"
 #include "game/menus/panels/TsukaimaParamView.h"
 #include "tests/menus/EquipmentTestWorld.h"
 
@@ -162,15 +163,27 @@ TEST_F(EquipmentTest, ASetWithoutItsFamiliarRowLeavesThePanels) {
   EXPECT_TRUE(world.log.Contains(engine::LogLevel::Warning, "999"));
 }
 
-// The level-up window's template is not in this build: the dialog takes input again, logged.
-TEST_F(EquipmentTest, AMissingChildTemplateGivesInputBack) {
+// The level-up button opens the level-up window of the page's familiar; once
+// that window has closed the dialog takes input again, on the same page.
+TEST_F(EquipmentTest, LevelUpOpensThePageFamiliarsWindowAndGivesInputBackOnClose) {
   Own({100});
   OpenDialog();
   TapPage("LvUpButton");
-  ASSERT_TRUE(world->RunUntil([&] { return Dialog()->GetState() == DialogState::Controllable; }, 30));
-  EXPECT_TRUE(world.log.Contains(engine::LogLevel::Warning, EquipmentDialog::kTsukaimaLvUp));
-  Page("LeftButton");
+  game::EquipmentLvUpTsukaima* window = nullptr;
+  ASSERT_TRUE(world->RunUntil(
+      [&] {
+        engine::SceneObject* o = FindNamed(EquipmentDialog::kTsukaimaLvUp);
+        window = o != nullptr ? o->GetComponent<game::EquipmentLvUpTsukaima>() : nullptr;
+        return window != nullptr && window->GetState() == game::EquipmentLvUpTsukaima::State::Controlable;
+      },
+      60));
+  EXPECT_EQ(window->TsukaimaID(), 100);
+  EXPECT_NE(Dialog()->GetState(), DialogState::Controllable) << "the dialog waits for its child";
+  window->OnClickButtonCancel();
+  ASSERT_TRUE(world->RunUntil([&] { return Dialog()->GetState() == DialogState::Controllable; }, 60));
+  EXPECT_EQ(FindNamed(EquipmentDialog::kTsukaimaLvUp), nullptr);
   EXPECT_EQ(PageText(), "1/1");
+  EXPECT_EQ(world.log.Errors(), 0);
 }
 
 // A window destroyed while its model is on the way leaves no model behind.

@@ -10,6 +10,7 @@
 #include "game/menus/equipment/EquipmentBaseMagicList.h"
 #include "game/menus/equipment/EquipmentBattleCardList.h"
 #include "game/menus/equipment/EquipmentDialog.h"
+#include "game/menus/equipment/EquipmentLvUpTsukaima.h"
 #include "game/menus/equipment/EquipmentTsukaimaList.h"
 #include "game/menus/equipment/EquipmentTsukaimaMagicList.h"
 
@@ -98,7 +99,12 @@ void EquipmentDialog::OnClickBattleCard(int index) {
 void EquipmentDialog::OnClickLvUpTsukaima() {
   if (!CanAct("the level-up window")) return;
   OpenChild(kTsukaimaLvUp, [](EquipmentDialog& d, engine::SceneObject& obj) {
-    d.RefuseChild(&obj, kTsukaimaLvUp, "a level-up window this build can open");
+    auto* window = obj.GetComponent<EquipmentLvUpTsukaima>();
+    if (window == nullptr) return d.RefuseChild(&obj, kTsukaimaLvUp, "EquipmentLvUpTsukaima");
+    const PlayerEquipment* set = d.SetAtPage();
+    window->SetTsukaimaID(set != nullptr ? set->m_TsukaimaMstId : 0);
+    // Back on the page, which shows the familiar's new levels.
+    window->SetCallback(BindToOwner(d, [](EquipmentDialog& self) { self.BackToPage(); }));
   });
 }
 
