@@ -345,12 +345,13 @@ void Scene_HomeMenu::LoadQuestMenu() {
 }
 
 void Scene_HomeMenu::LoadEquipment() {
-  LoadWindow("Equipment", PrefabFactory::PrefabType::Equipment, [](Scene_HomeMenu& h, engine::SceneObject& obj) {
-    EquipmentDialog* dialog = obj.GetComponent<EquipmentDialog>();
-    if (dialog == nullptr) return false;
-    dialog->SetCallback(h.Weak(&Scene_HomeMenu::OnFinishTsukaimaFormation));
-    return true;
-  });
+  LoadWindow("Equipment", PrefabFactory::PrefabType::Equipment,
+             [](Scene_HomeMenu& h, engine::SceneObject& obj) {
+               EquipmentDialog* dialog = obj.GetComponent<EquipmentDialog>();
+               if (dialog == nullptr) return false;
+               dialog->SetCallback(h.Weak(&Scene_HomeMenu::OnFinishTsukaimaFormation));
+               return true;
+             });
 }
 
 void Scene_HomeMenu::LoadPresent() {

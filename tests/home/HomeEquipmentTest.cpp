@@ -29,7 +29,8 @@ struct EquipmentRig : HomeRig {
   game::EquipmentDialog* Dialog() { return Find<game::EquipmentDialog>("Equipment"); }
   bool OpenDialog() {
     TapHome("HomeMenuRoot/ButtonTsukaima");
-    const bool open = Walk([&] { return Dialog() != nullptr && Dialog()->GetState() == DialogState::Controllable; }, 30);
+    const bool open =
+        Walk([&] { return Dialog() != nullptr && Dialog()->GetState() == DialogState::Controllable; }, 30);
     Frames(20);  // the opening animation
     return open;
   }
@@ -88,14 +89,18 @@ TEST(HomeEquipment, AChosenCardIsCarriedFromTheHomeIntoTheBattle) {
   ASSERT_TRUE(w.OpenDialog());
   w.TapDialog("Page/Card1Button");
   game::EquipmentBattleCardList* cards = nullptr;
-  ASSERT_TRUE(w.Walk([&] { return (cards = w.Find<game::EquipmentBattleCardList>(
-                                       game::EquipmentDialog::kBattleCardSelect)) != nullptr; },
-                     30));
+  ASSERT_TRUE(w.Walk(
+      [&] {
+        return (cards = w.Find<game::EquipmentBattleCardList>(game::EquipmentDialog::kBattleCardSelect)) !=
+               nullptr;
+      },
+      30));
   w.Frames(20);
   w.Tap(*cards->object().Find("Window/Tabs/Tab1"));
   game::EquipmentBattleCardListItem* bomb = nullptr;
   for (const auto& ref : cards->Cells())
-    if (ref.Get() != nullptr && ref.Get()->object().activeSelf() && ref.Get()->card_id == 4002) bomb = ref.Get();
+    if (ref.Get() != nullptr && ref.Get()->object().activeSelf() && ref.Get()->card_id == 4002)
+      bomb = ref.Get();
   ASSERT_NE(bomb, nullptr);
   w.Tap(bomb->object());
   w.Tap(*cards->object().Find("Window/CloseButton"));
@@ -107,13 +112,15 @@ TEST(HomeEquipment, AChosenCardIsCarriedFromTheHomeIntoTheBattle) {
   engine::SceneObject* quest = nullptr;
   ASSERT_TRUE(w.Walk(
       [&] {
-        return (quest = w.Live("SelectQuestWorld/QuestWindow/List/Content/QuestSelectListItem/Button")) != nullptr;
+        return (quest = w.Live("SelectQuestWorld/QuestWindow/List/Content/QuestSelectListItem/Button")) !=
+               nullptr;
       },
       120));
   w.Frames(70);
   w.Tap(*quest);
   w.Frames(70);
-  engine::SceneObject* first_world = w.Live("SelectQuestWorld/WorldWindow/List/Content/WorldSelectListItem/Button");
+  engine::SceneObject* first_world =
+      w.Live("SelectQuestWorld/WorldWindow/List/Content/WorldSelectListItem/Button");
   ASSERT_NE(first_world, nullptr);
   w.Tap(*first_world);
 
