@@ -27,6 +27,7 @@
 #include "game/home/presents/PresentListGetter.h"
 #include "game/home/presents/PresentWindow.h"
 #include "game/menus/TsukaimaGetView.h"
+#include "game/menus/equipment/EquipmentDialog.h"
 #include "game/menus/quest/WorldSelectContorller.h"
 #include "game/story/EventTalkKicker.h"
 #include "game/story/TalkMessage.h"
@@ -360,10 +361,13 @@ void Scene_HomeMenu::LoadQuestMenu() {
 }
 
 void Scene_HomeMenu::LoadEquipment() {
-  // The equipment dialog takes OnFinishTsukaimaFormation as its callback;
-  // until one is built, what arrives is dropped and the home comes back.
   LoadWindow("Equipment", PrefabFactory::PrefabType::Equipment,
-             [](Scene_HomeMenu&, engine::SceneObject&) { return false; });
+             [](Scene_HomeMenu& h, engine::SceneObject& obj) {
+               EquipmentDialog* dialog = obj.GetComponent<EquipmentDialog>();
+               if (dialog == nullptr) return false;
+               dialog->SetCallback(h.Weak(&Scene_HomeMenu::OnFinishTsukaimaFormation));
+               return true;
+             });
 }
 
 void Scene_HomeMenu::LoadPresent() {

@@ -220,15 +220,15 @@ TEST(HomeMenu, ButtonsActOnlyWhenControllableAndTheQuestMenuLeadsOn) {
   EXPECT_EQ(w.State(), HomeState::END);
 }
 
-// The equipment and dictionary windows come back at once (logged), the
-// shop closes the shutter and requests the shop, and the familiar answers a
-// tap with one balloon of one of its lines, the state as it was.
+// The dictionary window comes back at once (logged), the shop closes the
+// shutter and requests the shop, and the familiar answers a tap with one
+// balloon of one of its lines, the state as it was.
 TEST(HomeMenu, TheOtherButtonsAndTheFamiliarsLine) {
   HomeRig w;
   w.Played({1001, 2001});
   w->State<game::GlobalData>().IsOffline = true;
   ASSERT_TRUE(w.EnterHomeAndSettle());
-  for (const char* b : {"HomeMenuRoot/ButtonTsukaima", "HomeMenuRoot/ButtonDictionary"}) {
+  for (const char* b : {"HomeMenuRoot/ButtonDictionary"}) {
     w.TapHome(b);
     EXPECT_EQ(w.State(), HomeState::DISACTIVE) << b;
     ASSERT_TRUE(w.Walk([&] { return w.State() == HomeState::CONTROLABLE; }, 30)) << b;
