@@ -10,7 +10,11 @@
 #include "game/enemies/CommonEnemy.h"
 #include "game/enemies/CommonEnemyDurahan.h"
 #include "game/enemies/CommonEnemyFlower.h"
+#include "game/enemies/CommonEnemyGoblinWizard.h"
+#include "game/enemies/CommonEnemySoapBubbleFish.h"
 #include "game/enemies/CommonEnemySphinx.h"
+#include "game/enemies/CommonEnemyWerewolf.h"
+#include "game/enemies/CommonEnemyWorm.h"
 #include "game/enemies/CommonMultiPartsEnemy.h"
 #include "game/enemies/EnemyActionSelector.h"
 #include "game/enemies/EnemyAnimator.h"
@@ -45,6 +49,10 @@ void RegisterEnemyTypes(engine::TypeRegistry& types) {
   types.Add<CommonEnemyDurahan>("CommonEnemyDurahan");
   types.Add<CommonEnemySphinx>("CommonEnemySphinx");
   types.Add<CommonEnemyFlower>("CommonEnemyFlower");
+  types.Add<CommonEnemySoapBubbleFish>("CommonEnemySoapBubbleFish");
+  types.Add<CommonEnemyGoblinWizard>("CommonEnemyGoblinWizard");
+  types.Add<CommonEnemyWerewolf>("CommonEnemyWerewolf");
+  types.Add<CommonEnemyWorm>("CommonEnemyWorm");
 }
 
 }  // namespace game
