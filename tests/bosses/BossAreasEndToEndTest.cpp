@@ -36,8 +36,8 @@ TEST(BossAreasEndToEnd, EachBossAreaIsWonThroughItsBossesOwnSequence) {
     const char* before_talk;
     const char* after_talk;
   } cases[] = {
-      {boss_test::kGamotArea, boss_test::kGamot, "talk group 40", "talk group 41"},
-      {boss_test::kCinnammonArea, boss_test::kCinnammon, "talk group 42", "talk group 43"},
+      {boss_test::kGamotArea, boss_test::kGamot, "talk group 42", "talk group 43"},
+      {boss_test::kCinnammonArea, boss_test::kCinnammon, "talk group 44", "talk group 45"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("area " + std::to_string(c.area));
