@@ -15,13 +15,17 @@
 #include "game/enemies/CommonEnemyDynamouse.h"
 #include "game/enemies/CommonEnemyFlower.h"
 #include "game/enemies/CommonEnemyGhostArmor.h"
+#include "game/enemies/CommonEnemyGoblinWizard.h"
 #include "game/enemies/CommonEnemyMyconid.h"
 #include "game/enemies/CommonEnemyRagingBear.h"
 #include "game/enemies/CommonEnemySabotenChariot.h"
 #include "game/enemies/CommonEnemySahuagin.h"
 #include "game/enemies/CommonEnemySkeleton.h"
 #include "game/enemies/CommonEnemySlime.h"
+#include "game/enemies/CommonEnemySoapBubbleFish.h"
 #include "game/enemies/CommonEnemySphinx.h"
+#include "game/enemies/CommonEnemyWerewolf.h"
+#include "game/enemies/CommonEnemyWorm.h"
 #include "game/enemies/CommonMultiPartsEnemy.h"
 #include "game/enemies/EnemyActionSelector.h"
 #include "game/enemies/EnemyAnimator.h"
@@ -67,6 +71,10 @@ void RegisterEnemyTypes(engine::TypeRegistry& types) {
   types.Add<CommonEnemyMyconid>("CommonEnemyMyconid");
   types.Add<CommonEnemyCrater>("CommonEnemyCrater");
   types.Add<CommonEnemySabotenChariot>("CommonEnemySabotenChariot");
+  types.Add<CommonEnemySoapBubbleFish>("CommonEnemySoapBubbleFish");
+  types.Add<CommonEnemyGoblinWizard>("CommonEnemyGoblinWizard");
+  types.Add<CommonEnemyWerewolf>("CommonEnemyWerewolf");
+  types.Add<CommonEnemyWorm>("CommonEnemyWorm");
 }
 
 }  // namespace game
