@@ -13,9 +13,15 @@
 #include "game/enemies/CommonEnemyDesertGorem.h"
 #include "game/enemies/CommonEnemyDurahan.h"
 #include "game/enemies/CommonEnemyDynamouse.h"
+#include "game/enemies/CommonEnemyEnding.h"
 #include "game/enemies/CommonEnemyFlower.h"
 #include "game/enemies/CommonEnemyGhostArmor.h"
+#include "game/enemies/CommonEnemyGoblinShaman.h"
 #include "game/enemies/CommonEnemyGoblinWizard.h"
+#include "game/enemies/CommonEnemyGoblinZombie.h"
+#include "game/enemies/CommonEnemyGobrinDancer.h"
+#include "game/enemies/CommonEnemyGoldenGoblin.h"
+#include "game/enemies/CommonEnemyKarasu.h"
 #include "game/enemies/CommonEnemyMyconid.h"
 #include "game/enemies/CommonEnemyRagingBear.h"
 #include "game/enemies/CommonEnemySabotenChariot.h"
@@ -24,6 +30,7 @@
 #include "game/enemies/CommonEnemySlime.h"
 #include "game/enemies/CommonEnemySoapBubbleFish.h"
 #include "game/enemies/CommonEnemySphinx.h"
+#include "game/enemies/CommonEnemyWarpMachine2.h"
 #include "game/enemies/CommonEnemyWerewolf.h"
 #include "game/enemies/CommonEnemyWorm.h"
 #include "game/enemies/CommonMultiPartsEnemy.h"
@@ -60,6 +67,17 @@ void RegisterEnemyTypes(engine::TypeRegistry& types) {
   types.Add<CommonEnemyDurahan>("CommonEnemyDurahan");
   types.Add<CommonEnemySphinx>("CommonEnemySphinx");
   types.Add<CommonEnemyFlower>("CommonEnemyFlower");
+  types.Add<CommonEnemySoapBubbleFish>("CommonEnemySoapBubbleFish");
+  types.Add<CommonEnemyGoblinWizard>("CommonEnemyGoblinWizard");
+  types.Add<CommonEnemyWerewolf>("CommonEnemyWerewolf");
+  types.Add<CommonEnemyWorm>("CommonEnemyWorm");
+  types.Add<CommonEnemyGoblinShaman>("CommonEnemyGoblinShaman");
+  types.Add<CommonEnemyGoblinZombie>("CommonEnemyGoblinZombie");
+  types.Add<CommonEnemyGobrinDancer>("CommonEnemyGobrinDancer");
+  types.Add<CommonEnemyGoldenGoblin>("CommonEnemyGoldenGoblin");
+  types.Add<CommonEnemyKarasu>("CommonEnemyKarasu");
+  types.Add<CommonEnemyWarpMachine2>("CommonEnemyWarpMachine2");
+  types.Add<CommonEnemyEnding>("CommonEnemyEnding");
   types.Add<CommonEnemyAngryBear>("CommonEnemyAngryBear");
   types.Add<CommonEnemyRagingBear>("CommonEnemyRagingBear");
   types.Add<CommonEnemyDesertGorem>("CommonEnemyDesertGorem");
@@ -71,10 +89,6 @@ void RegisterEnemyTypes(engine::TypeRegistry& types) {
   types.Add<CommonEnemyMyconid>("CommonEnemyMyconid");
   types.Add<CommonEnemyCrater>("CommonEnemyCrater");
   types.Add<CommonEnemySabotenChariot>("CommonEnemySabotenChariot");
-  types.Add<CommonEnemySoapBubbleFish>("CommonEnemySoapBubbleFish");
-  types.Add<CommonEnemyGoblinWizard>("CommonEnemyGoblinWizard");
-  types.Add<CommonEnemyWerewolf>("CommonEnemyWerewolf");
-  types.Add<CommonEnemyWorm>("CommonEnemyWorm");
 }
 
 }  // namespace game

@@ -10,7 +10,7 @@
 #include "game/enemies/CommonEnemy.h"
 #include "game/frame/sound/MainGameSE.h"
 #include "game/enemies/EnemyAnimeController.h"
-#include "tests/enemies/EnemyKindTestSupport.h"
+#include "tests/support/game/AreaBattle.h"
 
 namespace kind_test {
 

@@ -70,10 +70,14 @@ RunTrace RunHeadless(testing_support::GameWorld& world, int area_id, int seconds
   return trace;
 }
 
+constexpr int kEndingArea = 2001;
+
 // Every demo area: with no input and a run past the area's time limit the
 // battle becomes controllable, times up, is lost, waits on both result
 // windows until each is tapped and hands over to the area map, with no error
-// logged on the way.
+// logged on the way. The ending battle is the exception: its credit walkers
+// walk off unbeaten, the credits roll to their end and the battle is won
+// before the limit.
 TEST(SceneBattleDirectStart, HeadlessRunTimesUpAndReturnsToTheAreaMap) {
   std::vector<std::pair<int, int>> areas;  // id, time limit in seconds
   {
@@ -89,10 +93,15 @@ TEST(SceneBattleDirectStart, HeadlessRunTimesUpAndReturnsToTheAreaMap) {
     // The limit, the second past it, the banners, the result and the shutter.
     const RunTrace trace = RunHeadless(world, area_id, limit + 35);
     EXPECT_TRUE(trace.states.count(State::CONTROLABLE));
-    // Lost by the time-up, or earlier by the familiar's fall to the walkers.
-    EXPECT_TRUE(trace.states.count(State::TIMEUP) || trace.states.count(State::GAMEOVER));
+    if (area_id == kEndingArea) {
+      EXPECT_FALSE(trace.states.count(State::TIMEUP));
+      EXPECT_EQ(trace.last_mode, game::BattleResultController::Mode::Win);
+    } else {
+      // Lost by the time-up, or earlier by the familiar's fall to the walkers.
+      EXPECT_TRUE(trace.states.count(State::TIMEUP) || trace.states.count(State::GAMEOVER));
+      EXPECT_EQ(trace.last_mode, game::BattleResultController::Mode::Lose);
+    }
     EXPECT_TRUE(trace.states.count(State::RESULT));
-    EXPECT_EQ(trace.last_mode, game::BattleResultController::Mode::Lose);
     EXPECT_EQ(trace.result_taps, 2);
     EXPECT_EQ(trace.final_scene, "Scene_SelectArea");
     for (const auto& e : world.log.Entries())
