@@ -177,6 +177,10 @@ void SceneObject::SetWorldPosition(Vec3 p) {
       {ps.x != 0 ? rel.x / ps.x : 0, ps.y != 0 ? rel.y / ps.y : 0, ps.z != 0 ? rel.z / ps.z : 0});
 }
 
+void SceneObject::SetWorldRotation(float degrees) {
+  SetLocalRotation(parent_ ? degrees - parent_->WorldRotation() : degrees);
+}
+
 // A component made in another World's storage stays out (a programming
 // error): it dies here and its block goes back to the World it came from.
 Component* SceneObject::Attach(std::unique_ptr<Component> c, std::string type_name) {

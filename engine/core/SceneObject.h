@@ -57,6 +57,9 @@ class SceneObject {
   void SetWorldPosition(Vec3 p);
   Vec3 WorldScale() const { return Cached().scale; }
   float WorldRotation() const { return Cached().rotation; }
+  // Turns the object so its world rotation is `degrees` (rotations add down
+  // the tree, so the parent's world rotation is taken off).
+  void SetWorldRotation(float degrees);
 
   std::string tag;
   int layer = 0;

@@ -479,6 +479,34 @@ TEST_F(WorldTest, WorldTransformFollowsLocalAndParentChanges) {
   }
 }
 
+// A world rotation set on an object holds under any chain of turned
+// ancestors, and its children turn with it.
+TEST_F(WorldTest, WorldRotationSetUnderTurnedParentsHolds) {
+  SceneObject* root = world->CreateObject("root");
+  SceneObject* mid = world->CreateObject("mid", root);
+  SceneObject* node = world->CreateObject("node", mid);
+  SceneObject* child = world->CreateObject("child", node);
+  child->SetLocalRotation(10);
+  const struct {
+    float root, mid, want;
+  } cases[] = {
+      {0, 0, 45}, {90, 0, 45}, {90, -30, 0}, {-200, 75, 270}, {33, 12, -51},
+  };
+  for (const auto& c : cases) {
+    root->SetLocalRotation(c.root);
+    mid->SetLocalRotation(c.mid);
+    node->SetWorldRotation(c.want);
+    EXPECT_NEAR(node->WorldRotation(), c.want, 1e-4f) << c.root << " " << c.mid;
+    EXPECT_NEAR(child->WorldRotation(), c.want + 10, 1e-4f) << c.root << " " << c.mid;
+    // The parents turning later carries the object along again.
+    mid->SetLocalRotation(c.mid + 5);
+    EXPECT_NEAR(node->WorldRotation(), c.want + 5, 1e-4f) << c.root << " " << c.mid;
+  }
+  SceneObject* lone = world->CreateObject("lone");
+  lone->SetWorldRotation(123);
+  EXPECT_FLOAT_EQ(lone->LocalRotation(), 123);
+}
+
 namespace {
 class OnlyUpdate : public Component {
  public:
