@@ -58,7 +58,11 @@ TEST(DictionaryMonsters, ListEveryMonsterAndHideTheUndefeated) {
   rig.ShowMonsters();
   auto* list = rig.Find("Panel/Monsters/List")->GetComponent<game::DictionaryMonsterList>();
   const std::vector<int>& ids = list->Entries();
-  EXPECT_EQ(ids.size(), 34u);
+  std::size_t below = 0;
+  for (const auto& e : rig.w->State<game::MasterTables>().Instance<game::MstEnemy>().DataList())
+    if (e.mst_id < 990000) ++below;
+  EXPECT_GE(below, 34u) << "the demo's monsters";
+  EXPECT_EQ(ids.size(), below);
   for (std::size_t i = 1; i < ids.size(); ++i) EXPECT_LT(ids[i - 1], ids[i]);
   for (int id : ids) EXPECT_LT(id, 990000);
   ASSERT_GE(ids.size(), 2u);
