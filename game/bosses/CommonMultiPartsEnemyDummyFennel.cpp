@@ -39,7 +39,8 @@ void CommonMultiPartsEnemyDummyFennel::initializeCommonMultiPartsEnemy() {
   if (EnemyMultiPartsAnimeController* rig = AnimeController()) rig->PlayDefault();
   if (engine::Animator* sub = anime_controller_sub.Get()) sub->Play("None");
   BattleTsukaimaManager* familiars = BattleTsukaimaManager::Instance(world());
-  target_ = engine::Ref<BattleTsukaimaObject>(familiars != nullptr ? familiars->GetRandomTsukaima() : nullptr);
+  target_ =
+      engine::Ref<BattleTsukaimaObject>(familiars != nullptr ? familiars->GetRandomTsukaima() : nullptr);
 }
 
 engine::Vec3 CommonMultiPartsEnemyDummyFennel::Muzzle() const {

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/battle/bullets/CommonBullet.h"
 #include "game/battle/pickups/BattleExpOrbManager.h"
+#include "game/bosses/BossKit.h"
 #include "game/bosses/CommonMultiPartsEnemyDummyFennel.h"
 #include "game/enemies/BattleEnemyManager.h"
 #include "game/enemies/ZakoLifeGauge.h"
@@ -89,13 +90,16 @@ TEST_F(DecoyTest, ShootsFourTimesThenBurstsForItsParentAndLeavesWithoutAKill) {
       EXPECT_EQ(r.author.Get(), parent_lives ? static_cast<game::BattleCharObject*>(boss) : nullptr);
     }
     t.Step();
-    int slow = 0;
-    for (const game::CommonBullet* b : t.b.NewBullets(kAimed)) {
-      if (b->MultipleSpeed() != 1.03f) continue;  // an aimed shot
-      ++slow;
-      EXPECT_NEAR(b->Speed(), 0.1f * 1.03f, 1e-4f) << "one step moved";
+    std::vector<game::CommonBullet*> slow;
+    for (game::CommonBullet* b : t.b.NewBullets(kAimed))
+      if (b->MultipleSpeed() == 1.03f) slow.push_back(b);  // not an aimed shot
+    ASSERT_EQ(slow.size(), 32u);
+    EXPECT_FLOAT_EQ(slow[0]->Speed(), 0.1f);
+    t.Step(3);
+    for (const game::CommonBullet* b : slow) {
+      EXPECT_GT(b->frameCount, 0);
+      EXPECT_NEAR(b->Speed(), 0.1f * std::pow(1.03f, static_cast<float>(b->frameCount)), 1e-5f);
     }
-    EXPECT_EQ(slow, 32);
     EXPECT_EQ(Kills(kDecoy), 0);
     EXPECT_EQ(Orbs(), orbs);
     if (parent_lives) boss->Vanish();
@@ -113,7 +117,9 @@ TEST_F(DecoyTest, BeatenItDiesOnceAndDrops) {
     CommonMultiPartsEnemyDummyFennel* d = Decoy(nullptr);
     ASSERT_NE(d, nullptr);
     ASSERT_NE(t.StepUntil([d] { return d->GetState() != MpState::INIT; }, 5), -1);
-    if (!growing) ASSERT_NE(t.StepUntil([d] { return d->state == EState::CONTROLABLE; }, 60), -1);
+    if (!growing) {
+      ASSERT_NE(t.StepUntil([d] { return d->state == EState::CONTROLABLE; }, 60), -1);
+    }
     const std::size_t orbs = Orbs();
     d->HP = 1;
     if (growing) {
@@ -127,7 +133,9 @@ TEST_F(DecoyTest, BeatenItDiesOnceAndDrops) {
     t.Step(60);
     EXPECT_EQ(Kills(kDecoy), kills + 1);
     EXPECT_NE(d->state, EState::CONTROLABLE) << "it does not come back";
-    if (!growing) EXPECT_GT(Orbs(), orbs);
+    if (!growing) {
+      EXPECT_GT(Orbs(), orbs);
+    }
     t.Step(200);
   }
 }
