@@ -38,7 +38,9 @@ TEST(ArtPainter, PatternsMatchNamesAndTakeTheirNumber) {
     std::string id;
     EXPECT_EQ(content_builder::MatchArtPattern(c.pattern, c.name, &id), c.match)
         << c.pattern << " " << c.name;
-    if (c.match) EXPECT_EQ(id, c.id) << c.pattern << " " << c.name;
+    if (c.match) {
+      EXPECT_EQ(id, c.id) << c.pattern << " " << c.name;
+    }
   }
 }
 
@@ -49,7 +51,7 @@ TEST(ArtPainter, EverySpriteOfTheContentHasAPicture) {
   const std::vector<std::string> used = content_builder::UsedSpriteNames(content);
   ASSERT_GT(used.size(), 300u);
   for (const char* name : {"ui_button", "ui_window", "damage_number/num_0", "battle/shadow1",
-                           "enemy_001010/enemy_001010_front_01", "tsukaima/battle_000100"})
+                           "enemy_001010/enemy_001010_front_01", "tsukaima/chara_000100"})
     EXPECT_NE(std::find(used.begin(), used.end(), name), used.end()) << name;
   // Names of child objects in other fields are no sprites.
   EXPECT_EQ(std::find(used.begin(), used.end(), "Body"), used.end());

@@ -33,7 +33,7 @@ TEST(BattlePictures, FamiliarEnemyShadowAndBulletAreToldApart) {
 
   // Of each kind (by the start of its name) the sprite farthest from the
   // familiar, so that none stands in front of another.
-  const std::array<std::string_view, 4> kinds = {"tsukaima/battle_", "enemy_", "battle/shadow", "bullet"};
+  const std::array<std::string_view, 4> kinds = {"tsukaima/chara_", "enemy_", "battle/shadow", "bullet"};
   std::array<const engine::DrawItem*, 4> found{};
   const auto& list = world->State<engine::Drawing>().DrawList();
   for (const engine::DrawItem& item : list)

@@ -2,6 +2,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -305,6 +306,50 @@ TEST_F(SnapshotScene, LongTextBreaksIntoLinesInsideItsWidth) {
   }
   EXPECT_EQ(outside, 0);
   EXPECT_GT(rows_lit, 3 * 25);  // three lines of 40-pixel capitals
+}
+
+// Characters the text font lacks (kana) come glyph by glyph from the wide
+// font on the same line: two different kana pairs draw different shapes (a
+// font without them would draw the same empty boxes for both), and the Latin
+// letter before them keeps the text font's shape.
+TEST_F(SnapshotScene, KanaComeFromTheWideFontBesideLatinLetters) {
+  engine::SceneObject* canvas = world().CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  const std::pair<const char*, float> lines[] = {{"A", 300}, {"A\u30a2\u30a4", 100}, {"A\u30ab\u30ad", -100}};
+  for (const auto& [line, y] : lines) {
+    engine::SceneObject* label = world().CreateObject("Label", canvas);
+    auto* rect = label->AddComponent<engine::RectTransform>();
+    rect->size_delta = {400, 100};
+    rect->SetAnchoredPosition({0, y});
+    auto* text = label->AddComponent<engine::Text>();
+    text->text = line;
+    text->font_size = 60;
+    text->alignment = engine::Text::Alignment::MiddleLeft;
+  }
+  engine::FrameSnapshots snapshots(world());
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  world().RunFrames(1);
+  ASSERT_TRUE(snapshots.Capture(rgba, w, h));
+  // The lit pixels of a line's box, as a bit pattern, and their count.
+  auto lit = [&](float y, int x0, int x1) {
+    std::vector<bool> bits;
+    const int top = static_cast<int>(480 - y - 50);
+    for (int py = top; py < top + 100; ++py)
+      for (int px = x0; px < x1; ++px)
+        bits.push_back(rgba[(static_cast<std::size_t>(py) * w + px) * 4] > 128);
+    return bits;
+  };
+  auto count = [](const std::vector<bool>& b) { return std::count(b.begin(), b.end(), true); };
+  // Left of the box: the "A" of each line; right of it, the two kana.
+  const auto a_alone = lit(300, 120, 160), a_first = lit(100, 120, 160), a_second = lit(-100, 120, 160);
+  EXPECT_GT(count(a_alone), 100);
+  EXPECT_EQ(a_first, a_alone) << "the A of the mixed line is the text font's";
+  EXPECT_EQ(a_second, a_alone);
+  const auto kana_first = lit(100, 160, 320), kana_second = lit(-100, 160, 320);
+  EXPECT_GT(count(kana_first), 200);
+  EXPECT_GT(count(kana_second), 200);
+  EXPECT_NE(kana_first, kana_second) << "each kana its own glyph, not the same missing-glyph box";
 }
 
 TEST_F(SnapshotScene, BrokenPictureIsLoggedOnceAndDrawnAsPlaceholder) {

@@ -37,8 +37,9 @@ TEST(TouchEffectSnapshot, ParticlesShowOverTheScreenWhereTheFingerIs) {
     const std::uint8_t* px = rgba.data() + (static_cast<std::size_t>(y) * w + x) * 4;
     return std::vector<int>{px[0], px[1], px[2]};
   };
-  // Away from the start button, on the title's own backdrop.
-  const engine::Vec2 finger{150, 400};
+  // Below the start button and below the offline notice the title shows
+  // without a server, on the title's own dark backdrop.
+  const engine::Vec2 finger{150, 150};
   engine::Input::Of(*world).Press(0, finger);
   world->RunFrames(1);
   ASSERT_EQ(tap->ParticleCount(), 1);

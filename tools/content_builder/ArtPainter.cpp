@@ -298,38 +298,56 @@ void PaintBullet(Canvas& c, const std::string& name, const std::string& id) {
   c.Fill(Ellipse(w / 2, h / 2, r * 0.30f, r * 0.30f), Mix(col, kWhite, 0.8f));
 }
 
-// A digit of the font (a bold sans face) or, without one, of seven segments.
-void PaintDigit(Canvas& c, const Art& art, int digit, Rgb col) {
-  const float w = static_cast<float>(c.w), h = static_cast<float>(c.h);
-  Canvas glyph(c.w, c.h);
-  bool drawn = false;
+// Draws `text` from the font (a bold sans face), centred and scaled to fit the
+// box (x0, y0)-(x1, y1) of `glyph`; false without a font or a drawable glyph.
+bool DrawFontText(Canvas& glyph, const Art& art, const std::string& text, float x0, float y0, float x1,
+                  float y1, Rgb col) {
 #ifdef CONTENT_BUILDER_STB
   stbtt_fontinfo font;
-  if (!art.font.empty() &&
-      stbtt_InitFont(&font, art.font.data(), stbtt_GetFontOffsetForIndex(art.font.data(), 0))) {
-    const float scale = stbtt_ScaleForPixelHeight(&font, h * 1.05f);
+  if (art.font.empty() || text.empty() ||
+      !stbtt_InitFont(&font, art.font.data(), stbtt_GetFontOffsetForIndex(art.font.data(), 0)))
+    return false;
+  // The text's width at one pixel of height, then the scale that fits both ways.
+  const float unit = stbtt_ScaleForPixelHeight(&font, 1.0f);
+  float width = 0;
+  for (const char ch : text) {
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&font, static_cast<unsigned char>(ch), &advance, &bearing);
+    width += static_cast<float>(advance) * unit;
+  }
+  const float box_w = x1 - x0, box_h = y1 - y0;
+  const float px_h = std::min(box_h * 1.05f, width > 0 ? box_w / width : box_h);
+  const float scale = stbtt_ScaleForPixelHeight(&font, px_h);
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
+  // Digits and capitals stand between the baseline and about 0.73 of the ascent.
+  const float baseline = (y0 + y1) / 2 + static_cast<float>(ascent) * scale * 0.36f;
+  float pen = x0 + (box_w - width * px_h) / 2;
+  bool drawn = false;
+  for (const char ch : text) {
+    const int cp = static_cast<unsigned char>(ch);
     int gw = 0, gh = 0, xo = 0, yo = 0;
-    unsigned char* bits = stbtt_GetCodepointBitmap(&font, scale, scale, '0' + digit, &gw, &gh, &xo, &yo);
-    if (bits) {
-      const int ox = (c.w - gw) / 2, oy = (c.h - gh) / 2;
+    if (unsigned char* bits = stbtt_GetCodepointBitmap(&font, scale, scale, cp, &gw, &gh, &xo, &yo)) {
+      const int ox = static_cast<int>(std::lround(pen)) + xo,
+                oy = static_cast<int>(std::lround(baseline)) + yo;
       for (int y = 0; y < gh; ++y)
         for (int x = 0; x < gw; ++x) glyph.Blend(ox + x, oy + y, col, bits[y * gw + x] / 255.0f);
       stbtt_FreeBitmap(bits, nullptr);
       drawn = true;
     }
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&font, cp, &advance, &bearing);
+    pen += static_cast<float>(advance) * scale;
   }
+  return drawn;
+#else
+  (void)glyph, (void)art, (void)text, (void)x0, (void)y0, (void)x1, (void)y1, (void)col;
+  return false;
 #endif
-  if (!drawn) {
-    static const unsigned char kSegments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
-    const float x0 = w * 0.25f, x1 = w * 0.75f, y0 = h * 0.15f, y1 = h * 0.5f, y2 = h * 0.85f, t = w * 0.14f;
-    const float seg[7][4] = {{x0, y0, x1, y0}, {x1, y0, x1, y1}, {x1, y1, x1, y2}, {x0, y2, x1, y2},
-                             {x0, y1, x0, y2}, {x0, y0, x0, y1}, {x0, y1, x1, y1}};
-    for (int i = 0; i < 7; ++i)
-      if (kSegments[digit] & (1 << i))
-        glyph.Fill(Segment(seg[i][0], seg[i][1], seg[i][2], seg[i][3], t), col);
-  }
-  // An outline of two pixels, then the glyph.
-  const int o = std::max(1, c.w / 14);
+}
+
+// Lays `glyph` over `c` with a dark outline of `o` pixels round it.
+void BlendOutlined(Canvas& c, const Canvas& glyph, int o) {
   for (int y = 0; y < c.h; ++y)
     for (int x = 0; x < c.w; ++x) {
       float a = 0;
@@ -346,6 +364,22 @@ void PaintDigit(Canvas& c, const Art& art, int digit, Rgb col) {
       const float* g = &glyph.px[(static_cast<std::size_t>(y) * c.w + x) * 4];
       c.Blend(x, y, Rgb{g[0], g[1], g[2]}, g[3]);
     }
+}
+
+// A digit of the font or, without one, of seven segments.
+void PaintDigit(Canvas& c, const Art& art, int digit, Rgb col) {
+  const float w = static_cast<float>(c.w), h = static_cast<float>(c.h);
+  Canvas glyph(c.w, c.h);
+  if (!DrawFontText(glyph, art, std::string(1, static_cast<char>('0' + digit)), 0, 0, w, h, col)) {
+    static const unsigned char kSegments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
+    const float x0 = w * 0.25f, x1 = w * 0.75f, y0 = h * 0.15f, y1 = h * 0.5f, y2 = h * 0.85f, t = w * 0.14f;
+    const float seg[7][4] = {{x0, y0, x1, y0}, {x1, y0, x1, y1}, {x1, y1, x1, y2}, {x0, y2, x1, y2},
+                             {x0, y1, x0, y2}, {x0, y0, x0, y1}, {x0, y1, x1, y1}};
+    for (int i = 0; i < 7; ++i)
+      if (kSegments[digit] & (1 << i))
+        glyph.Fill(Segment(seg[i][0], seg[i][1], seg[i][2], seg[i][3], t), col);
+  }
+  BlendOutlined(c, glyph, std::max(1, c.w / 14));
 }
 
 Rgb RarityColour(int rarity) {
@@ -409,6 +443,16 @@ void PaintLook(Canvas& c, const Art& art, const json& family, const std::string&
     c.FillShaded(RoundBox(line, line, w - line, h - line, border * 0.8f - line), Mix(col, kWhite, 0.35f),
                  Scale(col, 0.8f));
     c.Fill(RoundBox(line * 2, line * 2, w - line * 2, h * 0.45f, border * 0.5f), kWhite, 0.18f);
+  } else if (look == "word") {
+    // A plaque that carries its word (a result's banner): the word in light
+    // letters, outlined, over a shaded board.
+    c.Fill(RoundBox(0, 0, w, h, border * 0.8f), Scale(col, 0.45f));
+    c.FillShaded(RoundBox(line, line, w - line, h - line, border * 0.8f - line), Mix(col, kWhite, 0.25f),
+                 Scale(col, 0.75f));
+    Canvas glyph(c.w, c.h);
+    if (DrawFontText(glyph, art, family.value("text", ""), w * 0.1f, h * 0.2f, w * 0.9f, h * 0.8f,
+                     ColourOf(family.value("text_colour", json()), kWhite)))
+      BlendOutlined(c, glyph, std::max(1, c.h / 24));
   } else if (look == "window") {
     const bool light = 0.299f * col.r + 0.587f * col.g + 0.114f * col.b > 0.5f;
     const Rgb rim = light ? Scale(col, 0.55f) : Mix(col, kWhite, 0.6f);
