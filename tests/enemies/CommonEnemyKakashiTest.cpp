@@ -145,4 +145,31 @@ TEST(CommonEnemyKakashi, TwoRestingCrowsFuseIntoTwoEnemies) {
   EXPECT_EQ(registry->EnemyDeadCountList().size(), 0u) << "no kill";
 }
 
+// With no resting crow and no free Ground tile in reach (its reach cut to
+// its own tile, where the familiar keeps standing), a scarecrow whose leap
+// is due walks on and tries again at every move start; the first move start
+// with a place leaps.
+TEST(CommonEnemyKakashi, WithNoPlaceItWalksOnAndRetriesAtEveryMoveStart) {
+  kind_test::AreaBattle b(10104);
+  ASSERT_TRUE(b.Ready());
+  auto* s = b.Spawn<CommonEnemyKakashi>(kScarecrow, 0, 4, 4);
+  ASSERT_NE(s, nullptr);
+  s->movable_distance = 0;
+  int tiles = 0;
+  for (int i = 0; i < 3000 && tiles < 9; ++i) {
+    b.FamiliarAt(s->tileX, s->tileY);
+    const int tx = s->tileX, ty = s->tileY;
+    b.world->RunFixedSteps(1);
+    if (s->tileX != tx || s->tileY != ty) ++tiles;
+    ASSERT_FALSE(s->IsJump()) << "step " << i;
+  }
+  EXPECT_EQ(tiles, 9);
+  EXPECT_EQ(s->JumpMoveCount(), 9) << "the count stays past the due leap";
+  b.FamiliarAt(3, -4);
+  ASSERT_TRUE(b.world->RunUntil([&] { return s->IsJump(); }, 200));
+  EXPECT_EQ(s->GetJumpState(), Jump::JumpBefore);
+  EXPECT_EQ(s->TargetPos().x, s->tileX * 50.0f);
+  EXPECT_EQ(s->TargetPos().y, s->tileY * 50.0f);
+}
+
 }  // namespace
