@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/map/BattleMapCustomController00002001.h"
 #include "game/data/MstBattleRecords.h"
+#include "game/enemies/BattleEnemyManager.h"
 #include "game/enemies/CommonEnemyEnding.h"
 #include "game/enemies/EnemyFactory.h"
 #include "tests/enemies/EnemyKindTestSupport.h"
@@ -76,6 +78,38 @@ TEST(CommonEnemyEnding, WalkersReportTheirLeavingAndTheirDefeatWithTheirIndex) {
   // Meanwhile the marcher walked off: each of the three reported once.
   EXPECT_EQ(script->EnemyFinishCount()[0], finished[0] + 3);
   EXPECT_FALSE(script->DefeatStates(0)[4]);
+}
+
+// On a map without the credits script the walkers march and leave without a
+// report, and a defeated one's corpse stays registered off the field for
+// the rest of the battle.
+TEST(CommonEnemyEnding, WithoutTheCreditsScriptTheCorpsesStay) {
+  kind_test::AreaBattle b(2001);
+  ASSERT_TRUE(b.Ready());
+  Ending* script = Ending::Find<Ending>(*b.world);
+  ASSERT_NE(script, nullptr);
+  b.world->Destroy(script);
+  b.world->RunFrames(1);
+  ASSERT_EQ(Ending::Find<Ending>(*b.world), nullptr);
+  CommonEnemyEnding* leaving = Walker(b, -6, 0);
+  CommonEnemyEnding* beaten = Walker(b, 0, 1);
+  ASSERT_NE(leaving, nullptr);
+  ASSERT_NE(beaten, nullptr);
+  engine::Ref<CommonEnemyEnding> left(leaving);
+  ASSERT_TRUE(b.world->RunUntil([&] { return !left || leaving->state == EState::END; }, 120));
+  beaten->HP = 1;
+  const engine::Vec3 p = beaten->GetDamagePosition() + beaten->collision_objects[0]->LocalPosition();
+  game::BulletFactory::Instance(*b.world)->Create(1000, p.x, p.y, 0, b.familiar, nullptr, 0);
+  ASSERT_TRUE(b.world->RunUntil([&] { return beaten->state == EState::DEAD; }, 20));
+  b.world->RunFixedSteps(1200);
+  EXPECT_EQ(beaten->state, EState::DEAD);
+  EXPECT_TRUE(beaten->IsEnemyOutOfCanvas());
+  bool registered = false;
+  for (const auto& ref : game::BattleEnemyManager::Instance(*b.world)->EnemyList())
+    registered = registered || ref.Get() == beaten;
+  EXPECT_TRUE(registered);
+  for (const auto& e : b.world.log.Entries())
+    if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.line;
 }
 
 }  // namespace
