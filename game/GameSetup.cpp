@@ -6,8 +6,10 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/resource/Resources.h"
 #include "game/battle/BattleTypes.h"
+#include "game/bosses/BossTypes.h"
 #include "game/enemies/EnemyTypes.h"
 #include "game/frame/FrameTypes.h"
+#include "game/home/HomeTypes.h"
 #include "game/menus/MenusTypes.h"
 #include "game/story/StoryTypes.h"
 #include "game/title/TitleTypes.h"
@@ -20,10 +22,12 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   RegisterFrameTypes(types);
   RegisterBattleTypes(types);
   RegisterEnemyTypes(types);
+  RegisterBossTypes(types);
   RegisterStoryTypes(types);
   RegisterMenusTypes(types);
   RegisterTitleTypes(types);
   RegisterTutorialTypes(types);
+  RegisterHomeTypes(types);
 }
 
 bool SetupGameWorld(engine::World& world, const std::vector<std::string>& overrides) {

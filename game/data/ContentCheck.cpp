@@ -1,5 +1,7 @@
 #include "game/data/ContentCheck.h"
 
+#include <string>
+
 #include "game/data/ContentChecker.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/data/MstFamiliarRecords.h"
@@ -8,7 +10,43 @@
 namespace game {
 namespace content_check {
 
+namespace {
+
+// Every level a familiar's sub-level can be raised from (0 up to below the
+// highest TsukaimaLvCap param) has its MstLvupMaterial row, and a row that
+// asks for a material names one of the four kinds: otherwise the level-up
+// window's cost view of that level would keep the previous level's cost.
+void CheckLevelUpCosts(Checker& c) {
+  if (!c.Loaded<MstLvupSummoner>() || !c.Loaded<MstLvupMaterial>()) return;
+  const MstLvupSummoner* highest = nullptr;
+  for (const MstLvupSummoner& r : c.tables().Instance<MstLvupSummoner>().DataList())
+    if (r.type == SummonerLvType::TsukaimaLvCap && (highest == nullptr || r.param > highest->param))
+      highest = &r;
+  if (highest != nullptr) {
+    int missing = 0, first = -1;
+    for (int level = 0; level < highest->param; ++level)
+      if (c.tables().Get<MstLvupMaterial>(level) == nullptr) {
+        if (missing++ == 0) first = level;
+      }
+    if (missing > 0)
+      c.Report(*highest, "param",
+               "cap " + std::to_string(highest->param) +
+                   " needs an MstLvupMaterial row for every level below it; " + std::to_string(missing) +
+                   " missing, the first for level " + std::to_string(first));
+  }
+  c.Each<MstLvupMaterial>([&](const MstLvupMaterial& r) {
+    const int kind = static_cast<int>(r.material);
+    if (r.amount > 0 && (kind < static_cast<int>(LvupMaterialType::Normal) ||
+                         kind > static_cast<int>(LvupMaterialType::SelfType2)))
+      c.Report(r, "material",
+               "amount " + std::to_string(r.amount) + " of no material kind (" + std::to_string(kind) + ")");
+  });
+}
+
+}  // namespace
+
 void CheckFamiliars(Checker& c) {
+  CheckLevelUpCosts(c);
   c.Each<MstTsukaima>([&](const MstTsukaima& r) {
     c.Ref<MstTsukaimaHP>(r, "hprank", r.hprank);
     c.Ref<MstTsukaimaSHP>(r, "gprank", r.gprank);

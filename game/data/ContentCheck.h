@@ -21,7 +21,10 @@ struct ContentProblem {
 // items, battle items -> items, attacks, buffs and skills, rewards, shop rows
 // and packs -> items, talks -> their groups, sounds), and two agreement rules
 // of the battle items: a row's mst_id equals its item_id, and an Equip card's
-// buff_id names a buff row whose group_id is the card's mst_id.
+// buff_id names a buff row whose group_id is the card's mst_id. The familiar
+// level-up costs are complete: MstLvupMaterial has a row for every level
+// below the highest TsukaimaLvCap param, and a row with an amount names a
+// material kind.
 //
 // A reference whose field means "none" at 0 (or "any" at 0 or less) is allowed
 // to hold that value. Tables that were never loaded are left out: their rows

@@ -44,6 +44,11 @@ void CheckQuestsAndShop(Checker& c, const std::unordered_set<int>* reward_groups
   c.Each<MstShopItemPack>([&](const MstShopItemPack& r) { c.Ref<MstItem>(r, "item_id", r.item_id); });
   c.Each<MstShopTalkGroup>([&](const MstShopTalkGroup& r) {
     c.GroupRef(r, "reward_group_id", r.reward_group_id, reward_groups, "MstReward group", Zero::IsNone);
+    // The reward comes with the last page; a talk the player could replace
+    // before it (another talk, leaving) would lose it, and a once-only
+    // group is recorded as played when it starts.
+    if (r.reward_group_id > 0 && !r.force)
+      c.Report(r, "force", "a talk group with a reward must be forced, or its reward can be lost");
     if (r.lotcondition == ShopTalkLotType::PlayWorld) c.Ref<MstWorld>(r, "lotparam", r.lotparam);
     if (r.lotcondition == ShopTalkLotType::ClearArea) c.Ref<MstArea>(r, "lotparam", r.lotparam);
   });

@@ -118,15 +118,18 @@ bool PlayerShopManager::IsNewProductArrival(engine::World& world, const MstShopL
   return std::find(looked.begin(), looked.end(), row->mst_id) == looked.end();
 }
 
+// The badges ask these every frame: they walk the table in place, building no list.
 bool PlayerShopManager::IsNewProductArrival(engine::World& world, ShopCategory category) {
-  for (const MstShopLineup* row : GetProductList(world, category))
-    if (IsNewProductArrival(world, row)) return true;
+  for (const MstShopLineup& row : Tables(world).Instance<MstShopLineup>().DataList())
+    if (row.category == category && IsNewProductArrival(world, &row) && IsListed(world, row)) return true;
   return false;
 }
 
 bool PlayerShopManager::IsNewProductArrival(engine::World& world, ShopCategory category, ShopTab tab) {
-  for (const MstShopLineup* row : GetProductList(world, category))
-    if (row->tab == tab && IsNewProductArrival(world, row)) return true;
+  for (const MstShopLineup& row : Tables(world).Instance<MstShopLineup>().DataList())
+    if (row.category == category && row.tab == tab && IsNewProductArrival(world, &row) &&
+        IsListed(world, row))
+      return true;
   return false;
 }
 

@@ -7,12 +7,14 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/draw/ParticleSystem.h"
 #include "game/battle/bullets/BulletManager.h"
 #include "game/battle/bullets/BulletObject.h"
 #include "game/battle/bullets/CommonBullet.h"
 #include "game/battle/familiar/BattleTsukaimaManager.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
 #include "game/battle/map/BattleMapController.h"
+#include "game/enemies/EnemyAnimeController.h"
 
 namespace game::enemy_kind {
 
@@ -69,6 +71,37 @@ float EvaluateCurve(const engine::Component& owner, const engine::Curve& curve, 
                                 "'; it reads 0");
   }
   return 0.0f;
+}
+
+void PlayDirectionClip(EnemyAnimeController* anime, EnemyDirection dir, DirectionClips clips, bool restart) {
+  if (anime == nullptr) return;
+  switch (dir) {
+    case EnemyDirection::UP:
+      anime->PlayOther(clips.up, restart);
+      return;
+    case EnemyDirection::DOWN:
+      anime->PlayOther(clips.down, restart);
+      return;
+    case EnemyDirection::LEFT:
+      anime->PlayOther(clips.left, restart);
+      return;
+    case EnemyDirection::RIGHT:
+      anime->PlayOther(clips.right, restart);
+      return;
+    case EnemyDirection::NONE:
+      return;
+  }
+}
+
+void SetRunEffect(const engine::Component& owner, engine::ParticleSystem* effect, bool on, bool& warned) {
+  if (effect != nullptr) {
+    effect->emission = on;
+    return;
+  }
+  if (warned) return;
+  warned = true;
+  owner.world().log().Warning("'" + owner.object().Path() +
+                              "': the template has no particle system in 'run_effect'; it raises no dust");
 }
 
 engine::Vec3 DrawFreeGroundTile(engine::World& world, int tile_x, int tile_y, int min_distance,

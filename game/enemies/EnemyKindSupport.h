@@ -4,8 +4,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Math.h"
+#include "game/battle/EnemyDirection.h"
 
 namespace engine {
+class ParticleSystem;
 class World;
 }
 
@@ -15,6 +17,7 @@ class BattleCharObject;
 class BattleObject;
 class BattleTsukaimaObject;
 class EnemyActionSelector;
+class EnemyAnimeController;
 
 // Small helpers shared by the enemy kinds with a repertoire.
 namespace enemy_kind {
@@ -54,6 +57,18 @@ EnemyActionSelector* SelectorOf(const engine::Component& owner, EnemyActionSelec
 float EvaluateCurve(const engine::Component& owner, const engine::Curve& curve, const char* name, float t,
                     bool& warned);
 
+// The extra clips of one mode by direction.
+struct DirectionClips {
+  int up;
+  int down;
+  int left;
+  int right;
+};
+// Plays the clip of dir (restarted when restart); NONE, or no controller, plays nothing.
+void PlayDirectionClip(EnemyAnimeController* anime, EnemyDirection dir, DirectionClips clips, bool restart);
+
+// Switches a run effect's emission; a missing effect warns once through `warned`.
+void SetRunEffect(const engine::Component& owner, engine::ParticleSystem* effect, bool on, bool& warned);
 // What DrawFreeGroundTile gives when it finds no tile; a result whose x is
 // at least kNoTileX is no place.
 inline constexpr float kNoTileX = 9999.0f;

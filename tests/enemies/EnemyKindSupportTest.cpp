@@ -7,7 +7,7 @@
 #include "engine/core/Math.h"
 #include "game/battle/map/BattleMapController.h"
 #include "game/enemies/EnemyKindSupport.h"
-#include "tests/enemies/EnemyKindTestSupport.h"
+#include "tests/support/game/AreaBattle.h"
 
 using Tile = game::BattleMapController::TileType;
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "game/data/GlobalData.h"
 #include "game/story/EventTalkKicker.h"
 #include "tests/story/TalkTestWorld.h"
 
@@ -11,6 +14,9 @@ namespace {
 TEST(EventTalkKickerInScenes, TheTutorialTalkHomeAndShopScenesNestAHiddenTalkLayer) {
   for (const char* scene : {"Scene_TutorialTalk", "Scene_HomeMenu", "Scene_Shop"}) {
     story_test::TalkWorld w;
+    // The home and the shop play a due story group as they start: with their
+    // first ones played none is due, and the layer is seen at rest.
+    w->State<game::GlobalData>().SaveData.eventTalkData.playedEventList = std::vector<int>{2001, 3001};
     bool loaded = false;
     w->LoadSceneAsync(scene, [&](bool ok) { loaded = ok; });
     ASSERT_TRUE(w.Until([&] { return loaded; }, 10)) << scene;

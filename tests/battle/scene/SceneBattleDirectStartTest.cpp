@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 #include "game/battle/result/BattleResultController.h"
 #include "game/battle/scene/Scene_Battle.h"
@@ -17,6 +19,7 @@
 #include "tests/battle/result/ResultTestWorld.h"
 #include "tests/support/BundleFixture.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/game/FightArea.h"
 
 using game::Scene_Battle;
 using State = game::Scene_Battle::STATE;
@@ -32,15 +35,20 @@ struct RunTrace {
 };
 
 // Runs the World as the executable does: the start-up frame, then one frame
-// of 1/60 s at a time, for the given seconds in all. A player taps each
-// result window once it shows.
+// of 1/60 s at a time (the manual wall clock moved with them), for the
+// given seconds in all. A player taps through the battle talk an enemy
+// starts and taps each result window once it shows.
 RunTrace RunHeadless(testing_support::GameWorld& world, int area_id, int seconds) {
   RunTrace trace;
   int shown_frames = 0;
   testing_support::BundleFixture bundles(*world);  // bundle-only areas among them
   EXPECT_TRUE(bundles.Begin(area_id));
+  engine::ManualWallClock* clock = world->manual_clock();
+  const std::int64_t clock_start = clock != nullptr ? clock->NowMillis() : 0;
   for (int frame = 1; frame < seconds * 60; ++frame) {
+    if (clock != nullptr) clock->Set(clock_start + (static_cast<std::int64_t>(frame) * 1000 + 30) / 60);
     world->Frame(1.0 / 60.0);
+    testing_support::TapBattleTalk(*world);
     // A window left untapped holds the battle in RESULT; each is tapped
     // after it has shown for a second.
     const game::BattleResultController* result = game::BattleResultController::Instance(*world);

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 #include "engine/ui/Selectable.h"
 #include "game/battle/bullets/BulletFactory.h"
@@ -38,8 +40,10 @@ inline bool TapBattleTalk(engine::World& world) {
 // takes a familiar's sword bullet through the real hit pass; the familiar
 // stays unhurt (no bullet finds it); battle talk and both result windows are
 // tapped through. No life state is forced: every enemy makes its own
-// entrance, actions and fall. Runs until the battle scene goes or
-// max_frames have passed; the result mode the battle last showed.
+// entrance, actions and fall. The manual wall clock moves with the frames,
+// as in a headless run, so that talk text types out. Runs until the battle
+// scene goes or max_frames have passed; the result mode the battle last
+// showed.
 inline game::BattleResultController::Mode FightArea(engine::World& world, game::Scene_Battle* scene,
                                                     int max_frames = 240 * 60) {
   constexpr int kSwordAttack = 1000;  // the familiar's sword slash
@@ -47,6 +51,8 @@ inline game::BattleResultController::Mode FightArea(engine::World& world, game::
   if (scene == nullptr) return mode;
   engine::Ref<game::Scene_Battle> battle(scene);
   game::BulletManager::Instance(world)->familiar_source = [](std::vector<game::BattleCharObject*>&) {};
+  engine::ManualWallClock* clock = world.manual_clock();
+  const std::int64_t clock_start = clock != nullptr ? clock->NowMillis() : 0;
   for (int frame = 0; frame < max_frames && battle; ++frame) {
     if (scene->State() == game::Scene_Battle::STATE::CONTROLABLE) {
       auto* registry = game::BattleEnemyManager::Instance(world);
@@ -62,6 +68,7 @@ inline game::BattleResultController::Mode FightArea(engine::World& world, game::
     mode = scene->ResultMode();
     TapBattleTalk(world);
     TapResultWindow(world);
+    if (clock != nullptr) clock->Set(clock_start + (static_cast<std::int64_t>(frame) * 1000 + 30) / 60);
     world.RunFrames(1);
   }
   return mode;

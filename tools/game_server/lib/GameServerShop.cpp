@@ -1,5 +1,5 @@
 // The shop endpoint: a purchase of a shop row priced in stones, paid free
-// stones first, whose items arrive as a present.
+// stones first, whose items arrive as a present listed in the answer.
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -43,17 +43,21 @@ GameServer::Answer GameServer::BuyFromShop(Json& a, const std::string& shop_item
   a["stone_count"] = paid - (cost - from_free);
   const int present_id = state_.value("next_present_id", 1);
   state_["next_present_id"] = present_id + 1;
-  a["presents"].push_back(Json{{"present_id", present_id},
-                               {"present_type", 1},
-                               {"item_id", row->value("item_id", 0)},
-                               {"amount", count},
-                               {"message", "shop"},
-                               {"received", false}});
+  const Json present{{"present_id", present_id},
+                     {"present_type", 1},
+                     {"item_id", row->value("item_id", 0)},
+                     {"amount", count},
+                     {"message", "shop"}};
+  Json kept = present;
+  kept["received"] = false;
+  a["presents"].push_back(std::move(kept));
   SaveState();
+  // The answer carries this purchase's goods only: the client receives them
+  // at once, and presents waiting in the box keep their reward dialogs.
   return {200, Envelope(kCodeSuccess,
                         {{"stone_count", a["stone_count"]},
                          {"free_stone_count", a["free_stone_count"]},
-                         {"present_list", PresentListText(a)}},
+                         {"present_list", Encrypt(Json::array({present}).dump())}},
                         &a)
                    .dump()};
 }
