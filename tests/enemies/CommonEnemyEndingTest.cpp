@@ -10,7 +10,7 @@
 #include "game/enemies/BattleEnemyManager.h"
 #include "game/enemies/CommonEnemyEnding.h"
 #include "game/enemies/EnemyFactory.h"
-#include "tests/enemies/EnemyKindTestSupport.h"
+#include "tests/support/game/AreaBattle.h"
 
 using game::CommonEnemyEnding;
 using Ending = game::BattleMapCustomController00002001;

@@ -9,7 +9,7 @@
 #include "game/enemies/BattleMagicCircleFactory.h"
 #include "game/enemies/CommonEnemyGoblinShaman.h"
 #include "game/enemies/CommonEnemyGoblinZombie.h"
-#include "tests/enemies/EnemyKindTestSupport.h"
+#include "tests/support/game/AreaBattle.h"
 
 using game::CommonEnemyGoblinShaman;
 using game::CommonEnemyGoblinZombie;

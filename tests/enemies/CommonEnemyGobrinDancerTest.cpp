@@ -6,7 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/enemies/CommonEnemyGobrinDancer.h"
-#include "tests/enemies/EnemyKindTestSupport.h"
+#include "tests/support/game/AreaBattle.h"
 
 using game::CommonEnemyGobrinDancer;
 using Dance = game::CommonEnemyGobrinDancer::DanceState;

@@ -9,7 +9,7 @@
 #include "game/enemies/CommonEnemyKakashi.h"
 #include "game/enemies/CommonEnemyKarasu.h"
 #include "game/enemies/EnemyLifeGaugeBase.h"
-#include "tests/enemies/EnemyKindTestSupport.h"
+#include "tests/support/game/AreaBattle.h"
 
 using game::CommonEnemyKakashi;
 using game::CommonEnemyKarasu;

@@ -10,7 +10,7 @@
 #include "game/enemies/BattleEnemyManager.h"
 #include "game/enemies/CommonEnemyWarpMachine2.h"
 #include "game/enemies/ZakoLifeGauge.h"
-#include "tests/enemies/EnemyKindTestSupport.h"
+#include "tests/support/game/AreaBattle.h"
 
 using game::CommonEnemyWarpMachine2;
 using Machine = game::CommonEnemyWarpMachine2::WarpMachineState;
