@@ -8,6 +8,7 @@
 #include "game/battle/BattleTypes.h"
 #include "game/enemies/EnemyTypes.h"
 #include "game/frame/FrameTypes.h"
+#include "game/home/HomeTypes.h"
 #include "game/menus/MenusTypes.h"
 #include "game/story/StoryTypes.h"
 #include "game/title/TitleTypes.h"
@@ -24,6 +25,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   RegisterMenusTypes(types);
   RegisterTitleTypes(types);
   RegisterTutorialTypes(types);
+  RegisterHomeTypes(types);
 }
 
 bool SetupGameWorld(engine::World& world, const std::vector<std::string>& overrides) {

@@ -30,6 +30,11 @@
 #include "game/menus/panels/ItemParamView.h"
 #include "game/menus/panels/TsukaimaMagicParamView.h"
 #include "game/menus/panels/TsukaimaParamView.h"
+#include "game/menus/quest/QuestClearEffect.h"
+#include "game/menus/quest/QuestSelectListCell.h"
+#include "game/menus/quest/WorldOpenEffect.h"
+#include "game/menus/quest/WorldSelectContorller.h"
+#include "game/menus/quest/WorldSelectListCell.h"
 #include "game/menus/shop/ShopTypes.h"
 
 namespace game {
@@ -51,6 +56,11 @@ void RegisterMenusTypes(engine::TypeRegistry& types) {
   types.Add<WorldClearEffect>("WorldClearEffect");
   types.Add<TsukaimaGetView>("TsukaimaGetView");
   types.Add<TsukaimaGetViewTutorial>("TsukaimaGetViewTutorial");
+  types.Add<WorldSelectContorller>("WorldSelectContorller");
+  types.Add<QuestSelectListCell>("QuestSelectListCell");
+  types.Add<WorldSelectListCell>("WorldSelectListCell");
+  types.Add<WorldOpenEffect>("WorldOpenEffect");
+  types.Add<QuestClearEffect>("QuestClearEffect");
   types.Add<ConsumeItemParamView>("ConsumeItemParamView");
   types.Add<EquipmentLvUpTsukaima>("EquipmentLvUpTsukaima");
   types.Add<TsukaimaLvUpNeedItemView>("TsukaimaLvUpNeedItemView");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "game/data/GlobalData.h"
@@ -142,6 +143,59 @@ TEST_F(GameServerTest, HandoverGivesTheAccountForItsPassOnly) {
       if (name == "handover_pass") {
         EXPECT_EQ(value, "***") << "masked in the server's log";
       }
+}
+
+}  // namespace
+
+namespace {
+
+// A new account begins with what the start state names; a received stones
+// present adds its amount to the free stones once, any other present only
+// leaves the list.
+TEST_F(GameServerTest, NewAccountsGetTheStartGiftsAndReceivedStonesCount) {
+  std::ifstream in(std::string(TEST_CONTENT_DIR) + "/../tools/game_server/start_state.json");
+  server.reset();
+  std::filesystem::remove(state_dir.path() / "state.json");  // a first run: the start state counts
+  Restart(nlohmann::json::parse(in));
+  SignUp();
+  Api::Request::User::Info info(*world);
+  ASSERT_TRUE(Send(info));
+  EXPECT_EQ(info.result.response.free_stone_count, 500);
+  EXPECT_EQ(info.result.response.stone_count, 0);
+
+  Api::Request::Present::PresentList list(*world);
+  ASSERT_TRUE(Send(list));
+  const auto presents =
+      nlohmann::json::parse(server->Decrypt(list.result.response.present_list).value_or("[]"));
+  ASSERT_EQ(presents.size(), 4u);
+  const std::vector<std::pair<int, int>> expected = {{1004, 2000}, {2001, 10}, {4002, 3}, {1002, 100}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(presents[i]["item_id"], expected[i].first) << i;
+    EXPECT_EQ(presents[i]["amount"], expected[i].second) << i;
+  }
+
+  const std::string user = *world->State<game::GlobalData>().SaveData.userData.userID;
+  ASSERT_TRUE(server->AddPresent(user, 90, 2, 1002, 50, "test"));
+  EXPECT_FALSE(server->AddPresent("no such user", 91, 2, 1002, 50, ""));
+  Api::Request::Present::PresentReceive receive(*world);
+  receive.presentData = {{90, 2, 1002, 50, ""}, {presents[1]["present_id"].get<int>(), 1, 2001, 10, ""}};
+  ASSERT_TRUE(Send(receive));
+  ASSERT_TRUE(Send(info));
+  EXPECT_EQ(info.result.response.free_stone_count, 550);
+  receive.Reset();
+  ASSERT_TRUE(Send(receive));  // the same presents again: already received
+  info.Reset();
+  ASSERT_TRUE(Send(info));
+  EXPECT_EQ(info.result.response.free_stone_count, 550);
+  const auto left =
+      nlohmann::json::parse(server->Decrypt(receive.result.response.present_list).value_or("[]"));
+  EXPECT_EQ(left.size(), 3u);
+
+  ASSERT_TRUE(server->SetStones(user, 7, 8));
+  info.Reset();
+  ASSERT_TRUE(Send(info));
+  EXPECT_EQ(info.result.response.stone_count, 7);
+  EXPECT_EQ(info.result.response.free_stone_count, 8);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/data/GlobalData.h"
 #include "game/story/EventTalkKicker.h"
 #include "tests/story/TalkTestWorld.h"
@@ -12,8 +14,9 @@ namespace {
 TEST(EventTalkKickerInScenes, TheTutorialTalkHomeAndShopScenesNestAHiddenTalkLayer) {
   for (const char* scene : {"Scene_TutorialTalk", "Scene_HomeMenu", "Scene_Shop"}) {
     story_test::TalkWorld w;
-    // The shop plays its pending story as soon as it starts: seen already here.
-    game::EnsureList(w->State<game::GlobalData>().SaveData.eventTalkData.playedEventList).push_back(3001);
+    // The home and the shop play a due group as they start: with their first
+    // ones played none is due, and the layer is seen at rest.
+    w->State<game::GlobalData>().SaveData.eventTalkData.playedEventList = std::vector<int>{2001, 3001};
     bool loaded = false;
     w->LoadSceneAsync(scene, [&](bool ok) { loaded = ok; });
     ASSERT_TRUE(w.Until([&] { return loaded; }, 10)) << scene;

@@ -32,7 +32,11 @@ namespace tools {
 // State (mode, accounts with stones, presents, advert viewings and handover
 // pass) is a JSON object: the start state comes from a file or a value, and
 // with a state file every change is written back atomically, so an account
-// made in one run logs in the next. Secrets (account and handover passes,
+// made in one run logs in the next. The state's "new_account" object names
+// what a new account begins with: "stone_count", "free_stone_count" and
+// "presents" (each with "present_type", "item_id", "amount", "message"; ids
+// are given from "next_present_id"). A received present of stones (item
+// 1002) adds its amount to the account's free stones. Secrets (account and handover passes,
 // the identity header) never reach the request log: passes are masked.
 class GameServer {
  public:
@@ -133,6 +137,12 @@ class GameServer {
   // Serves these bytes for a GET of path ("AssetBundleResources/android/a.zip"), as stored.
   void PutFile(const std::string& path, std::string body);
   void SetMode(const std::string& mode);  // "normal", "maintenance", "version_up"
+  // An unreceived present for the account of user_id; false when there is
+  // no such account.
+  bool AddPresent(const std::string& user_id, int present_id, int present_type, int item_id, int amount,
+                  const std::string& message);
+  // The account's paid and free stones; false when there is no such account.
+  bool SetStones(const std::string& user_id, int stone_count, int free_stone_count);
 
   std::vector<LoggedRequest> Requests() const;
   // Requests that have arrived, counted before any scripted delay.
@@ -171,6 +181,8 @@ class GameServer {
   nlohmann::json Envelope(int code, nlohmann::json response, const nlohmann::json* account) const;
   std::string PresentListText(const nlohmann::json& account) const;
   void MarkReceived(nlohmann::json& account, const std::string& receive_id);
+  // The stones and presents the start state's "new_account" gives.
+  void GiveNewAccountGifts(nlohmann::json& account);
   void RefreshDay(nlohmann::json& account);
   void SaveState();
   std::string RandomPass();

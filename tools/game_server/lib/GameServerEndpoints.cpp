@@ -38,6 +38,7 @@ GameServer::Answer GameServer::HandleApi(const std::string& endpoint,
         {"user_id", std::to_string(id)}, {"pass", RandomPass()},      {"stone_count", 0},
         {"free_stone_count", 0},         {"presents", Json::array()}, {"handover_pass", RandomPass()}};
     RefreshDay(account);
+    GiveNewAccountGifts(account);
     state_["accounts"][std::to_string(id)] = account;
     SaveState();
     return {200,

@@ -1,5 +1,6 @@
 // The endpoints of a logged-in account's advert viewings (a daily allowance)
-// and presents; its purchases (GameServerShop.cpp) arrive as presents.
+// and presents; its purchases (GameServerShop.cpp) arrive as presents. Also
+// the presents and stones a test or the start state gives an account.
 #include <chrono>
 #include <cstdint>
 
@@ -13,6 +14,8 @@ namespace {
 using Json = nlohmann::json;
 using server_text::Split;
 using server_text::ToInt;
+
+constexpr int kStoneItemId = 1002;
 
 std::int64_t DayNumber() {
   using namespace std::chrono;
@@ -61,8 +64,58 @@ void GameServer::MarkReceived(Json& account, const std::string& receive_id) {
     if (parts.size() != 2) continue;
     const int type = ToInt(parts[0], -1), id = ToInt(parts[1], -1);
     for (auto& p : account["presents"])
-      if (p.value("present_type", 0) == type && p.value("present_id", 0) == id) p["received"] = true;
+      if (p.value("present_type", 0) == type && p.value("present_id", 0) == id &&
+          !p.value("received", false)) {
+        p["received"] = true;
+        // Stones are the server's to count: a received stone present adds to the free ones.
+        if (p.value("item_id", 0) == kStoneItemId)
+          account["free_stone_count"] = account.value("free_stone_count", 0) + p.value("amount", 0);
+      }
   }
+}
+
+void GameServer::GiveNewAccountGifts(Json& account) {
+  const Json gifts = state_.value("new_account", Json::object());
+  if (!gifts.is_object()) return;
+  account["stone_count"] = gifts.value("stone_count", 0);
+  account["free_stone_count"] = gifts.value("free_stone_count", 0);
+  for (const auto& g : gifts.value("presents", Json::array())) {
+    if (!g.is_object()) continue;
+    const int present_id = state_.value("next_present_id", 1);
+    state_["next_present_id"] = present_id + 1;
+    account["presents"].push_back(Json{{"present_id", present_id},
+                                       {"present_type", g.value("present_type", 1)},
+                                       {"item_id", g.value("item_id", 0)},
+                                       {"amount", g.value("amount", 0)},
+                                       {"message", g.value("message", std::string())},
+                                       {"received", false}});
+  }
+}
+
+bool GameServer::AddPresent(const std::string& user_id, int present_id, int present_type, int item_id,
+                            int amount, const std::string& message) {
+  std::lock_guard lock(mutex_);
+  auto it = state_["accounts"].find(user_id);
+  if (it == state_["accounts"].end()) return false;
+  if (!(*it)["presents"].is_array()) (*it)["presents"] = Json::array();
+  (*it)["presents"].push_back(Json{{"present_id", present_id},
+                                   {"present_type", present_type},
+                                   {"item_id", item_id},
+                                   {"amount", amount},
+                                   {"message", message},
+                                   {"received", false}});
+  SaveState();
+  return true;
+}
+
+bool GameServer::SetStones(const std::string& user_id, int stone_count, int free_stone_count) {
+  std::lock_guard lock(mutex_);
+  auto it = state_["accounts"].find(user_id);
+  if (it == state_["accounts"].end()) return false;
+  (*it)["stone_count"] = stone_count;
+  (*it)["free_stone_count"] = free_stone_count;
+  SaveState();
+  return true;
 }
 
 GameServer::Answer GameServer::HandleAccountEndpoint(const std::string& endpoint, Json& a,
