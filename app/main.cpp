@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,9 +21,7 @@
 #include "game/frame/sound/StaticBGM.h"
 #include "game/story/EventTalkDirectStart.h"
 #ifdef TOUCHGAME_VIEW
-#include "engine/view/FrameSnapshots.h"
-#include "engine/view/SoundOut.h"
-#include "engine/view/WindowView.h"
+#include "app/ViewModule.h"
 #include "game/battle/map/BattleMapController.h"
 #endif
 
@@ -101,23 +100,23 @@ int main(int argc, char** argv) {
   app::FrameRunner runner(world, script ? &*script : nullptr);
   // The view: frame pictures and the window (made before the first frame runs).
 #ifdef TOUCHGAME_VIEW
-  engine::ViewConfig view_config;
-  view_config.tile_cell_size = game::BattleMapController::kTileSize;
-  std::optional<engine::FrameSnapshots> snapshots;
-  if (!opt.snapshots.empty()) {
-    snapshots.emplace(world, view_config);
-    for (const auto& s : opt.snapshots) snapshots->Request(s.frame, s.file);
-  }
-  std::optional<engine::WindowView> window;
-  std::optional<engine::SoundOut> sound;
-  if (opt.window) {
-    window.emplace(world, "Touch Guardians", view_config);
-    if (!window->ok()) {
-      std::cerr << "touchgame: --window: " << window->error()
+  std::unique_ptr<app::ViewSession> view;
+  if (opt.window || !opt.snapshots.empty()) {
+    app::ViewRequest request;
+    request.window = opt.window;
+    request.title = "Touch Guardians";
+    request.tile_cell_size = game::BattleMapController::kTileSize;
+    for (const auto& s : opt.snapshots) request.snapshots.push_back({s.frame, s.file});
+    view = app::OpenView(world, request, &error);
+    if (!view) {
+      std::cerr << "touchgame: " << error << "\n";
+      return 1;
+    }
+    if (!view->ok()) {
+      std::cerr << "touchgame: --window: " << view->error()
                 << "; run where a display is (DISPLAY or WAYLAND_DISPLAY), or with --headless\n";
       return 1;
     }
-    sound.emplace(world);
   }
 #else
   if (opt.window || !opt.snapshots.empty()) {
@@ -154,7 +153,7 @@ int main(int argc, char** argv) {
   pacer.Start();
   for (long i = done_frames; i < frames; ++i) {
 #ifdef TOUCHGAME_VIEW
-    if (window && !window->PumpEvents()) break;
+    if (view && !view->PumpEvents()) break;
 #endif
     if (pacing == app::Pacing::Realtime) {
       runner.Frame(pacer.WaitNextFrame());

@@ -11,6 +11,7 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/BusyBattle.h"
+#include "engine/draw/SpriteRenderer.h"
 #include "engine/core/World.h"
 #include "engine/draw/Drawing.h"
 #include "engine/resource/Resources.h"
@@ -136,6 +137,50 @@ void BM_BusyBattleDrawList(benchmark::State& state) {
   state.counters["shown"] = static_cast<double>(drawing.ShownCount());
 }
 BENCHMARK(BM_BusyBattleDrawList);
+
+// The same battle scaled: enemies (12, 42, 162) by bullets made per step (20,
+// 80, 167, 333: about 300, 1,200, 2,500 and 5,000 live). A step's cost per
+// live bullet, and the draw list's per drawn item, should stay about level.
+void BM_BusyBattleScaledStep(benchmark::State& state) {
+  BusyBattle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) battle.Step();
+  const double live = static_cast<double>(battle.manager->BulletList().size());
+  state.counters["live_bullets"] = live;
+  state.counters["enemies"] = static_cast<double>(state.range(0));
+  state.counters["ns_per_bullet"] =
+      benchmark::Counter(live * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate |
+                                                                            benchmark::Counter::kInvert);
+}
+// The draw list rebuilt after a step in which one sprite in ten moved a little
+// in its order (as moving sprites do): the list is mended, not sorted anew.
+void BM_BusyBattleScaledDrawList(benchmark::State& state) {
+  BusyBattle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  auto& drawing = battle.world.State<engine::Drawing>();
+  std::vector<engine::SpriteRenderer*> shown;
+  for (auto _ : state) {
+    state.PauseTiming();
+    battle.Step();
+    shown.clear();
+    for (const engine::DrawItem& item : drawing.DrawList())
+      shown.push_back(const_cast<engine::SpriteRenderer*>(item.renderer));
+    for (std::size_t i = 0; i < shown.size(); i += 10) shown[i]->sorting_order += battle.world.random().Range(-20, 21);
+    state.ResumeTiming();
+    drawing.BuildDrawList();
+    benchmark::DoNotOptimize(drawing.DrawList().data());
+  }
+  const double drawn = static_cast<double>(drawing.DrawList().size());
+  state.counters["drawn"] = drawn;
+  state.counters["live_bullets"] = static_cast<double>(battle.manager->BulletList().size());
+  state.counters["ns_per_item"] =
+      benchmark::Counter(drawn * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate |
+                                                                             benchmark::Counter::kInvert);
+}
+void ScaledArgs(benchmark::internal::Benchmark* b) {
+  for (int enemies : {12, 42, 162})
+    for (int per_step : {20, 80, 167, 333}) b->Args({enemies, per_step});
+}
+BENCHMARK(BM_BusyBattleScaledStep)->Apply(ScaledArgs)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyBattleScaledDrawList)->Apply(ScaledArgs)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,9 +1,15 @@
 // The view's cost: one frame of the busiest battle step (about 300 live
 // bullets, 40 enemies, the HUD) drawn on SDL's software renderer onto a
-// 640x960 offscreen surface, beside the cost of building its draw list alone.
+// 640x960 offscreen surface, beside the cost of building its draw list alone,
+// and the same frame painted and shown in a window (SDL's offscreen video
+// driver, software renderer) at the screen's size and at another size.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
+#include <vector>
 
 #include "bench/BenchSupport.h"
 #include "bench/BusyBattle.h"
@@ -11,6 +17,7 @@
 #include "engine/draw/Drawing.h"
 #include "engine/resource/Resources.h"
 #include "engine/view/FrameSnapshots.h"
+#include "engine/view/WindowView.h"
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/bullets/BulletManager.h"
 #include "game/battle/map/BattleMapController.h"
@@ -49,6 +56,49 @@ void BM_BusiestBattleDrawList(benchmark::State& state) {
   state.counters["drawn"] = static_cast<double>(drawing.DrawList().size());
 }
 BENCHMARK(BM_BusiestBattleDrawList)->Unit(benchmark::kMicrosecond);
+
+// 900 paints of the same frame into a window of the given size; the counters
+// give the 99th percentile and the paints over the 16.7 ms frame budget, in
+// the thread's processor time (a busy machine's waits left out).
+void BM_BusiestBattleWindowPaint(benchmark::State& state) {
+  // A display if there is one (Xvfb under xvfb-run), else the offscreen driver;
+  // SDL's software renderer either way.
+  if (SDL_getenv("DISPLAY") == nullptr) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  BusyBattle battle;
+  engine::WindowView window(battle.world, "bench", BattleView());
+  if (!window.ok()) {
+    state.SkipWithError("no window");
+    return;
+  }
+  SDL_SetWindowSize(window.sdl_window(), static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  window.PumpEvents();  // the renderer takes the new size with the window's event
+  window.Present();
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(SDL_GetRenderer(window.sdl_window()), &out_w, &out_h);
+  state.counters["window_w"] = out_w;
+  state.counters["window_h"] = out_h;
+  std::vector<double> ms;
+  ms.reserve(900);
+  for (auto _ : state) {
+    timespec a{}, b{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+    window.Present();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+    ms.push_back(static_cast<double>(b.tv_sec - a.tv_sec) * 1e3 +
+                 static_cast<double>(b.tv_nsec - a.tv_nsec) / 1e6);
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  state.counters["over_budget"] =
+      static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double m) { return m > 1000.0 / 60.0; }));
+  state.counters["paints"] = static_cast<double>(ms.size());
+}
+BENCHMARK(BM_BusiestBattleWindowPaint)
+    ->Args({640, 960})
+    ->Args({614, 921})
+    ->Iterations(900)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

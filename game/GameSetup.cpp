@@ -6,6 +6,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/resource/Resources.h"
 #include "game/battle/BattleTypes.h"
+#include "game/bosses/BossTypes.h"
 #include "game/enemies/EnemyTypes.h"
 #include "game/frame/FrameTypes.h"
 #include "game/home/HomeTypes.h"
@@ -21,6 +22,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   RegisterFrameTypes(types);
   RegisterBattleTypes(types);
   RegisterEnemyTypes(types);
+  RegisterBossTypes(types);
   RegisterStoryTypes(types);
   RegisterMenusTypes(types);
   RegisterTitleTypes(types);

@@ -117,17 +117,33 @@ bool Read(const Json& j, V& out, std::string& error) {
     out = {};
     return detail::ReadFloat(j, parts, 4, kNames, error);
   } else if constexpr (std::is_same_v<V, Curve>) {
-    // [[time, value, in, out], ...] or [{"time":..,"value":..,"in":..,"out":..}, ...]
-    if (!j.is_array()) return error = "expected an array of curve keys", false;
+    // [[time, value, in, out], ...] or [{"time":..,"value":..,"in":..,"out":..}, ...],
+    // or {"keys": [...], "pre_wrap": "clamp", "post_wrap": "loop"} with its wrap modes
+    // ("clamp", "loop", "pingpong"; clamp when left out).
+    Curve::Wrap wraps[2] = {Curve::Wrap::Clamp, Curve::Wrap::Clamp};
+    const Json* key_list = &j;
+    if (j.is_object()) {
+      const auto keys_it = j.find("keys");
+      if (keys_it == j.end()) return error = "curve: expected 'keys'", false;
+      key_list = &*keys_it;
+      static constexpr const char* kWrapNames[] = {"pre_wrap", "post_wrap"};
+      for (int w = 0; w < 2; ++w) {
+        const auto it = j.find(kWrapNames[w]);
+        if (it == j.end() || it->is_null()) continue;
+        if (!it->is_string() || !Curve::WrapOf(it->template get_ref<const std::string&>(), wraps[w]))
+          return error = std::string("curve: '") + kWrapNames[w] + "' is not clamp, loop or pingpong", false;
+      }
+    }
+    if (!key_list->is_array()) return error = "expected an array of curve keys", false;
     std::vector<Curve::Key> keys;
-    for (const auto& k : j) {
+    for (const auto& k : *key_list) {
       Curve::Key key;
       float* parts[] = {&key.time, &key.value, &key.in_tangent, &key.out_tangent};
       static constexpr const char* kNames[] = {"time", "value", "in", "out"};
       if (!detail::ReadFloat(k, parts, 4, kNames, error)) return error = "curve key: " + error, false;
       keys.push_back(key);
     }
-    out = Curve(std::move(keys));
+    out = Curve(std::move(keys), wraps[0], wraps[1]);
   } else if constexpr (detail::IsOptional<V>::value) {
     typename V::value_type inner{};
     if (!Read(j, inner, error)) return false;
@@ -199,7 +215,11 @@ Json Write(const V& v) {
   } else if constexpr (std::is_same_v<V, Curve>) {
     Json arr = Json::array();
     for (const auto& k : v.Keys()) arr.push_back(Json::array({k.time, k.value, k.in_tangent, k.out_tangent}));
-    return arr;
+    if (v.PreWrap() == Curve::Wrap::Clamp && v.PostWrap() == Curve::Wrap::Clamp) return arr;
+    static constexpr const char* kWrapNames[] = {"clamp", "loop", "pingpong"};
+    return Json{{"keys", std::move(arr)},
+                {"pre_wrap", kWrapNames[static_cast<int>(v.PreWrap())]},
+                {"post_wrap", kWrapNames[static_cast<int>(v.PostWrap())]}};
   } else if constexpr (detail::IsOptional<V>::value) {
     return v ? Write(*v) : Json(nullptr);
   } else if constexpr (detail::IsVector<V>::value) {

@@ -1,7 +1,9 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Assert.h"
 #include "engine/core/World.h"
@@ -100,17 +102,30 @@ void SceneObject::UpdateHierarchyActive(bool parent_active) {
   }
 }
 
+namespace {
+// The same bits: -0 differs from 0 (it may show in later arithmetic), and a
+// NaN the object already holds is no change.
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameBits(Vec3 a, Vec3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+}  // namespace
+
+// A setter given the value the object already has changes nothing, so it
+// marks nothing stale: objects that write their transform every step (bullets)
+// keep their subtree's world transforms while they stand still.
 void SceneObject::SetLocalPosition(Vec3 p) {
+  if (SameBits(p, local_position_)) return;
   local_position_ = p;
   MarkStale();
 }
 
 void SceneObject::SetLocalScale(Vec3 s) {
+  if (SameBits(s, local_scale_)) return;
   local_scale_ = s;
   MarkStale();
 }
 
 void SceneObject::SetLocalRotation(float degrees) {
+  if (SameBits(degrees, local_rotation_)) return;
   local_rotation_ = degrees;
   MarkStale();
 }

@@ -19,10 +19,84 @@ Drawing::Drawing(World& world) : world_(world) {
 
 Drawing::~Drawing() { world_.RemoveFrameWork(work_id_); }
 
-// The shown lists' order does not matter: the draw list is sorted.
-void Drawing::Show(SpriteRenderer* renderer) { shown_.Add(renderer, &SpriteRenderer::shown_index_); }
+// A shown renderer joins the end of the order; its place is found at the next
+// sort. A hidden one leaves a hole there (it may die before that sort).
+void Drawing::Show(SpriteRenderer* renderer) {
+  if (renderer->shown_index_ >= 0) return;
+  renderer->shown_index_ = static_cast<std::ptrdiff_t>(order_.size());
+  order_.push_back(renderer);
+  ++shown_count_;
+}
 
-void Drawing::Hide(SpriteRenderer* renderer) { shown_.Remove(renderer, &SpriteRenderer::shown_index_); }
+void Drawing::Hide(SpriteRenderer* renderer) {
+  const std::ptrdiff_t i = renderer->shown_index_;
+  if (i < 0 || static_cast<std::size_t>(i) >= order_.size() || order_[i] != renderer) return;
+  order_[i] = nullptr;
+  renderer->shown_index_ = -1;
+  --shown_count_;
+  ++holes_;
+}
+
+std::uint64_t Drawing::SortKey(int sorting_layer, int sorting_order, std::uint64_t sequence) {
+  const auto layer = static_cast<std::uint64_t>(std::clamp(sorting_layer, -2048, 2047) + 2048);
+  const auto order = static_cast<std::uint64_t>(std::clamp(sorting_order, -524288, 524287) + 524288);
+  return (layer << 52) | (order << 32) | (sequence & 0xffffffffu);
+}
+
+void Drawing::SortShown() {
+  // Close the holes, keeping the order; the prefix shrinks by the holes in it.
+  const bool compacted = holes_ > 0;
+  if (compacted) {
+    std::size_t out = 0, prefix = 0;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+      if (order_[i] == nullptr) continue;
+      if (i < sorted_prefix_) ++prefix;
+      order_[out++] = order_[i];
+    }
+    order_.resize(out);
+    sorted_prefix_ = prefix;
+    holes_ = 0;
+  }
+  // Fresh keys; the sorted part needs mending only where a key moved.
+  bool prefix_sorted = true;
+  std::uint64_t previous = 0;
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    SpriteRenderer* r = order_[i];
+    r->sort_key_ = SortKey(r->sorting_layer, r->sorting_order, r->sequence_);
+    if (i < sorted_prefix_) {
+      if (i > 0 && r->sort_key_ < previous) prefix_sorted = false;
+      previous = r->sort_key_;
+    }
+  }
+  const auto by_key = [](const SpriteRenderer* a, const SpriteRenderer* b) {
+    return a->sort_key_ < b->sort_key_;
+  };
+  const auto mid = order_.begin() + static_cast<std::ptrdiff_t>(sorted_prefix_);
+  if (!prefix_sorted) {
+    // Insertion sort, which costs one step per displaced place on a nearly
+    // sorted list; past a budget of moves the rest goes to a full sort.
+    std::size_t moves = 0;
+    const std::size_t budget = 4 * sorted_prefix_ + 64;
+    for (auto it = order_.begin() + 1; it < mid && moves <= budget; ++it)
+      for (auto j = it; j != order_.begin() && by_key(*j, *(j - 1)) && moves <= budget; --j, ++moves)
+        std::iter_swap(j, j - 1);
+    if (moves > budget) std::sort(order_.begin(), mid, by_key);
+  }
+  bool moved = compacted || !prefix_sorted;
+  if (mid != order_.end()) {
+    // The newcomers sorted among themselves, then merged into the rest.
+    std::sort(mid, order_.end(), by_key);
+    if (mid != order_.begin() && by_key(*mid, *(mid - 1))) {
+      merge_scratch_.resize(order_.size());
+      std::merge(order_.begin(), mid, mid, order_.end(), merge_scratch_.begin(), by_key);
+      order_.swap(merge_scratch_);
+    }
+    moved = true;
+  }
+  if (moved)
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->shown_index_ = static_cast<std::ptrdiff_t>(i);
+  sorted_prefix_ = order_.size();
+}
 
 void Drawing::ShowEffect(ImageEffect* effect) { shown_effects_.Add(effect, &ImageEffect::shown_index_); }
 
@@ -57,8 +131,9 @@ std::string_view Drawing::SortingLayerName(int layer) const {
 }
 
 void Drawing::BuildDrawList() {
+  SortShown();
   list_.clear();
-  for (const SpriteRenderer* r : shown_) {
+  for (const SpriteRenderer* r : order_) {
     if (r->sprite.empty()) continue;
     const SceneObject& o = r->object();
     DrawItem item;
@@ -76,12 +151,6 @@ void Drawing::BuildDrawList() {
     item.sequence = r->Sequence();
     list_.push_back(item);
   }
-  // The creation number is unique, so the order is total and reproducible.
-  std::sort(list_.begin(), list_.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.sorting_layer != b.sorting_layer) return a.sorting_layer < b.sorting_layer;
-    if (a.sorting_order != b.sorting_order) return a.sorting_order < b.sorting_order;
-    return a.sequence < b.sequence;
-  });
   effect_list_.clear();
   for (const ImageEffect* e : shown_effects_)
     if (!e->kind.empty()) effect_list_.push_back(e);

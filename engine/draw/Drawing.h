@@ -41,6 +41,9 @@ struct DrawItem {
 // then sorting order, then creation. Headless this list is the frame's picture.
 // Only shown renderers are kept (a renderer shows itself while it is active
 // and enabled), so a frame walks what it may draw, not every pooled sprite.
+// The shown renderers stay in draw order between frames: each carries a packed
+// 64-bit key (SortKey), and the order is mended only where a key changed or a
+// renderer came or went, by passes that suit a nearly sorted list.
 class Drawing {
  public:
   explicit Drawing(World& world);
@@ -54,7 +57,13 @@ class Drawing {
   // stop being so (which every renderer does before it dies).
   void Show(SpriteRenderer* renderer);
   void Hide(SpriteRenderer* renderer);
-  std::size_t ShownCount() const { return shown_.size(); }
+  std::size_t ShownCount() const { return shown_count_; }
+
+  // The draw order of a renderer as one number: the sorting layer in the top
+  // 12 bits and the sorting order in the next 20 (both offset so that lower
+  // numbers come first, and held to those ranges: layers -2048..2047, orders
+  // -524288..524287), then the low 32 bits of the creation number.
+  static std::uint64_t SortKey(int sorting_layer, int sorting_order, std::uint64_t sequence);
 
   const std::vector<DrawItem>& DrawList() const { return list_; }
   // Builds the list now (the Draw stage does this every frame).
@@ -85,7 +94,16 @@ class Drawing {
  private:
   World& world_;
   int work_id_ = 0;
-  IndexedSet<SpriteRenderer> shown_;
+  // Puts the shown renderers in key order again (see the class comment).
+  void SortShown();
+
+  // The shown renderers in draw order; a hidden one leaves a null hole until
+  // the next sort. Renderers after sorted_prefix_ came since the last sort.
+  std::vector<SpriteRenderer*> order_;
+  std::size_t sorted_prefix_ = 0;
+  std::size_t holes_ = 0;
+  std::size_t shown_count_ = 0;
+  std::vector<SpriteRenderer*> merge_scratch_;  // kept for its capacity
   std::vector<DrawItem> list_;
   IndexedSet<ImageEffect> shown_effects_;
   std::vector<const ImageEffect*> effect_list_;

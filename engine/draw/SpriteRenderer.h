@@ -44,7 +44,8 @@ class SpriteRenderer : public Component {
  private:
   friend class Drawing;
   std::uint64_t sequence_ = 0;
-  std::ptrdiff_t shown_index_ = -1;  // place in Drawing's shown list, -1 when not shown
+  std::ptrdiff_t shown_index_ = -1;  // place in Drawing's ordered shown list, -1 when not shown
+  std::uint64_t sort_key_ = 0;       // the packed (layer, order, creation) key of the last sort
 };
 
 }  // namespace engine

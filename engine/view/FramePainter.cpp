@@ -45,6 +45,8 @@ Vec2 Rotate(Vec2 v, float degrees) {
 Color MaterialTint(const Material& m) {
   if (m.shader.empty() || m.shader == "Sprites/Default") return {1, 1, 1, 1};
   if (m.shader == "Sprites/Fade") return {1, 1, 1, std::clamp(m.GetFloat("_Fade", 1), 0.0f, 1.0f)};
+  if (m.shader == "Sprites/Distortion")
+    return {1, 1, 1, std::clamp(1.0f - m.GetFloat("_Desintegration_Value_1", 0), 0.0f, 1.0f)};
   if (m.shader == "Sprites/Damage") return {1, 0.45f, 0.45f, 1};
   if (m.shader == "Sprites/Muteki") return {1, 1, 1, 0.55f};
   if (m.shader == "Sprites/Buff") return {1, 0.9f, 0.6f, 1};

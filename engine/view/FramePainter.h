@@ -68,7 +68,10 @@ inline constexpr const char* kWideFallbackFonts[] = {
 //     World's SpriteAtlasShelf (a bundle's), else the built-in
 //     "SpriteAtlas/<atlas>.json", else from the picture, else ViewConfig::default_sprite_size. Tint,
 //     flips, world scale and rotation apply; a "Sprites/Fade" material fades
-//     by its "_Fade" (1 shown, 0 gone), the state shaders tint;
+//     by its "_Fade" (1 shown, 0 gone), the state shaders tint; a
+//     "Sprites/Distortion" material is drawn with alpha 1 - its
+//     "_Desintegration_Value_1" (0 shown, 1 gone): a stand-in for a
+//     dissolving shader this view does not have;
 //  4. particles (a dot for each live particle, up to kMaxParticleDots a
 //     system), but for those drawn over the canvases;
 //  5. full-screen image effects (a veil in the kind's colour, by amount);

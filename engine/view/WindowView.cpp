@@ -91,41 +91,73 @@ WindowView::WindowView(World& world, std::string title, ViewConfig config) : wor
     world_.log().Error("window: " + error_);
     return;
   }
-  // No vertical sync: the run's own pacing sets the frame rate.
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  // No vertical sync: the run's own pacing sets the frame rate. The
+  // accelerated renderer where the machine has one, else the software one;
+  // both must paint into a texture.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_)
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) {
     error_ = std::string("no renderer for the window (") + SDL_GetError() + ")";
     world_.log().Error("window: " + error_);
     return;
   }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0)
+    world_.log().Info(std::string("window: the ") + info.name + " renderer" +
+                      ((info.flags & SDL_RENDERER_ACCELERATED) != 0 ? " (accelerated)" : " (software)") +
+                      " draws the frames");
   SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
+  MakeFrameTexture();
   painter_ = std::make_unique<FramePainter>(world_, renderer_, std::move(config));
   // After the draw list's own work, so each frame shows its own list.
   world_.State<Drawing>();
   world_.State<UiSystem>();
-  work_id_ = world_.AddFrameWork(FrameStage::Draw, [this] { Show(); });
+  work_id_ = world_.AddFrameWork(FrameStage::Draw, [this] { Present(); });
 }
 
 WindowView::~WindowView() {
   if (work_id_ >= 0) world_.RemoveFrameWork(work_id_);
   painter_.reset();
+  if (frame_) SDL_DestroyTexture(frame_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // the last one out ends SDL's own services too
 }
 
-void WindowView::Show() {
+// The frame is painted at one pixel per screen unit into a texture of the
+// screen's size, whatever the window's size, so no sprite is blitted scaled
+// for the window; the texture then reaches the window in one scaled copy,
+// letterboxed by the renderer's logical size. Without the texture (a renderer
+// that refused one) the painter draws onto the window as it is.
+void WindowView::MakeFrameTexture() {
+  if (frame_) SDL_DestroyTexture(frame_);
+  frame_ = SDL_CreateTexture(renderer_, SDL_GetWindowPixelFormat(window_), SDL_TEXTUREACCESS_TARGET,
+                             logical_w_, logical_h_);
+  if (!frame_)
+    world_.log().Warning(std::string("window: no frame texture (") + SDL_GetError() +
+                         "); sprites are drawn scaled to the window");
+}
+
+void WindowView::Present() {
   const Input& input = Input::Of(world_);
   if (input.screen_width() != logical_w_ || input.screen_height() != logical_h_) {
     logical_w_ = input.screen_width();
     logical_h_ = input.screen_height();
     SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
+    MakeFrameTexture();
   }
+  if (frame_) SDL_SetRenderTarget(renderer_, frame_);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   painter_->Paint();
+  if (frame_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+  }
   SDL_RenderPresent(renderer_);
 }
 

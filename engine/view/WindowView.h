@@ -5,6 +5,7 @@
 #include "engine/view/FramePainter.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Window;
 union SDL_Event;
 
@@ -52,13 +53,19 @@ class WindowView {
   // Takes the window's pending events; false once it was asked to close.
   bool PumpEvents();
   FramePainter* painter() { return painter_.get(); }
+  // Paints the World's current frame and shows it (every frame's Draw stage
+  // does this; a benchmark may paint the same frame again).
+  void Present();
+  // The window itself, for resizing it as a person would.
+  SDL_Window* sdl_window() { return window_; }
 
  private:
-  void Show();
+  void MakeFrameTexture();
 
   World& world_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* frame_ = nullptr;  // the frame painted at the screen's size
   std::unique_ptr<FramePainter> painter_;
   MouseFinger finger_;
   int work_id_ = -1;

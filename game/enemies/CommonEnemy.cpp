@@ -136,21 +136,28 @@ int CommonEnemy::MasterFind() const { return MstEnemyRow() != nullptr ? MstEnemy
 BattleTsukaimaObject* CommonEnemy::Target() const { return target_.Get(); }
 
 void CommonEnemy::updateMoveStart() {
+  FindLottery();
+  StartNextTile();
+}
+
+bool CommonEnemy::FindLottery() {
+  if (found_) return false;
+  BattleTsukaimaManager* familiars = BattleTsukaimaManager::Instance(world());
+  BattleTsukaimaObject* t = familiars != nullptr ? familiars->GetRandomTsukaima() : nullptr;
+  target_ = engine::Ref<BattleTsukaimaObject>(t);
+  const int r = world().random().Range(0, 10000);
+  // Without a target nothing is found: the enemy wanders.
+  const MstTsukaima* row = t != nullptr ? t->MstTsukaimaRow() : nullptr;
+  found_ = row != nullptr &&
+           r < engine::TruncToInt(GetFindRatio(static_cast<float>(find_probability_)) * row->find_rate) * 100;
   if (!found_) {
-    BattleTsukaimaManager* familiars = BattleTsukaimaManager::Instance(world());
-    BattleTsukaimaObject* t = familiars != nullptr ? familiars->GetRandomTsukaima() : nullptr;
-    target_ = engine::Ref<BattleTsukaimaObject>(t);
-    const int r = world().random().Range(0, 10000);
-    // Without a target nothing is found: the enemy wanders.
-    const MstTsukaima* row = t != nullptr ? t->MstTsukaimaRow() : nullptr;
-    found_ =
-        row != nullptr &&
-        r < engine::TruncToInt(GetFindRatio(static_cast<float>(find_probability_)) * row->find_rate) * 100;
-    if (!found_) {
-      const int up = MstEnemyRow() != nullptr ? MstEnemyRow()->findup : 0;
-      find_probability_ = std::min(100, find_probability_ + up);
-    }
+    const int up = MstEnemyRow() != nullptr ? MstEnemyRow()->findup : 0;
+    find_probability_ = std::min(100, find_probability_ + up);
   }
+  return found_;
+}
+
+void CommonEnemy::StartNextTile() {
   const Direction dir = found_ ? GetOptimalDirection() : GetRandomDirection();
   dir_ = dir;
   const TileOffset o = OffsetOf(dir);

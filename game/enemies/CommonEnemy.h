@@ -61,6 +61,9 @@ class CommonEnemy : public TintedEnemy {
   virtual void initializeCommonEnemy();
   // The find lottery and the next step.
   virtual void updateMoveStart();
+  // The find draw of a move start while the familiar is not found: true
+  // when this call found it. A draw that fails raises the next one's chance.
+  virtual bool FindLottery();
   virtual Direction GetOptimalDirection();
   // A familiar of the battle stands on the tile in that direction.
   virtual bool IsTsukaimaPosition(Direction dir) const;
@@ -106,6 +109,9 @@ class CommonEnemy : public TintedEnemy {
   void SetGlow(float value);
   // The master row's value, 0 without a row.
   int MasterFind() const;
+  // The second half of a move start: the direction (towards the found
+  // target, else at random), the next tile and MOVE.
+  void StartNextTile();
 
   State state_ = State::INIT;
   Direction dir_ = Direction::NONE;

@@ -20,6 +20,7 @@ void EnemyAnimeController::DefineSortingLayers(engine::World& world) {
   engine::Drawing& drawing = world.State<engine::Drawing>();
   drawing.DefineSortingLayer(kLayerGround, kLayerGroundNumber);
   drawing.DefineSortingLayer(kLayerFly, kLayerFlyNumber);
+  drawing.DefineSortingLayer(kLayerDistantBG, kLayerDistantBGNumber);
 }
 
 std::string EnemyAnimeController::Where() const {

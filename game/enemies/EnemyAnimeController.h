@@ -40,7 +40,10 @@ class EnemyAnimeController : public engine::Component {
   static constexpr std::string_view kLayerFly = "EnemyFront";
   static constexpr int kLayerGroundNumber = 2;
   static constexpr int kLayerFlyNumber = 3;
-  // Defines the two layer names on the World's drawing state (quiet when
+  // Below the map's ground layer (0): an enemy seen far off, under the field.
+  static constexpr std::string_view kLayerDistantBG = "DistantBGEnemy";
+  static constexpr int kLayerDistantBGNumber = -1;
+  // Defines the layer names on the World's drawing state (quiet when
   // they already stand for these numbers).
   static void DefineSortingLayers(engine::World& world);
 

@@ -20,7 +20,10 @@ void EnemyMultiPartsAnimeController::PlayAnime(std::string_view name) {
   engine::Animator* player = anime.Get();
   const std::optional<double> length = player != nullptr ? player->ClipLength(name) : std::nullopt;
   if (!length) {
+    // A clip the player lacks counts as played out at once, so an owner
+    // waiting for its end goes on.
     state_ = State::Stop;
+    duration_ = 0;
     world().log().Error(
         "EnemyMultiPartsAnimeController on '" + object().Path() + "': " +
         (player == nullptr ? std::string("no animation player") : "no clip '" + std::string(name) + "'") +

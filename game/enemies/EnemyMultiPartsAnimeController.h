@@ -39,7 +39,8 @@ class EnemyMultiPartsAnimeController : public engine::Component {
 
   // Plays the player's clip of that name from its start, the player's own
   // stepping off, the count at 0 and the duration the clip's length. A name
-  // with no clip (or no player) stops the rig, logged.
+  // with no clip (or no player) stops the rig, logged, and counts as a
+  // clip of 0 steps: finished, and on a loop frame at count 0.
   void PlayAnime(std::string_view name);
   void PlayDefault() { PlayAnime(kDefaultAnime); }
   void Stop() { state_ = State::Stop; }

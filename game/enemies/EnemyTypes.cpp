@@ -8,9 +8,31 @@
 #include "game/enemies/BattleMagicCircleFactory.h"
 #include "game/enemies/BossLifeGauge.h"
 #include "game/enemies/CommonEnemy.h"
+#include "game/enemies/CommonEnemyAngryBear.h"
+#include "game/enemies/CommonEnemyCrater.h"
+#include "game/enemies/CommonEnemyDesertGorem.h"
 #include "game/enemies/CommonEnemyDurahan.h"
+#include "game/enemies/CommonEnemyDynamouse.h"
+#include "game/enemies/CommonEnemyEnding.h"
 #include "game/enemies/CommonEnemyFlower.h"
+#include "game/enemies/CommonEnemyGhostArmor.h"
+#include "game/enemies/CommonEnemyGoblinShaman.h"
+#include "game/enemies/CommonEnemyGoblinWizard.h"
+#include "game/enemies/CommonEnemyGoblinZombie.h"
+#include "game/enemies/CommonEnemyGobrinDancer.h"
+#include "game/enemies/CommonEnemyGoldenGoblin.h"
+#include "game/enemies/CommonEnemyKarasu.h"
+#include "game/enemies/CommonEnemyMyconid.h"
+#include "game/enemies/CommonEnemyRagingBear.h"
+#include "game/enemies/CommonEnemySabotenChariot.h"
+#include "game/enemies/CommonEnemySahuagin.h"
+#include "game/enemies/CommonEnemySkeleton.h"
+#include "game/enemies/CommonEnemySlime.h"
+#include "game/enemies/CommonEnemySoapBubbleFish.h"
 #include "game/enemies/CommonEnemySphinx.h"
+#include "game/enemies/CommonEnemyWarpMachine2.h"
+#include "game/enemies/CommonEnemyWerewolf.h"
+#include "game/enemies/CommonEnemyWorm.h"
 #include "game/enemies/CommonMultiPartsEnemy.h"
 #include "game/enemies/EnemyActionSelector.h"
 #include "game/enemies/EnemyAnimator.h"
@@ -45,6 +67,28 @@ void RegisterEnemyTypes(engine::TypeRegistry& types) {
   types.Add<CommonEnemyDurahan>("CommonEnemyDurahan");
   types.Add<CommonEnemySphinx>("CommonEnemySphinx");
   types.Add<CommonEnemyFlower>("CommonEnemyFlower");
+  types.Add<CommonEnemySoapBubbleFish>("CommonEnemySoapBubbleFish");
+  types.Add<CommonEnemyGoblinWizard>("CommonEnemyGoblinWizard");
+  types.Add<CommonEnemyWerewolf>("CommonEnemyWerewolf");
+  types.Add<CommonEnemyWorm>("CommonEnemyWorm");
+  types.Add<CommonEnemyGoblinShaman>("CommonEnemyGoblinShaman");
+  types.Add<CommonEnemyGoblinZombie>("CommonEnemyGoblinZombie");
+  types.Add<CommonEnemyGobrinDancer>("CommonEnemyGobrinDancer");
+  types.Add<CommonEnemyGoldenGoblin>("CommonEnemyGoldenGoblin");
+  types.Add<CommonEnemyKarasu>("CommonEnemyKarasu");
+  types.Add<CommonEnemyWarpMachine2>("CommonEnemyWarpMachine2");
+  types.Add<CommonEnemyEnding>("CommonEnemyEnding");
+  types.Add<CommonEnemyAngryBear>("CommonEnemyAngryBear");
+  types.Add<CommonEnemyRagingBear>("CommonEnemyRagingBear");
+  types.Add<CommonEnemyDesertGorem>("CommonEnemyDesertGorem");
+  types.Add<CommonEnemyGhostArmor>("CommonEnemyGhostArmor");
+  types.Add<CommonEnemyDynamouse>("CommonEnemyDynamouse");
+  types.Add<CommonEnemySkeleton>("CommonEnemySkeleton");
+  types.Add<CommonEnemySahuagin>("CommonEnemySahuagin");
+  types.Add<CommonEnemySlime>("CommonEnemySlime");
+  types.Add<CommonEnemyMyconid>("CommonEnemyMyconid");
+  types.Add<CommonEnemyCrater>("CommonEnemyCrater");
+  types.Add<CommonEnemySabotenChariot>("CommonEnemySabotenChariot");
 }
 
 }  // namespace game

@@ -19,8 +19,13 @@
 #include "game/menus/dictionary/EnemyDetailWindow.h"
 #include "game/menus/dictionary/EnemyParamView.h"
 #include "game/menus/equipment/ConsumeItemParamView.h"
+#include "game/menus/equipment/EquipmentBaseMagicList.h"
+#include "game/menus/equipment/EquipmentBattleCardList.h"
+#include "game/menus/equipment/EquipmentDialog.h"
 #include "game/menus/equipment/EquipmentLvUpTsukaima.h"
 #include "game/menus/equipment/EquipmentLvUpTsukaimaItemList.h"
+#include "game/menus/equipment/EquipmentTsukaimaList.h"
+#include "game/menus/equipment/EquipmentTsukaimaMagicList.h"
 #include "game/menus/equipment/TsukaimaLvUpConfirmDialog.h"
 #include "game/menus/equipment/TsukaimaLvUpDirection.h"
 #include "game/menus/equipment/TsukaimaLvUpNeedItemView.h"
@@ -61,6 +66,15 @@ void RegisterMenusTypes(engine::TypeRegistry& types) {
   types.Add<WorldSelectListCell>("WorldSelectListCell");
   types.Add<WorldOpenEffect>("WorldOpenEffect");
   types.Add<QuestClearEffect>("QuestClearEffect");
+  types.Add<EquipmentDialog>("EquipmentDialog");
+  types.Add<EquipmentTsukaimaList>("EquipmentTsukaimaList");
+  types.Add<EquipmentTsukaimaListItem>("EquipmentTsukaimaListItem");
+  types.Add<EquipmentTsukaimaMagicList>("EquipmentTsukaimaMagicList");
+  types.Add<EquipmentTsukaimaMagicListItem>("EquipmentTsukaimaMagicListItem");
+  types.Add<EquipmentBaseMagicList>("EquipmentBaseMagicList");
+  types.Add<EquipmentBaseMagicListItem>("EquipmentBaseMagicListItem");
+  types.Add<EquipmentBattleCardList>("EquipmentBattleCardList");
+  types.Add<EquipmentBattleCardListItem>("EquipmentBattleCardListItem");
   types.Add<ConsumeItemParamView>("ConsumeItemParamView");
   types.Add<EquipmentLvUpTsukaima>("EquipmentLvUpTsukaima");
   types.Add<TsukaimaLvUpNeedItemView>("TsukaimaLvUpNeedItemView");

@@ -9,7 +9,7 @@
 #include "game/enemies/BattleMagicCircle.h"
 #include "game/enemies/CodeRowPortal.h"
 #include "game/enemies/EnemyObject.h"
-#include "tests/enemies/EnemyKindTestSupport.h"
+#include "tests/support/game/AreaBattle.h"
 
 using CircleType = game::BattleMagicCircleFactory::CircleType;
 

@@ -8,7 +8,7 @@
 #include "game/data/MstBattleRecords.h"
 #include "game/enemies/CommonEnemyDurahan.h"
 #include "game/enemies/EnemyActionSelector.h"
-#include "tests/enemies/EnemyKindTestSupport.h"
+#include "tests/support/game/AreaBattle.h"
 
 using game::CommonEnemyDurahan;
 using Action = game::CommonEnemyDurahan::ActionState;

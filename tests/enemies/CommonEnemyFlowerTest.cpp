@@ -6,7 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/enemies/CommonEnemyFlower.h"
-#include "tests/enemies/EnemyKindTestSupport.h"
+#include "tests/support/game/AreaBattle.h"
 
 using game::CommonEnemyFlower;
 using Action = game::CommonEnemyFlower::ActionState;

@@ -8,7 +8,7 @@
 #include "game/data/MasterAccess.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/enemies/CommonEnemySphinx.h"
-#include "tests/enemies/EnemyKindTestSupport.h"
+#include "tests/support/game/AreaBattle.h"
 
 using game::CommonEnemySphinx;
 using Action = game::CommonEnemySphinx::ActionState;

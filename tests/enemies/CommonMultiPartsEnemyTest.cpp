@@ -13,7 +13,7 @@
 #include "game/enemies/EnemyFactory.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/enemies/EnemyMultiPartsAnimeController.h"
-#include "tests/enemies/EnemyKindTestSupport.h"
+#include "tests/support/game/AreaBattle.h"
 
 using EState = game::EnemyObject::EnemyObjectState;
 using game::CommonMultiPartsEnemy;

@@ -19,56 +19,48 @@
 #include "tests/support/BundleFixture.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/game/BattleStart.h"
-#include "tests/support/game/ResultTap.h"
+#include "tests/support/game/FightArea.h"
 
 using EState = game::EnemyObject::EnemyObjectState;
 using State = game::Scene_Battle::STATE;
 
 namespace {
 
-constexpr int kSwordAttack = 1000;  // the familiar's sword slash
-
 // The demo areas with the enemies of a repertoire (the headless knight in
-// 10105, the sun sphinx in 10502 and 20101, the pollen flower in 10102, the
-// three-part snow queen in 20101), fought to the end: every enemy that can
-// be hit takes a familiar's sword bullet each frame through the real hit
-// pass (their bullets fly but hit no familiar); each enemy makes its own entrance, actions and fall. Each
-// battle is won, its kills saved, with no error on the way.
+// 10105, the sun sphinx in 10502 and 20101, the pollen flower and the
+// werewolf in 10102, the three-part snow queen in 20101, the soap-bubble
+// fish in the pond of 10103, the worm in 10104, the goblin wizard in 10501),
+// fought to the end: every enemy that can be hit takes a familiar's sword
+// bullet each frame through the real hit pass (their bullets fly but hit no
+// familiar; the familiar of 20101 is far outlevelled); each enemy makes its
+// own entrance, actions and fall, and the fish's talk is tapped through.
+// Each battle is won, its kills of the kinds saved, then the area map, with
+// no error on the way.
 TEST(EnemyKindsEndToEnd, TheAreasOfTheKindsAreWonThroughTheHitPass) {
-  for (int area : {10105, 10502, 10102, 20101}) {
-    SCOPED_TRACE("area " + std::to_string(area));
+  struct Case {
+    int area;
+    std::vector<int> kinds;
+  };
+  const Case cases[] = {
+      {10105, {100105}}, {10502, {100502}}, {10102, {1060, 2030}}, {20101, {100502}},
+      {10103, {7020}},   {10104, {2040}},   {10501, {1090}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("area " + std::to_string(c.area));
     testing_support::GameWorld world;
     testing_support::BundleFixture bundles(*world);
-    game::Scene_Battle* scene = bundles.StartAreaBattle(area);
+    game::Scene_Battle* scene = bundles.StartAreaBattle(c.area);
     ASSERT_NE(scene, nullptr);
-    engine::Ref<game::Scene_Battle> battle(scene);
-    // The familiar stands unhurt: the enemies of 20101 outlevel it by far.
-    game::BulletManager::Instance(*world)->familiar_source = [](std::vector<game::BattleCharObject*>&) {};
-    auto mode = game::BattleResultController::Mode::None;
-    for (int frame = 0; frame < 240 * 60 && battle; ++frame) {
-      if (scene->State() == State::CONTROLABLE) {
-        auto* registry = game::BattleEnemyManager::Instance(*world);
-        auto* bullets = game::BulletFactory::Instance(*world);
-        game::BattleTsukaimaObject* familiar = scene->GetCurrentPlayer()->TsukaimaObject();
-        for (const auto& ref : registry->EnemyList()) {
-          game::EnemyObject* e = ref.Get();
-          if (e == nullptr || e->IsMuteki() || !e->IsActiveState()) continue;
-          const engine::Vec3 p = e->GetDamagePosition() + e->collision_objects[0]->LocalPosition();
-          bullets->Create(kSwordAttack, p.x, p.y, 0, familiar, nullptr, 0);
-        }
-      }
-      mode = scene->ResultMode();
-      testing_support::TapResultWindow(*world);
-      world->RunFrames(1);
-    }
+    const auto mode = testing_support::FightArea(*world, scene);
     EXPECT_EQ(mode, game::BattleResultController::Mode::Win);
     EXPECT_EQ(world->CurrentSceneName(), "Scene_SelectArea");
     const auto& kills = world->State<game::GlobalData>().SaveData.battleData.enemyDefeatCountList;
     ASSERT_TRUE(kills.has_value());
-    const int kind = area == 10105 ? 100105 : area == 10102 ? 1060 : 100502;
-    bool killed = false;
-    for (const auto& [id, count] : *kills) killed = killed || (id == kind && count > 0);
-    EXPECT_TRUE(killed) << "enemy " << kind << " was killed";
+    for (int kind : c.kinds) {
+      bool killed = false;
+      for (const auto& [id, count] : *kills) killed = killed || (id == kind && count > 0);
+      EXPECT_TRUE(killed) << "enemy " << kind << " was killed";
+    }
     for (const auto& e : world.log.Entries())
       if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.line;
   }

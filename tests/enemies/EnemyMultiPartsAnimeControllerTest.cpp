@@ -76,8 +76,9 @@ TEST_F(EnemyMultiPartsAnimeControllerTest, AClipIsFinishedOnItsStepCount) {
   EXPECT_FLOAT_EQ(rig->Duration(), 1);
 }
 
-// A name with no clip stops the rig (logged); a clip of length 0 is finished
-// at once and loops only at count 0, since a count modulo 0 is the count.
+// A name with no clip stops the rig (logged) and counts as played out, so an
+// owner waiting for its end goes on; a clip of length 0 is finished at once
+// and loops only at count 0, since a count modulo 0 is the count.
 TEST_F(EnemyMultiPartsAnimeControllerTest, NoClipStopsTheRigAndAnEmptyClipIsFinishedAtOnce) {
   rig->PlayAnime("Attack");
   world->RunFrames(10);
@@ -89,6 +90,8 @@ TEST_F(EnemyMultiPartsAnimeControllerTest, NoClipStopsTheRigAndAnEmptyClipIsFini
   world->RunFrames(10);
   EXPECT_EQ(rig->FrameCount(), 0);
   EXPECT_NEAR(player->StateTime(), 10 / 60.0, 1e-9) << "the player is left where it was";
+  EXPECT_TRUE(rig->IsFinish()) << "not the 2 s of the clip before it";
+  EXPECT_TRUE(rig->IsLoopFrame());
 
   rig->PlayAnime("Flash");
   EXPECT_EQ(rig->GetState(), State::Play);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/EngineTypes.h"
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
@@ -72,6 +76,61 @@ TEST_F(DrawTest, RenderersComingAndGoingKeepTheirCreationOrder) {
   world->DestroyNow(&c->object());
   world->RunFrames(1);
   EXPECT_EQ(Order(), (std::vector<std::string>{"atlas/a", "atlas/b"}));
+}
+
+// The list kept in order between frames matches a full sort of the shown
+// renderers by layer, order and creation, frame after frame, while orders and
+// layers change (a few, as moving sprites do, or all at once), renderers come,
+// go, come back and die, and some land on equal keys.
+TEST_F(DrawTest, KeptOrderMatchesAFullSortWhileKeysAndRenderersChange) {
+  std::vector<SpriteRenderer*> all;
+  std::uint32_t seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+  };
+  for (int i = 0; i < 120; ++i) all.push_back(Sprite("s" + std::to_string(i), next(3), next(40) - 20));
+  for (int frame = 0; frame < 60; ++frame) {
+    const bool shuffle_all = frame % 20 == 10;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      SpriteRenderer* r = all[i];
+      if (r == nullptr) continue;
+      if (shuffle_all || next(10) == 0) r->sorting_order = next(40) - 20;
+      if (next(40) == 0) r->sorting_layer = next(3);
+      if (next(25) == 0) r->object().SetActive(!r->object().activeSelf());
+      if (next(80) == 0) {
+        world->DestroyNow(&r->object());
+        all[i] = nullptr;
+      }
+    }
+    if (next(3) == 0) all.push_back(Sprite("n" + std::to_string(frame), next(3), next(40) - 20));
+    world->RunFrames(1);
+    std::vector<const SpriteRenderer*> want;
+    for (const SpriteRenderer* r : all)
+      if (r != nullptr && r->object().activeInHierarchy()) want.push_back(r);
+    std::sort(want.begin(), want.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+      if (a->sorting_layer != b->sorting_layer) return a->sorting_layer < b->sorting_layer;
+      if (a->sorting_order != b->sorting_order) return a->sorting_order < b->sorting_order;
+      return a->Sequence() < b->Sequence();
+    });
+    const auto& list = world->State<Drawing>().DrawList();
+    ASSERT_EQ(list.size(), want.size()) << "frame " << frame;
+    for (std::size_t i = 0; i < list.size(); ++i)
+      ASSERT_EQ(list[i].renderer, want[i]) << "frame " << frame << ", place " << i;
+    EXPECT_EQ(world->State<Drawing>().ShownCount(), want.size());
+  }
+}
+
+// The packed key orders layers first, then orders, then creation, and holds
+// values past its ranges to their ends.
+TEST(DrawSortKey, OrdersLayerThenOrderThenCreationAndHoldsItsRanges) {
+  using engine::Drawing;
+  EXPECT_LT(Drawing::SortKey(-1, 500000, 9), Drawing::SortKey(0, -500000, 1));
+  EXPECT_LT(Drawing::SortKey(0, -1, 99), Drawing::SortKey(0, 0, 1));
+  EXPECT_LT(Drawing::SortKey(3, 7, 1), Drawing::SortKey(3, 7, 2));
+  EXPECT_EQ(Drawing::SortKey(5000, 0, 1), Drawing::SortKey(2047, 0, 1));
+  EXPECT_EQ(Drawing::SortKey(0, -9000000, 1), Drawing::SortKey(0, -524288, 1));
+  EXPECT_LT(Drawing::SortKey(-2048, -524288, 0), Drawing::SortKey(-2048, -524288, 1));
 }
 
 TEST_F(DrawTest, ItemsCarryWorldPlacementColourFlipAndMaterial) {

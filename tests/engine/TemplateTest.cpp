@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/codec/JsonRecord.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
@@ -347,6 +348,45 @@ TEST(Curve, HermiteKeysClampedOutside) {
   engine::Curve flat({{0, 0, 0, 0}, {1, 1, 0, 0}});
   EXPECT_FLOAT_EQ(flat.Evaluate(0.5f), 0.5f);  // smoothstep midpoint
   EXPECT_FLOAT_EQ(flat.Evaluate(0.25f), 0.15625f);
+}
+
+// Curves read as designer data: a plain key list clamps; an object with its
+// keys and wrap modes repeats (loop) or mirrors (pingpong) past its keys.
+TEST(Curve, WrapModesReadFromTemplateData) {
+  struct Case {
+    const char* json;
+    float t;
+    float value;
+  } cases[] = {
+      {R"([[0, 0, 10, 10], [1, 10, 10, 10]])", 1.25f, 10.0f},
+      {R"({"keys": [[0, 0, 10, 10], [1, 10, 10, 10]]})", -0.5f, 0.0f},
+      {R"({"keys": [[0, 0, 10, 10], [1, 10, 10, 10]], "post_wrap": "loop"})", 1.25f, 2.5f},
+      {R"({"keys": [[0, 0, 10, 10], [1, 10, 10, 10]], "post_wrap": "loop"})", 7.5f, 5.0f},
+      {R"({"keys": [[0, 0, 10, 10], [1, 10, 10, 10]], "post_wrap": "loop"})", -0.25f, 0.0f},
+      {R"({"keys": [[0, 0, 10, 10], [1, 10, 10, 10]], "pre_wrap": "loop"})", -0.25f, 7.5f},
+      {R"({"keys": [[0, 0, 10, 10], [1, 10, 10, 10]], "post_wrap": "pingpong"})", 1.25f, 7.5f},
+      {R"({"keys": [[0, 0, 10, 10], [1, 10, 10, 10]], "post_wrap": "pingpong"})", 2.25f, 2.5f},
+      {R"({"keys": [[2, 0, 10, 10], [4, 20, 10, 10]], "post_wrap": "loop"})", 4.5f, 5.0f},
+      // One key: no span to repeat; the key's value everywhere.
+      {R"({"keys": [[0, 3, 0, 0]], "post_wrap": "loop"})", 9.0f, 3.0f},
+  };
+  for (const Case& c : cases) {
+    engine::Curve curve;
+    std::string error;
+    ASSERT_TRUE(engine::json::Read(engine::json::Json::parse(c.json), curve, error))
+        << c.json << ": " << error;
+    EXPECT_NEAR(curve.Evaluate(c.t), c.value, 1e-4f) << c.json << " at " << c.t;
+    // Written back and read again, the curve keeps its wrap modes.
+    engine::Curve again;
+    ASSERT_TRUE(engine::json::Read(engine::json::Write(curve), again, error)) << error;
+    EXPECT_NEAR(again.Evaluate(c.t), c.value, 1e-4f) << c.json << " written back";
+  }
+  for (const char* bad : {R"({"keys": [[0, 0, 0, 0]], "post_wrap": "bounce"})", R"({"post_wrap": "loop"})"}) {
+    engine::Curve curve;
+    std::string error;
+    EXPECT_FALSE(engine::json::Read(engine::json::Json::parse(bad), curve, error)) << bad;
+    EXPECT_FALSE(error.empty());
+  }
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ TEST(HomeMenu, ButtonsActOnlyWhenControllableAndTheQuestMenuLeadsOn) {
   w.home()->OnClickMovieBonus();
   game::Dialog_YesNo* confirm = nullptr;
   ASSERT_TRUE(w.Until([&] { return (confirm = w.Open<game::Dialog_YesNo>()) != nullptr; }, 30));
-  EXPECT_EQ(confirm->title, game::CommonMessage::Get(*w, 100171));
+  EXPECT_EQ(confirm->title, game::CommonMessage::Get(*w, 100161));
   w.Frames(30);
   w.Tap(*confirm->object().Find("Panel/ButtonNo"));
   w.Frames(40);

@@ -239,9 +239,15 @@ TEST_F(AreaMapSequenceTest, BackGoesHomeAndHandlersOutsideTheirStateDoNothing) {
   map->OnFinishTsukaimaFormation();  // only in OTHERMENU
   EXPECT_EQ(map->State(), MapState::CONTROLABLE);
   TapButton("TsukaimaButton");
-  // Without an equipment dialog the map takes input again, logged.
-  ASSERT_TRUE(world->RunUntil([&] { return map->State() == MapState::CONTROLABLE; }, 30));
-  EXPECT_TRUE(world.log.Contains(engine::LogLevel::Warning, "'Equipment'"));
+  // The equipment dialog holds the map until it closes.
+  EXPECT_EQ(map->State(), MapState::OTHERMENU);
+  engine::SceneObject* dialog = nullptr;
+  ASSERT_TRUE(world->RunUntil([&] { return (dialog = FindNamed("Equipment")) != nullptr; }, 30));
+  engine::SceneObject* close = dialog->Find("Window/PageBar/CloseButton");
+  ASSERT_NE(close, nullptr);
+  world->RunFrames(20);
+  Tap(*close);
+  ASSERT_TRUE(world->RunUntil([&] { return map->State() == MapState::CONTROLABLE; }, 60));
   TapButton("BackButton");
   EXPECT_EQ(map->State(), MapState::END);
   TapButton("BattleStartButton");  // outside CONTROLABLE

@@ -124,7 +124,7 @@ TEST(ShopPurchaseDialog, ANormalPurchaseTakesTheAmountChosenAtOK) {
   w.SetHeld(1001, 99);
   game::Dialog_OK* notice = nullptr;
   ASSERT_TRUE(w.Until([&] { return (notice = w.OpenDialog<game::Dialog_OK>()) != nullptr; }, 120));
-  EXPECT_EQ(notice->title, game::CommonMessage::Get(*w, 100181));
+  EXPECT_EQ(notice->title, game::CommonMessage::Get(*w, 100171));
   ASSERT_TRUE(w.UntilClosed());
   EXPECT_EQ(w.Held(1001), 99);
   EXPECT_EQ(w.Held(2001), stones);

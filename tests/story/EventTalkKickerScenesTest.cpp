@@ -14,8 +14,8 @@ namespace {
 TEST(EventTalkKickerInScenes, TheTutorialTalkHomeAndShopScenesNestAHiddenTalkLayer) {
   for (const char* scene : {"Scene_TutorialTalk", "Scene_HomeMenu", "Scene_Shop"}) {
     story_test::TalkWorld w;
-    // The home and the shop play a due group as they start: with their first
-    // ones played none is due, and the layer is seen at rest.
+    // The home and the shop play a due story group as they start: with their
+    // first ones played none is due, and the layer is seen at rest.
     w->State<game::GlobalData>().SaveData.eventTalkData.playedEventList = std::vector<int>{2001, 3001};
     bool loaded = false;
     w->LoadSceneAsync(scene, [&](bool ok) { loaded = ok; });

@@ -156,6 +156,28 @@ TEST_F(SnapshotScene, SpritesImageAndTextLandOnTheirPixels) {
   EXPECT_EQ(world_->log.Errors(), 0);
 }
 
+// A dissolving material shows its sprite by 1 - its "_Desintegration_Value_1":
+// white over black at 0, half grey at 0.5, gone at 1.
+TEST_F(SnapshotScene, ADissolvingSpriteFadesByItsValue) {
+  AddCamera();
+  const float fades[] = {0.0f, 0.5f, 1.0f};
+  for (int i = 0; i < 3; ++i) {
+    engine::SpriteRenderer* r =
+        Sprite("Dissolving", "white", Color{1, 1, 1, 1}, -200.0f + 200.0f * static_cast<float>(i), 0);
+    r->material.shader = "Sprites/Distortion";
+    r->material.SetFloat("_Desintegration_Value_1", fades[i]);
+  }
+  engine::FrameSnapshots snapshots(world());
+  const fs::path file = out_.path() / "dissolve.png";
+  snapshots.Request(2, file);
+  world().RunFrames(3);
+  const Picture pic = Load(file);
+  ASSERT_EQ(pic.width, 640);
+  ExpectNear(pic.At(120, 480), Color{1, 1, 1, 1}, "fade 0: fully shown");
+  ExpectNear(pic.At(320, 480), Color{0.5f, 0.5f, 0.5f, 1}, "fade 0.5: half");
+  ExpectNear(pic.At(520, 480), Color{0, 0, 0, 1}, "fade 1: gone");
+}
+
 // A canvas group's alpha fades every widget below it, nested groups multiply.
 // A sprite whose atlas the game holds on the World's shelf (as one from a
 // bundle, with no built-in copy) takes its size from it: a 60 x 20

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -65,6 +66,10 @@ class BulletManager : public engine::WorldService<BulletManager> {
   // the list by index: there they read as empty).
   const std::vector<engine::Ref<BulletObject>>& BulletList();
   std::size_t RequestCount() const { return requests_.size() - served_; }
+  // The queued requests not yet served, oldest first.
+  std::span<const BulletCreateRequest> PendingRequests() const {
+    return {requests_.data() + served_, RequestCount()};
+  }
 
   // Where the pass finds its targets in order. Unset, the pass reads the
   // familiars of BattleTsukaimaManager and the enemies of BattleEnemyManager

@@ -19,6 +19,7 @@ struct Missing {
   bool talk = false;
   bool area = false;
   bool familiars = false;
+  bool warp = false;
 };
 
 template <class Service>
@@ -66,6 +67,12 @@ BattleTsukaimaObject* BattleServices::RandomFamiliar(engine::World& world) {
   BattleTsukaimaManager* familiars =
       Find<BattleTsukaimaManager>(world, &Missing::familiars, "RandomFamiliar", "a familiar manager");
   return familiars != nullptr ? familiars->GetRandomTsukaima() : nullptr;
+}
+
+void BattleServices::WarpTsukaima(engine::World& world, BattleTsukaimaObject* tsukaima, int tile_x,
+                                  int tile_y) {
+  if (Scene_Battle* scene = Find<Scene_Battle>(world, &Missing::warp, "WarpTsukaima", "a battle scene"))
+    scene->WarpTsukaima(tsukaima, tile_x, tile_y);
 }
 
 bool BattleServices::IsFamiliarAt(engine::World& world, int tile_x, int tile_y) {

@@ -30,6 +30,8 @@ class BattleServices {
   static const MstArea* CurrentArea(engine::World& world);
   // A familiar drawn by the familiar manager; null without one or without a familiar.
   static BattleTsukaimaObject* RandomFamiliar(engine::World& world);
+  // Moves the familiar onto the tile at once (its ground node too).
+  static void WarpTsukaima(engine::World& world, BattleTsukaimaObject* tsukaima, int tile_x, int tile_y);
   // Whether a player's familiar stands on the tile; false outside a battle.
   static bool IsFamiliarAt(engine::World& world, int tile_x, int tile_y);
 };

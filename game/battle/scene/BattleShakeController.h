@@ -28,6 +28,9 @@ class BattleShakeController : public engine::Component {
   bool IsShake() const { return is_shake_; }
   float Magnitude() const { return magnitude_; }
   int ShakeCnt() const { return shake_cnt_; }
+  int Duration() const { return duration_; }
+  bool Horizontal() const { return horizontal_; }
+  bool Vertical() const { return vertical_; }
 
  private:
   bool is_shake_ = false;

@@ -22,6 +22,7 @@
 #include "game/menus/areamap/AreaInfoWindow.h"
 #include "game/menus/areamap/AreaSelectIcon.h"
 #include "game/menus/areamap/AreaSelectRoad.h"
+#include "game/menus/equipment/EquipmentDialog.h"
 #include "game/menus/panels/TsukaimaMagicParamView.h"
 #include "game/menus/panels/TsukaimaParamView.h"
 
@@ -201,13 +202,18 @@ void AreaSelectController::OnClickTsukaima() {
 void AreaSelectController::LoadEquipment() {
   PrefabFactory::CreateFor(*this, "Equipment", PrefabFactory::PrefabType::Equipment,
                            [](AreaSelectController& map, engine::SceneObject* obj) {
-                             // No equipment dialog takes the formation callback in this build: what
-                             // arrives is dropped and the map takes input again.
-                             if (obj != nullptr) map.world().Destroy(obj);
-                             map.world().log().Warning(
-                                 "area map: 'Equipment' arrived without an EquipmentDialog; the map is "
-                                 "controllable again");
-                             map.state_ = STATE::CONTROLABLE;
+                             EquipmentDialog* dialog =
+                                 obj != nullptr ? obj->GetComponent<EquipmentDialog>() : nullptr;
+                             if (dialog == nullptr) {
+                               if (obj != nullptr) map.world().Destroy(obj);
+                               map.world().log().Warning(
+                                   "area map: 'Equipment' arrived without an EquipmentDialog; the map is "
+                                   "controllable again");
+                               map.state_ = STATE::CONTROLABLE;
+                               return;
+                             }
+                             dialog->SetCallback(BindToOwner(
+                                 map, [](AreaSelectController& self) { self.OnFinishTsukaimaFormation(); }));
                            });
 }
 

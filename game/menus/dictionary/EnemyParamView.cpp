@@ -5,6 +5,7 @@
 
 #include "engine/codec/NumberFormat.h"
 #include "engine/core/World.h"
+#include "engine/draw/SpriteRenderer.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/GlobalData.h"
@@ -54,7 +55,12 @@ void EnemyParamView::SetEnemySecret(int mst_id) {
       MonsterIcon* m = shown.Get();
       engine::SceneObject* loaded = m != nullptr ? m->LoadedObj() : nullptr;
       if (loaded == nullptr) return;
-      if (auto* image = loaded->GetComponentInChildren<engine::Image>(true)) image->color = {0, 0, 0, 1};
+      // The icon's picture is an image or a sprite, whichever it has.
+      const engine::Color black{0, 0, 0, 1};
+      if (auto* image = loaded->GetComponentInChildren<engine::Image>(true))
+        image->color = black;
+      else if (auto* sprite = loaded->GetComponentInChildren<engine::SpriteRenderer>(true))
+        sprite->color = black;
     });
   }
   SetText(name, kSecretName);

@@ -55,6 +55,7 @@ class EquipmentLvUpTsukaima : public engine::Component {
   float tsukaima_scale = 16;
 
   void SetTsukaimaID(int id) { tsukaima_id_ = id; }
+  int TsukaimaID() const { return tsukaima_id_; }
   void SetCallback(EquipmentCallback callback) { callback_ = std::move(callback); }
 
   void Start() override;

@@ -6,14 +6,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/battle/bullets/BulletFactory.h"
+#include "game/battle/bullets/BulletManager.h"
 #include "game/battle/controls/BattlePlayerController.h"
+#include "game/battle/familiar/BattleTsukaimaObject.h"
 #include "game/battle/map/BattleMapCustomController00002001.h"
 #include "game/battle/pickups/BattleJewelManager.h"
 #include "game/battle/result/BattleResultController.h"
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/enemies/BattleEnemyManager.h"
+#include "game/enemies/CommonEnemyEnding.h"
 #include "game/enemies/EnemyObject.h"
-#include "game/enemies/EnemyTableManager.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/game/BattleStart.h"
 
@@ -24,12 +27,15 @@ namespace {
 
 constexpr int kEndingArea = 2001;
 constexpr int kLimitSteps = 300 * 60;
+constexpr int kSwordAttack = 1000;  // the familiar's sword slash
 
 // The ending battle of the demo as the game runs it: every credit walker
-// reports itself once it is on the field (the last of 990040 walks off, the
-// rest are defeated) and stays until the script's end, when all leave for
-// good. The credits run to their end inside the area's limit, and every line
-// of defeated walkers pays its jewels through the battle's jewel factory.
+// but the last of 990040 falls to the familiar's sword (a sword bullet on it
+// each frame through the real hit pass), that one walks off the left edge.
+// The walkers report themselves: 27 defeats and 1 walk-off, each walker once.
+// Their corpses wait off the field until the credits end, then leave; the
+// credits run to their end inside the area's limit, every complete line pays
+// its jewels and the battle is won.
 TEST(EndingCreditsEndToEnd, TheEndingScriptRunsFromTheWalkersReportsToItsEnd) {
   testing_support::GameWorld world;
   game::Scene_Battle* scene = testing_support::StartAreaBattle(*world, kEndingArea);
@@ -40,36 +46,46 @@ TEST(EndingCreditsEndToEnd, TheEndingScriptRunsFromTheWalkersReportsToItsEnd) {
   ASSERT_NE(script, nullptr) << "the ending map carries its script";
   engine::Ref<game::BattleMapCustomController00002001> ending(script);
   ASSERT_EQ(script->monster_ids, (std::vector<int>{990010, 990020, 990030, 990040}));
+  // The walkers' own bullets hit no familiar.
+  game::BulletManager::Instance(*world)->familiar_source = [](std::vector<game::BattleCharObject*>&) {};
 
   std::set<const game::EnemyObject*> seen;
   std::map<int, int> created;  // per enemy id, walkers seen so far
   int steps = 0;
-  int end_step = -1;
+  bool corpse_waited = false;  // a defeated walker stayed registered off the field
   while (battle && ending && ending->GetPhase() != Phase::End && steps < kLimitSteps + 600) {
-    if (battle->State() == State::CONTROLABLE)
-      if (auto* enemies = game::BattleEnemyManager::Instance(*world))
-        for (const auto& ref : enemies->EnemyList()) {
-          game::EnemyObject* e = ref.Get();
-          if (e == nullptr || !seen.insert(e).second) continue;
-          // The walker neither fights nor can be hurt; it only reports.
-          e->SetMuteki(true);
-          e->bullets.clear();
-          const int index = created[e->mst_id]++;
-          if (e->mst_id == 990040 && index == 7)
-            ending->VanishEnemy(e->mst_id, index);
-          else
-            ending->DefeatEnemy(e->mst_id, index);
-        }
+    if (battle->State() == State::CONTROLABLE) {
+      auto* enemies = game::BattleEnemyManager::Instance(*world);
+      auto* bullets = game::BulletFactory::Instance(*world);
+      game::BattleTsukaimaObject* familiar = battle->GetCurrentPlayer()->TsukaimaObject();
+      for (const auto& ref : enemies->EnemyList()) {
+        auto* e = dynamic_cast<game::CommonEnemyEnding*>(ref.Get());
+        ASSERT_NE(e, nullptr) << "every credit walker is an ending walker";
+        if (seen.insert(e).second) ++created[e->mst_id];
+        if (e->IsDeadState() && e->IsEnemyOutOfCanvas()) corpse_waited = true;
+        if (!e->IsActiveState() || (e->mst_id == 990040 && e->CreatedIndex() == 7)) continue;
+        const engine::Vec3 p = e->GetDamagePosition() + e->collision_objects[0]->LocalPosition();
+        bullets->Create(kSwordAttack, p.x, p.y, 0, familiar, nullptr, 0);
+      }
+    }
     world->RunFrames(1);
     ++steps;
   }
   ASSERT_TRUE(ending);
   ASSERT_EQ(ending->GetPhase(), Phase::End);
-  end_step = steps;
   EXPECT_EQ(created, (std::map<int, int>{{990010, 6}, {990020, 6}, {990030, 8}, {990040, 8}}));
   ASSERT_TRUE(battle);
   EXPECT_EQ(battle->State(), State::CONTROLABLE) << "time ran out before the credits ended";
-  EXPECT_LT(end_step, kLimitSteps);
+  EXPECT_LT(steps, kLimitSteps);
+  EXPECT_TRUE(corpse_waited);
+  // Each walker finished once; all were defeated but 990040's last.
+  EXPECT_EQ(ending->EnemyFinishCount(), (std::vector<int>{6, 6, 8, 8}));
+  int defeats = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    for (bool d : ending->DefeatStates(static_cast<int>(i))) defeats += d ? 1 : 0;
+  EXPECT_EQ(defeats, 27);
+  ASSERT_EQ(ending->DefeatStates(3).size(), 8u);
+  EXPECT_FALSE(ending->DefeatStates(3)[7]);
 
   // 8 of the 9 character lines are complete: line 12 waits for 990040's last walker.
   game::BattlePlayerController* player = battle->GetCurrentPlayer();
@@ -77,9 +93,7 @@ TEST(EndingCreditsEndToEnd, TheEndingScriptRunsFromTheWalkersReportsToItsEnd) {
   ASSERT_TRUE(world->RunUntil([&] { return !game::BattleJewelManager::HasActiveObjects(*world); }, 600));
   EXPECT_EQ(player->JewelCount(), 8 * 999);
 
-  // The walkers leave for good; the battle is won.
-  for (int id : {990010, 990020, 990030, 990040})
-    game::BattleEnemyManager::Instance(*world)->ForceKillEnemy(id);
+  // The corpses leave once the credits have ended; the battle is won.
   ASSERT_TRUE(world->RunUntil(
       [&] { return !battle || battle->ResultMode() != game::BattleResultController::Mode::None; }, 1200));
   ASSERT_TRUE(battle);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -125,8 +126,12 @@ TEST_F(AreaWinSavedEndToEnd, ThreeGoalsPickupsAndACardAreAllInTheSavedFile) {
   EXPECT_EQ(ItemAmount(save, kCard), 0) << "the card is spent";
   EXPECT_EQ(save["playerEquipmentList"]["dataList"][0]["m_BattleItemMstId1"], 0) << "its slot emptied";
   EXPECT_EQ(save["spEnemyLotData"]["lotValue"], 10);
-  // Every kill of the battle, by enemy: the area's three kinds.
-  EXPECT_EQ(save["battleData"]["enemyDefeatCountList"].size(), 3u) << dump.text;
+  // Every kill of the battle, by enemy: one entry for each kind of the area's wave rows.
+  std::set<int> kinds;
+  for (const auto& r : world()->State<game::MasterTables>().Instance<game::MstBattleEnemyTable>().DataList())
+    if (r.area_id == kArea) kinds.insert(r.enemy_id);
+  EXPECT_GE(kinds.size(), 3u);
+  EXPECT_EQ(save["battleData"]["enemyDefeatCountList"].size(), kinds.size()) << dump.text;
   for (const auto& [id, count] : save["battleData"]["enemyDefeatCountList"].items())
     EXPECT_GT(count, 0) << id;
   ASSERT_EQ(save["tsukaimaData"]["userTsukaimas"].size(), 1u);

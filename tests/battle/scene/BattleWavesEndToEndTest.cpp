@@ -29,6 +29,7 @@
 #include "tests/support/TestWorld.h"
 #include "tests/support/game/ActAsFamilies.h"
 #include "tests/support/game/BattleStart.h"
+#include "tests/support/game/FightArea.h"
 #include "tests/support/game/ResultTap.h"
 
 using game::EnemyObject;
@@ -157,8 +158,10 @@ TEST(BattleWavesEndToEnd, TheBossComes360StepsAfterItsWarningWithItsMusic) {
 
 namespace {
 
-// Every demo area of ordinary enemies, fought to the end with the sword:
-// won, its kills saved, then the area map, with no error on the way.
+// Every demo area of ordinary enemies, fought to the end with the sword,
+// each enemy making its own entrance and fall and the talk of an enemy that
+// starts one tapped through: won, its kills saved, then the area map, with no
+// error on the way.
 TEST(BattleWavesEndToEnd, EveryOrdinaryAreaIsWonAgainstItsWalkers) {
   for (int area : {1001, 10101, 10102, 10103, 10104, 10501}) {
     SCOPED_TRACE("area " + std::to_string(area));
@@ -166,16 +169,7 @@ TEST(BattleWavesEndToEnd, EveryOrdinaryAreaIsWonAgainstItsWalkers) {
     testing_support::BundleFixture bundles(*world);
     game::Scene_Battle* scene = bundles.StartAreaBattle(area);
     ASSERT_NE(scene, nullptr);
-    engine::Ref<game::Scene_Battle> battle(scene);
-    std::vector<std::int64_t> seen;
-    auto mode = game::BattleResultController::Mode::None;
-    for (int frame = 0; frame < 200 * 60 && battle; ++frame) {
-      if (scene->State() == State::CONTROLABLE)
-        ActAsFamilies(*world, seen, [](EnemyObject*) { return false; });
-      mode = scene->ResultMode();
-      testing_support::TapResultWindow(*world);
-      world->RunFrames(1);
-    }
+    const auto mode = testing_support::FightArea(*world, scene, 200 * 60);
     EXPECT_EQ(mode, game::BattleResultController::Mode::Win);
     const auto& kills = world->State<game::GlobalData>().SaveData.battleData.enemyDefeatCountList;
     EXPECT_TRUE(kills.has_value() && kills->size() > 0);

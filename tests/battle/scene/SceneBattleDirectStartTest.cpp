@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 #include "game/battle/result/BattleResultController.h"
 #include "game/battle/scene/Scene_Battle.h"
@@ -17,6 +19,7 @@
 #include "tests/battle/result/ResultTestWorld.h"
 #include "tests/support/BundleFixture.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/game/FightArea.h"
 
 using game::Scene_Battle;
 using State = game::Scene_Battle::STATE;
@@ -32,15 +35,20 @@ struct RunTrace {
 };
 
 // Runs the World as the executable does: the start-up frame, then one frame
-// of 1/60 s at a time, for the given seconds in all. A player taps each
-// result window once it shows.
+// of 1/60 s at a time (the manual wall clock moved with them), for the
+// given seconds in all. A player taps through the battle talk an enemy
+// starts and taps each result window once it shows.
 RunTrace RunHeadless(testing_support::GameWorld& world, int area_id, int seconds) {
   RunTrace trace;
   int shown_frames = 0;
   testing_support::BundleFixture bundles(*world);  // bundle-only areas among them
   EXPECT_TRUE(bundles.Begin(area_id));
+  engine::ManualWallClock* clock = world->manual_clock();
+  const std::int64_t clock_start = clock != nullptr ? clock->NowMillis() : 0;
   for (int frame = 1; frame < seconds * 60; ++frame) {
+    if (clock != nullptr) clock->Set(clock_start + (static_cast<std::int64_t>(frame) * 1000 + 30) / 60);
     world->Frame(1.0 / 60.0);
+    testing_support::TapBattleTalk(*world);
     // A window left untapped holds the battle in RESULT; each is tapped
     // after it has shown for a second.
     const game::BattleResultController* result = game::BattleResultController::Instance(*world);
@@ -62,10 +70,14 @@ RunTrace RunHeadless(testing_support::GameWorld& world, int area_id, int seconds
   return trace;
 }
 
+constexpr int kEndingArea = 2001;
+
 // Every demo area: with no input and a run past the area's time limit the
 // battle becomes controllable, times up, is lost, waits on both result
 // windows until each is tapped and hands over to the area map, with no error
-// logged on the way.
+// logged on the way. The ending battle is the exception: its credit walkers
+// walk off unbeaten, the credits roll to their end and the battle is won
+// before the limit.
 TEST(SceneBattleDirectStart, HeadlessRunTimesUpAndReturnsToTheAreaMap) {
   std::vector<std::pair<int, int>> areas;  // id, time limit in seconds
   {
@@ -81,10 +93,15 @@ TEST(SceneBattleDirectStart, HeadlessRunTimesUpAndReturnsToTheAreaMap) {
     // The limit, the second past it, the banners, the result and the shutter.
     const RunTrace trace = RunHeadless(world, area_id, limit + 35);
     EXPECT_TRUE(trace.states.count(State::CONTROLABLE));
-    // Lost by the time-up, or earlier by the familiar's fall to the walkers.
-    EXPECT_TRUE(trace.states.count(State::TIMEUP) || trace.states.count(State::GAMEOVER));
+    if (area_id == kEndingArea) {
+      EXPECT_FALSE(trace.states.count(State::TIMEUP));
+      EXPECT_EQ(trace.last_mode, game::BattleResultController::Mode::Win);
+    } else {
+      // Lost by the time-up, or earlier by the familiar's fall to the walkers.
+      EXPECT_TRUE(trace.states.count(State::TIMEUP) || trace.states.count(State::GAMEOVER));
+      EXPECT_EQ(trace.last_mode, game::BattleResultController::Mode::Lose);
+    }
     EXPECT_TRUE(trace.states.count(State::RESULT));
-    EXPECT_EQ(trace.last_mode, game::BattleResultController::Mode::Lose);
     EXPECT_EQ(trace.result_taps, 2);
     EXPECT_EQ(trace.final_scene, "Scene_SelectArea");
     for (const auto& e : world.log.Entries())

@@ -44,6 +44,8 @@ TEST_F(LvUpWindowTest, PlansStepsOnAWorkingCopyAndResetDropsThePlan) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->GetState(), State::Controlable);
   EXPECT_EQ(window->LevelMax(), 50);
+  ASSERT_NE(window->TsukaimaAnime(), nullptr);
+  EXPECT_EQ(window->TsukaimaAnime()->parent(), rig.Find("Panel/TsukaimaRoot"));
   for (const char* row : {"VitalRow", "AttackRow", "DefenseRow"})
     EXPECT_EQ(rig.Text(std::string("Panel/") + row + "/Max"), "50") << row;
   EXPECT_FALSE(rig.Clickable(kLevelUp));

@@ -100,8 +100,8 @@ TEST(WorldSelectContorller, ListsTheNormalAndDungeonQuestsAndLocksUnmetRequireme
   ASSERT_TRUE(w.Open());
   std::vector<int> ids;
   for (const auto& q : w.menu->QuestList()) ids.push_back(q.mst_id);
-  EXPECT_EQ(ids, (std::vector<int>{10000, 20000}));
-  ASSERT_EQ(w.Cells<game::QuestSelectListCell>("QuestWindow").size(), 2u);
+  EXPECT_EQ(ids, (std::vector<int>{10000, 20000, 30000}));
+  ASSERT_EQ(w.Cells<game::QuestSelectListCell>("QuestWindow").size(), 3u);
   EXPECT_EQ(w.Quest(10000)->quest_name.Get()->text, "The Night Empress");
   EXPECT_TRUE(w.Quest(10000)->button.Get()->IsInteractable());
   EXPECT_FALSE(w.Quest(20000)->button.Get()->IsInteractable());

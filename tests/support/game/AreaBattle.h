@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -12,6 +14,7 @@
 #include "game/battle/controls/BattlePlayerController.h"
 #include "game/battle/familiar/BattleTsukaimaObject.h"
 #include "game/battle/scene/Scene_Battle.h"
+#include "game/data/MasterAccess.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/enemies/EnemyFactory.h"
 #include "game/enemies/EnemyObject.h"
@@ -64,6 +67,32 @@ class AreaBattle {
   void FamiliarAt(int tile_x, int tile_y) {
     familiar->tileX = tile_x;
     familiar->tileY = tile_y;
+  }
+
+  // Replaces every lottery with the enemy's scripted one: one group per
+  // entry {custom value, action number}, drawn while the enemy's custom
+  // value equals it (always for kAnyValue; a later matching entry wins),
+  // holding that one action, drawn for certain.
+  static constexpr int kAnyValue = -1000;
+  bool ScriptLottery(int enemy_id, const std::vector<std::pair<int, int>>& value_and_action_no) {
+    std::string lots = "[", actions = "[";
+    int n = 0;
+    for (const auto& [value, no] : value_and_action_no) {
+      ++n;
+      const std::string id = std::to_string(n);
+      if (n > 1) lots += ",", actions += ",";
+      lots += R"({"id": )" + id + R"(, "mst_id": )" + id + R"(, "enemyMstId": )" + std::to_string(enemy_id) +
+              R"(, "lotLvMin": 0, "lotLvMax": 999)";
+      if (value != kAnyValue)
+        lots += R"(, "conditionA": 7, "formulaA": 1, "conditionAB": 1, "valueA": )" + std::to_string(value);
+      lots += "}";
+      actions += R"({"id": )" + id + R"(, "mst_id": )" + id + R"(, "actionNo": )" + std::to_string(no) +
+                 R"(, "name": "Scripted)" + std::to_string(no) + R"(", "groupID": )" + id +
+                 R"(, "lotRate": 100})";
+    }
+    lots += "]", actions += "]";
+    game::MasterAccess access(*world);
+    return access.SetMaster("MstEnemyActionLot", lots) && access.SetMaster("MstEnemyAction", actions);
   }
 
   // Bullet requests queued by the step just run.
