@@ -407,6 +407,9 @@ void PaintLook(Canvas& c, const Art& art, const json& family, const std::string&
     PaintCreature(c, art, name, id);
   } else if (look == "familiar") {
     PaintFamiliar(c, name, id);
+  } else if (look == "clear") {
+    // Nothing: an overlay whose figure below already shows what it would
+    // (a talk character's expression over a figure that has its own face).
   } else if (look == "portrait") {
     // A talk's face: an enemy's when the number is one, else a familiar's.
     if (!id.empty() && art.enemies.count(std::stol(id)))
