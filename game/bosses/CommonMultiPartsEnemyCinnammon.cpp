@@ -309,8 +309,7 @@ boss_kit::StoneBreak CommonMultiPartsEnemyCinnammon::RockBreak() const {
   return brk;
 }
 
-void CommonMultiPartsEnemyCinnammon::FallingRock(int i, float high_at) {
-  (void)i;
+void CommonMultiPartsEnemyCinnammon::FallingRock(float high_at) {
   engine::Random& random = world().random();
   const engine::Vec3 c = LocalOf(root_punch_c);
   const float r = fall_stones_area_radius;
@@ -327,8 +326,7 @@ void CommonMultiPartsEnemyCinnammon::updateActionMove(float goal, int next_colum
     // The walking rocks' heights are spread by the rain's own count.
     if (rain)
       for (int i = 0; i < fall_stones_num_walk; ++i)
-        FallingRock(i,
-                    enemy_kind::Lerp(fall_stones_high_min, fall_stones_high_max, Ratio(i, fall_stones_num)));
+        FallingRock(enemy_kind::Lerp(fall_stones_high_min, fall_stones_high_max, Ratio(i, fall_stones_num)));
   }
   if (loop_.cnt < move_frame) {
     x = enemy_kind::Lerp(start_x_, goal, Ratio(loop_.cnt, move_frame));
@@ -450,7 +448,7 @@ void CommonMultiPartsEnemyCinnammon::updateJumpFallRock() {
     boss_kit::Shake(world(), move_shake_size, jump_shake_frame, false, true);
     Sound(world(), kSoundRumble);
     for (int i = 0; i < fall_stones_num; ++i)
-      FallingRock(i, enemy_kind::Lerp(fall_stones_high_min, fall_stones_high_max, Ratio(i, fall_stones_num)));
+      FallingRock(enemy_kind::Lerp(fall_stones_high_min, fall_stones_high_max, Ratio(i, fall_stones_num)));
   }
   if (c >= jump_duration + after_jump_wait) {
     const EnemyMultiPartsAnimeController* rig = anime_controller.Get();

@@ -153,7 +153,8 @@ class CommonMultiPartsEnemyCinnammon : public CommonMultiPartsEnemy {
   void ChargeEff();
   void Hit(int bullet_id, const engine::Ref<engine::SceneObject>& point, float shake_size, int shake_duration,
            int sound);
-  void FallingRock(int i, float high);
+  // One falling rock around the centre point, starting at that height.
+  void FallingRock(float high);
   boss_kit::StoneBreak RockBreak() const;
   void EndWithDefaultPose();
   // Every rig sprite to the distant layer, its own layer kept in order; back.

@@ -27,6 +27,7 @@
 #include "game/home/presents/PresentListGetter.h"
 #include "game/home/presents/PresentWindow.h"
 #include "game/menus/TsukaimaGetView.h"
+#include "game/menus/equipment/EquipmentDialog.h"
 #include "game/menus/quest/WorldSelectContorller.h"
 #include "game/story/EventTalkKicker.h"
 #include "game/story/TalkMessage.h"
@@ -41,8 +42,24 @@ void Scene_HomeMenu::Start() {
     if (engine::SceneObject* layer = w.Find(kTalkLayer))
       event_talk_kicker.Reset(layer->GetComponent<EventTalkKicker>());
   if (engine::SceneObject* root = home_menu_root.Get()) root->SetActive(false);
+  HideAdsView();
   Snd::Play(w, kBgm, Snd::CH::BGM, true);
   StartRoutine(CoInitHome());
+}
+
+void Scene_HomeMenu::HideAdsView() {
+  VYRAds* ads = Ads();
+  if (ads == nullptr || ads == vyr_ads.Get()) return;
+  engine::SceneObject* view = ads->ads_button.Get();
+  while (view != nullptr && view->parent() != &ads->object()) view = view->parent();
+  if (view == nullptr || !view->activeSelf()) return;
+  view->SetActive(false);
+  hidden_ads_view_.Reset(view);
+}
+
+void Scene_HomeMenu::OnDestroy() {
+  if (engine::SceneObject* view = hidden_ads_view_.Get()) view->SetActive(true);
+  SceneController::OnDestroy();
 }
 
 void Scene_HomeMenu::FixedUpdate() {
@@ -344,10 +361,13 @@ void Scene_HomeMenu::LoadQuestMenu() {
 }
 
 void Scene_HomeMenu::LoadEquipment() {
-  // The equipment dialog takes OnFinishTsukaimaFormation as its callback;
-  // until one is built, what arrives is dropped and the home comes back.
   LoadWindow("Equipment", PrefabFactory::PrefabType::Equipment,
-             [](Scene_HomeMenu&, engine::SceneObject&) { return false; });
+             [](Scene_HomeMenu& h, engine::SceneObject& obj) {
+               EquipmentDialog* dialog = obj.GetComponent<EquipmentDialog>();
+               if (dialog == nullptr) return false;
+               dialog->SetCallback(h.Weak(&Scene_HomeMenu::OnFinishTsukaimaFormation));
+               return true;
+             });
 }
 
 void Scene_HomeMenu::LoadPresent() {

@@ -61,6 +61,8 @@ class Scene_HomeMenu : public engine::WorldService<Scene_HomeMenu, SceneControll
 
   void Start() override;
   void FixedUpdate() override;
+  // Shows the initial scene's advert view again.
+  void OnDestroy() override;
 
   void OnButtonBattle();
   void OnButtonTsukaima();
@@ -109,10 +111,14 @@ class Scene_HomeMenu : public engine::WorldService<Scene_HomeMenu, SceneControll
   void BackToControl();
   void LoadTsukaima();
   void ReleaseTsukaima();
+  // The initial scene's own advert view: its button shows an advert with no
+  // question, so at home it is hidden and the home's movie bonus is shown.
+  void HideAdsView();
 
   engine::RoutineId tsukaima_load_ = 0;  // the figure's load in flight; 0 when none
   engine::Ref<engine::SceneObject> tsukaima_object_;
   engine::Ref<TsukaimaAnimator> tsukaima_anime_;
+  engine::Ref<engine::SceneObject> hidden_ads_view_;
   std::vector<int> played_groups_;
   bool is_finished_ = false;
   bool is_finish_tsukaima_get_ = false;

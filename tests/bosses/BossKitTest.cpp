@@ -160,7 +160,7 @@ TEST_F(BossKitTest, DeathFadesShakesThenPlaysTheWinMusicAndTalks) {
   ASSERT_TRUE(t.Ready());
   // Only the after-battle talk is left to play.
   ASSERT_TRUE(game::MasterAccess(*t.b.world)
-                  .SetMaster("MstBattleTalkGroup", R"([{"id": 23, "mst_id": 23, "playTiming": 2,
+                  .SetMaster("MstBattleTalkGroup", R"([{"id": 43, "mst_id": 43, "playTiming": 2,
                       "enemyID": 100131, "tsukaimaID": 100}])"));
   CommonMultiPartsEnemyGamot* g = Fighting({{kAny, 3}}, true);
   ASSERT_NE(g, nullptr);

@@ -260,4 +260,87 @@ TEST_F(CinnammonTest, WalkingRocksUseTheRainsDivisor) {
   EXPECT_EQ(pieces.size(), 3u);
 }
 
+// Punches and the large rock: each fires at its counts from its point and
+// ends when its clip has played out (the template's clips: 60 steps for the
+// single punches, 72 for the close and double, 120 for the series, 180 for
+// the rock).
+TEST_F(CinnammonTest, PunchesAndTheLargeRockEndWithTheirClips) {
+  ASSERT_TRUE(t.Ready());
+  struct Shot {
+    int id;
+    int count;
+    float dx;  // from the boss's x
+  };
+  struct Case {
+    int action_no;
+    Action action;
+    std::vector<Shot> shots;
+    int last_count;
+  } cases[] = {
+      {10, Action::OnePunch_R, {{120100, 30, 150}}, 60},
+      {11, Action::OnePunch_L, {{120100, 30, -150}}, 60},
+      {20, Action::OnePunch_LR, {{120101, 36, -150}, {120101, 36, 150}}, 72},
+      {21, Action::DoublePunch, {{120102, 40, 0}}, 72},
+      {101, Action::Punch_R_3, {{120100, 20, 150}, {120100, 50, 150}, {120100, 80, 150}}, 120},
+      {202,
+       Action::Punch_LR_2,
+       {{120100, 20, -150}, {120100, 45, 150}, {120100, 70, -150}, {120100, 95, 150}},
+       120},
+      {100, Action::FallRock, {{120103, 30, 0}}, 180},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE("action " + std::to_string(k.action_no));
+    CommonMultiPartsEnemyCinnammon* c = Fighting({{kAny, k.action_no}});
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(t.StepUntil([&] { return c->GetActionState() == k.action; }, 400), -1);
+    std::vector<Shot> shots;
+    int last = -1;
+    while (c->GetActionState() == k.action && last < 1000) {
+      last = c->ActionCnt();
+      t.Step();
+      for (int id : {120100, 120101, 120102, 120103})
+        for (const auto& r : t.Queued(id)) {
+          shots.push_back({id, last, r.x - c->x});
+          EXPECT_FLOAT_EQ(r.y, c->y + (id == 120103 ? -150.0f : id == 120102 ? -150.0f : -40.0f));
+          EXPECT_EQ(r.high, id == 120103 ? 150.0f : 0.0f);
+        }
+    }
+    ASSERT_EQ(shots.size(), k.shots.size());
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+      EXPECT_EQ(shots[i].id, k.shots[i].id) << i;
+      EXPECT_EQ(shots[i].count, k.shots[i].count) << i;
+      EXPECT_FLOAT_EQ(shots[i].dx, k.shots[i].dx) << i;
+    }
+    EXPECT_EQ(last, k.last_count) << "ends once its clip has finished";
+    EXPECT_EQ(c->AnimeController()->GetPlayingAnime(), "Idle");
+    c->Vanish();
+    t.Step();
+  }
+}
+
+// The large rock lands after its 180-step hang and breaks: a shake of 25
+// for 90 steps on both axes, ten large and twenty small pieces within 180
+// of the centre point.
+TEST_F(CinnammonTest, TheLargeRockBreaksAroundTheCentrePoint) {
+  ASSERT_TRUE(t.Ready());
+  CommonMultiPartsEnemyCinnammon* c = Fighting({{kAny, 100}});
+  ASSERT_NE(c, nullptr);
+  std::vector<game::BulletManager::BulletCreateRequest> large, small;
+  for (int i = 0; i < 3000 && large.empty(); ++i) {
+    t.Step();
+    large = t.Queued(120105);
+    small = t.Queued(120106);
+  }
+  ASSERT_EQ(large.size(), 10u);
+  EXPECT_EQ(small.size(), 20u);
+  for (const auto* list : {&large, &small})
+    for (const auto& r : *list) {
+      EXPECT_LE(std::fabs(r.x), 180.0f);
+      EXPECT_LE(std::fabs(r.y + 150.0f), 180.0f);
+    }
+  EXPECT_FLOAT_EQ(t.Shaker().Magnitude(), 25.0f);
+  EXPECT_EQ(t.Shaker().Duration(), 90);
+  EXPECT_TRUE(t.Shaker().Horizontal() && t.Shaker().Vertical());
+}
+
 }  // namespace

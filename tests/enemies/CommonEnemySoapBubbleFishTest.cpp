@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Json.h"
 #include "engine/core/Ref.h"
 #include "engine/core/WallClock.h"
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/map/BattleMapController.h"
+#include "game/battle/scene/Scene_BattleDirectStart.h"
+#include "game/data/MasterAccess.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/enemies/BattleEnemyManager.h"
 #include "game/enemies/CommonEnemySoapBubbleFish.h"
@@ -131,7 +137,9 @@ TEST_F(SoapBubbleFishTest, AFishKilledDuringItsGrowthStaysDeadWithOneKill) {
   registry->ForceKillEnemy(kFish);
   for (int i = 0; i < 90; ++i) {
     Frame();
-    if (fish) EXPECT_NE(fish->state, EState::CONTROLABLE) << "frame " << i;
+    if (fish) {
+      EXPECT_NE(fish->state, EState::CONTROLABLE) << "frame " << i;
+    }
     EXPECT_NE(b.scene->State(), State::STORY) << "frame " << i;
   }
   const auto& kills = registry->EnemyDeadCountList();
@@ -313,6 +321,81 @@ TEST_F(SoapBubbleFishTest, ASwimCountsItsTilesOverWater) {
   for (const auto& e : b.world.log.Entries())
     warnings += e.line.find("has no EnemyActionSelector") != std::string::npos ? 1 : 0;
   EXPECT_EQ(warnings, 1);
+}
+
+// A fish whose row lets it find the familiar at once and lunge from two
+// tiles: a swim that ends a tile with a lunge runs the lunge to its end and
+// finishes, so the fish is not left in its swim (and under cover) for good.
+TEST(SoapBubbleFishLunge, ASwimThatMeetsALungeRunsItThroughAndEnds) {
+  testing_support::GameWorld world;
+  testing_support::BundleFixture bundles(*world);
+  ASSERT_TRUE(game::Scene_BattleDirectStart::StartUp(*world));
+  std::ifstream file(std::filesystem::path(TEST_FIXTURE_DIR) / ".." / ".." / "content" / "master" /
+                     "MstEnemy.json");
+  std::stringstream text;
+  text << file.rdbuf();
+  nlohmann::json rows = nlohmann::json::parse(text.str());
+  for (auto& row : rows)
+    if (row["mst_id"] == kFish) {
+      row["attackdistance"] = 2;
+      row["find"] = 100;
+    }
+  ASSERT_TRUE(game::MasterAccess(*world).SetMaster("MstEnemy", rows.dump()));
+  ASSERT_NE(bundles.SetLoaderList(), nullptr);
+  ASSERT_TRUE(game::Scene_BattleDirectStart::RequestBattle(*world, 10103));
+  ASSERT_TRUE(world->RunUntil(
+      [&] {
+        const auto* scene = game::Scene_Battle::Instance(*world);
+        return scene != nullptr && scene->State() == State::CONTROLABLE;
+      },
+      600));
+  auto* scene = game::Scene_Battle::Instance(*world);
+  game::EnemyTableManager::Instance(*world)->SetEnabled(false);
+  game::BulletManager::Instance(*world)->familiar_source = [](std::vector<game::BattleCharObject*>&) {};
+  game::BattleTsukaimaObject* familiar = scene->GetCurrentPlayer()->TsukaimaObject();
+  familiar->tileX = 3;
+  familiar->tileY = -1;  // the bank below the right-hand pond
+
+  game::MstBattleEnemyTable row;
+  row.enemy_id = kFish;
+  row.pos_x = 3;
+  row.pos_y = 1;
+  row.lv_vital = row.lv_atk = row.lv_def = 3;
+  auto* fish = dynamic_cast<Fish*>(game::EnemyFactory::Instance(*world)->Create(
+      row, game::EnemyTableManager::Instance(*world)->GetPoolEnemy(kFish), 0));
+  ASSERT_NE(fish, nullptr);
+  const engine::Ref<Fish> ref(fish);
+  engine::ManualWallClock* clock = world->manual_clock();
+  ASSERT_TRUE(world->RunUntil(
+      [&] {
+        clock->Set(clock->NowMillis() + 17);
+        testing_support::TapBattleTalk(*world);
+        return ref && fish->state == EState::CONTROLABLE && scene->State() == State::CONTROLABLE;
+      },
+      1200));
+  fish->action_selector.Reset();
+  world->RunUntil([&] { return fish->Action() == Action::None; }, 1000);
+  if (fish->IsFaceOut()) {
+    const game::MstEnemyAction in = ActionNo(15);
+    fish->AfterLot(&in);
+    world->RunUntil([&] { return fish->Action() == Action::None; }, 100);
+  }
+
+  int lunges = 0;
+  for (int swim = 0; swim < 6 && lunges == 0; ++swim) {
+    const game::MstEnemyAction a = ActionNo(4);
+    fish->AfterLot(&a);
+    int steps = 0;
+    while (fish->Action() == Action::Swim4 && steps < 1500) {
+      world->RunFixedSteps(1);
+      ++steps;
+      const auto s = fish->GetState();
+      if (s == game::CommonEnemy::State::ATTACK || s == game::CommonEnemy::State::ATTACK_BACK) ++lunges;
+    }
+    EXPECT_EQ(fish->Action(), Action::None) << "swim " << swim << " ended";
+  }
+  EXPECT_GT(lunges, 0) << "a lunge met the swim";
+  EXPECT_EQ(fish->GetState(), game::CommonEnemy::State::MOVE_START);
 }
 
 }  // namespace

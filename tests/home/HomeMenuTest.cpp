@@ -8,6 +8,7 @@
 #include "game/data/MenuGameData.h"
 #include "game/data/PlayerItemManager.h"
 #include "game/data/SpEnemyManager.h"
+#include "game/frame/ads/VYRAds.h"
 #include "game/frame/dialogs/CommonMessage.h"
 #include "game/frame/dialogs/WantedDialog.h"
 #include "game/frame/sound/Snd.h"
@@ -182,7 +183,7 @@ TEST(HomeMenu, ButtonsActOnlyWhenControllableAndTheQuestMenuLeadsOn) {
   w.home()->OnClickMovieBonus();
   game::Dialog_YesNo* confirm = nullptr;
   ASSERT_TRUE(w.Until([&] { return (confirm = w.Open<game::Dialog_YesNo>()) != nullptr; }, 30));
-  EXPECT_EQ(confirm->title, game::CommonMessage::Get(*w, 100161));
+  EXPECT_EQ(confirm->title, game::CommonMessage::Get(*w, 100181));
   w.Frames(30);
   w.Tap(*confirm->object().Find("Panel/ButtonNo"));
   w.Frames(40);
@@ -219,15 +220,15 @@ TEST(HomeMenu, ButtonsActOnlyWhenControllableAndTheQuestMenuLeadsOn) {
   EXPECT_EQ(w.State(), HomeState::END);
 }
 
-// The equipment and dictionary windows come back at once (logged), the
-// shop closes the shutter and requests the shop, and the familiar answers a
-// tap with one balloon of one of its lines, the state as it was.
+// The dictionary window comes back at once (logged), the shop closes the
+// shutter and requests the shop, and the familiar answers a tap with one
+// balloon of one of its lines, the state as it was.
 TEST(HomeMenu, TheOtherButtonsAndTheFamiliarsLine) {
   HomeRig w;
   w.Played({1001, 2001});
   w->State<game::GlobalData>().IsOffline = true;
   ASSERT_TRUE(w.EnterHomeAndSettle());
-  for (const char* b : {"HomeMenuRoot/ButtonTsukaima", "HomeMenuRoot/ButtonDictionary"}) {
+  for (const char* b : {"HomeMenuRoot/ButtonDictionary"}) {
     w.TapHome(b);
     EXPECT_EQ(w.State(), HomeState::DISACTIVE) << b;
     ASSERT_TRUE(w.Walk([&] { return w.State() == HomeState::CONTROLABLE; }, 30)) << b;
@@ -253,6 +254,32 @@ TEST(HomeMenu, TheOtherButtonsAndTheFamiliarsLine) {
   ASSERT_TRUE(w.UntilRequested(Scene::SHOP, 60));
 }
 
+// The equipment window's close (here while the settings window holds the
+// home in DISACTIVE) loads the familiar again even when it did not change;
+// outside DISACTIVE it does nothing.
+TEST(HomeMenu, AfterTheFormationTheFamiliarIsLoadedAgain) {
+  HomeRig w;
+  w.Played({1001, 2001});
+  w->State<game::GlobalData>().IsOffline = true;
+  ASSERT_TRUE(w.EnterHomeAndSettle());
+  ASSERT_TRUE(w.Until([&] { return w.home()->TsukaimaObject() != nullptr; }, 60));
+  engine::SceneObject* first = w.home()->TsukaimaObject();
+  w.home()->OnFinishTsukaimaFormation();
+  w.Frames(30);
+  EXPECT_EQ(w.home()->TsukaimaObject(), first) << "ignored while controllable";
+  w.TapHome("HomeMenuRoot/ButtonGear");
+  ASSERT_EQ(w.State(), HomeState::DISACTIVE);
+  w.home()->OnFinishTsukaimaFormation();
+  EXPECT_EQ(w.State(), HomeState::CONTROLABLE);
+  ASSERT_TRUE(w.Until([&] { return w.home()->TsukaimaObject() != nullptr; }, 60));
+  EXPECT_NE(w.home()->TsukaimaObject(), first);
+  std::vector<game::TsukaimaAnimator*> figures;
+  w.home()->tsukaima_root.Get()->GetComponentsInChildren(figures, true);
+  int live = 0;
+  for (auto* f : figures) live += f->object().IsBeingDestroyed() ? 0 : 1;
+  EXPECT_EQ(live, 1) << "the old figure goes";
+}
+
 // A save whose current equipment page is gone shows no familiar and says
 // no line, and the home still opens.
 TEST(HomeMenu, NoCurrentEquipmentPageShowsNoFamiliar) {
@@ -266,6 +293,52 @@ TEST(HomeMenu, NoCurrentEquipmentPageShowsNoFamiliar) {
   w.home()->OnTalkTsukaima();
   w.Frames(10);
   EXPECT_EQ(game::TalkMessage::Instance(*w), nullptr);
+}
+
+// A cleared quest's banner: "QuestClearEffect" with the quest's name for 5
+// seconds, then the flag is down and the home takes the buttons.
+TEST(HomeMenu, AClearedQuestShowsItsBannerFiveSeconds) {
+  HomeRig w;
+  w.Played({1001, 2001});
+  w->State<game::GlobalData>().IsOffline = true;
+  game::MenuGameData::Instance(*w).IsPlayQuestClear = true;
+  game::MenuGameData::Instance(*w).SelectedQuestID = 10000;
+  ASSERT_TRUE(w.EnterHome());
+  engine::SceneObject* banner = nullptr;
+  ASSERT_TRUE(w.Walk([&] { return (banner = w.Live("QuestClearEffect")) != nullptr; }, 120));
+  w.Frame();
+  EXPECT_EQ(banner->Find("Canvas/WorldName")->GetComponent<engine::Text>()->text, "The Night Empress");
+  w.Frames(60 * 5 - 20);
+  EXPECT_TRUE(game::MenuGameData::Instance(*w).IsPlayQuestClear) << "5 seconds";
+  EXPECT_NE(w.State(), HomeState::CONTROLABLE);
+  ASSERT_TRUE(w.Walk([&] { return w.State() == HomeState::CONTROLABLE; }, 60));
+  EXPECT_FALSE(game::MenuGameData::Instance(*w).IsPlayQuestClear);
+}
+
+// The initial scene's own advert view is hidden while the home lives; the
+// movie bonus's yes runs the advert of that component.
+TEST(HomeMenu, TheMovieBonusAsksFirstAndRunsTheInitialScenesAdvert) {
+  HomeRig w;
+  w.Played({1001, 2001});
+  w->State<game::GlobalData>().IsOffline = true;
+  ASSERT_TRUE(w.EnterHomeAndSettle());
+  game::VYRAds* ads = w.home()->Ads();
+  ASSERT_NE(ads, nullptr);
+  engine::SceneObject* view = w->Find("AppBase/AdsView");
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->activeSelf());
+  ads->SetDailyCount(3, 0, 0);
+  w.TapHome("HomeMenuRoot/MovieBonusButton");
+  game::Dialog_YesNo* confirm = nullptr;
+  ASSERT_TRUE(w.Until([&] { return (confirm = w.Open<game::Dialog_YesNo>()) != nullptr; }, 30));
+  EXPECT_FALSE(ads->adsShowFlag) << "not before the answer";
+  EXPECT_EQ(ads->adsResult, game::VYRAds::RESULT::NONE);
+  w.Frames(40);
+  w.Tap(*confirm->object().Find("Panel/ButtonYes"));
+  // Offline the advert ends at once as failed: it was asked for.
+  ASSERT_TRUE(w.Until([&] { return ads->adsShowFlag || ads->adsResult != game::VYRAds::RESULT::NONE; }, 60));
+  w.Enter(Scene::TITLE);
+  EXPECT_TRUE(view->activeSelf()) << "shown again once the home is gone";
 }
 
 }  // namespace

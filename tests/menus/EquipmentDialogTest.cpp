@@ -186,19 +186,20 @@ TEST_F(EquipmentTest, LevelUpOpensThePageFamiliarsWindowAndGivesInputBackOnClose
   EXPECT_EQ(world.log.Errors(), 0);
 }
 
-// A dialog destroyed while its model is on the way leaves no model behind.
-TEST_F(EquipmentTest, ADestroyedDialogStopsItsModelLoad) {
+// A window destroyed while its model is on the way leaves no model behind.
+TEST_F(EquipmentTest, ADestroyedWindowStopsItsModelLoad) {
   Own({100});
-  EquipmentDialog* dialog = nullptr;
-  game::PrefabFactory::CreateFromResource(
-      *world, "Equipment", game::PrefabFactory::PrefabType::Equipment,
-      [&](engine::SceneObject* o) { dialog = o->GetComponent<EquipmentDialog>(); });
-  ASSERT_TRUE(world->RunUntil(
-      [&] { return dialog != nullptr && dialog->GetState() == DialogState::Controllable; }, 30));
-  ASSERT_EQ(dialog->TsukaimaAnime(), nullptr) << "the model is still loading";
-  world->Destroy(&dialog->object());
-  world->RunFrames(30);
-  EXPECT_EQ(FindNamed("TsukaimaChara000100"), nullptr);
+  for (const char* name : {"Equipment", EquipmentDialog::kTsukaimaSelect}) {
+    engine::SceneObject* window = nullptr;
+    game::PrefabFactory::CreateFromResource(*world, name, game::PrefabFactory::PrefabType::Equipment,
+                                            [&](engine::SceneObject* o) { window = o; });
+    ASSERT_TRUE(world->RunUntil([&] { return window != nullptr; }, 30)) << name;
+    world->RunFrames(1);  // started: the model load is on its way
+    ASSERT_EQ(FindNamed("TsukaimaChara000100"), nullptr) << name;
+    world->Destroy(window);
+    world->RunFrames(30);
+    EXPECT_EQ(FindNamed("TsukaimaChara000100"), nullptr) << name;
+  }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -5,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/battle/familiar/TsukaimaAnimator.h"
 #include "game/frame/PrefabFactory.h"
+#include "game/frame/icons/ItemIcon.h"
 #include "game/frame/widgets/TabButton.h"
 #include "game/menus/panels/BattleItemParamView.h"
 #include "game/menus/panels/TsukaimaParamView.h"
@@ -169,6 +171,44 @@ TEST_F(EquipmentPickers, TheGridListsWhatItsPlacesHold) {
   TapIn(*list, "CloseButton");
   list->Select(3001);
   EXPECT_EQ(list->CurrentValue(), 4001);
+}
+
+// Bad content: a stack whose item has no MstItem row is listed in a cell
+// left unfilled (no card to choose); a cell source without its cell
+// component gives no cells, logged.
+TEST_F(EquipmentPickers, BadRowsAndBadSourcesLeaveCellsEmpty) {
+  Own({100});
+  for (int item : {3001, 4001, 4004, 4005}) Hold(item, 1);
+  std::ifstream in(std::string(TEST_CONTENT_DIR) + "/master/MstItem.json");
+  nlohmann::json rows = nlohmann::json::array();
+  for (auto& r : nlohmann::json::parse(in))
+    if (r["mst_id"] != 4004) rows.push_back(r);
+  ASSERT_TRUE(world->State<game::MasterTables>().SetMaster("MstItem", rows.dump()));
+
+  struct Case {
+    bool bad_source;
+    std::vector<int> cards;
+    int shown_cells;
+  };
+  for (const Case& c : {Case{false, {3001, 4001, 4005}, 4}, Case{true, {}, 0}}) {
+    EquipmentBattleCardList* list = nullptr;
+    game::PrefabFactory::CreateFromResource(*world, EquipmentDialog::kBattleCardSelect,
+                                            game::PrefabFactory::PrefabType::Equipment,
+                                            [&](engine::SceneObject* o) {
+                                              list = o->GetComponent<EquipmentBattleCardList>();
+                                              if (c.bad_source)
+                                                list->item_source = &list->thumbnail.Get()->object();
+                                            });
+    ASSERT_TRUE(world->RunUntil([&] { return list != nullptr; }, 30));
+    world->RunFrames(2);
+    int shown = 0;
+    for (const auto& ref : list->Cells()) shown += ref.Get()->object().activeSelf() ? 1 : 0;
+    EXPECT_EQ(Cards(list), c.cards);
+    EXPECT_EQ(shown, c.shown_cells);
+    EXPECT_EQ(world.log.Contains(engine::LogLevel::Error, "has no cell component"), c.bad_source);
+    world->Destroy(&list->object());
+    world->RunFrames(1);
+  }
 }
 
 // The familiar picker: choosing familiar 300 shows its page and saves at

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Two headless runs on one data directory and one loopback server, as
+# `scripts/run --server local --data-dir D` runs them: the home walk
+# (a new player through the tutorial, the home and a first battle), then the
+# equipment walk from the title (the home's equipment dialog, Fire Bomb into
+# the first card slot, the quest and world menu, the area map, Battle start).
+# The second run ends in the battle of area 10101 with no error, and the save
+# holds Fire Bomb (4002) in the first slot.
+set -euo pipefail
+game="$1"
+server="$2"
+resources="$3"
+tree="$4"
+start_state="$5"
+home_walk="$6"
+equipment_walk="$7"
+tool="$8"
+dir="$(mktemp -d)"
+server_pid=""
+trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$dir"' EXIT
+fail=0
+data="$dir/d"
+mkdir -p "$data/data"
+"$server" --server-tree "$tree" --state "$dir/server_state.json" --start "$start_state" \
+  >"$dir/port" 2>"$dir/server.log" &
+server_pid=$!
+port=""
+for _ in $(seq 200); do
+  port="$(sed -n 's/^port \([0-9]*\)$/\1/p' "$dir/port")"
+  [ -n "$port" ] && break
+  kill -0 "$server_pid" 2>/dev/null || break
+  sleep 0.05
+done
+[ -n "$port" ] || { echo "the server gave no port: $(tail -3 "$dir/server.log")"; exit 1; }
+
+play() {  # play RUN SCRIPT SECONDS
+  local rc=0
+  "$game" --resources "$resources" --seconds "$3" --data-dir "$data" --input "$2" \
+    --set "url.api=\"http://127.0.0.1:$port/\"" --set "url.resource=\"http://127.0.0.1:$port/\"" \
+    --set net.allow_loopback_http=true >"$dir/$1.log" 2>&1 || rc=$?
+  [ "$rc" -eq 0 ] || { echo "$1: exit code $rc: $(tail -3 "$dir/$1.log")"; fail=1; }
+}
+
+play home "$home_walk" 1200
+grep -q '^\[info\] run ended: .*, scene Scene_HomeMenu,' "$dir/home.log" ||
+  { echo "home: the walk does not end in the home: $(tail -1 "$dir/home.log")"; fail=1; }
+play equipment "$equipment_walk" 600
+grep -q '^\[info\] Scene_Battle: area 10101 is controllable' "$dir/equipment.log" ||
+  { echo "equipment: the battle of 10101 never started: $(tail -1 "$dir/equipment.log")"; fail=1; }
+grep -q '^\[info\] run ended: .*, scene Scene_Battle,' "$dir/equipment.log" ||
+  { echo "equipment: the run does not end in the battle: $(tail -1 "$dir/equipment.log")"; fail=1; }
+if grep -q '^\[error\]' "$dir/equipment.log"; then
+  echo "equipment: an error: $(grep -m 1 '^\[error\]' "$dir/equipment.log")"
+  fail=1
+fi
+saved="$("$tool" dump "$data/data/game.sav" --resources "$resources" | tr -d ' \n')"
+grep -q '"m_TsukaimaMstId":100,"m_MagicMstId":[0-9]*,"m_SwordMstId":[0-9]*,"m_ArrowMstId":[0-9]*,"m_ShieldMstId":[0-9]*,"m_BattleItemMstId1":4002,' <<<"$saved" ||
+  { echo "the save holds no Fire Bomb in the first slot"; fail=1; }
+exit $fail
