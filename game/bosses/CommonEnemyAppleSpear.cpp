@@ -177,8 +177,9 @@ void CommonEnemyAppleSpear::StepFunnel2() {
       break;
     case 2:
       if (_ActionCnt < Funnel2DestMoveDuration) {
-        const float r = enemy_kind::EvaluateCurve(*this, Funnel2DestMoveCurve, "Funnel2DestMoveCurve",
-                                                  Ratio(_ActionCnt, Funnel2DestMoveDuration), warned_no_curve_);
+        const float r =
+            enemy_kind::EvaluateCurve(*this, Funnel2DestMoveCurve, "Funnel2DestMoveCurve",
+                                      Ratio(_ActionCnt, Funnel2DestMoveDuration), warned_no_curve_);
         PlaceAt({Lerp(_StartPos.x, _DestPos.x, r), Lerp(_StartPos.y, _DestPos.y, r), 0});
         ++_ActionCnt;
       } else {

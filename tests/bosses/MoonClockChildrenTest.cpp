@@ -86,8 +86,8 @@ TEST(AppleSpearDegree, TheNearestDegreeNeverTurnsMoreThanHalfACircle) {
   struct Case {
     float target, now, nearest;
   };
-  for (const Case& c : {Case{-170, 170, 190}, Case{170, -170, -190}, Case{-90, 100, 270}, Case{90, -100, -270},
-                        Case{10, 20, 10}, Case{-10, 170, -10}, Case{180, 0, 180}})
+  for (const Case& c : {Case{-170, 170, 190}, Case{170, -170, -190}, Case{-90, 100, 270},
+                        Case{90, -100, -270}, Case{10, 20, 10}, Case{-10, 170, -10}, Case{180, 0, 180}})
     EXPECT_FLOAT_EQ(CommonEnemyAppleSpear::GetNearestDegree(c.target, c.now), c.nearest)
         << c.target << " from " << c.now;
 }
