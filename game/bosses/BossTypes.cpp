@@ -3,12 +3,14 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/bosses/CommonMultiPartsEnemyCinnammon.h"
 #include "game/bosses/CommonMultiPartsEnemyGamot.h"
+#include "game/bosses/CommonMultiPartsEnemyLotus.h"
 
 namespace game {
 
 void RegisterBossTypes(engine::TypeRegistry& types) {
   types.Add<CommonMultiPartsEnemyGamot>("CommonMultiPartsEnemyGamot");
   types.Add<CommonMultiPartsEnemyCinnammon>("CommonMultiPartsEnemyCinnammon");
+  types.Add<CommonMultiPartsEnemyLotus>("CommonMultiPartsEnemyLotus");
 }
 
 }  // namespace game
