@@ -21,6 +21,7 @@
 #include "game/enemies/CommonEnemyGoblinZombie.h"
 #include "game/enemies/CommonEnemyGobrinDancer.h"
 #include "game/enemies/CommonEnemyGoldenGoblin.h"
+#include "game/enemies/CommonEnemyKakashi.h"
 #include "game/enemies/CommonEnemyKarasu.h"
 #include "game/enemies/CommonEnemyMyconid.h"
 #include "game/enemies/CommonEnemyRagingBear.h"
@@ -75,6 +76,7 @@ void RegisterEnemyTypes(engine::TypeRegistry& types) {
   types.Add<CommonEnemyGoblinZombie>("CommonEnemyGoblinZombie");
   types.Add<CommonEnemyGobrinDancer>("CommonEnemyGobrinDancer");
   types.Add<CommonEnemyGoldenGoblin>("CommonEnemyGoldenGoblin");
+  types.Add<CommonEnemyKakashi>("CommonEnemyKakashi");
   types.Add<CommonEnemyKarasu>("CommonEnemyKarasu");
   types.Add<CommonEnemyWarpMachine2>("CommonEnemyWarpMachine2");
   types.Add<CommonEnemyEnding>("CommonEnemyEnding");

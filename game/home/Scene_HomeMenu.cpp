@@ -27,6 +27,7 @@
 #include "game/home/presents/PresentListGetter.h"
 #include "game/home/presents/PresentWindow.h"
 #include "game/menus/TsukaimaGetView.h"
+#include "game/menus/dictionary/DictionaryWindow.h"
 #include "game/menus/equipment/EquipmentDialog.h"
 #include "game/menus/quest/WorldSelectContorller.h"
 #include "game/story/EventTalkKicker.h"
@@ -389,10 +390,13 @@ void Scene_HomeMenu::LoadConfig() {
 }
 
 void Scene_HomeMenu::LoadDictionary() {
-  // The dictionary window takes BackToControl as its finish event; until one
-  // is built, what arrives is dropped and the home comes back.
   LoadWindow("Dictionary", PrefabFactory::PrefabType::Dialog,
-             [](Scene_HomeMenu&, engine::SceneObject&) { return false; });
+             [](Scene_HomeMenu& h, engine::SceneObject& obj) {
+               DictionaryWindow* window = obj.GetComponent<DictionaryWindow>();
+               if (window == nullptr) return false;
+               window->SetFinishEvent(h.Weak(&Scene_HomeMenu::BackToControl));
+               return true;
+             });
 }
 
 void Scene_HomeMenu::OnFinishTsukaimaFormation() {

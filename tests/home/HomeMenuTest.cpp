@@ -220,7 +220,7 @@ TEST(HomeMenu, ButtonsActOnlyWhenControllableAndTheQuestMenuLeadsOn) {
   EXPECT_EQ(w.State(), HomeState::END);
 }
 
-// The dictionary window comes back at once (logged), the shop closes the
+// The dictionary opens and its back gives the home its controls again; the shop closes the
 // shutter and requests the shop, and the familiar answers a tap with one
 // balloon of one of its lines, the state as it was.
 TEST(HomeMenu, TheOtherButtonsAndTheFamiliarsLine) {
@@ -228,11 +228,14 @@ TEST(HomeMenu, TheOtherButtonsAndTheFamiliarsLine) {
   w.Played({1001, 2001});
   w->State<game::GlobalData>().IsOffline = true;
   ASSERT_TRUE(w.EnterHomeAndSettle());
-  for (const char* b : {"HomeMenuRoot/ButtonDictionary"}) {
-    w.TapHome(b);
-    EXPECT_EQ(w.State(), HomeState::DISACTIVE) << b;
-    ASSERT_TRUE(w.Walk([&] { return w.State() == HomeState::CONTROLABLE; }, 30)) << b;
-  }
+  w.TapHome("HomeMenuRoot/ButtonDictionary");
+  EXPECT_EQ(w.State(), HomeState::DISACTIVE);
+  ASSERT_TRUE(w.Walk([&] { return w.Live("Dictionary/Panel/ButtonBack") != nullptr; }, 30));
+  w.Frames(20);
+  EXPECT_EQ(w.State(), HomeState::DISACTIVE) << "the home waits for the dictionary";
+  w.Tap(*w.Live("Dictionary/Panel/ButtonBack"));
+  ASSERT_TRUE(w.Walk([&] { return w.State() == HomeState::CONTROLABLE; }, 60));
+  EXPECT_EQ(w.Live("Dictionary"), nullptr);
   w.TapHome("TsukaimaTap");
   EXPECT_EQ(w.State(), HomeState::CONTROLABLE);
   game::TalkMessage* balloon = nullptr;

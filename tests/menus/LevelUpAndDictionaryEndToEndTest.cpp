@@ -6,91 +6,109 @@
 
 #include "game/battle/familiar/BattleTsukaimaObject.h"
 #include "game/battle/scene/Scene_Battle.h"
-#include "game/battle/scene/Scene_BattleDirectStart.h"
 #include "game/data/PlayerItemManager.h"
+#include "game/data/TsukaimaManager.h"
+#include "game/frame/PrefabFactory.h"
 #include "game/menus/dictionary/DictionaryMonsterList.h"
+#include "game/menus/dictionary/DictionaryWindow.h"
+#include "game/menus/equipment/EquipmentLvUpTsukaima.h"
 #include "game/menus/equipment/TsukaimaLvUpConfirmDialog.h"
-#include "tests/menus/dictionary/DictionaryTestRig.h"
-#include "tests/menus/equipment/LvUpTestRig.h"
+#include "tests/menus/EquipmentTestWorld.h"
 #include "tests/support/game/ActAsFamilies.h"
 #include "tests/support/game/ResultTap.h"
 
+namespace menus_test {
 namespace {
 
 using BattleState = game::Scene_Battle::STATE;
 
-// The vital level of familiar 100 raised by three in its level-up window,
-// confirmed and saved; the next battle of area 10101, won through the real
-// hit pass, is fought at the new level; the dictionary then knows the slime
-// it defeated and still hides the fire bat, which the area does not hold.
-TEST(LevelUpAndDictionaryEndToEnd, TheNextBattleIsFoughtAtTheNewLevelAndTheDictionaryKnowsItsMonsters) {
-  lvup_test::LvUpRig rig;
-  engine::World& world = *rig.w;
-  ASSERT_TRUE(game::Scene_BattleDirectStart::Prepare(world, 10101));
-  rig.Hold(game::PlayerItemManager::kExpOrbId, 3000);
-  rig.Hold(2001, 5);
-  const game::UserTsukaima* record = game::TsukaimaManager::GetUserTsukaima(world, 100);
-  ASSERT_NE(record, nullptr);
-  const int vital_before = record->level_vital;
+// Stands where the home stands for the dictionary: opens it by name for itself.
+class DictionaryOpener : public engine::Component {};
 
-  ASSERT_NE(rig.Open(100), nullptr);
-  rig.TapTimes("Panel/VitalRow/ButtonVital", 3);
-  rig.Tap("Panel/ButtonLevelUp");
-  game::TsukaimaLvUpConfirmDialog* confirm = nullptr;
-  ASSERT_TRUE(rig.w.Until(
+std::string TextAt(const engine::SceneObject* o, const std::string& path) {
+  engine::SceneObject* t = o != nullptr ? o->Find(path) : nullptr;
+  engine::Text* text = t != nullptr ? t->GetComponent<engine::Text>() : nullptr;
+  return text != nullptr ? text->text : "<none>";
+}
+
+// On the area map, the equipment dialog's level-up raises familiar 100's
+// vital by three, confirmed and saved; the battle of 10101 started from the
+// map and won through the real hit pass is fought at the new level; the
+// dictionary then knows the slime it defeated and still hides the fire bat,
+// which the area does not hold.
+class LevelUpAndDictionaryEndToEnd : public EquipmentTest {};
+
+TEST_F(LevelUpAndDictionaryEndToEnd, TheNextBattleIsAtTheNewLevelAndTheDictionaryKnowsItsMonsters) {
+  Own({100});
+  Hold(game::PlayerItemManager::kExpOrbId, 3000);
+  Hold(2001, 5);
+  const int vital_before = game::TsukaimaManager::GetUserTsukaima(*world, 100)->level_vital;
+  OpenDialog();
+  TapPage("LvUpButton");
+  game::EquipmentLvUpTsukaima* window = nullptr;
+  ASSERT_TRUE(world->RunUntil(
       [&] {
-        engine::SceneObject* o = world.Find("TsukaimaLvUpConfirmDialog");
-        confirm = o ? o->GetComponent<game::TsukaimaLvUpConfirmDialog>() : nullptr;
+        engine::SceneObject* o = FindNamed(game::EquipmentDialog::kTsukaimaLvUp);
+        window = o != nullptr ? o->GetComponent<game::EquipmentLvUpTsukaima>() : nullptr;
+        return window != nullptr && window->GetState() == game::EquipmentLvUpTsukaima::State::Controlable;
+      },
+      60));
+  world->RunFrames(20);
+  for (int i = 0; i < 3; ++i) Tap(*window->object().Find("Panel/VitalRow/ButtonVital"));
+  Tap(*window->object().Find("Panel/ButtonLevelUp"));
+  game::TsukaimaLvUpConfirmDialog* confirm = nullptr;
+  ASSERT_TRUE(world->RunUntil(
+      [&] {
+        engine::SceneObject* o = FindNamed("TsukaimaLvUpConfirmDialog");
+        confirm = o != nullptr ? o->GetComponent<game::TsukaimaLvUpConfirmDialog>() : nullptr;
         return confirm != nullptr && confirm->State() == game::DialogBase::STATE::WAIT;
       },
       60));
-  rig.w.Tap(*confirm->object().Find("Panel/ButtonYes"));
-  ASSERT_TRUE(rig.w.Until([&] { return world.Find("TsukaimaLvUpDirection") != nullptr; }, 60));
-  ASSERT_TRUE(rig.w.Until([&] { return world.Find("TsukaimaLvUpDirection") == nullptr; }, 6 * 60));
-  rig.Tap("Panel/ButtonCancel");
-  ASSERT_TRUE(rig.w.Until([&] { return !rig.window_object; }, 60));
-  EXPECT_EQ(rig.callbacks, 1);
-  record = game::TsukaimaManager::GetUserTsukaima(world, 100);
+  Tap(*confirm->object().Find("Panel/ButtonYes"));
+  ASSERT_TRUE(world->RunUntil([&] { return FindNamed("TsukaimaLvUpDirection") != nullptr; }, 60));
+  ASSERT_TRUE(world->RunUntil([&] { return FindNamed("TsukaimaLvUpDirection") == nullptr; }, 6 * 60))
+      << "the effect waited out";
+  Tap(*window->object().Find("Panel/ButtonCancel"));
+  ASSERT_TRUE(world->RunUntil([&] { return Dialog()->GetState() == DialogState::Controllable; }, 60));
+  const game::UserTsukaima* record = game::TsukaimaManager::GetUserTsukaima(*world, 100);
   ASSERT_EQ(record->level_vital, vital_before + 3);
-  const int max_hp = game::TsukaimaManager::GetMaxHP(world, record);
+  const int max_hp = game::TsukaimaManager::GetMaxHP(*world, record);
+  TapDialog("PageBar/CloseButton");
+  ASSERT_TRUE(
+      world->RunUntil([&] { return Dialog() == nullptr && Map()->State() == MapState::CONTROLABLE; }, 120));
 
-  ASSERT_TRUE(game::Scene_BattleDirectStart::RequestBattle(world, 10101));
+  TapButton("BattleStartButton");
   std::vector<std::int64_t> seen;
   int battle_max_hp = -1;
   bool won = false;
-  ASSERT_TRUE(rig.w.Until(
+  ASSERT_TRUE(world->RunUntil(
       [&] {
-        game::Scene_Battle* b = game::Scene_Battle::Instance(world);
+        game::Scene_Battle* b = game::Scene_Battle::Instance(*world);
         if (b != nullptr && b->State() == BattleState::CONTROLABLE) {
           if (battle_max_hp < 0) battle_max_hp = b->GetCurrentPlayer()->TsukaimaObject()->GetHPMax();
-          testing_support::ActAsFamilies(world, seen, [](game::EnemyObject*) { return false; });
+          testing_support::ActAsFamilies(*world, seen, [](game::EnemyObject*) { return false; });
         }
         if (b != nullptr && b->ResultMode() == game::BattleResultController::Mode::Win) won = true;
-        testing_support::TapResultWindow(world);
-        return world.CurrentSceneName() == "Scene_SelectArea";
+        testing_support::TapResultWindow(*world);
+        return b == nullptr && won && Map() != nullptr;
       },
       200 * 60))
       << "the battle never ended on the map";
-  EXPECT_TRUE(won);
   EXPECT_EQ(battle_max_hp, max_hp) << "the battle's familiar has the new record's HP";
 
-  auto* opener = world.CreateObject("DictionaryOpener")->AddComponent<dictionary_test::Opener>();
-  game::DictionaryWindow* dictionary = nullptr;
-  engine::Ref<engine::SceneObject> dictionary_object;
+  auto* opener = world->CreateObject("DictionaryOpener")->AddComponent<DictionaryOpener>();
+  engine::Ref<engine::SceneObject> dictionary;
   game::PrefabFactory::CreateFor(*opener, "Dictionary", game::PrefabFactory::PrefabType::Dialog,
-                                 [&](dictionary_test::Opener&, engine::SceneObject* created) {
-                                   ASSERT_NE(created, nullptr);
-                                   dictionary = created->GetComponent<game::DictionaryWindow>();
-                                   dictionary_object = engine::Ref<engine::SceneObject>(created);
+                                 [&](DictionaryOpener&, engine::SceneObject* created) {
+                                   dictionary = engine::Ref<engine::SceneObject>(created);
                                  });
-  ASSERT_TRUE(rig.w.Until([&] { return dictionary != nullptr; }, 10));
-  rig.w.Frames(20);
-  rig.w.Tap(*dictionary_object->Find("Panel/Tabs/TabMonster"));
-  rig.w.Frames(2);
-  auto* list = dictionary_object->Find("Panel/Monsters/List")->GetComponent<game::DictionaryMonsterList>();
-  const game::SaveIntMap& defeats = rig.save().battleData.enemyDefeatCountList;
-  ASSERT_TRUE(defeats && defeats->Find(1010) != nullptr && *defeats->Find(1010) > 0)
-      << "the slime was defeated";
+  ASSERT_TRUE(world->RunUntil([&] { return static_cast<bool>(dictionary); }, 10));
+  world->RunFrames(20);
+  Tap(*dictionary->Find("Panel/Tabs/TabMonster"));
+  world->RunFrames(2);
+  auto* list = dictionary->Find("Panel/Monsters/List")->GetComponent<game::DictionaryMonsterList>();
+  const game::SaveIntMap& defeats = save().battleData.enemyDefeatCountList;
+  ASSERT_TRUE(defeats && defeats->Find(1010) != nullptr && *defeats->Find(1010) > 0) << "the slime fell";
   auto cell_of = [&](int enemy) -> engine::SceneObject* {
     const std::vector<int>& ids = list->Entries();
     for (std::size_t i = 0; i < ids.size(); ++i)
@@ -101,12 +119,12 @@ TEST(LevelUpAndDictionaryEndToEnd, TheNextBattleIsFoughtAtTheNewLevelAndTheDicti
   engine::SceneObject* bat = cell_of(1040);
   ASSERT_NE(slime, nullptr);
   ASSERT_NE(bat, nullptr);
-  EXPECT_EQ(dictionary_test::DictionaryRig::Text(slime, "Name"), "Slime");
-  EXPECT_EQ(dictionary_test::DictionaryRig::Text(slime, "Params/DefeatCount"),
-            std::to_string(*defeats->Find(1010)));
-  EXPECT_EQ(dictionary_test::DictionaryRig::Text(bat, "Name"), "????????");
-  for (const auto& e : rig.w.world.log.Entries())
+  EXPECT_EQ(TextAt(slime, "Name"), "Slime");
+  EXPECT_EQ(TextAt(slime, "Params/DefeatCount"), std::to_string(*defeats->Find(1010)));
+  EXPECT_EQ(TextAt(bat, "Name"), "????????");
+  for (const auto& e : world.log.Entries())
     if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.line;
 }
 
 }  // namespace
+}  // namespace menus_test

@@ -281,3 +281,17 @@ TEST(DictionaryWindow, LevelsStartAtZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// A species without its MstSpeciesDamage row shows an empty text.
+TEST_F(EnemyDetailTest, ASpeciesWithoutItsRowShowsNothing) {
+  ASSERT_TRUE(rig.w->State<game::MasterTables>().SetMaster(
+      "MstSpeciesDamage", R"([{"id": 1, "name": "Animal", "typename": 1}])"));
+  detail->SetEnemy(kSlime);
+  detail->SetLevel(0, 0, 0);
+  EXPECT_EQ(Text("Species1"), "");
+  EXPECT_EQ(Text("Name"), "Slime");
+}
+
+}  // namespace

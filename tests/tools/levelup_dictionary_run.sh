@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Two headless runs on one data directory and one loopback server, as
+# `scripts/run --server local --data-dir D` runs them: the home walk (a new
+# player through the tutorial, the home and a first battle), then the
+# level-up and dictionary walk from the title (the equipment dialog's level-up
+# window, three vital steps confirmed and the effect waited out, then the
+# dictionary's monster tab, a monster's detail and its display levels). The
+# second run ends in the home with no error, and the save holds vital level 3
+# for familiar 100.
+set -euo pipefail
+game="$1"
+server="$2"
+resources="$3"
+tree="$4"
+start_state="$5"
+home_walk="$6"
+levelup_walk="$7"
+tool="$8"
+dir="$(mktemp -d)"
+server_pid=""
+trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$dir"' EXIT
+fail=0
+data="$dir/d"
+mkdir -p "$data/data"
+"$server" --server-tree "$tree" --state "$dir/server_state.json" --start "$start_state" \
+  >"$dir/port" 2>"$dir/server.log" &
+server_pid=$!
+port=""
+for _ in $(seq 200); do
+  port="$(sed -n 's/^port \([0-9]*\)$/\1/p' "$dir/port")"
+  [ -n "$port" ] && break
+  kill -0 "$server_pid" 2>/dev/null || break
+  sleep 0.05
+done
+[ -n "$port" ] || { echo "the server gave no port: $(tail -3 "$dir/server.log")"; exit 1; }
+
+play() {  # play RUN SCRIPT SECONDS
+  local rc=0
+  "$game" --resources "$resources" --seconds "$3" --data-dir "$data" --input "$2" \
+    --set "url.api=\"http://127.0.0.1:$port/\"" --set "url.resource=\"http://127.0.0.1:$port/\"" \
+    --set net.allow_loopback_http=true >"$dir/$1.log" 2>&1 || rc=$?
+  [ "$rc" -eq 0 ] || { echo "$1: exit code $rc: $(tail -3 "$dir/$1.log")"; fail=1; }
+}
+
+play home "$home_walk" 1200
+grep -q '^\[info\] run ended: .*, scene Scene_HomeMenu,' "$dir/home.log" ||
+  { echo "home: the walk does not end in the home: $(tail -1 "$dir/home.log")"; fail=1; }
+play levelup "$levelup_walk" 600
+grep -q '^\[info\] run ended: .*, scene Scene_HomeMenu,' "$dir/levelup.log" ||
+  { echo "levelup: the run does not end in the home: $(tail -1 "$dir/levelup.log")"; fail=1; }
+grep -q 'tsukaima_levelup_000100' "$dir/levelup.log" || { echo "levelup: no level-up was sent"; fail=1; }
+if grep -q '^\[error\]' "$dir/levelup.log"; then
+  echo "levelup: an error: $(grep -m 1 '^\[error\]' "$dir/levelup.log")"
+  fail=1
+fi
+saved="$("$tool" dump "$data/data/game.sav" --resources "$resources" | tr -d ' \n')"
+grep -q '"mst_id":100,"level":[0-9]*,"friendly":[0-9.]*,"level_attack":0,"level_vital":3,' <<<"$saved" ||
+  { echo "the save does not hold vital level 3 for familiar 100"; fail=1; }
+exit $fail
