@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "game/bosses/CommonMultiPartsEnemyLotus.h"
@@ -12,6 +13,7 @@
 #include "game/enemies/BattleMagicCircleFactory.h"
 #include "game/enemies/EnemyAnimator.h"
 #include "game/enemies/EnemyAnimeController.h"
+#include "game/enemies/EnemyMultiPartsAnimeController.h"
 #include "tests/bosses/BossTestSupport.h"
 
 using game::CommonMultiPartsEnemyLotus;
@@ -116,6 +118,25 @@ TEST_F(LotusTest, ClosedItDefendsMoreFloatsAndHeals) {
     EXPECT_LE(l->high, l->max_high + l->fuwa_high + 0.01f);
   }
   EXPECT_EQ(recovery_at, 149);
+}
+
+// Closing waits for the coffin's Close clip, but a clip that does not end
+// within 120 steps ends Back there, the coffin closed and not floating.
+TEST_F(LotusTest, ClosingGivesUpOnAClipThatDoesNotEnd) {
+  ASSERT_TRUE(t.Ready());
+  CommonMultiPartsEnemyLotus* l = Fighting({{kOpen, 100}, {kClosed, 104}});
+  ASSERT_NE(l, nullptr);
+  auto* rig = l->anime_controller.Get();
+  ASSERT_NE(rig, nullptr);
+  auto* animator = rig->object().GetComponent<engine::Animator>();
+  ASSERT_NE(animator, nullptr);
+  for (auto& state : animator->states)
+    if (state.name == "Close") state.length = 100;
+  ASSERT_TRUE(Until(l, Action::Back, 10));
+  const int steps = t.StepUntil([l] { return l->GetActionState() != Action::Back; }, 400);
+  EXPECT_EQ(steps, 121);
+  EXPECT_FALSE(l->IsOut());
+  EXPECT_FALSE(l->FuwaFlag());
 }
 
 // A stun while open ends a ground attack (the figure back to Idle) and the
