@@ -93,6 +93,12 @@ void CommonMultiPartsEnemyLotus::Describe(engine::TypeBuilder<CommonMultiPartsEn
       .Field("heart_lr_duration", &T::heart_lr_duration)
       .Field("heart_lr_interval", &T::heart_lr_interval)
       .Field("heart_lr_after_wait", &T::heart_lr_after_wait)
+      .Field("heart_lr_x4_prepare", &T::heart_lr_x4_prepare)
+      .Field("hard_heart_lr_prepare", &T::hard_heart_lr_prepare)
+      .Field("hard_heart_lr_duration", &T::hard_heart_lr_duration)
+      .Field("hard_heart_lr_interval", &T::hard_heart_lr_interval)
+      .Field("hard_heart_lr_length", &T::hard_heart_lr_length)
+      .Field("hard_heart_lr_after_wait", &T::hard_heart_lr_after_wait)
       .Field("heart_first_speed", &T::heart_first_speed)
       .Field("heart_multiple_speed", &T::heart_multiple_speed)
       .Field("thunder_prepare", &T::thunder_prepare)
@@ -452,7 +458,14 @@ void CommonMultiPartsEnemyLotus::update() {
         updateCreateMummy();
         break;
       case Action::HeartLR:
-        updateHeartLR();
+        updateHeartLR(2, heart_lr_prepare, heart_lr_duration, heart_lr_interval, 0, heart_lr_after_wait);
+        break;
+      case Action::HeartLR2:
+        updateHeartLR(4, heart_lr_x4_prepare, heart_lr_duration, heart_lr_interval, 0, heart_lr_after_wait);
+        break;
+      case Action::HardHeartLR:
+        updateHeartLR(2, hard_heart_lr_prepare, hard_heart_lr_duration, hard_heart_lr_interval,
+                      hard_heart_lr_length, hard_heart_lr_after_wait);
         break;
       case Action::Thunder:
         updateThunder();
@@ -465,8 +478,6 @@ void CommonMultiPartsEnemyLotus::update() {
         break;
       case Action::InfiniteCurveFire:
       case Action::Stamping:
-      case Action::HeartLR2:
-      case Action::HardHeartLR:
       case Action::SunBulletLR:
         ResetPhase();  // not built: the action ends at once
         break;
@@ -547,48 +558,55 @@ void CommonMultiPartsEnemyLotus::updateCreateMummy() {
   }
 }
 
-void CommonMultiPartsEnemyLotus::Heart(const engine::Ref<engine::SceneObject>& muzzle) {
+void CommonMultiPartsEnemyLotus::Heart(const engine::Ref<engine::SceneObject>& muzzle, int length) {
   const BattleTsukaimaObject* target = loop_.target.Get();
   if (target == nullptr) return;
   const engine::Vec3 origin = GetLotusPosition(muzzle);
   Sound(world(), kSoundHeart);
-  boss_kit::Shoot(*this, kHeart, origin, 0,
-                  {boss_kit::AimDegree(origin, target), heart_first_speed, heart_multiple_speed, 0});
+  // One heart aimed at the target, or (length > 0) that many in random directions.
+  if (length <= 0) {
+    boss_kit::Shoot(*this, kHeart, origin, 0,
+                    {boss_kit::AimDegree(origin, target), heart_first_speed, heart_multiple_speed, 0});
+    return;
+  }
+  for (int i = 0; i < length; ++i)
+    boss_kit::Shoot(*this, kHeart, origin, 0,
+                    {world().random().Range(0.0f, 360.0f), heart_first_speed, heart_multiple_speed, 0});
 }
 
-void CommonMultiPartsEnemyLotus::updateHeartLR() {
-  const int p = loop_.phase;
-  if (p == 0) {
+void CommonMultiPartsEnemyLotus::updateHeartLR(int volleys, int prepare, int duration, int interval,
+                                               int length, int after_wait) {
+  if (loop_.phase == 0) {
     loop_.target = engine::Ref<BattleTsukaimaObject>(BattleServices::RandomFamiliar(world()));
     Pose(AnimeIndex_Prepare);
     loop_.ProgressPhase();
   }
-  const int q = loop_.phase;
-  const bool left = q <= 3;
-  switch (q) {
-    case 1:
-    case 4:
-      if (!loop_.Wait(heart_lr_prepare)) return;
+  const int p = loop_.phase;
+  if (p > 3 * volleys) {
+    if (loop_.Wait(after_wait)) ResetPhase();
+    return;
+  }
+  // Volley k has its prepare, pause and fire phases at 1 + 3k, 2 + 3k, 3 + 3k.
+  const int k = (p - 1) / 3;
+  const bool left = k % 2 == 0;
+  switch ((p - 1) % 3) {
+    case 0:
+      if (!loop_.Wait(prepare)) return;
       Sound(world(), kSoundHand);
       Pose(left ? AnimeIndex_AttackL : AnimeIndex_AttackR);
       loop_.ProgressPhase();
       return;
-    case 2:
-    case 5:
+    case 1:
       if (loop_.Wait(heart_lr_pause_wait)) loop_.ProgressPhase();
       return;
-    case 3:
-    case 6:
-      if (loop_.cnt >= heart_lr_duration) {
-        Pose(left ? AnimeIndex_Prepare : AnimeIndex_Idle);
+    default:
+      if (loop_.cnt >= duration) {
+        Pose(k + 1 < volleys ? AnimeIndex_Prepare : AnimeIndex_Idle);
         loop_.ProgressPhase();
         return;
       }
-      if (loop_.Every(heart_lr_interval)) Heart(left ? heart_lr_pos_l : heart_lr_pos_r);
+      if (loop_.Every(interval)) Heart(left ? heart_lr_pos_l : heart_lr_pos_r, length);
       ++loop_.cnt;
-      return;
-    default:
-      if (loop_.Wait(heart_lr_after_wait)) ResetPhase();
       return;
   }
 }

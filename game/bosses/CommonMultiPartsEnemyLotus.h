@@ -27,9 +27,8 @@ struct MstEnemyAction;
 // while closed and 0 while open; a stun while closed makes the next action
 // a landing in the centre without a draw.
 //
-// Still lacking: the figure-eight sweep (InfiniteCurveFire), Stamping, the
-// four-volley and all-round hearts (HeartLR2, HardHeartLR) and the two
-// large suns (SunBulletLR). Their action numbers (111, 113, 11, 12, 15) map
+// Still lacking: the figure-eight sweep (InfiniteCurveFire), Stamping and
+// the two large suns (SunBulletLR). Their action numbers (111, 113, 15) map
 // to their states, which end at once; the demo lottery does not offer them.
 class CommonMultiPartsEnemyLotus : public CommonMultiPartsEnemy {
  public:
@@ -117,7 +116,9 @@ class CommonMultiPartsEnemyLotus : public CommonMultiPartsEnemy {
   int create_mummy_length = 4, create_mummy_interval = 90, create_paralyze_gas_interval = 90,
       create_mummy_after_wait = 150, create_mummy_max = 4;
   int heart_lr_prepare = 60, heart_lr_pause_wait = 16, heart_lr_duration = 40, heart_lr_interval = 10,
-      heart_lr_after_wait = 120;
+      heart_lr_after_wait = 120, heart_lr_x4_prepare = 20;
+  int hard_heart_lr_prepare = 120, hard_heart_lr_duration = 150, hard_heart_lr_interval = 4,
+      hard_heart_lr_length = 7, hard_heart_lr_after_wait = 120;
   float heart_first_speed = 0.25f, heart_multiple_speed = 1.05f;
   int thunder_prepare = 60;
   std::vector<engine::Vec2> thunder_points;  // tiles (x, y)
@@ -163,7 +164,9 @@ class CommonMultiPartsEnemyLotus : public CommonMultiPartsEnemy {
   void updateBack();
   void updateHardFire();
   void updateCreateMummy();
-  void updateHeartLR();
+  // The heart volleys, left and right in turn; length 0 aims one heart, more
+  // sends that many in random directions.
+  void updateHeartLR(int volleys, int prepare, int duration, int interval, int length, int after_wait);
   void updateThunder();
   void updateMiniSunBullet();
   void updateFloating();
@@ -176,7 +179,7 @@ class CommonMultiPartsEnemyLotus : public CommonMultiPartsEnemy {
   bool RigFinished() const;
   void SetHigh(float h);
   float Curve(const engine::Curve& curve, const char* name, int count, int steps);
-  void Heart(const engine::Ref<engine::SceneObject>& muzzle);
+  void Heart(const engine::Ref<engine::SceneObject>& muzzle, int length);
 
   Loop loop_;
   bool is_out_ = true;

@@ -265,6 +265,43 @@ TEST_F(LotusTest, ThunderStrikesEachPointOnItsInterval) {
   }
 }
 
+// The heart volleys alternate hands, left first: two aimed volleys, four
+// quicker ones, or two dense all-round ones of seven hearts a shot.
+TEST_F(LotusTest, HeartVolleysAlternateHands) {
+  const struct {
+    int action_no;
+    std::string sides;
+    int per_shot;
+    int shots_per_volley;
+  } cases[] = {{2, "LR", 1, 4}, {11, "LRLR", 1, 4}, {12, "LR", 7, 38}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("action " + std::to_string(c.action_no));
+    boss_test::BossBattle b{kLotusArea};
+    ASSERT_TRUE(b.Ready());
+    ASSERT_TRUE(b.NoTalks() && b.b.ScriptLottery(kLotus, {{kOpen, c.action_no}}));
+    CommonMultiPartsEnemyLotus* l = Spawn(b);
+    ASSERT_NE(l, nullptr);
+    ASSERT_NE(b.StepUntil([l] { return l->GetActionState() != Action::None; }, 1000), -1);
+    const Action a = l->GetActionState();
+    std::string sides;
+    std::vector<int> shots;
+    for (int i = 0; i < 3000 && l->GetActionState() == a; ++i) {
+      b.Step();
+      const auto hearts = b.Queued(CommonMultiPartsEnemyLotus::kHeart);
+      if (hearts.empty()) continue;
+      EXPECT_EQ(static_cast<int>(hearts.size()), c.per_shot);
+      const char side = hearts[0].x < l->x ? 'L' : 'R';
+      if (sides.empty() || sides.back() != side) {
+        sides += side;
+        shots.push_back(0);
+      }
+      ++shots.back();
+    }
+    EXPECT_EQ(sides, c.sides);
+    for (int n : shots) EXPECT_EQ(n, c.shots_per_volley);
+  }
+}
+
 // The mini suns: the first burst of 12 comes 16 steps into the volley from
 // the muzzle picked on its first step.
 TEST_F(LotusTest, TheFirstMiniSunBurstComesFromTheMuzzlePickedFirst) {
