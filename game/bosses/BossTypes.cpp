@@ -1,6 +1,8 @@
 #include "game/bosses/BossTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "game/bosses/CommonEnemyAppleSpear.h"
+#include "game/bosses/CommonEnemyWarpMachine.h"
 #include "game/bosses/CommonMultiPartsEnemyCinnammon.h"
 #include "game/bosses/CommonMultiPartsEnemyGamot.h"
 #include "game/bosses/CommonMultiPartsEnemyLotus.h"
@@ -11,6 +13,8 @@ void RegisterBossTypes(engine::TypeRegistry& types) {
   types.Add<CommonMultiPartsEnemyGamot>("CommonMultiPartsEnemyGamot");
   types.Add<CommonMultiPartsEnemyCinnammon>("CommonMultiPartsEnemyCinnammon");
   types.Add<CommonMultiPartsEnemyLotus>("CommonMultiPartsEnemyLotus");
+  types.Add<CommonEnemyAppleSpear>("CommonEnemyAppleSpear");
+  types.Add<CommonEnemyWarpMachine>("CommonEnemyWarpMachine");
 }
 
 }  // namespace game

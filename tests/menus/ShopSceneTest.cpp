@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Settings.h"
+#include "engine/platform/UrlOpener.h"
 #include "game/data/PlayerShopManager.h"
 #include "game/data/SaveData.h"
 #include "game/frame/Fader.h"
@@ -172,6 +174,19 @@ TEST(ShopScene, LeavingSaysGoodbyeThenSavesTheLineUpsSeenBeforeGoingHome) {
       600));
   EXPECT_GE(closing - left, 88) << "the farewell shows 1.5 s first";
   EXPECT_EQ(on_disk, seen);
+}
+
+// The legal notice opens the page its setting names.
+TEST(ShopScene, TheLegalNoticeOpensItsPageFromTheSetting) {
+  ShopWorld w;
+  w.SkipShopStory();
+  ASSERT_TRUE(w.EnterToTop());
+  w.TapPath("Shop/MenuTop/ButtonLegal");
+  EXPECT_EQ(w.shop()->CurrentState(), ShopState::TOP);
+  auto* opener = dynamic_cast<engine::LocalUrlOpener*>(&engine::UrlOpener::Of(*w));
+  ASSERT_NE(opener, nullptr);
+  EXPECT_EQ(opener->opened(), (std::vector<std::string>{w->settings().GetString("url.legal_notice")}));
+  EXPECT_FALSE(opener->opened().front().empty());
 }
 
 // The content keeps every control that could replace a forced talk's

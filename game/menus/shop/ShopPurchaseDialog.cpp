@@ -15,9 +15,9 @@
 #include "game/data/PlayerTelemetryManager.h"
 #include "game/frame/dialogs/DialogCreater.h"
 #include "game/frame/sound/Snd.h"
+#include "game/home/presents/PresentManager.h"
 #include "game/menus/equipment/ConsumeItemParamView.h"
 #include "game/menus/panels/ItemParamView.h"
-#include "game/menus/shop/ShopPresents.h"
 #include "game/net/ApiRequests.h"
 #include "game/net/ConnectionView.h"
 
@@ -184,8 +184,9 @@ engine::Routine ShopPurchaseDialog::CoPurchaseSpecial(int amount, bool& server_e
   const auto& r = api->result.response;
   global.FreeCoin = r.free_stone_count;
   global.Coin = r.stone_count;
-  if (auto presents = ShopPresents::GetPresentList(w, r.present_list))
-    ShopPresents::ReceiveAll(w, *presents);
+  // The goods arrive as presents, received at once without reward windows.
+  if (auto presents = PresentManager::GetPresentList(w, r.present_list))
+    PresentManager::ReceiveAll(w, *presents);
   else
     w.log().Warning("ShopPurchaseDialog: the goods of line-up " + std::to_string(_Product.mst_id) +
                     " are left to arrive through the present box");
