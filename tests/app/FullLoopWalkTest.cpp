@@ -83,7 +83,8 @@ struct LoopWalk {
 };
 
 // A new player, by one script of taps: the tutorial, the home with its
-// story, presents and settings, back to the title and in again as a finished
+// story, presents, settings, a monster's detail in the dictionary and Fire
+// Bomb put into the first card slot, back to the title and in again as a finished
 // player, the shop with its story and a purchase for jewels and one for
 // stones, and the area map with a battle given up.
 TEST(FullLoopWalk, ANewPlayerWalksThroughEveryMenuScene) {
@@ -106,6 +107,10 @@ TEST(FullLoopWalk, ANewPlayerWalksThroughEveryMenuScene) {
   EXPECT_EQ(save.shopData.purchasedProducts->Find(603) ? *save.shopData.purchasedProducts->Find(603) : 0, 2);
   EXPECT_EQ(save.shopData.purchasedProducts->Find(101) ? *save.shopData.purchasedProducts->Find(101) : 0, 1);
   EXPECT_EQ(walk.Held(4101), 2);
+  const auto& sets = save.playerEquipmentList.dataList;
+  ASSERT_TRUE(sets.has_value() && !sets->empty());
+  EXPECT_EQ(sets->front().m_TsukaimaMstId, 100);
+  EXPECT_EQ(sets->front().m_BattleItemMstId1, 4002) << "Fire Bomb in the first slot, the battle left untouched";
   EXPECT_EQ(walk.world->State<game::GlobalData>().FreeCoin, 500);
   EXPECT_EQ(walk.Count("standard/check"), 2);
   EXPECT_EQ(walk.Count("standard/myaccount"), 1);
