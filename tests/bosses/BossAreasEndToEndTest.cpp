@@ -24,7 +24,7 @@
 
 namespace {
 
-// World runs of the two boss areas, fought to the end as a player who always
+// World runs of the boss areas, fought to the end as a player who always
 // hits and taps through the talks: each boss enters, talks, fights through
 // its own lottery, dies through its own sequence (its after-battle talk
 // among it), the battle is won with the boss among its saved kills, and the
@@ -38,6 +38,7 @@ TEST(BossAreasEndToEnd, EachBossAreaIsWonThroughItsBossesOwnSequence) {
   } cases[] = {
       {boss_test::kGamotArea, boss_test::kGamot, "talk group 42", "talk group 43"},
       {boss_test::kCinnammonArea, boss_test::kCinnammon, "talk group 44", "talk group 45"},
+      {boss_test::kLotusArea, boss_test::kLotus, "talk group 5001", "talk group 5002"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("area " + std::to_string(c.area));
@@ -79,6 +80,7 @@ TEST(BossAreasEndToEnd, EachBossAreaIsWonThroughItsBossesOwnSequence) {
     EXPECT_TRUE(fought);
     EXPECT_TRUE(died);
     if (c.boss == boss_test::kGamot) EXPECT_FLOAT_EQ(death_high, 1500.0f) << "it flies off";
+    if (c.boss == boss_test::kLotus) EXPECT_FLOAT_EQ(death_high, 1500.0f) << "its coffin rises away";
     if (c.boss == boss_test::kCinnammon) EXPECT_TRUE(drawn_far) << "it sinks on the distant layer";
     EXPECT_EQ(mode, game::BattleResultController::Mode::Win);
     EXPECT_EQ(world->CurrentSceneName(), "Scene_SelectArea");

@@ -23,6 +23,8 @@ inline constexpr int kGamot = 100131;
 inline constexpr int kCinnammon = 100132;
 inline constexpr int kGamotArea = 30101;
 inline constexpr int kCinnammonArea = 30102;
+inline constexpr int kLotus = 100141;
+inline constexpr int kLotusArea = 30103;
 
 // A boss area's battle, its wave clock held, for a boss made from its
 // pooled template. One Step is one frame of the manual clock: one fixed
