@@ -11,9 +11,9 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/BusyBattle.h"
-#include "engine/draw/SpriteRenderer.h"
 #include "engine/core/World.h"
 #include "engine/draw/Drawing.h"
+#include "engine/draw/SpriteRenderer.h"
 #include "engine/resource/Resources.h"
 #include "game/GameSetup.h"
 #include "game/battle/bullets/BulletFactory.h"
@@ -148,8 +148,8 @@ void BM_BusyBattleScaledStep(benchmark::State& state) {
   state.counters["live_bullets"] = live;
   state.counters["enemies"] = static_cast<double>(state.range(0));
   state.counters["ns_per_bullet"] =
-      benchmark::Counter(live * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate |
-                                                                            benchmark::Counter::kInvert);
+      benchmark::Counter(live * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 // The draw list rebuilt after a step in which one sprite in ten moved a little
 // in its order (as moving sprites do): the list is mended, not sorted anew.
@@ -163,7 +163,8 @@ void BM_BusyBattleScaledDrawList(benchmark::State& state) {
     shown.clear();
     for (const engine::DrawItem& item : drawing.DrawList())
       shown.push_back(const_cast<engine::SpriteRenderer*>(item.renderer));
-    for (std::size_t i = 0; i < shown.size(); i += 10) shown[i]->sorting_order += battle.world.random().Range(-20, 21);
+    for (std::size_t i = 0; i < shown.size(); i += 10)
+      shown[i]->sorting_order += battle.world.random().Range(-20, 21);
     state.ResumeTiming();
     drawing.BuildDrawList();
     benchmark::DoNotOptimize(drawing.DrawList().data());
@@ -172,8 +173,8 @@ void BM_BusyBattleScaledDrawList(benchmark::State& state) {
   state.counters["drawn"] = drawn;
   state.counters["live_bullets"] = static_cast<double>(battle.manager->BulletList().size());
   state.counters["ns_per_item"] =
-      benchmark::Counter(drawn * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate |
-                                                                             benchmark::Counter::kInvert);
+      benchmark::Counter(drawn * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 void ScaledArgs(benchmark::internal::Benchmark* b) {
   for (int enemies : {12, 42, 162})

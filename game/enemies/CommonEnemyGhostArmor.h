@@ -25,9 +25,9 @@ class CommonEnemyGhostArmor : public CommonEnemy {
   static constexpr const char* kFadeProperty = "_Desintegration_Value_1";
 
   // ---- Designer fields ----
-  int transparent_frame = 30;          // steps of each fade
-  int transparent_move_cell_num = 6;   // tiles walked unseen
-  engine::Curve transparent_curve;     // fade over 0..1 of the vanish
+  int transparent_frame = 30;         // steps of each fade
+  int transparent_move_cell_num = 6;  // tiles walked unseen
+  engine::Curve transparent_curve;    // fade over 0..1 of the vanish
   engine::Material default_material;
   engine::Material distortion_material_base;
   engine::Ref<engine::SpriteRenderer> sprite;

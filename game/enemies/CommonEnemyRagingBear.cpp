@@ -108,8 +108,8 @@ void CommonEnemyRagingBear::updateAnime() {
 void CommonEnemyRagingBear::UpdatePerFrame() {
   CommonEnemy::UpdatePerFrame();
   const bool angry = angry_state_ == AngryState::Angry || angry_state_ == AngryState::Rage;
-  enemy_kind::SetRunEffect(*this, run_effect.Get(),
-                           angry && state != EnemyObjectState::STUN && !isParalyze, warned_no_effect_);
+  enemy_kind::SetRunEffect(*this, run_effect.Get(), angry && state != EnemyObjectState::STUN && !isParalyze,
+                           warned_no_effect_);
 }
 
 void CommonEnemyRagingBear::Describe(engine::TypeBuilder<CommonEnemyRagingBear>& t) {

@@ -25,10 +25,10 @@ class CommonEnemyRagingBear : public CommonEnemy {
   static constexpr int kClipExplosionStart = 8, kClipBlast = 9, kClipRecover = 10;
 
   // ---- Designer fields: fixed steps ----
-  int fire_frame = 360;           // walking in rage before the explosion starts
-  int stop_frame = 60;            // standing before the blast
-  int after_burnout_frame = 90;   // the recovering clip starts on this count of the burn-out
-  int after_frame = 150;          // the burn-out's length
+  int fire_frame = 360;                            // walking in rage before the explosion starts
+  int stop_frame = 60;                             // standing before the blast
+  int after_burnout_frame = 90;                    // the recovering clip starts on this count of the burn-out
+  int after_frame = 150;                           // the burn-out's length
   engine::Ref<engine::ParticleSystem> run_effect;  // the dust while angry or raging
 
   void OnStun() override;

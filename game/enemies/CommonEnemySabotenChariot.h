@@ -20,7 +20,7 @@ class CommonEnemySabotenChariot : public CommonEnemy {
   // ---- Designer fields ----
   int needle_amount_lv0 = 8;
   int needle_amount_lv_max = 32;
-  int needle_duration = 150;      // steps of the spray cycle
+  int needle_duration = 150;       // steps of the spray cycle
   std::vector<int> needle_frames;  // counts of the cycle that fire; empty: none
   float needle_spped = 4;          // units per step
 

@@ -71,7 +71,8 @@ void CommonEnemySlime::EndDivision() {
   const int num = division_num_;
   registry->CreateForEnemy(mst_id, tileX, tileY, level_vital, level_attack, level_defense, BossType::None,
                            [num](EnemyObject* child) {
-                             if (auto* slime = dynamic_cast<CommonEnemySlime*>(child)) slime->SetDivisionNum(num);
+                             if (auto* slime = dynamic_cast<CommonEnemySlime*>(child))
+                               slime->SetDivisionNum(num);
                            });
 }
 

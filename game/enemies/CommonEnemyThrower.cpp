@@ -80,14 +80,12 @@ void CommonEnemyThrower::ThrowBullet() {
   const engine::Vec3 from = GetPosition();
   if (BulletManager* manager = BulletManager::Instance(world())) {
     engine::Ref<CommonEnemyThrower> self(this);
-    manager->CreateForBullet(MissileId(), from.x, from.y, 0, this, nullptr, 0,
-                             [self, dir, from](BulletObject* missile) {
-                               CommonEnemyThrower* e = self.Get();
-                               if (e == nullptr || missile == nullptr ||
-                                   e->state != EnemyObjectState::CONTROLABLE)
-                                 return;
-                               e->AimMissile(*missile, dir, from);
-                             });
+    manager->CreateForBullet(
+        MissileId(), from.x, from.y, 0, this, nullptr, 0, [self, dir, from](BulletObject* missile) {
+          CommonEnemyThrower* e = self.Get();
+          if (e == nullptr || missile == nullptr || e->state != EnemyObjectState::CONTROLABLE) return;
+          e->AimMissile(*missile, dir, from);
+        });
   }
   throw_state_ = ThrowState::Throw;
   throw_cnt_ = 0;

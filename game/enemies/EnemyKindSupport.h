@@ -9,7 +9,7 @@
 namespace engine {
 class ParticleSystem;
 class World;
-}
+}  // namespace engine
 
 namespace game {
 

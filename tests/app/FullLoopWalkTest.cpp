@@ -110,7 +110,8 @@ TEST(FullLoopWalk, ANewPlayerWalksThroughEveryMenuScene) {
   const auto& sets = save.playerEquipmentList.dataList;
   ASSERT_TRUE(sets.has_value() && !sets->empty());
   EXPECT_EQ(sets->front().m_TsukaimaMstId, 100);
-  EXPECT_EQ(sets->front().m_BattleItemMstId1, 4002) << "Fire Bomb in the first slot, the battle left untouched";
+  EXPECT_EQ(sets->front().m_BattleItemMstId1, 4002)
+      << "Fire Bomb in the first slot, the battle left untouched";
   EXPECT_EQ(walk.world->State<game::GlobalData>().FreeCoin, 500);
   EXPECT_EQ(walk.Count("standard/check"), 2);
   EXPECT_EQ(walk.Count("standard/myaccount"), 1);

@@ -38,9 +38,10 @@ TEST(CommonEnemyCrater, OneCycleRestsWarnsErupts) {
     int sound;
   };
   b.NewBullets(CommonEnemyCrater::kAttackEruption);
-  for (const Stage& s : {Stage{Fire::Prepare1, 211, 0, CommonEnemyCrater::kSoundPrepare1},
-                         Stage{Fire::Prepare2, 91, 1, CommonEnemyCrater::kSoundPrepare2},
-                         Stage{Fire::Active, 61, 1, CommonEnemyCrater::kSoundEruption}, Stage{Fire::None, 121, -1, 0}}) {
+  for (const Stage& s :
+       {Stage{Fire::Prepare1, 211, 0, CommonEnemyCrater::kSoundPrepare1},
+        Stage{Fire::Prepare2, 91, 1, CommonEnemyCrater::kSoundPrepare2},
+        Stage{Fire::Active, 61, 1, CommonEnemyCrater::kSoundEruption}, Stage{Fire::None, 121, -1, 0}}) {
     SCOPED_TRACE(static_cast<int>(s.to));
     if (s.sound != 0) EXPECT_FALSE(kind_test::Sounded(b, s.sound));
     EXPECT_EQ(steps_until(s.to), s.steps);

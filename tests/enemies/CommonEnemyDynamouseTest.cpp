@@ -43,7 +43,8 @@ TEST_F(CommonEnemyDynamouseTest, OnlyAFireHitLightsTheFuse) {
     int attack;
     Fire state;
   };
-  for (const Case& c : {Case{kind_test::kSwordAttack, Fire::None}, Case{kind_test::kBlazeAttack, Fire::Fire}}) {
+  for (const Case& c :
+       {Case{kind_test::kSwordAttack, Fire::None}, Case{kind_test::kBlazeAttack, Fire::Fire}}) {
     SCOPED_TRACE("attack " + std::to_string(c.attack));
     CommonEnemyDynamouse* e = Mouse();
     ASSERT_NE(e, nullptr);

@@ -54,7 +54,8 @@ TEST_F(CommonEnemyRagingBearTest, StunsClimbToRageAndBackAtTheirSpeeds) {
     float factor;
     bool dust;
   };
-  for (const Case& c : {Case{Angry::Angry, 2, true}, Case{Angry::Rage, 4, true}, Case{Angry::None, 1, false}}) {
+  for (const Case& c :
+       {Case{Angry::Angry, 2, true}, Case{Angry::Rage, 4, true}, Case{Angry::None, 1, false}}) {
     Stun(bear);
     b.world->RunFrames(1);
     EXPECT_EQ(bear->GetAngryState(), c.state);

@@ -54,7 +54,8 @@ TEST(CommonEnemySabotenChariot, ARingHasItsNeedlesByTheAttackLevel) {
     const float a0 = ring.needles[0]->Degree();
     for (std::size_t j = 0; j < ring.needles.size(); ++j) {
       EXPECT_FLOAT_EQ(ring.needles[j]->Speed(), 4.0f);
-      EXPECT_FLOAT_EQ(ring.needles[j]->Degree() - a0, static_cast<float>(360 / c.needles * static_cast<int>(j)));
+      EXPECT_FLOAT_EQ(ring.needles[j]->Degree() - a0,
+                      static_cast<float>(360 / c.needles * static_cast<int>(j)));
     }
   }
 }

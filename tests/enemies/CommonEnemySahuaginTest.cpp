@@ -47,7 +47,8 @@ TEST_F(CommonEnemySahuaginTest, LandOrWaterByItsTileForItsWholeLife) {
     auto* e = b.Spawn<CommonEnemySahuagin>(kSahuagin, c.tx, c.ty, 3);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->IsLand(), c.land);
-    EXPECT_EQ(e->adjust_position.Get()->LocalPosition().y, c.land ? e->ground_adjust_pos : e->water_adjust_pos);
+    EXPECT_EQ(e->adjust_position.Get()->LocalPosition().y,
+              c.land ? e->ground_adjust_pos : e->water_adjust_pos);
     ASSERT_TRUE(b.world->RunUntil([&] { return e->GetState() != game::CommonEnemy::State::INIT; }, 10));
     if (c.land) EXPECT_EQ(kind_test::OtherClip(e), CommonEnemySahuagin::kClipLandFront);
     EXPECT_EQ(e->GetPassType(), c.land ? game::PassType::Walk : game::PassType::Swim);

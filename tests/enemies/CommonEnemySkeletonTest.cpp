@@ -64,7 +64,8 @@ TEST_F(CommonEnemySkeletonTest, ItWindsUpThrowsABoneAtTheFamiliarAndWalksOn) {
   EXPECT_EQ(TilesUntilThrow(e), 6);
   ASSERT_EQ(e->GetThrowState(), Throw::Prepare);
   EXPECT_EQ(e->TargetTsukaima(), b.familiar);
-  EXPECT_EQ(kind_test::OtherClip(e), WindUpClip(e->GetDirectionToTsukaima())) << "the wind-up faces the familiar";
+  EXPECT_EQ(kind_test::OtherClip(e), WindUpClip(e->GetDirectionToTsukaima()))
+      << "the wind-up faces the familiar";
   EXPECT_FALSE(kind_test::Sounded(b, CommonEnemySkeleton::kSoundThrow));
   b.NewBullets(CommonEnemySkeleton::kAttackBone);
   EXPECT_EQ(StepsUntil(e, Throw::Throw), 31);

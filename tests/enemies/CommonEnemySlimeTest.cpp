@@ -93,7 +93,8 @@ TEST(CommonEnemySlime, ASlimeKilledInTheFrameOfItsSplitStillBringsItsChild) {
   engine::SceneObject* killer = b.world->CreateObject("KillAfterSplit");
   auto* kill = killer->AddComponent<KillAfterSplit>();
   kill->slime = engine::Ref<CommonEnemySlime>(parent);
-  ASSERT_TRUE(b.world->RunUntil([&] { return parent->state == game::EnemyObject::EnemyObjectState::DEAD; }, 3000));
+  ASSERT_TRUE(
+      b.world->RunUntil([&] { return parent->state == game::EnemyObject::EnemyObjectState::DEAD; }, 3000));
   EXPECT_EQ(kill->slimes_at_kill, 1u) << "killed before the frame's end made the child";
   const auto slimes = Slimes(*b.world);
   ASSERT_EQ(slimes.size(), 2u) << "the dying parent and its child";

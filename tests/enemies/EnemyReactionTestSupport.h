@@ -8,19 +8,18 @@
 #include "engine/core/World.h"
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/enemies/CommonEnemy.h"
-#include "game/frame/sound/MainGameSE.h"
 #include "game/enemies/EnemyAnimeController.h"
+#include "game/frame/sound/MainGameSE.h"
 #include "tests/support/game/AreaBattle.h"
 
 namespace kind_test {
 
-constexpr int kSwordAttack = 1000;  // the familiar's sword slash
+constexpr int kSwordAttack = 1000;    // the familiar's sword slash
 constexpr int kBlazeAttack = 200101;  // a fire-element attack of the familiar
 
 // Runs until the enemy has made its entrance.
 inline bool UntilControlable(AreaBattle& b, game::EnemyObject* e) {
-  return b.world->RunUntil(
-      [&] { return e->state == game::EnemyObject::EnemyObjectState::CONTROLABLE; }, 120);
+  return b.world->RunUntil([&] { return e->state == game::EnemyObject::EnemyObjectState::CONTROLABLE; }, 120);
 }
 
 // A bullet of the familiar's attack made on the enemy's first collision

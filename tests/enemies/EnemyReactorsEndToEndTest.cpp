@@ -40,7 +40,12 @@ bool LightTheMouse(engine::World& world, game::Scene_Battle* scene) {
   game::BulletFactory::Instance(world)->Create(kBlazeAttack, p.x, p.y, 0,
                                                scene->GetCurrentPlayer()->TsukaimaObject(), nullptr, 0);
   engine::Ref<game::CommonEnemyDynamouse> ref(mouse);
-  world.RunUntil([&] { return ref.Get() == nullptr || ref.Get()->GetFireState() != game::CommonEnemyDynamouse::FireState::None; }, 10);
+  world.RunUntil(
+      [&] {
+        return ref.Get() == nullptr ||
+               ref.Get()->GetFireState() != game::CommonEnemyDynamouse::FireState::None;
+      },
+      10);
   return ref.Get() != nullptr && ref.Get()->GetFireState() == game::CommonEnemyDynamouse::FireState::Fire;
 }
 
