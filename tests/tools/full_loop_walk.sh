@@ -5,6 +5,7 @@
 # the built programs called directly): the run ends in the home menu and the
 # save holds a finished tutorial.
 set -euo pipefail
+. "$(dirname "$0")/loopback_server.sh"
 game="$1"
 server="$2"
 tool="$3"
@@ -18,17 +19,7 @@ trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$dir"' EXI
 
 data="$dir/D"
 mkdir -p "$data-server"
-"$server" --server-tree "$tree" --state "$data-server/game_server_state.json" --start "$start_state" \
-  >"$dir/port" 2>"$dir/server.log" &
-server_pid=$!
-port=""
-for _ in $(seq 200); do
-  port="$(sed -n 's/^port \([0-9]*\)$/\1/p' "$dir/port")"
-  [ -n "$port" ] && break
-  kill -0 "$server_pid" 2>/dev/null || break
-  sleep 0.05
-done
-[ -n "$port" ] || { echo "the server gave no port: $(tail -3 "$dir/server.log")"; exit 1; }
+start_loopback_server "$server" "$tree" "$start_state" "$data-server/game_server_state.json" "$dir"
 rc=0
 "$game" --resources "$resources" --headless --seconds 2400 --data-dir "$data" --input "$script" \
   --set "url.api=\"http://127.0.0.1:$port/\"" --set "url.resource=\"http://127.0.0.1:$port/\"" \

@@ -6,6 +6,7 @@
 # holds the music volume 0.3 set in the settings, the three welcome presents
 # other than the stones as received and the first Home story group as played.
 set -euo pipefail
+. "$(dirname "$0")/loopback_server.sh"
 game="$1"
 server="$2"
 resources="$3"
@@ -19,17 +20,7 @@ trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$dir"' EXI
 fail=0
 data="$dir/run"
 mkdir -p "$data/data"
-"$server" --server-tree "$tree" --state "$dir/game_server_state.json" --start "$start_state" \
-  >"$dir/port" 2>"$dir/server.log" &
-server_pid=$!
-port=""
-for _ in $(seq 200); do
-  port="$(sed -n 's/^port \([0-9]*\)$/\1/p' "$dir/port")"
-  [ -n "$port" ] && break
-  kill -0 "$server_pid" 2>/dev/null || break
-  sleep 0.05
-done
-[ -n "$port" ] || { echo "the server gave no port: $(tail -3 "$dir/server.log")"; exit 1; }
+start_loopback_server "$server" "$tree" "$start_state" "$dir/game_server_state.json" "$dir"
 rc=0
 "$game" --resources "$resources" --seconds 1500 --data-dir "$data" --input "$script" \
   --set "url.api=\"http://127.0.0.1:$port/\"" --set "url.resource=\"http://127.0.0.1:$port/\"" \

@@ -8,6 +8,7 @@
 # second run ends in the home with no error, and the save holds vital level 3
 # for familiar 100.
 set -euo pipefail
+. "$(dirname "$0")/loopback_server.sh"
 game="$1"
 server="$2"
 resources="$3"
@@ -22,17 +23,7 @@ trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$dir"' EXI
 fail=0
 data="$dir/d"
 mkdir -p "$data/data"
-"$server" --server-tree "$tree" --state "$dir/server_state.json" --start "$start_state" \
-  >"$dir/port" 2>"$dir/server.log" &
-server_pid=$!
-port=""
-for _ in $(seq 200); do
-  port="$(sed -n 's/^port \([0-9]*\)$/\1/p' "$dir/port")"
-  [ -n "$port" ] && break
-  kill -0 "$server_pid" 2>/dev/null || break
-  sleep 0.05
-done
-[ -n "$port" ] || { echo "the server gave no port: $(tail -3 "$dir/server.log")"; exit 1; }
+start_loopback_server "$server" "$tree" "$start_state" "$dir/server_state.json" "$dir"
 
 play() {  # play RUN SCRIPT SECONDS
   local rc=0
