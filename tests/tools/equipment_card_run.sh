@@ -24,18 +24,11 @@ data="$dir/d"
 mkdir -p "$data/data"
 start_loopback_server "$server" "$tree" "$start_state" "$dir/server_state.json" "$dir"
 
-play() {  # play RUN SCRIPT SECONDS
-  local rc=0
-  "$game" --resources "$resources" --seconds "$3" --data-dir "$data" --input "$2" \
-    --set "url.api=\"http://127.0.0.1:$port/\"" --set "url.resource=\"http://127.0.0.1:$port/\"" \
-    --set net.allow_loopback_http=true >"$dir/$1.log" 2>&1 || rc=$?
-  [ "$rc" -eq 0 ] || { echo "$1: exit code $rc: $(tail -3 "$dir/$1.log")"; fail=1; }
-}
 
-play home "$home_walk" 1200
+play_walk home "$home_walk" 1200
 grep -q '^\[info\] run ended: .*, scene Scene_HomeMenu,' "$dir/home.log" ||
   { echo "home: the walk does not end in the home: $(tail -1 "$dir/home.log")"; fail=1; }
-play equipment "$equipment_walk" 600
+play_walk equipment "$equipment_walk" 600
 grep -q '^\[info\] Scene_Battle: area 10101 is controllable' "$dir/equipment.log" ||
   { echo "equipment: the battle of 10101 never started: $(tail -1 "$dir/equipment.log")"; fail=1; }
 grep -q '^\[info\] run ended: .*, scene Scene_Battle,' "$dir/equipment.log" ||

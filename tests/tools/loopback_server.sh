@@ -17,3 +17,14 @@ start_loopback_server() {
   [ -n "$port" ] || { echo "the server gave no port: $(tail -3 "$5/server.log")"; exit 1; }
 }
 
+
+# play_walk RUN SCRIPT SECONDS
+# One headless run of "$game" over "$data" against the server started above,
+# its log in "$dir/RUN.log"; a run that does not end with 0 sets fail=1.
+play_walk() {
+  local rc=0
+  "$game" --resources "$resources" --seconds "$3" --data-dir "$data" --input "$2" \
+    --set "url.api=\"http://127.0.0.1:$port/\"" --set "url.resource=\"http://127.0.0.1:$port/\"" \
+    --set net.allow_loopback_http=true >"$dir/$1.log" 2>&1 || rc=$?
+  [ "$rc" -eq 0 ] || { echo "$1: exit code $rc: $(tail -3 "$dir/$1.log")"; fail=1; }
+}
