@@ -23,27 +23,27 @@ constexpr float kRad = std::numbers::pi_v<float> / 180.0f;
 }  // namespace
 
 void CommonEnemyAnnisSnowCristal::SetSpeed(float value) {
-  _Speed = value;
-  _RootMoveVecs.clear();
-  _RootMoveDurations.clear();
+  speed_ = value;
+  root_move_vecs_.clear();
+  root_move_durations_.clear();
   has_route_ = false;
 }
 
 void CommonEnemyAnnisSnowCristal::SetRoot(std::vector<engine::Vec2> points, std::vector<int> durations,
                                           engine::Curve curve) {
-  _RootMoveVecs = std::move(points);
-  _RootMoveDurations = std::move(durations);
-  _RootMoveCurve = std::move(curve);
-  route_length_ = static_cast<int>(std::min(_RootMoveVecs.size(), _RootMoveDurations.size()));
-  if (_RootMoveVecs.size() != _RootMoveDurations.size())
-    world().log().Warning("'" + object().Path() + "': a route of " + std::to_string(_RootMoveVecs.size()) +
-                          " points with " + std::to_string(_RootMoveDurations.size()) +
+  root_move_vecs_ = std::move(points);
+  root_move_durations_ = std::move(durations);
+  root_move_curve_ = std::move(curve);
+  route_length_ = static_cast<int>(std::min(root_move_vecs_.size(), root_move_durations_.size()));
+  if (root_move_vecs_.size() != root_move_durations_.size())
+    world().log().Warning("'" + object().Path() + "': a route of " + std::to_string(root_move_vecs_.size()) +
+                          " points with " + std::to_string(root_move_durations_.size()) +
                           " durations runs over the first " + std::to_string(route_length_));
   has_route_ = route_length_ > 0;
-  _RootMovePhase = 0;
-  _RootMoveCnt = 0;
-  _RootStart = {_FirstX, _FirstY};
-  _RootGoal = has_route_ ? _RootMoveVecs[0] : _RootStart;
+  root_move_phase_ = 0;
+  root_move_cnt_ = 0;
+  root_start_ = {first_x_, first_y_};
+  root_goal_ = has_route_ ? root_move_vecs_[0] : root_start_;
 }
 
 bool CommonEnemyAnnisSnowCristal::IsOutOfScene() const {
@@ -70,9 +70,9 @@ void CommonEnemyAnnisSnowCristal::initializeCommonEnemy() {
     e->state = EnemyObjectState::CONTROLABLE;
     e->state_ = State::MOVE;
   };
-  _ActionCnt = 0;
-  _RootMoveCnt = 0;
-  PlaceAt(_FirstX, _FirstY);
+  action_cnt_ = 0;
+  root_move_cnt_ = 0;
+  PlaceAt(first_x_, first_y_);
   if (EnemyLifeGaugeBase* gauge = HPGauge()) gauge->SetVisible(false);
   if (engine::SceneObject* node = scale.Get()) {
     node->SetLocalScale({0, 0, 0});
@@ -84,7 +84,7 @@ void CommonEnemyAnnisSnowCristal::initializeCommonEnemy() {
 
 // A segment of 0 steps (or fewer) takes one: its velocity divides by it.
 int CommonEnemyAnnisSnowCristal::SegmentSteps(int phase) {
-  const int d = _RootMoveDurations[static_cast<std::size_t>(phase)];
+  const int d = root_move_durations_[static_cast<std::size_t>(phase)];
   if (d > 0) return d;
   if (!warned_zero_segment_) {
     warned_zero_segment_ = true;
@@ -95,29 +95,30 @@ int CommonEnemyAnnisSnowCristal::SegmentSteps(int phase) {
 }
 
 void CommonEnemyAnnisSnowCristal::MoveAlongRoute() {
-  const int d = SegmentSteps(_RootMovePhase);
-  if (_RootMoveCnt < d) {
-    const float t = enemy_kind::EvaluateCurve(*this, _RootMoveCurve, "RootMoveCurve",
-                                              enemy_kind::Ratio(_RootMoveCnt, d), warned_no_curve_);
-    PlaceAt(enemy_kind::Lerp(_RootStart.x, _RootGoal.x, t), enemy_kind::Lerp(_RootStart.y, _RootGoal.y, t));
-    ++_RootMoveCnt;
+  const int d = SegmentSteps(root_move_phase_);
+  if (root_move_cnt_ < d) {
+    const float t = enemy_kind::EvaluateCurve(*this, root_move_curve_, "route curve",
+                                              enemy_kind::Ratio(root_move_cnt_, d), warned_no_curve_);
+    PlaceAt(enemy_kind::Lerp(root_start_.x, root_goal_.x, t),
+            enemy_kind::Lerp(root_start_.y, root_goal_.y, t));
+    ++root_move_cnt_;
     return;
   }
   // The segment is done: the crystal stands this step and takes on its
   // velocity as a negative speed along the opposite direction. Along a
   // vertical (or empty) segment that speed is 0: it stays at the end.
-  const float vx = (_RootGoal.x - _RootStart.x) / static_cast<float>(d);
-  const float vy = (_RootGoal.y - _RootStart.y) / static_cast<float>(d);
-  _Degree = std::atan2(-vy, -vx) / kRad;
-  _Speed = vx == 0.0f ? 0.0f : vx / std::cos(_Degree * kRad);
-  ++_RootMovePhase;
-  if (_RootMovePhase < route_length_) {
-    _RootMoveCnt = 0;
-    _RootStart = _RootGoal;
-    _RootGoal = _RootMoveVecs[static_cast<std::size_t>(_RootMovePhase)];
+  const float vx = (root_goal_.x - root_start_.x) / static_cast<float>(d);
+  const float vy = (root_goal_.y - root_start_.y) / static_cast<float>(d);
+  degree_ = std::atan2(-vy, -vx) / kRad;
+  speed_ = vx == 0.0f ? 0.0f : vx / std::cos(degree_ * kRad);
+  ++root_move_phase_;
+  if (root_move_phase_ < route_length_) {
+    root_move_cnt_ = 0;
+    root_start_ = root_goal_;
+    root_goal_ = root_move_vecs_[static_cast<std::size_t>(root_move_phase_)];
   } else {
-    _RootMoveVecs.clear();
-    _RootMoveDurations.clear();
+    root_move_vecs_.clear();
+    root_move_durations_.clear();
     has_route_ = false;
   }
 }
@@ -131,29 +132,29 @@ void CommonEnemyAnnisSnowCristal::update() {
   if (has_route_)
     MoveAlongRoute();
   else
-    PlaceAt(x + std::cos(_Degree * kRad) * _Speed, y + std::sin(_Degree * kRad) * _Speed);
+    PlaceAt(x + std::cos(degree_ * kRad) * speed_, y + std::sin(degree_ * kRad) * speed_);
   if (IsOutOfScene()) {
     Vanish();
     return;
   }
-  _Degree += _AddDegree;
-  _Rotate += _AddRotate;
-  if (!IsOutOfField() && enemy_kind::Mod(_ActionCnt, AttackDuration) == AttackDuration - 1) Burst();
-  if (engine::SceneObject* node = rotate.Get()) node->SetWorldRotation(_Rotate);
-  ++_ActionCnt;
+  degree_ += add_degree_;
+  rotate_ += add_rotate_;
+  if (!IsOutOfField() && enemy_kind::Mod(action_cnt_, attack_duration) == attack_duration - 1) Burst();
+  if (engine::SceneObject* node = rotate.Get()) node->SetWorldRotation(rotate_);
+  ++action_cnt_;
 }
 
-// AttackLength bullets around the crystal, 360 / AttackLength degrees apart
+// attack_length bullets around the crystal, 360 / attack_length degrees apart
 // (an integer step) from the spin at the time of the burst.
 void CommonEnemyAnnisSnowCristal::Burst() {
   PlayBattleSE(world(), kSoundBurst);
   BulletManager* manager = BulletManager::Instance(world());
-  if (manager == nullptr || AttackLength <= 0) return;
-  const int step = 360 / AttackLength;
-  const float speed = BulletSpeed;
-  for (int i = 0; i < AttackLength; ++i) {
-    const float degree = _Rotate + static_cast<float>(step * i);
-    manager->CreateForBullet(CreateBulletID, x, y, 0, this, nullptr, 0,
+  if (manager == nullptr || attack_length <= 0) return;
+  const int step = 360 / attack_length;
+  const float speed = bullet_speed;
+  for (int i = 0; i < attack_length; ++i) {
+    const float degree = rotate_ + static_cast<float>(step * i);
+    manager->CreateForBullet(create_bullet_id, x, y, 0, this, nullptr, 0,
                              [degree, speed](BulletObject* bullet) {
                                if (bullet == nullptr) return;
                                auto* moving = dynamic_cast<CommonBullet*>(bullet);
@@ -171,10 +172,10 @@ void CommonEnemyAnnisSnowCristal::Burst() {
 void CommonEnemyAnnisSnowCristal::Describe(engine::TypeBuilder<CommonEnemyAnnisSnowCristal>& t) {
   using T = CommonEnemyAnnisSnowCristal;
   t.Base<CommonEnemy>()
-      .Field("CreateBulletID", &T::CreateBulletID)
-      .Field("AttackDuration", &T::AttackDuration)
-      .Field("AttackLength", &T::AttackLength)
-      .Field("BulletSpeed", &T::BulletSpeed);
+      .Field("create_bullet_id", &T::create_bullet_id)
+      .Field("attack_duration", &T::attack_duration)
+      .Field("attack_length", &T::attack_length)
+      .Field("bullet_speed", &T::bullet_speed);
 }
 
 }  // namespace game

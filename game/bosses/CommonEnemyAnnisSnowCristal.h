@@ -12,7 +12,7 @@ namespace game {
 // It grows in at its start point, then follows a route of timed segments
 // and afterwards flies on with the last segment's velocity, or flies
 // straight from the start. While strictly inside ±350 it fires a ring of
-// AttackLength bullets every AttackDuration steps, turned by its own spin;
+// attack_length bullets every attack_duration steps, turned by its own spin;
 // outside ±1000 it leaves with a vanish (no kill, no drops). Its gauge is
 // hidden and it never walks the grid.
 class CommonEnemyAnnisSnowCristal : public CommonEnemy {
@@ -23,19 +23,19 @@ class CommonEnemyAnnisSnowCristal : public CommonEnemy {
   static constexpr int kSoundBurst = 1008;
 
   // ---- Designer fields ----
-  int CreateBulletID = 0;  // the burst bullet's attack id
-  int AttackDuration = 150;
-  int AttackLength = 8;
-  float BulletSpeed = 4;
+  int create_bullet_id = 0;  // the burst bullet's attack id
+  int attack_duration = 150;
+  int attack_length = 8;
+  float bullet_speed = 4;
 
   // ---- Set-up by the parent ----
   void SetPosition(float x, float y) {
-    _FirstX = x;
-    _FirstY = y;
+    first_x_ = x;
+    first_y_ = y;
   }
-  void SetAddRotate(float value) { _AddRotate = value; }
-  void SetAddMoveRotate(float value) { _AddDegree = value; }
-  void SetDegree(float value) { _Degree = value; }
+  void SetAddRotate(float value) { add_rotate_ = value; }
+  void SetAddMoveRotate(float value) { add_degree_ = value; }
+  void SetDegree(float value) { degree_ = value; }
   // The straight-flight speed; drops any route.
   void SetSpeed(float value);
   // The route from the start point (SetPosition first) through the points,
@@ -55,11 +55,11 @@ class CommonEnemyAnnisSnowCristal : public CommonEnemy {
 
   // ---- State (read by the parent and tests) ----
   bool HasRoute() const { return has_route_; }
-  int RoutePhase() const { return _RootMovePhase; }
-  int ActionCnt() const { return _ActionCnt; }
-  float Degree() const { return _Degree; }
-  float Speed() const { return _Speed; }
-  float Rotate() const { return _Rotate; }
+  int RoutePhase() const { return root_move_phase_; }
+  int ActionCnt() const { return action_cnt_; }
+  float Degree() const { return degree_; }
+  float Speed() const { return speed_; }
+  float Rotate() const { return rotate_; }
 
  private:
   void PlaceAt(float px, float py);
@@ -67,21 +67,21 @@ class CommonEnemyAnnisSnowCristal : public CommonEnemy {
   int SegmentSteps(int phase);
   void Burst();
 
-  float _AddRotate = 0;
-  float _AddDegree = 0;
-  float _Speed = 0;
-  float _FirstX = 0;
-  float _FirstY = 0;
-  float _Degree = 0;
-  float _Rotate = 0;
-  int _ActionCnt = 0;
-  std::vector<engine::Vec2> _RootMoveVecs;
-  std::vector<int> _RootMoveDurations;
-  engine::Curve _RootMoveCurve;
-  int _RootMoveCnt = 0;
-  int _RootMovePhase = 0;
-  engine::Vec2 _RootStart{};
-  engine::Vec2 _RootGoal{};
+  float add_rotate_ = 0;
+  float add_degree_ = 0;
+  float speed_ = 0;
+  float first_x_ = 0;
+  float first_y_ = 0;
+  float degree_ = 0;
+  float rotate_ = 0;
+  int action_cnt_ = 0;
+  std::vector<engine::Vec2> root_move_vecs_;
+  std::vector<int> root_move_durations_;
+  engine::Curve root_move_curve_;
+  int root_move_cnt_ = 0;
+  int root_move_phase_ = 0;
+  engine::Vec2 root_start_{};
+  engine::Vec2 root_goal_{};
   bool has_route_ = false;
   int route_length_ = 0;
   bool warned_no_curve_ = false;

@@ -76,7 +76,7 @@ TEST_F(SnowCrystalTest, BurstsEveryAttackDurationOnlyStrictlyInsideTheField) {
       const auto shards = t.Queued(kShard);
       if (shards.empty()) continue;
       bursts.push_back(count);
-      EXPECT_EQ(static_cast<int>(shards.size()), k->AttackLength);
+      EXPECT_EQ(static_cast<int>(shards.size()), k->attack_length);
       for (const auto& r : shards) {
         EXPECT_FLOAT_EQ(r.x, k->x);
         EXPECT_FLOAT_EQ(r.y, k->y);
@@ -91,7 +91,7 @@ TEST_F(SnowCrystalTest, BurstsEveryAttackDurationOnlyStrictlyInsideTheField) {
 }
 
 // The burst's bullets start at the spin of the burst step, 360 / n degrees
-// apart by an integer step (51 for 7), at BulletSpeed, turning 1 a step;
+// apart by an integer step (51 for 7), at bullet_speed, turning 1 a step;
 // the rotate node carries the spin in world terms.
 TEST_F(SnowCrystalTest, ABurstSpreadsFromTheSpinByTheIntegerStep) {
   struct Case {
@@ -104,7 +104,7 @@ TEST_F(SnowCrystalTest, ABurstSpreadsFromTheSpinByTheIntegerStep) {
       s.SetPosition(0, 0);
       s.SetSpeed(0);
       s.SetAddRotate(2);
-      s.AttackLength = c.length;
+      s.attack_length = c.length;
     });
     ASSERT_NE(k, nullptr);
     t.b.NewBullets(kShard);
@@ -118,7 +118,7 @@ TEST_F(SnowCrystalTest, ABurstSpreadsFromTheSpinByTheIntegerStep) {
     ASSERT_EQ(static_cast<int>(shards.size()), c.length);
     for (int i = 0; i < c.length; ++i) {
       EXPECT_FLOAT_EQ(shards[i]->first_degree, spin + static_cast<float>(c.step * i)) << i;
-      EXPECT_FLOAT_EQ(shards[i]->first_speed, k->BulletSpeed);
+      EXPECT_FLOAT_EQ(shards[i]->first_speed, k->bullet_speed);
       EXPECT_FLOAT_EQ(shards[i]->AddRotate(), 1);
     }
     game::boss_kit::DestroyChild(*t.b.world, {kCrystal});
