@@ -4,6 +4,7 @@
 #include "game/bosses/CommonEnemyAnnisSnowCristal.h"
 #include "game/bosses/CommonEnemyAppleSpear.h"
 #include "game/bosses/CommonEnemyWarpMachine.h"
+#include "game/bosses/CommonEnemyWeaponOneStop.h"
 #include "game/bosses/CommonMultiPartsEnemyCinnammon.h"
 #include "game/bosses/CommonMultiPartsEnemyDummyFennel.h"
 #include "game/bosses/CommonMultiPartsEnemyGamot.h"
@@ -19,6 +20,7 @@ void RegisterBossTypes(engine::TypeRegistry& types) {
   types.Add<CommonEnemyAnnisSnowCristal>("CommonEnemyAnnisSnowCristal");
   types.Add<CommonEnemyAppleSpear>("CommonEnemyAppleSpear");
   types.Add<CommonEnemyWarpMachine>("CommonEnemyWarpMachine");
+  types.Add<CommonEnemyWeaponOneStop>("CommonEnemyWeaponOneStop");
 }
 
 }  // namespace game
