@@ -5,6 +5,7 @@
 #include "game/bosses/CommonEnemyAppleSpear.h"
 #include "game/bosses/CommonEnemyWarpMachine.h"
 #include "game/bosses/CommonEnemyWeaponOneStop.h"
+#include "game/bosses/CommonMultiPartsEnemyAnnis.h"
 #include "game/bosses/CommonMultiPartsEnemyCinnammon.h"
 #include "game/bosses/CommonMultiPartsEnemyDummyFennel.h"
 #include "game/bosses/CommonMultiPartsEnemyGamot.h"
@@ -14,6 +15,7 @@ namespace game {
 
 void RegisterBossTypes(engine::TypeRegistry& types) {
   types.Add<CommonMultiPartsEnemyGamot>("CommonMultiPartsEnemyGamot");
+  types.Add<CommonMultiPartsEnemyAnnis>("CommonMultiPartsEnemyAnnis");
   types.Add<CommonMultiPartsEnemyCinnammon>("CommonMultiPartsEnemyCinnammon");
   types.Add<CommonMultiPartsEnemyDummyFennel>("CommonMultiPartsEnemyDummyFennel");
   types.Add<CommonMultiPartsEnemyLotus>("CommonMultiPartsEnemyLotus");
