@@ -4,6 +4,7 @@
 #include "game/bosses/CommonEnemyAppleSpear.h"
 #include "game/bosses/CommonEnemyWarpMachine.h"
 #include "game/bosses/CommonMultiPartsEnemyCinnammon.h"
+#include "game/bosses/CommonMultiPartsEnemyDianaII.h"
 #include "game/bosses/CommonMultiPartsEnemyDummyFennel.h"
 #include "game/bosses/CommonMultiPartsEnemyGamot.h"
 #include "game/bosses/CommonMultiPartsEnemyLotus.h"
@@ -13,6 +14,7 @@ namespace game {
 void RegisterBossTypes(engine::TypeRegistry& types) {
   types.Add<CommonMultiPartsEnemyGamot>("CommonMultiPartsEnemyGamot");
   types.Add<CommonMultiPartsEnemyCinnammon>("CommonMultiPartsEnemyCinnammon");
+  types.Add<CommonMultiPartsEnemyDianaII>("CommonMultiPartsEnemyDianaII");
   types.Add<CommonMultiPartsEnemyDummyFennel>("CommonMultiPartsEnemyDummyFennel");
   types.Add<CommonMultiPartsEnemyLotus>("CommonMultiPartsEnemyLotus");
   types.Add<CommonEnemyAppleSpear>("CommonEnemyAppleSpear");
