@@ -13,6 +13,7 @@
 #include "game/battle/map/BattleMapCustomController00010510.h"
 #include "game/battle/scene/BattleServices.h"
 #include "game/battle/scene/Scene_Battle.h"
+#include "game/bosses/CommonEnemyWeaponOneStop.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/enemies/CodeRowPortal.h"
 #include "game/enemies/EnemyActionSelector.h"
@@ -754,20 +755,46 @@ void CommonMultiPartsEnemyDianaII::updateHeart() {
 }
 
 void CommonMultiPartsEnemyDianaII::updatePolterGeist() {
-  // Filled in by the flying weapon's set-up.
-  if (loop_.phase == 0) {
-    if (loop_.cnt == 0) {
-      if (!TakeTarget()) return;
-      CrystalEffect();
-    }
-    if (loop_.cnt >= polter_geist1_weapon_length * polter_geist1_interval) {
-      ProgressPhase();
-      return;
-    }
-    ++loop_.cnt;
+  if (loop_.phase != 0) {
+    if (loop_.Wait(polter_geist1_after_wait)) ResetPhase();
     return;
   }
-  if (loop_.Wait(polter_geist1_after_wait)) ResetPhase();
+  if (loop_.cnt == 0) {
+    if (!TakeTarget()) return;
+    CrystalEffect();
+  }
+  const int interval = polter_geist1_interval;
+  const int length = polter_geist1_weapon_length;
+  // The weapon comes before the end test: the last one (n = length) is made
+  // on the step that ends the phase.
+  const BattleTsukaimaObject* target = loop_.target.Get();
+  if (target != nullptr && loop_.Every(interval)) {
+    const int n = boss_kit::Div(loop_.cnt, interval);
+    const float a = polter_geist1_wide_start + static_cast<float>(n) *
+                                                   (polter_geist1_wide_end - polter_geist1_wide_start) /
+                                                   static_cast<float>(length == 0 ? 1 : length);
+    const engine::Vec3 centre{static_cast<float>(target->tileX) * kTile,
+                              static_cast<float>(target->tileY) * kTile, 0};
+    const engine::Vec3 p = Around(centre, a, polter_geist1_distance);
+    const int kind = world().random().Range(0, kWeaponKinds);
+    const int stop = polter_geist1_wait + interval * (length - n);
+    const engine::Vec3 to = target->GetPosition();
+    const float degree = enemy_kind::DegreeTo(p.x, p.y, to.x, to.y);
+    const float speed = polter_geist1_first_speed;
+    boss_kit::Summon<CommonEnemyWeaponOneStop>(*this, kWeaponFirst + kind, boss_kit::kSummonTile,
+                                               boss_kit::kSummonTile,
+                                               [p, stop, degree, speed](CommonEnemyWeaponOneStop& weapon) {
+                                                 weapon.SetPosition(p.x, p.y);
+                                                 weapon.SetStopFrame(stop);
+                                                 weapon.SetDegree(degree);
+                                                 weapon.SetFirstSpeed(speed);
+                                               });
+  }
+  if (loop_.cnt >= length * interval) {
+    ProgressPhase();
+    return;
+  }
+  ++loop_.cnt;
 }
 
 // ---- The final barrage ----

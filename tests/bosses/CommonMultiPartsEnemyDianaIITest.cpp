@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "game/battle/map/BattleMapCustomController00010510.h"
+#include "game/bosses/CommonEnemyWeaponOneStop.h"
 #include "game/bosses/CommonMultiPartsEnemyDianaII.h"
 #include "game/data/MenuGameData.h"
 #include "game/enemies/BattleEnemyManager.h"
@@ -193,6 +194,58 @@ TEST_F(DianaIITest, MiniSunSendsItsSunsLeftThenRight) {
   ASSERT_EQ(degrees.size(), 2u);
   EXPECT_NEAR(degrees[0], 180.0f, 0.01f);
   EXPECT_NEAR(degrees[1], 0.0f, 0.01f);
+}
+
+// PolterGeist: 13 flying weapons (counts 0, 15, ..., 180), not 12, of the
+// three kinds from 100123 on. A weapon part is placed on an arc from 15 to
+// 165 degrees 350 away from the familiar's tile and stands one interval less
+// than the one before, 330 down to 150 steps, so that all of them dash
+// together.
+TEST_F(DianaIITest, PolterGeistRaisesThirteenWeaponsOnAnArcAroundTheFamiliar) {
+  ASSERT_TRUE(t.Ready());
+  t.b.FamiliarAt(1, 2);
+  CommonMultiPartsEnemyDianaII* d = Fighting(27);
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(Until(d, Action::PolterGeist, 0));
+  struct Seen {
+    const game::EnemyObject* enemy;
+    int made_at;
+    float x, y;  // where it stood on its first step, placed by its own start
+    int looks;
+  };
+  std::vector<Seen> seen;
+  const auto look = [&](int ran) {
+    for (const auto& ref : game::BattleEnemyManager::Instance(*t.b.world)->EnemyList()) {
+      const game::EnemyObject* e = ref.Get();
+      if (e == nullptr || e->mst_id < CommonMultiPartsEnemyDianaII::kWeaponFirst ||
+          e->mst_id >=
+              CommonMultiPartsEnemyDianaII::kWeaponFirst + CommonMultiPartsEnemyDianaII::kWeaponKinds ||
+          std::any_of(seen.begin(), seen.end(), [e](Seen& s) {
+            if (s.enemy != e) return false;
+            if (++s.looks == 2) s.x = e->x, s.y = e->y;
+            return true;
+          }))
+        continue;
+      seen.push_back({e, ran, e->x, e->y, 1});
+    }
+  };
+  look(0);  // the step of count 0 has run
+  for (int i = 0; i < 260 && d->GetActionState() == Action::PolterGeist; ++i) {
+    const int ran = d->ActionCnt();
+    t.Step();
+    look(ran);
+  }
+  ASSERT_EQ(seen.size(), 13u);
+  for (std::size_t n = 0; n < seen.size(); ++n) {
+    SCOPED_TRACE("weapon " + std::to_string(n));
+    EXPECT_EQ(seen[n].made_at, static_cast<int>(n) * 15);
+    const auto* w = dynamic_cast<const game::CommonEnemyWeaponOneStop*>(seen[n].enemy);
+    if (w == nullptr) continue;  // a template without the weapon part is made and left alone
+    EXPECT_EQ(w->StopFrame(), 330 - static_cast<int>(n) * 15);
+    const float arc = std::atan2(seen[n].y - 100.0f, seen[n].x - 50.0f) * 57.29578f;
+    EXPECT_NEAR(arc, 15.0f + static_cast<float>(n) * 12.5f, 1.0f);
+    EXPECT_NEAR(std::hypot(seen[n].x - 50.0f, seen[n].y - 100.0f), 350.0f, 6.0f);
+  }
 }
 
 // The final barrage: pattern A's four emitters start at -90, 0, 90 and 180
