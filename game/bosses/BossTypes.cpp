@@ -7,6 +7,7 @@
 #include "game/bosses/CommonEnemyWeaponOneStop.h"
 #include "game/bosses/CommonMultiPartsEnemyAnnis.h"
 #include "game/bosses/CommonMultiPartsEnemyCinnammon.h"
+#include "game/bosses/CommonMultiPartsEnemyDianaII.h"
 #include "game/bosses/CommonMultiPartsEnemyDummyFennel.h"
 #include "game/bosses/CommonMultiPartsEnemyGamot.h"
 #include "game/bosses/CommonMultiPartsEnemyLotus.h"
@@ -17,6 +18,7 @@ void RegisterBossTypes(engine::TypeRegistry& types) {
   types.Add<CommonMultiPartsEnemyGamot>("CommonMultiPartsEnemyGamot");
   types.Add<CommonMultiPartsEnemyAnnis>("CommonMultiPartsEnemyAnnis");
   types.Add<CommonMultiPartsEnemyCinnammon>("CommonMultiPartsEnemyCinnammon");
+  types.Add<CommonMultiPartsEnemyDianaII>("CommonMultiPartsEnemyDianaII");
   types.Add<CommonMultiPartsEnemyDummyFennel>("CommonMultiPartsEnemyDummyFennel");
   types.Add<CommonMultiPartsEnemyLotus>("CommonMultiPartsEnemyLotus");
   types.Add<CommonEnemyAnnisSnowCristal>("CommonEnemyAnnisSnowCristal");
