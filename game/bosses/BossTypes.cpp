@@ -1,6 +1,7 @@
 #include "game/bosses/BossTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "game/bosses/CommonEnemyApple.h"
 #include "game/bosses/CommonEnemyAppleSpear.h"
 #include "game/bosses/CommonEnemyWarpMachine.h"
 #include "game/bosses/CommonMultiPartsEnemyCinnammon.h"
@@ -15,6 +16,7 @@ void RegisterBossTypes(engine::TypeRegistry& types) {
   types.Add<CommonMultiPartsEnemyCinnammon>("CommonMultiPartsEnemyCinnammon");
   types.Add<CommonMultiPartsEnemyDummyFennel>("CommonMultiPartsEnemyDummyFennel");
   types.Add<CommonMultiPartsEnemyLotus>("CommonMultiPartsEnemyLotus");
+  types.Add<CommonEnemyApple>("CommonEnemyApple");
   types.Add<CommonEnemyAppleSpear>("CommonEnemyAppleSpear");
   types.Add<CommonEnemyWarpMachine>("CommonEnemyWarpMachine");
 }
