@@ -82,6 +82,9 @@ class AppleTest : public ::testing::Test {
         if (auto* k = dynamic_cast<Kind*>(ref.Get())) out.push_back(k);
     return out;
   }
+  int RunOutPhase(CommonEnemyApple* a, int phase, int limit) {
+    return t.StepUntil([a, phase] { return a->ActionPhase() != phase; }, limit);
+  }
   bool Logged(engine::LogLevel level, std::string_view text) { return t.b.world.log.Contains(level, text); }
   // Steps while the boss runs action a; the steps taken, -1 past the limit.
   int RunOut(CommonEnemyApple* a, Action s, int limit) {
@@ -189,6 +192,29 @@ TEST_F(AppleTest, AnActionOutlastingItsQuarterEndsRightAfterItsPhases) {
   EXPECT_EQ(a->GetApplePhase(), 1);
   EXPECT_NE(clip, a->AnimeTableSpearON[static_cast<int>(Anime::Laugh)]);
   EXPECT_EQ(a->LastAnimeIndex(), a->AnimeTableSpearON[static_cast<int>(Anime::Idle)]) << "no laugh";
+}
+
+// Point lists of unequal lengths: the star run and the spear circles use
+// the shortest, each logged once; no warp points make no machine and the
+// barrage still runs.
+TEST_F(AppleTest, ShortPointListsUseTheShortestAndNoWarpPointsMakeNoMachine) {
+  if (!t.NoTalks() || !t.b.ScriptLottery(kApple, {{kAny, 1}})) FAIL();
+  CommonEnemyApple* a = Make();
+  ASSERT_NE(a, nullptr);
+  a->Phase1A_MovePosEnd.resize(2);
+  a->Final1SpearRotates.resize(1);
+  ASSERT_NE(t.StepUntil([a] { return a->state == EState::CONTROLABLE; }, 400), -1);
+  EXPECT_TRUE(Logged(engine::LogLevel::Warning, "the star run uses 2 segments"));
+  EXPECT_TRUE(Logged(engine::LogLevel::Warning, "the spear circles use 1 rings"));
+  ASSERT_NE(t.StepUntil([a] { return a->ActionPhase() == 2; }, 400), -1);
+  EXPECT_EQ(RunOutPhase(a, 2, 1000), 2 * 80 + 1);
+  a->Final2WarpPositions.clear();
+  t.b.ScriptLottery(kApple, {{kAny, 21}});
+  ASSERT_NE(t.StepUntil([a] { return a->GetActionState() == Action::PhaseFinal2; }, 3000), -1);
+  ASSERT_NE(t.StepUntil([a] { return a->ActionPhase() == 1; }, 100), -1);
+  t.Step();
+  EXPECT_TRUE(Living<CommonEnemyWarpMachine>(kMachine).empty());
+  EXPECT_EQ(t.Queued(CommonEnemyApple::kStar).size(), 8u + 2u) << "the ring and the wave pair on count 0";
 }
 
 // The warp loop: 4 loops of 9 slots of 40 steps, warps in the first 6 of
