@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/bosses/CommonEnemyAnnisSnowCristal.h"
+#include "game/bosses/CommonEnemyApple.h"
 #include "game/bosses/CommonEnemyAppleSpear.h"
 #include "game/bosses/CommonEnemyWarpMachine.h"
 #include "game/bosses/CommonEnemyWeaponOneStop.h"
@@ -22,6 +23,7 @@ void RegisterBossTypes(engine::TypeRegistry& types) {
   types.Add<CommonMultiPartsEnemyDummyFennel>("CommonMultiPartsEnemyDummyFennel");
   types.Add<CommonMultiPartsEnemyLotus>("CommonMultiPartsEnemyLotus");
   types.Add<CommonEnemyAnnisSnowCristal>("CommonEnemyAnnisSnowCristal");
+  types.Add<CommonEnemyApple>("CommonEnemyApple");
   types.Add<CommonEnemyAppleSpear>("CommonEnemyAppleSpear");
   types.Add<CommonEnemyWarpMachine>("CommonEnemyWarpMachine");
   types.Add<CommonEnemyWeaponOneStop>("CommonEnemyWeaponOneStop");
