@@ -6,6 +6,7 @@
 #include "game/bosses/CommonEnemyWeaponOneStop.h"
 #include "game/bosses/CommonMultiPartsEnemyCinnammon.h"
 #include "game/bosses/CommonMultiPartsEnemyDummyFennel.h"
+#include "game/bosses/CommonMultiPartsEnemyFennel.h"
 #include "game/bosses/CommonMultiPartsEnemyGamot.h"
 #include "game/bosses/CommonMultiPartsEnemyLotus.h"
 
@@ -15,6 +16,7 @@ void RegisterBossTypes(engine::TypeRegistry& types) {
   types.Add<CommonMultiPartsEnemyGamot>("CommonMultiPartsEnemyGamot");
   types.Add<CommonMultiPartsEnemyCinnammon>("CommonMultiPartsEnemyCinnammon");
   types.Add<CommonMultiPartsEnemyDummyFennel>("CommonMultiPartsEnemyDummyFennel");
+  types.Add<CommonMultiPartsEnemyFennel>("CommonMultiPartsEnemyFennel");
   types.Add<CommonMultiPartsEnemyLotus>("CommonMultiPartsEnemyLotus");
   types.Add<CommonEnemyAppleSpear>("CommonEnemyAppleSpear");
   types.Add<CommonEnemyWarpMachine>("CommonEnemyWarpMachine");
