@@ -1,6 +1,7 @@
 #include "game/bosses/BossTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "game/bosses/CommonEnemyAnnisSnowCristal.h"
 #include "game/bosses/CommonEnemyAppleSpear.h"
 #include "game/bosses/CommonEnemyWarpMachine.h"
 #include "game/bosses/CommonEnemyWeaponOneStop.h"
@@ -18,6 +19,7 @@ void RegisterBossTypes(engine::TypeRegistry& types) {
   types.Add<CommonMultiPartsEnemyDummyFennel>("CommonMultiPartsEnemyDummyFennel");
   types.Add<CommonMultiPartsEnemyFennel>("CommonMultiPartsEnemyFennel");
   types.Add<CommonMultiPartsEnemyLotus>("CommonMultiPartsEnemyLotus");
+  types.Add<CommonEnemyAnnisSnowCristal>("CommonEnemyAnnisSnowCristal");
   types.Add<CommonEnemyAppleSpear>("CommonEnemyAppleSpear");
   types.Add<CommonEnemyWarpMachine>("CommonEnemyWarpMachine");
   types.Add<CommonEnemyWeaponOneStop>("CommonEnemyWeaponOneStop");
