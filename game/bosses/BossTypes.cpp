@@ -2,6 +2,8 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/bosses/CommonEnemyAppleSpear.h"
+#include "game/bosses/CommonEnemyDianaCrystal.h"
+#include "game/bosses/CommonEnemyDianaI.h"
 #include "game/bosses/CommonEnemyWarpMachine.h"
 #include "game/bosses/CommonMultiPartsEnemyCinnammon.h"
 #include "game/bosses/CommonMultiPartsEnemyDummyFennel.h"
@@ -16,6 +18,8 @@ void RegisterBossTypes(engine::TypeRegistry& types) {
   types.Add<CommonMultiPartsEnemyDummyFennel>("CommonMultiPartsEnemyDummyFennel");
   types.Add<CommonMultiPartsEnemyLotus>("CommonMultiPartsEnemyLotus");
   types.Add<CommonEnemyAppleSpear>("CommonEnemyAppleSpear");
+  types.Add<CommonEnemyDianaCrystal>("CommonEnemyDianaCrystal");
+  types.Add<CommonEnemyDianaI>("CommonEnemyDianaI");
   types.Add<CommonEnemyWarpMachine>("CommonEnemyWarpMachine");
 }
 
