@@ -121,12 +121,12 @@ void CommonEnemyDianaCrystal::Spiral() {
   if (enemy_kind::Mod(_ActionCnt, pattern1_interval) != 0) return;
   boss_kit::Sound(world(), kSoundShot);
   const engine::Vec3 q = GetDamagePosition();
-  const float r = pattern1_min_distance +
-                  Curve(pattern1_distance_curve, "pattern1_distance_curve", Ratio(_ActionCnt, pattern1_duration)) *
-                      (pattern1_max_distance - pattern1_min_distance);
+  const float r = pattern1_min_distance + Curve(pattern1_distance_curve, "pattern1_distance_curve",
+                                                Ratio(_ActionCnt, pattern1_duration)) *
+                                              (pattern1_max_distance - pattern1_min_distance);
   for (int i = 0; i < pattern1_way; ++i) {
-    const float a = static_cast<float>(Div(i * 360, pattern1_way) + 270 +
-                                       Div(360, pattern1_lap_duration) * _ActionCnt);
+    const float a =
+        static_cast<float>(Div(i * 360, pattern1_way) + 270 + Div(360, pattern1_lap_duration) * _ActionCnt);
     const engine::Vec3 at{q.x + std::cos(a * kRadians) * r, q.y + std::sin(a * kRadians) * r, 0};
     boss_kit::Shoot(*this, kSpiralShot, at, 0, {a, pattern1_first_speed, pattern1_multiple_speed, 0});
   }

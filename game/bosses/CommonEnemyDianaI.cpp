@@ -6,9 +6,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/battle/familiar/BattleTsukaimaObject.h"
 #include "game/battle/bullets/BulletManager.h"
 #include "game/battle/effects/BattleShadow.h"
+#include "game/battle/familiar/BattleTsukaimaObject.h"
 #include "game/battle/scene/BattleServices.h"
 #include "game/bosses/BossKit.h"
 #include "game/bosses/CommonEnemyDianaCrystal.h"
@@ -226,13 +226,13 @@ void CommonEnemyDianaI::updateCrystal(int pattern) {
       Clip(kClipCast);
       _Crystal.Reset();
       engine::Ref<CommonEnemyDianaI> self(this);
-      boss_kit::Summon<CommonEnemyDianaCrystal>(*this, kCrystal, tileX, tileY,
-                                                [self, pattern](CommonEnemyDianaCrystal& crystal) {
-                                                  CommonEnemyDianaI* boss = self.Get();
-                                                  if (boss == nullptr) return;
-                                                  boss->_Crystal = engine::Ref<CommonEnemyDianaCrystal>(&crystal);
-                                                  crystal.SetPattern(pattern);
-                                                });
+      boss_kit::Summon<CommonEnemyDianaCrystal>(
+          *this, kCrystal, tileX, tileY, [self, pattern](CommonEnemyDianaCrystal& crystal) {
+            CommonEnemyDianaI* boss = self.Get();
+            if (boss == nullptr) return;
+            boss->_Crystal = engine::Ref<CommonEnemyDianaCrystal>(&crystal);
+            crystal.SetPattern(pattern);
+          });
       ProgressPhase();
       return;
     }
@@ -341,7 +341,8 @@ void CommonEnemyDianaI::updateMoveWarp(const engine::Vec2& point) {
         // A boss with no move speed would never reach the next tile.
         if (!warned_still_) {
           warned_still_ = true;
-          world().log().Warning("'" + object().Path() + "': movespeed 0; each tile of the walk is taken at once");
+          world().log().Warning("'" + object().Path() +
+                                "': movespeed 0; each tile of the walk is taken at once");
         }
         speed = kTile;
       }
@@ -409,10 +410,10 @@ void CommonEnemyDianaI::updateSummonEnemy(const SummonLists& lists) {
       if (!Wait(summon_before_wait)) return;
       ProgressPhase();
       Sound(world(), kSoundWarp);
-      const std::size_t n = std::min({lists.ids.size(), lists.positions.size(), lists.lengths.size(),
-                                      lists.intervals.size()});
-      if (!warned_lists_ && (lists.ids.size() != n || lists.positions.size() != n || lists.lengths.size() != n ||
-                             lists.intervals.size() != n)) {
+      const std::size_t n =
+          std::min({lists.ids.size(), lists.positions.size(), lists.lengths.size(), lists.intervals.size()});
+      if (!warned_lists_ && (lists.ids.size() != n || lists.positions.size() != n ||
+                             lists.lengths.size() != n || lists.intervals.size() != n)) {
         warned_lists_ = true;
         world().log().Warning("'" + object().Path() + "': summon lists of unequal lengths; " +
                               std::to_string(n) + " portals open");
@@ -429,8 +430,8 @@ void CommonEnemyDianaI::updateSummonEnemy(const SummonLists& lists) {
         row.interval = lists.intervals[i];
         row.pos_x = engine::TruncToInt(at.x);
         row.pos_y = engine::TruncToInt(at.y);
-        OpenCodeRowPortal(world(), at.x * kTile, at.y * kTile, BattleMagicCircleFactory::CircleType::Normal, 0,
-                          row);
+        OpenCodeRowPortal(world(), at.x * kTile, at.y * kTile, BattleMagicCircleFactory::CircleType::Normal,
+                          0, row);
       }
       ++_SummonCount;
       return;

@@ -56,8 +56,8 @@ TEST_F(DianaCrystalTest, EachPatternFiresForItsTimeThenEndsWithoutAKill) {
     int end_step;  // counted from the first step after the rise
     int last_spiral, last_burst;
   };
-  for (const Case& k : {Case{1, 360 + 160 + 2, 358, -1}, Case{2, 420 + 420 + 2, -1, 417},
-                        Case{3, 420 + 420 + 2, 418, 417}}) {
+  for (const Case& k :
+       {Case{1, 360 + 160 + 2, 358, -1}, Case{2, 420 + 420 + 2, -1, 417}, Case{3, 420 + 420 + 2, 418, 417}}) {
     SCOPED_TRACE("pattern " + std::to_string(k.pattern));
     const int kills = Kills();
     const std::size_t orbs = Orbs();
@@ -140,7 +140,8 @@ TEST_F(DianaCrystalTest, BurstSetsTurnAgainstEachOther) {
     t.b.NewBullets(kBurst);
     t.Step();
     std::vector<float> degrees;
-    for (const game::CommonBullet* b : t.b.NewBullets(kBurst)) degrees.push_back(std::fmod(b->Degree(), 360.0f));
+    for (const game::CommonBullet* b : t.b.NewBullets(kBurst))
+      degrees.push_back(std::fmod(b->Degree(), 360.0f));
     std::vector<float> want = {258, 348, 78, 168};  // 270 - 12 + j × 90
     if (sets == 2)
       for (const float d : {282.0f, 12.0f, 102.0f, 192.0f}) want.push_back(d);  // 270 + 12 + j × 90
