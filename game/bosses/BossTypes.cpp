@@ -4,6 +4,8 @@
 #include "game/bosses/CommonEnemyAnnisSnowCristal.h"
 #include "game/bosses/CommonEnemyApple.h"
 #include "game/bosses/CommonEnemyAppleSpear.h"
+#include "game/bosses/CommonEnemyDianaCrystal.h"
+#include "game/bosses/CommonEnemyDianaI.h"
 #include "game/bosses/CommonEnemyWarpMachine.h"
 #include "game/bosses/CommonEnemyWeaponOneStop.h"
 #include "game/bosses/CommonMultiPartsEnemyAnnis.h"
@@ -27,6 +29,8 @@ void RegisterBossTypes(engine::TypeRegistry& types) {
   types.Add<CommonEnemyAnnisSnowCristal>("CommonEnemyAnnisSnowCristal");
   types.Add<CommonEnemyApple>("CommonEnemyApple");
   types.Add<CommonEnemyAppleSpear>("CommonEnemyAppleSpear");
+  types.Add<CommonEnemyDianaCrystal>("CommonEnemyDianaCrystal");
+  types.Add<CommonEnemyDianaI>("CommonEnemyDianaI");
   types.Add<CommonEnemyWarpMachine>("CommonEnemyWarpMachine");
   types.Add<CommonEnemyWeaponOneStop>("CommonEnemyWeaponOneStop");
 }
