@@ -1,9 +1,11 @@
 #include "game/bosses/BossTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "game/bosses/CommonEnemyAnnisSnowCristal.h"
 #include "game/bosses/CommonEnemyApple.h"
 #include "game/bosses/CommonEnemyAppleSpear.h"
 #include "game/bosses/CommonEnemyWarpMachine.h"
+#include "game/bosses/CommonEnemyWeaponOneStop.h"
 #include "game/bosses/CommonMultiPartsEnemyCinnammon.h"
 #include "game/bosses/CommonMultiPartsEnemyDummyFennel.h"
 #include "game/bosses/CommonMultiPartsEnemyGamot.h"
@@ -16,9 +18,11 @@ void RegisterBossTypes(engine::TypeRegistry& types) {
   types.Add<CommonMultiPartsEnemyCinnammon>("CommonMultiPartsEnemyCinnammon");
   types.Add<CommonMultiPartsEnemyDummyFennel>("CommonMultiPartsEnemyDummyFennel");
   types.Add<CommonMultiPartsEnemyLotus>("CommonMultiPartsEnemyLotus");
+  types.Add<CommonEnemyAnnisSnowCristal>("CommonEnemyAnnisSnowCristal");
   types.Add<CommonEnemyApple>("CommonEnemyApple");
   types.Add<CommonEnemyAppleSpear>("CommonEnemyAppleSpear");
   types.Add<CommonEnemyWarpMachine>("CommonEnemyWarpMachine");
+  types.Add<CommonEnemyWeaponOneStop>("CommonEnemyWeaponOneStop");
 }
 
 }  // namespace game
