@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -256,6 +257,74 @@ TEST_F(AppleTest, TheWarpLoopRunsItsSlotsFromTheAbsoluteCount) {
     EXPECT_EQ(moved[i], std::make_pair(horizontal, !horizontal)) << "slot at " << slots[i];
   }
   EXPECT_EQ(moved[6], std::make_pair(false, true)) << "the second loop starts with a vertical warp";
+}
+
+// The shots of the warp loops: the spiral fires only from a warp's
+// re-appearance on, from the new point (here count 96 of the slot at 80);
+// the rings fire 12 stars from each of the 5 points, 4 steps apart, every
+// 110 steps.
+TEST_F(AppleTest, SpiralsFireFromTheNewPointAndRingsFromTheirPoints) {
+  CommonEnemyApple* a = Fighting({{kAny, 4}});
+  ASSERT_NE(a, nullptr);
+  std::vector<int> fired;
+  while (a->GetActionState() != Action::Phase1D || a->ActionCnt() < 120) {
+    const int c = a->ActionCnt();
+    const bool running = a->GetActionState() == Action::Phase1D;
+    t.Step();
+    const auto stars = t.Queued(CommonEnemyApple::kStar);
+    if (running && !stars.empty()) fired.push_back(c);
+    if (c == 96 && running) {
+      ASSERT_EQ(stars.size(), 1u);
+      const float deg = 96 * a->Phase1D_BulletDegreeVal * 3.14159265f / 180;
+      EXPECT_NEAR(stars[0].x, a->x + std::cos(deg) * 50, 1e-3f) << "from the point it re-appeared on";
+      EXPECT_NEAR(stars[0].y, a->y + std::sin(deg) * 50, 1e-3f);
+    }
+  }
+  for (int c : fired) {
+    const int s = c / 40 * 40;
+    EXPECT_GE(c - s, 16) << c;
+    EXPECT_EQ(c % 3, 0) << c;
+  }
+  EXPECT_NE(std::find(fired.begin(), fired.end(), 96), fired.end());
+  ASSERT_NE(RunOut(a, Action::Phase1D, 3000), -1);
+  t.b.ScriptLottery(kApple, {{kAny, 8}});
+  ASSERT_NE(t.StepUntil([a] { return a->GetActionState() != Action::None; }, 5), -1);
+  ASSERT_EQ(a->GetActionState(), Action::Phase2D);
+  std::vector<int> rings;
+  for (int i = 1; i < 230; ++i) {
+    const int c = a->ActionCnt();
+    t.Step();
+    const auto stars = t.Queued(CommonEnemyApple::kStar);
+    if (stars.empty()) continue;
+    rings.push_back(c);
+    ASSERT_EQ(stars.size(), 12u);
+    const engine::Vec2 p = a->Phase2D_BulletPositions[static_cast<std::size_t>(c % 110 / 4)];
+    EXPECT_FLOAT_EQ(stars[0].x, p.x);
+    EXPECT_FLOAT_EQ(stars[0].y, p.y);
+  }
+  // Count 0 ran in the step that drew the action.
+  EXPECT_EQ(rings, (std::vector<int>{4, 8, 12, 16, 110, 114, 118, 122, 126, 220, 224, 228}));
+}
+
+// Phase3B's own order: the moon wait ends into a closing full moon, during
+// which the moon stands still, and only then is the quarter counted.
+TEST_F(AppleTest, TheLastMoonActionEndsWithAFullMoonBeforeTheQuarterCounts) {
+  CommonEnemyApple* a = Fighting({{kAny, 10}});
+  ASSERT_NE(a, nullptr);
+  a->WarpLoopNum = 1;
+  a->MoonPhaseDuration = 500;
+  a->FullMoonDuration = 50;
+  ASSERT_NE(t.StepUntil([a] { return a->ActionPhase() == 3; }, 1000), -1);
+  EXPECT_EQ(a->MoonCnt(), 500);
+  EXPECT_EQ(a->GetApplePhase(), 0);
+  t.Step();
+  EXPECT_EQ(t.Queued(CommonEnemyApple::kFullMoonGlow).size(), 1u);
+  EXPECT_EQ(RunOutPhase(a, 3, 100), 50);
+  EXPECT_EQ(a->MoonCnt(), 500) << "the moon stood still";
+  EXPECT_EQ(a->GetApplePhase(), 0);
+  t.Step();
+  EXPECT_EQ(a->GetActionState(), Action::None);
+  EXPECT_EQ(a->GetApplePhase(), 1);
 }
 
 // Random move points: never within one tile of the familiar, a moved axis
