@@ -471,6 +471,45 @@ TEST_F(AppleTest, AStunFreezesTheMoonAndKillsTheChildren) {
   EXPECT_EQ(a->MoonCnt(), moon + 1);
 }
 
+// The warp, laugh and full-moon final actions run their phases to the end
+// (warp loop 1441, warp back 41 and the closing laugh 121 steps; the laugh
+// 241; the full moon 601 and its laugh 241) and leave the moon alone.
+TEST_F(AppleTest, TheOtherFinalActionsRunTheirPhasesAndLeaveTheMoonAlone) {
+  const struct {
+    int action_no;
+    Action state;
+    int steps;
+  } cases[] = {
+      {22, Action::PhaseFinal3, 1441 + 41 + 121},
+      {23, Action::PhaseFinal4, 1441 + 41 + 121},
+      {24, Action::PhaseFinal5, 1441 + 41 + 121},
+      {25, Action::PhaseFinal6, 1441 + 41 + 121},
+      {26, Action::PhaseFinal7, 241},
+      {27, Action::PhaseFinal8, 601 + 241},
+  };
+  CommonEnemyApple* a = Fighting({{kAny, 26}});
+  ASSERT_NE(a, nullptr);
+  const float mask = MaskX(), root = RootRot();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action_no);
+    ASSERT_TRUE(t.b.ScriptLottery(kApple, {{kAny, c.action_no}}));
+    ASSERT_NE(t.StepUntil([a] { return a->GetActionState() == Action::None; }, 2000), -1);
+    ASSERT_NE(t.StepUntil([a] { return a->GetActionState() != Action::None; }, 5), -1);
+    ASSERT_EQ(a->GetActionState(), c.state);
+    int steps = 1;
+    while (a->GetActionState() == c.state && steps < 3000) {
+      t.Step();
+      ++steps;
+      EXPECT_EQ(a->MoonCnt(), 0);
+    }
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(a->GetApplePhase(), 0);
+    EXPECT_FLOAT_EQ(MaskX(), mask);
+    EXPECT_FLOAT_EQ(RootRot(), root);
+    EXPECT_FALSE(a->IsMuteki());
+  }
+}
+
 // The spear circles: the familiar in the middle of the field, rings whose
 // orbit turns +w for even rings and −w for odd ones, and the familiar back
 // on its start tile at the end.
