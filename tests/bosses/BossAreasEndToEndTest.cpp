@@ -24,6 +24,9 @@
 
 namespace {
 
+constexpr int kMoonTowerArea = 30104;
+constexpr int kMoonClock = 100153;
+
 // World runs of the boss areas, fought to the end as a player who always
 // hits and taps through the talks: each boss enters, talks, fights through
 // its own lottery, dies through its own sequence (its after-battle talk
@@ -39,6 +42,7 @@ TEST(BossAreasEndToEnd, EachBossAreaIsWonThroughItsBossesOwnSequence) {
       {boss_test::kGamotArea, boss_test::kGamot, "talk group 42", "talk group 43"},
       {boss_test::kCinnammonArea, boss_test::kCinnammon, "talk group 44", "talk group 45"},
       {boss_test::kLotusArea, boss_test::kLotus, "talk group 5001", "talk group 5002"},
+      {kMoonTowerArea, kMoonClock, "talk group 6601", "talk group 6602"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("area " + std::to_string(c.area));
