@@ -429,4 +429,40 @@ TEST_F(AnnisTest, TheDecoyActionPlacesItsDecoysOrGivesUpAndReappears) {
   }
 }
 
+// A hop takes int(distance / speed) steps; in pinch the speed doubles.
+TEST_F(AnnisTest, InPinchHopsAreTwiceAsFast) {
+  CommonMultiPartsEnemyAnnis* a = Fighting({{kAny, 7}});
+  ASSERT_NE(a, nullptr);
+  const float base = a->game::CommonMultiPartsEnemy::GetSpeed();
+  ASSERT_GT(base, 0.0f);
+  for (const bool pinch : {false, true}) {
+    SCOPED_TRACE(pinch ? "pinch" : "calm");
+    if (pinch) a->HP = a->GetHPMax() / 2 - 1;
+    ASSERT_NE(t.StepUntil([a] { return a->GetActionState() == Action::None; }, 600), -1);
+    ASSERT_TRUE(Until(a, Action::MoveR1));
+    EXPECT_FLOAT_EQ(a->GetSpeed(), pinch ? 2 * base : base);
+    const engine::Vec2 s = a->MoveStart(), g = a->MoveGoal();
+    EXPECT_EQ(a->MoveDuration(), static_cast<int>(std::hypot(g.x - s.x, g.y - s.y) / a->GetSpeed()));
+  }
+}
+
+// Crystals B stop at the shorter of their two lists (said once); the
+// action still runs its counts and ends.
+TEST_F(AnnisTest, ShortCrystalListsEndTheSingleCrystalsAtTheShorterOne) {
+  CommonMultiPartsEnemyAnnis* a = Fighting({{kAny, 32}});
+  ASSERT_NE(a, nullptr);
+  a->snow_cristal_b_direction.resize(2);
+  ASSERT_TRUE(Until(a, Action::SnowCristalB));
+  int made = 0;
+  while (a->GetActionState() == Action::SnowCristalB) {
+    t.Step();
+    made += static_cast<int>(NewChildren<game::CommonEnemyAnnisSnowCristal>(kCrystal).size());
+  }
+  EXPECT_EQ(made, 2);
+  int said = 0;
+  for (const auto& e : t.b.world.log.Entries())
+    said += e.line.find("snow_cristal_b_direction") != std::string::npos;
+  EXPECT_EQ(said, 1);
+}
+
 }  // namespace
