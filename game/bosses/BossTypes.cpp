@@ -1,8 +1,10 @@
 #include "game/bosses/BossTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "game/bosses/CommonEnemyAnnisSnowCristal.h"
 #include "game/bosses/CommonEnemyAppleSpear.h"
 #include "game/bosses/CommonEnemyWarpMachine.h"
+#include "game/bosses/CommonEnemyWeaponOneStop.h"
 #include "game/bosses/CommonMultiPartsEnemyCinnammon.h"
 #include "game/bosses/CommonMultiPartsEnemyDummyFennel.h"
 #include "game/bosses/CommonMultiPartsEnemyGamot.h"
@@ -15,8 +17,10 @@ void RegisterBossTypes(engine::TypeRegistry& types) {
   types.Add<CommonMultiPartsEnemyCinnammon>("CommonMultiPartsEnemyCinnammon");
   types.Add<CommonMultiPartsEnemyDummyFennel>("CommonMultiPartsEnemyDummyFennel");
   types.Add<CommonMultiPartsEnemyLotus>("CommonMultiPartsEnemyLotus");
+  types.Add<CommonEnemyAnnisSnowCristal>("CommonEnemyAnnisSnowCristal");
   types.Add<CommonEnemyAppleSpear>("CommonEnemyAppleSpear");
   types.Add<CommonEnemyWarpMachine>("CommonEnemyWarpMachine");
+  types.Add<CommonEnemyWeaponOneStop>("CommonEnemyWeaponOneStop");
 }
 
 }  // namespace game

@@ -111,7 +111,20 @@ void CommonMultiPartsEnemyLotus::Describe(engine::TypeBuilder<CommonMultiPartsEn
       .Field("mini_sun_bullet_length", &T::mini_sun_bullet_length)
       .Field("mini_sun_bullet_first_speed", &T::mini_sun_bullet_first_speed)
       .Field("mini_sun_bullet_multiple_speed", &T::mini_sun_bullet_multiple_speed)
-      .Field("mini_sun_bullet_lr_after", &T::mini_sun_bullet_lr_after);
+      .Field("mini_sun_bullet_lr_after", &T::mini_sun_bullet_lr_after)
+      .Field("duration_infinite_move", &T::duration_infinite_move)
+      .Field("curve_infinite_move", &T::curve_infinite_move)
+      .Field("max_x_infinite_move", &T::max_x_infinite_move)
+      .Field("max_y_infinite_move", &T::max_y_infinite_move)
+      .Field("infinite_move_shoot_interval", &T::infinite_move_shoot_interval)
+      .Field("infinite_curve_fire_speed", &T::infinite_curve_fire_speed)
+      .Field("duration_fall", &T::duration_fall)
+      .Field("duration_up", &T::duration_up)
+      .Field("sun_bullet_lr_prepare", &T::sun_bullet_lr_prepare)
+      .Field("sun_bullet_lr_pause_wait", &T::sun_bullet_lr_pause_wait)
+      .Field("sun_bullet_lr_after", &T::sun_bullet_lr_after)
+      .Field("sun_bullet_lr_speed", &T::sun_bullet_lr_speed)
+      .Field("sun_bullet_lr_multiple_speed", &T::sun_bullet_lr_multiple_speed);
 }
 
 // ---- Helpers ----
@@ -290,7 +303,7 @@ void CommonMultiPartsEnemyLotus::initializeCommonMultiPartsEnemy() {
   is_out_ = true;
   next_bullet_pos_ = {};
   move_start_x_ = move_start_y_ = move_goal_x_ = move_goal_y_ = moved_x_ = moved_y_ = move_degree_ = 0;
-  goal_tile_x_ = goal_tile_y_ = 0;
+  goal_tile_x_ = goal_tile_y_ = origin_tile_x_ = origin_tile_y_ = 0;
   fly_cnt_ = 0;
   force_out_ = false;
   SetHigh(initialize_high);
@@ -451,8 +464,14 @@ void CommonMultiPartsEnemyLotus::update() {
       case Action::GotoRight:
         updateGoto(tile_x_right);
         break;
+      case Action::InfiniteCurveFire:
+        updateInfiniteCurveFire();
+        break;
       case Action::HardFire:
         updateHardFire();
+        break;
+      case Action::Stamping:
+        updateStamping();
         break;
       case Action::CreateMummy:
         updateCreateMummy();
@@ -476,10 +495,8 @@ void CommonMultiPartsEnemyLotus::update() {
       case Action::Back:
         updateBack();
         break;
-      case Action::InfiniteCurveFire:
-      case Action::Stamping:
       case Action::SunBulletLR:
-        ResetPhase();  // not built: the action ends at once
+        updateSunBulletLR();
         break;
       case Action::None:
         break;
@@ -506,6 +523,46 @@ void CommonMultiPartsEnemyLotus::updateFloating() {
 
 // ---- Attacks ----
 
+void CommonMultiPartsEnemyLotus::updateInfiniteCurveFire() {
+  switch (loop_.phase) {
+    case 0:
+      SetUpMove(0, tileY);
+      loop_.target = engine::Ref<BattleTsukaimaObject>(BattleServices::RandomFamiliar(world()));
+      loop_.ProgressPhase();
+      return;
+    case 1:
+      if (!Move()) return;
+      move_start_x_ = move_goal_x_;
+      move_start_y_ = move_goal_y_;
+      loop_.ProgressPhase();
+      return;
+    default: {
+      const int n = duration_infinite_move;
+      if (loop_.cnt >= n) {
+        x = move_start_x_;
+        y = move_start_y_;
+        ResetPhase();
+        return;
+      }
+      // The figure-eight: x follows the curve once over the sweep, y twice.
+      x = Curve(curve_infinite_move, "curve_infinite_move", loop_.cnt, n) * max_x_infinite_move +
+          move_start_x_;
+      y = move_start_y_ -
+          Curve(curve_infinite_move, "curve_infinite_move", 2 * loop_.cnt, n) * max_y_infinite_move;
+      boss_kit::PlaceNode(global_position, {x, y, 0});
+      const BattleTsukaimaObject* target = loop_.target.Get();
+      if (target != nullptr && loop_.Every(infinite_move_shoot_interval)) {
+        Sound(world(), kSoundFire);
+        const float muzzle_y = GetLotusPosition(close_bullet_position).y;
+        const float degree = boss_kit::AimDegree({GetPosition().x, muzzle_y, 0}, target);
+        boss_kit::Shoot(*this, kFire, {x, muzzle_y, 0}, 0, {degree, infinite_curve_fire_speed, 0, 0});
+      }
+      ++loop_.cnt;
+      return;
+    }
+  }
+}
+
 void CommonMultiPartsEnemyLotus::updateHardFire() {
   if (loop_.Every(hard_fire_interval)) {
     Sound(world(), kSoundFire);
@@ -517,6 +574,58 @@ void CommonMultiPartsEnemyLotus::updateHardFire() {
                       {b + static_cast<float>(i) * 360.0f / static_cast<float>(n), hard_fire_speed, 0, 0});
   }
   if (loop_.Wait(duration_hard_fire)) ResetPhase();
+}
+
+void CommonMultiPartsEnemyLotus::updateStamping() {
+  constexpr int kApproach = 1, kFirstStamp = 2, kLastRise = 9, kReturn = 10;
+  const int p = loop_.phase;
+  if (p == 0) {
+    BattleTsukaimaObject* target = BattleServices::RandomFamiliar(world());
+    loop_.target = engine::Ref<BattleTsukaimaObject>(target);
+    if (target == nullptr) {
+      ResetPhase();
+      return;
+    }
+    origin_tile_x_ = tileX;
+    origin_tile_y_ = tileY;
+    SetUpMove(target->tileX, target->tileY);
+    loop_.ProgressPhase();
+    return;
+  }
+  if (p == kApproach || p == kReturn) {
+    if (!Move()) return;
+    if (p == kReturn) {
+      ResetPhase();
+      return;
+    }
+    fuwa_flag_ = false;
+    loop_.ProgressPhase();
+    return;
+  }
+  // Stamps on the even phases 2 to 8, rises between them and after the last.
+  // The step that ends a stamp or a rise raises the count too, so every
+  // phase after the first stamp begins at count 1.
+  if ((p - kFirstStamp) % 2 == 0) {
+    if (loop_.cnt < duration_fall) {
+      SetHigh(Curve(landing_curve, "landing_curve", loop_.cnt, duration_fall) * max_high);
+    } else {
+      SetHigh(0);
+      boss_kit::Shake(world(), kStampShake, kStampShakeSteps, false, true);
+      Sound(world(), kSoundLanding);
+      boss_kit::Fire(*this, kStampShock, {x, y, 0});
+      loop_.ProgressPhase();
+    }
+  } else if (loop_.cnt < duration_up) {
+    SetHigh(Curve(fly_curve, "fly_curve", loop_.cnt, duration_up) * max_high);
+  } else {
+    SetHigh(max_high);
+    if (p == kLastRise) {
+      fuwa_flag_ = true;
+      SetUpMove(origin_tile_x_, origin_tile_y_);
+    }
+    loop_.ProgressPhase();
+  }
+  ++loop_.cnt;
 }
 
 void CommonMultiPartsEnemyLotus::updateCreateMummy() {
@@ -689,6 +798,46 @@ void CommonMultiPartsEnemyLotus::updateMiniSunBullet() {
       if (!loop_.Wait(mini_sun_bullet_lr_after)) return;
       Pose(AnimeIndex_Idle);
       ResetPhase();
+      return;
+  }
+}
+
+void CommonMultiPartsEnemyLotus::updateSunBulletLR() {
+  // Two volleys, left then right: prepare, the hand's pose, one large sun
+  // straight outwards, and a rest.
+  switch (loop_.phase) {
+    case 0:
+      Pose(AnimeIndex_Prepare);
+      loop_.ProgressPhase();
+      [[fallthrough]];
+    case 1:
+    case 4:
+      if (!loop_.Wait(sun_bullet_lr_prepare)) return;
+      Sound(world(), kSoundHand);
+      Pose(loop_.phase == 1 ? AnimeIndex_AttackL : AnimeIndex_AttackR);
+      loop_.ProgressPhase();
+      return;
+    case 2:
+    case 5: {
+      if (!loop_.Wait(sun_bullet_lr_pause_wait)) return;
+      const bool left = loop_.phase == 2;
+      boss_kit::Shoot(*this, kSun, GetLotusPosition(left ? heart_lr_pos_l : heart_lr_pos_r), 0,
+                      {left ? 180.0f : 0.0f, sun_bullet_lr_speed, sun_bullet_lr_multiple_speed, 0});
+      loop_.ProgressPhase();
+      return;
+    }
+    case 3:
+      if (!loop_.Wait(sun_bullet_lr_after)) return;
+      Pose(AnimeIndex_Prepare);
+      loop_.ProgressPhase();
+      return;
+    case 6:
+      if (!loop_.Wait(sun_bullet_lr_after)) return;
+      Pose(AnimeIndex_Idle);
+      loop_.ProgressPhase();
+      return;
+    default:
+      if (loop_.Wait(sun_bullet_lr_after)) ResetPhase();
       return;
   }
 }

@@ -21,15 +21,12 @@ struct MstEnemyAction;
 
 // The coffin boss: it falls in, opens its coffin and attacks from the
 // ground (mummy portals with paralysis gas, aimed hearts, thunder on fixed
-// tiles, bursts of mini suns); it can close the coffin and rise, float with
-// more defence and a recovery bullet at intervals, fly between three
-// columns, spray fire rings and land again to open. The lottery reads 1
-// while closed and 0 while open; a stun while closed makes the next action
-// a landing in the centre without a draw.
-//
-// Still lacking: the figure-eight sweep (InfiniteCurveFire), Stamping and
-// the two large suns (SunBulletLR). Their action numbers (111, 113, 15) map
-// to their states, which end at once; the demo lottery does not offer them.
+// tiles, bursts of mini suns, two large suns); it can close the coffin and
+// rise, float with more defence and a recovery bullet at intervals, fly
+// between three columns, sweep a figure-eight over the centre with aimed
+// shots, spray fire rings, stamp four times on a familiar's tile and land
+// again to open. The lottery reads 1 while closed and 0 while open; a stun
+// while closed makes the next action a landing in the centre without a draw.
 class CommonMultiPartsEnemyLotus : public CommonMultiPartsEnemy {
  public:
   static void Describe(engine::TypeBuilder<CommonMultiPartsEnemyLotus>& t);
@@ -72,6 +69,8 @@ class CommonMultiPartsEnemyLotus : public CommonMultiPartsEnemy {
   static constexpr int kRecovery = 120209;
   static constexpr int kMummy = 5020;
   static constexpr int kSoundFire = 1008;
+  static constexpr int kStampShake = 25;
+  static constexpr int kStampShakeSteps = 30;
   static constexpr int kSoundThunder = 1142;
   static constexpr int kSoundFlyOff = 1153;
   static constexpr int kSoundLanding = 1154;
@@ -127,6 +126,14 @@ class CommonMultiPartsEnemyLotus : public CommonMultiPartsEnemy {
       mini_sun_bullet_length = 12;
   float mini_sun_bullet_first_speed = 0.5f, mini_sun_bullet_multiple_speed = 1.01f;
   int mini_sun_bullet_lr_after = 210;
+  int duration_infinite_move = 480;
+  engine::Curve curve_infinite_move;  // read on 0..2: x follows t, y follows 2t
+  float max_x_infinite_move = 250, max_y_infinite_move = 180;
+  int infinite_move_shoot_interval = 45;
+  float infinite_curve_fire_speed = 2.5f;
+  int duration_fall = 10, duration_up = 20;  // a stamp's fall and rise
+  int sun_bullet_lr_prepare = 180, sun_bullet_lr_pause_wait = 24, sun_bullet_lr_after = 120;
+  float sun_bullet_lr_speed = 4, sun_bullet_lr_multiple_speed = 0.97f;
 
   // ---- Hooks ----
   int GetPhDefense() const override;
@@ -156,19 +163,24 @@ class CommonMultiPartsEnemyLotus : public CommonMultiPartsEnemy {
   int MummyCreateCount() const { return mummy_create_count_; }
   int DeadPhase() const { return dead_phase_; }
   int AppearPhase() const { return appear_phase_; }
+  int OriginTileX() const { return origin_tile_x_; }
+  int OriginTileY() const { return origin_tile_y_; }
 
  private:
   void updateAppear();
   void updateGotoLanding(int column);
   void updateGoto(int column);
   void updateBack();
+  void updateInfiniteCurveFire();
   void updateHardFire();
+  void updateStamping();
   void updateCreateMummy();
   // The heart volleys, left and right in turn; length 0 aims one heart, more
   // sends that many in random directions.
   void updateHeartLR(int volleys, int prepare, int duration, int interval, int length, int after_wait);
   void updateThunder();
   void updateMiniSunBullet();
+  void updateSunBulletLR();
   void updateFloating();
 
   // The move to a tile: set up, then one step at a time; true on arrival.
@@ -191,6 +203,7 @@ class CommonMultiPartsEnemyLotus : public CommonMultiPartsEnemy {
   float move_start_x_ = 0, move_start_y_ = 0, move_goal_x_ = 0, move_goal_y_ = 0;
   int goal_tile_x_ = 0, goal_tile_y_ = 0;
   float moved_x_ = 0, moved_y_ = 0, move_degree_ = 0;
+  int origin_tile_x_ = 0, origin_tile_y_ = 0;
   int appear_phase_ = 0;
   int appear_cnt_ = 0;
   int dead_phase_ = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -8,6 +10,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "game/battle/bullets/BulletFactory.h"
+#include "game/battle/bullets/SunBullet.h"
 #include "game/bosses/CommonMultiPartsEnemyLotus.h"
 #include "game/enemies/BattleMagicCircle.h"
 #include "game/enemies/BattleMagicCircleFactory.h"
@@ -154,6 +158,10 @@ TEST_F(LotusTest, AStunEndsGroundAttacksAndLandsTheClosedCoffinNext) {
     EXPECT_EQ(l->GetActionState(), Action::None);
     EXPECT_EQ(PoseOf(*l), CommonMultiPartsEnemyLotus::AnimeIndex_Idle);
     EXPECT_FALSE(l->ForceOut());
+    ASSERT_NE(t.StepUntil([l] { return l->state != EState::STUN; }, 400), -1);
+    t.Step();
+    EXPECT_EQ(l->GetActionState(), Action::HeartLR) << "the first step after the stun draws anew";
+    EXPECT_EQ(l->ActionPhase(), 1);
   }
   boss_test::BossBattle b{kLotusArea};
   ASSERT_TRUE(b.Ready());
@@ -354,6 +362,202 @@ TEST_F(LotusTest, AMoveAtSpeedZeroArrivesAtOnce) {
     EXPECT_EQ(l->tileX, 3);
     EXPECT_EQ(Warnings(b.b, "speed 0"), c.warnings);
   }
+}
+
+// A sword slash of the familiar lands on the coffin during its fall-in
+// rest and after it has opened: only the second one hurts.
+TEST_F(LotusTest, NoAttackHurtsItBeforeItFights) {
+  ASSERT_TRUE(t.Ready());
+  ASSERT_TRUE(t.NoTalks() && t.b.ScriptLottery(kLotus, {{kOpen, 13}}));
+  CommonMultiPartsEnemyLotus* l = Spawn(t);
+  ASSERT_NE(l, nullptr);
+  constexpr int kSword = 1000;
+  const auto slash = [&] {
+    l->HP = 1000000;
+    const engine::Vec3 p = l->GetDamagePosition() + l->collision_objects[0]->LocalPosition();
+    game::BulletFactory::Instance(*t.b.world)->Create(kSword, p.x, p.y, 0, t.b.familiar, nullptr, 0);
+    t.Step(5);
+    return 1000000 - l->HP;
+  };
+  ASSERT_NE(t.StepUntil([l] { return l->AppearPhase() == 1; }, 200), -1);
+  EXPECT_EQ(slash(), 0) << "on the ground, still in its fall-in";
+  ASSERT_NE(t.StepUntil([l] { return l->GetState() == MpState::CONTROLLABLE; }, 400), -1);
+  EXPECT_GT(slash(), 0) << "open and fighting";
+}
+
+// The figure-eight: from the right-hand column it flies to the centre of
+// its row, sweeps for 480 steps (x once through the curve, y twice, so the
+// curve is read up to 2), fires an aimed shot from its own x every 45
+// steps and ends back at the centre.
+TEST_F(LotusTest, TheFigureEightSweepsTheCentreAndFiresEvery45Steps) {
+  ASSERT_TRUE(t.Ready());
+  ASSERT_TRUE(t.NoTalks() && t.b.ScriptLottery(kLotus, {{kOpen, 100}, {kClosed, 111}}));
+  t.b.FamiliarAt(2, -3);
+  CommonMultiPartsEnemyLotus* l = t.Spawn<CommonMultiPartsEnemyLotus>(kLotus, 3, 4);
+  ASSERT_NE(l, nullptr);
+  ASSERT_TRUE(Until(l, Action::InfiniteCurveFire));
+  ASSERT_NE(t.StepUntil([l] { return l->ActionPhase() == 2; }, 400), -1);
+  EXPECT_FLOAT_EQ(l->x, 0.0f);
+  EXPECT_FLOAT_EQ(l->y, 200.0f);
+  EXPECT_EQ(l->tileX, 0);
+  std::map<int, engine::Vec2> at;
+  std::vector<int> shots;
+  int steps = 0;
+  for (; steps < 600 && l->GetActionState() == Action::InfiniteCurveFire; ++steps) {
+    t.Step();
+    if (l->GetActionState() != Action::InfiniteCurveFire) break;
+    const int cnt = l->ActionCnt() - 1;
+    at[cnt] = {l->x, l->y};
+    const auto fire = t.Queued(CommonMultiPartsEnemyLotus::kFire);
+    if (fire.empty()) continue;
+    shots.push_back(cnt);
+    EXPECT_EQ(fire.size(), 1u);
+    EXPECT_FLOAT_EQ(fire[0].x, l->x);
+  }
+  EXPECT_EQ(steps, 480) << "the step of count 480 ends it";
+  ASSERT_EQ(at.size(), 480u);
+  const engine::Curve& curve = l->curve_infinite_move;
+  for (const auto& [cnt, p] : at) {
+    const float t = static_cast<float>(cnt) / 480.0f;
+    ASSERT_NEAR(p.x, curve.Evaluate(t) * 250.0f, 0.01f) << "count " << cnt;
+    ASSERT_NEAR(p.y, 200.0f - curve.Evaluate(2 * t) * 180.0f, 0.01f) << "count " << cnt;
+  }
+  // The template's curve draws the figure-eight through its turning points.
+  const struct {
+    int cnt;
+    float x;
+    float y;
+  } points[] = {{0, 0, 200},        {60, 176.8f, 20}, {120, 250, 200},    {180, 176.8f, 380},
+                {300, -176.8f, 20}, {360, -250, 200}, {420, -176.8f, 380}};
+  for (const auto& p : points) {
+    SCOPED_TRACE("count " + std::to_string(p.cnt));
+    EXPECT_NEAR(at[p.cnt].x, p.x, 5.0f);
+    EXPECT_NEAR(at[p.cnt].y, p.y, 0.01f);
+  }
+  std::vector<int> every45;
+  for (int c = 0; c < 480; c += 45) every45.push_back(c);
+  EXPECT_EQ(shots, every45);
+  EXPECT_FLOAT_EQ(l->x, 0.0f);
+  EXPECT_FLOAT_EQ(l->y, 200.0f);
+}
+
+// Stamping on the familiar's tile: the flight there (none when it stands on
+// the coffin's own tile), four stamps 30 steps apart, each on the ground
+// with its shock on the tile, the rises back to the floating height, and
+// the return to the tile it started from, floating again.
+TEST_F(LotusTest, StampingStampsFourTimesOnTheFamiliarsTile) {
+  const struct {
+    int tile_x, tile_y;
+    int approach_max;
+  } cases[] = {{0, 4, 1}, {2, 2, 200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("familiar at " + std::to_string(c.tile_x) + ", " + std::to_string(c.tile_y));
+    boss_test::BossBattle b{kLotusArea};
+    ASSERT_TRUE(b.Ready());
+    ASSERT_TRUE(b.NoTalks() && b.b.ScriptLottery(kLotus, {{kOpen, 100}, {kClosed, 113}}));
+    b.b.FamiliarAt(c.tile_x, c.tile_y);
+    CommonMultiPartsEnemyLotus* l = Spawn(b);
+    ASSERT_NE(l, nullptr);
+    ASSERT_NE(b.StepUntil([l] { return l->GetActionState() == Action::Stamping; }, 1000), -1);
+    EXPECT_EQ(l->OriginTileX(), 0);
+    EXPECT_EQ(l->OriginTileY(), 4);
+    const int approach = b.StepUntil([l] { return l->ActionPhase() == 2; }, 400);
+    EXPECT_GE(approach, 1);
+    EXPECT_LE(approach, c.approach_max);
+    EXPECT_FALSE(l->FuwaFlag());
+    EXPECT_EQ(l->tileX, c.tile_x);
+    EXPECT_EQ(l->tileY, c.tile_y);
+    std::vector<int> stamps;
+    int rises_at_top = 0;
+    int step = 0;
+    for (; step < 400 && l->ActionPhase() < 10; ++step) {
+      const int phase = l->ActionPhase();
+      b.Step();
+      const auto shocks = b.Queued(CommonMultiPartsEnemyLotus::kStampShock);
+      if (!shocks.empty()) {
+        stamps.push_back(step);
+        EXPECT_EQ(shocks.size(), 1u);
+        EXPECT_FLOAT_EQ(shocks[0].x, c.tile_x * 50.0f);
+        EXPECT_FLOAT_EQ(shocks[0].y, c.tile_y * 50.0f);
+        EXPECT_FLOAT_EQ(l->high, 0.0f) << "the coffin is on the ground";
+        EXPECT_FLOAT_EQ(b.Shaker().Magnitude(), 25.0f);
+        EXPECT_EQ(b.Shaker().Duration(), 30);
+      }
+      if (phase % 2 == 1 && l->ActionPhase() == phase + 1) {
+        // The last rise turns floating on, which lifts the coffin from the
+        // top in that same step.
+        if (phase < 9)
+          EXPECT_FLOAT_EQ(l->high, l->max_high) << "a rise ends at the top";
+        else
+          EXPECT_NEAR(l->high, l->max_high + l->fuwa_high / 2, l->fuwa_high / 2 + 0.01f);
+        ++rises_at_top;
+      }
+    }
+    EXPECT_EQ(stamps, (std::vector<int>{10, 40, 70, 100}));
+    EXPECT_EQ(rises_at_top, 4);
+    EXPECT_TRUE(l->FuwaFlag());
+    ASSERT_NE(b.StepUntil([l] { return l->GetActionState() != Action::Stamping; }, 400), -1);
+    EXPECT_EQ(l->tileX, 0);
+    EXPECT_EQ(l->tileY, 4);
+    EXPECT_FLOAT_EQ(l->x, 0.0f);
+    EXPECT_FLOAT_EQ(l->y, 200.0f);
+  }
+}
+
+// The two large suns: after the prepare and the pause, a sun from the left
+// hand straight left, then one from the right hand straight right, each a
+// slowing spark-throwing sun; the action ends after its two rests.
+TEST_F(LotusTest, TwoLargeSunsLeaveLeftThenRight) {
+  ASSERT_TRUE(t.Ready());
+  CommonMultiPartsEnemyLotus* l = Fighting({{kOpen, 15}});
+  ASSERT_NE(l, nullptr);
+  ASSERT_TRUE(Until(l, Action::SunBulletLR));
+  EXPECT_EQ(PoseOf(*l), CommonMultiPartsEnemyLotus::AnimeIndex_Prepare);
+  struct Shot {
+    int step;
+    int pose;
+    engine::Vec3 muzzle;
+    float x, y;
+  };
+  std::vector<Shot> shots;
+  // Read when made: a sun gone off the field is recycled.
+  struct Sun {
+    bool throws_sparks;
+    float degree, multiple_speed;
+  };
+  std::vector<Sun> suns;
+  int step = 1;
+  for (; step < 1000 && l->GetActionState() == Action::SunBulletLR; ++step) {
+    t.Step();
+    for (game::CommonBullet* c : t.b.NewBullets(CommonMultiPartsEnemyLotus::kSun))
+      suns.push_back({dynamic_cast<game::SunBullet*>(c) != nullptr, c->Degree(), c->MultipleSpeed()});
+    const auto queued = t.Queued(CommonMultiPartsEnemyLotus::kSun);
+    if (queued.empty()) continue;
+    ASSERT_EQ(queued.size(), 1u);
+    const bool left = shots.empty();
+    shots.push_back({step + 1, PoseOf(*l), l->GetLotusPosition(left ? l->heart_lr_pos_l : l->heart_lr_pos_r),
+                     queued[0].x, queued[0].y});
+  }
+  EXPECT_EQ(step, 775) << "181 + 25 + 121 steps a side, then the last rest of 121";
+  EXPECT_EQ(PoseOf(*l), CommonMultiPartsEnemyLotus::AnimeIndex_Idle);
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_EQ(shots[0].step, 206);
+  EXPECT_EQ(shots[1].step, 533);
+  const int poses[] = {CommonMultiPartsEnemyLotus::AnimeIndex_AttackL,
+                       CommonMultiPartsEnemyLotus::AnimeIndex_AttackR};
+  const float degrees[] = {180.0f, 0.0f};
+  ASSERT_EQ(suns.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "left" : "right");
+    EXPECT_EQ(shots[i].pose, poses[i]);
+    EXPECT_FLOAT_EQ(shots[i].x, shots[i].muzzle.x);
+    EXPECT_FLOAT_EQ(shots[i].y, shots[i].muzzle.y);
+    EXPECT_TRUE(suns[i].throws_sparks);
+    EXPECT_FLOAT_EQ(suns[i].degree, degrees[i]);
+    EXPECT_FLOAT_EQ(suns[i].multiple_speed, 0.97f);
+  }
+  EXPECT_LT(shots[0].x, l->x);
+  EXPECT_GT(shots[1].x, l->x);
 }
 
 }  // namespace
