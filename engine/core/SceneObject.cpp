@@ -147,6 +147,7 @@ void SceneObject::MarkStale() {
 // scale and turned by its rotation; scale multiplies; rotation adds.
 void SceneObject::Recompute() const {
   WorldTransform& w = world_transform_;
+  const float old_rotation = w.rotation;
   if (parent_ == nullptr) {
     w.position = local_position_;
     w.scale = local_scale_;
@@ -162,13 +163,17 @@ void SceneObject::Recompute() const {
     w.scale = {local_scale_.x * p.scale.x, local_scale_.y * p.scale.y, local_scale_.z * p.scale.z};
     w.rotation = p.rotation + local_rotation_;
   }
-  if (w.rotation != 0.0f) {
-    const float r = w.rotation * kDegToRad;
-    w.cos = std::cos(r);
-    w.sin = std::sin(r);
-  } else {
-    w.cos = 1;
-    w.sin = 0;
+  // The cosine and sine change only with the rotation: most objects move
+  // without turning, and keep them.
+  if (!SameBits(w.rotation, old_rotation)) {
+    if (w.rotation != 0.0f) {
+      const float r = w.rotation * kDegToRad;
+      w.cos = std::cos(r);
+      w.sin = std::sin(r);
+    } else {
+      w.cos = 1;
+      w.sin = 0;
+    }
   }
   world_stale_ = false;
 }

@@ -37,10 +37,17 @@ void Drawing::Hide(SpriteRenderer* renderer) {
   ++holes_;
 }
 
-std::uint64_t Drawing::SortKey(int sorting_layer, int sorting_order, std::uint64_t sequence) {
+namespace {
+// Inline here, for the sort's pass over every shown renderer.
+inline std::uint64_t PackKey(int sorting_layer, int sorting_order, std::uint64_t sequence) {
   const auto layer = static_cast<std::uint64_t>(std::clamp(sorting_layer, -2048, 2047) + 2048);
   const auto order = static_cast<std::uint64_t>(std::clamp(sorting_order, -524288, 524287) + 524288);
   return (layer << 52) | (order << 32) | (sequence & 0xffffffffu);
+}
+}  // namespace
+
+std::uint64_t Drawing::SortKey(int sorting_layer, int sorting_order, std::uint64_t sequence) {
+  return PackKey(sorting_layer, sorting_order, sequence);
 }
 
 void Drawing::SortShown() {
@@ -64,7 +71,7 @@ void Drawing::SortShown() {
   for (std::size_t i = 0; i < order_.size(); ++i) {
     Shown& e = order_[i];
     const SpriteRenderer* r = e.renderer;
-    e.key = SortKey(r->sorting_layer, r->sorting_order, r->sequence_);
+    e.key = PackKey(r->sorting_layer, r->sorting_order, r->sequence_);
     if (i < sorted_prefix_) {
       if (i > 0 && e.key < previous) prefix_sorted = false;
       previous = e.key;
