@@ -12,6 +12,7 @@
 #include "game/bosses/CommonMultiPartsEnemyCinnammon.h"
 #include "game/bosses/CommonMultiPartsEnemyDianaII.h"
 #include "game/bosses/CommonMultiPartsEnemyDummyFennel.h"
+#include "game/bosses/CommonMultiPartsEnemyFennel.h"
 #include "game/bosses/CommonMultiPartsEnemyGamot.h"
 #include "game/bosses/CommonMultiPartsEnemyLotus.h"
 
@@ -23,6 +24,7 @@ void RegisterBossTypes(engine::TypeRegistry& types) {
   types.Add<CommonMultiPartsEnemyCinnammon>("CommonMultiPartsEnemyCinnammon");
   types.Add<CommonMultiPartsEnemyDianaII>("CommonMultiPartsEnemyDianaII");
   types.Add<CommonMultiPartsEnemyDummyFennel>("CommonMultiPartsEnemyDummyFennel");
+  types.Add<CommonMultiPartsEnemyFennel>("CommonMultiPartsEnemyFennel");
   types.Add<CommonMultiPartsEnemyLotus>("CommonMultiPartsEnemyLotus");
   types.Add<CommonEnemyAnnisSnowCristal>("CommonEnemyAnnisSnowCristal");
   types.Add<CommonEnemyApple>("CommonEnemyApple");

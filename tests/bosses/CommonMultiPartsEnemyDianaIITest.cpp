@@ -248,6 +248,87 @@ TEST_F(DianaIITest, PolterGeistRaisesThirteenWeaponsOnAnArcAroundTheFamiliar) {
   }
 }
 
+int Warnings(const kind_test::AreaBattle& b, std::string_view text) {
+  int n = 0;
+  for (const auto& e : b.world.log.Entries())
+    n += e.level == engine::LogLevel::Warning && e.line.find(text) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+// Template arrays that are too short: Needle waves end at the shortest wave
+// array and shots past the speed adds add nothing; pattern C reads the last
+// speed past the end; no thunder point ends that phase at once. Each is
+// warned once.
+TEST_F(DianaIITest, ShortTemplateArraysEndOrHoldWithOneWarning) {
+  ASSERT_TRUE(t.Ready());
+  {
+    SCOPED_TRACE("Needle");
+    CommonMultiPartsEnemyDianaII* d = Fighting(11);
+    ASSERT_NE(d, nullptr);
+    d->needle_waits.resize(1);
+    d->needle_way_speed_adds = {1, 1};
+    ASSERT_TRUE(Until(d, Action::Needle, 0));
+    std::vector<float> speeds;
+    int steps = 0;
+    while (d->GetActionState() == Action::Needle && steps < 1000) {
+      t.Step();
+      ++steps;
+      EXPECT_LE(d->ActionPhase(), 1) << "only the first wave";
+      for (auto* b : t.b.NewBullets(CommonMultiPartsEnemyDianaII::kNeedle)) speeds.push_back(b->Speed());
+    }
+    EXPECT_NE(d->GetActionState(), Action::Needle) << "ended after its pause";
+    EXPECT_LT(steps, d->needle_durations[0] + d->needle_waits[0] + 3);
+    ASSERT_GE(speeds.size(), 7u);
+    EXPECT_FLOAT_EQ(speeds[0], d->needle_speed + 1);
+    EXPECT_FLOAT_EQ(speeds[6], d->needle_speed) << "a shot past the adds adds 0";
+    EXPECT_EQ(Warnings(t.b, "Needle wave arrays serve 1 of 3"), 1);
+    EXPECT_EQ(Warnings(t.b, "needle_way_speed_adds has 2 of 7"), 1);
+  }
+  {
+    SCOPED_TRACE("Thunder");
+    boss_test::BossBattle b{kMoonArea};
+    ASSERT_TRUE(b.Ready());
+    ASSERT_TRUE(b.NoTalks() && b.b.ScriptLottery(kDianaII, {{kAny, 25}}));
+    CommonMultiPartsEnemyDianaII* d = Spawn(b);
+    ASSERT_NE(d, nullptr);
+    d->thunder_points.clear();
+    ASSERT_NE(
+        b.StepUntil([d] { return d->GetActionState() == Action::Thunder && d->ActionPhase() == 2; }, 1000),
+        -1);
+    b.Step();
+    EXPECT_EQ(d->ActionPhase(), 3);
+    EXPECT_TRUE(b.Queued(CommonMultiPartsEnemyDianaII::kThunder).empty());
+  }
+  {
+    SCOPED_TRACE("pattern C");
+    boss_test::BossBattle b{kMoonArea};
+    ASSERT_TRUE(b.Ready());
+    ASSERT_TRUE(b.NoTalks() && b.b.ScriptLottery(kDianaII, {{kAny, 31}}));
+    CommonMultiPartsEnemyDianaII* d = Spawn(b);
+    ASSERT_NE(d, nullptr);
+    d->final_pattern_c_degrees = {0, 10, 20};
+    d->final_pattern_c_speeds = {2, 5};
+    ASSERT_NE(
+        b.StepUntil([d] { return d->GetActionState() == Action::Final && d->ActionPhase() == 3; }, 3000), -1);
+    b.b.NewBullets(CommonMultiPartsEnemyDianaII::kCircleOrb);  // pattern B's circles
+    std::vector<std::vector<float>> volleys;                   // the speeds of each step's new orbs
+    for (int i = 0; i < 60; ++i) {
+      b.Step();
+      std::vector<float> v;
+      for (auto* orb : b.b.NewBullets(CommonMultiPartsEnemyDianaII::kCircleOrb)) v.push_back(orb->Speed());
+      if (!v.empty()) volleys.push_back(v);
+    }
+    // Volleys n = 1, 2, ... of ten shots: speed entry (n / 2) mod 3, the last past the end.
+    ASSERT_GE(volleys.size(), 5u);
+    const float want[] = {2, 5, 5, 5, 5};
+    for (std::size_t v = 0; v < 5; ++v) {
+      EXPECT_EQ(volleys[v].size(), 10u);
+      for (float speed : volleys[v]) EXPECT_FLOAT_EQ(speed, want[v]) << "volley " << v + 1;
+    }
+    EXPECT_EQ(Warnings(b.b, "final_pattern_c_speeds has 2 entries"), 1);
+  }
+}
+
 // The final barrage: pattern A's four emitters start at -90, 0, 90 and 180
 // degrees around the crystal (160 away) on its count 0; pattern B's first
 // circle comes on count 30, its first fans on count 4, and a count that is
