@@ -351,8 +351,7 @@ const std::vector<engine::Vec2>& RingCrownBoss::GetDummyPositions() {
   if (n == 0) return dummy_positions_;
   engine::Random& random = world().random();
   dummy_indices_.push_back(random.Range(0, n));
-  const int decoys =
-      std::max(1, dummy_length + (boss_kit::InPinch(*this) ? dummy_add_pinch : 0));
+  const int decoys = std::max(1, dummy_length + (boss_kit::InPinch(*this) ? dummy_add_pinch : 0));
   int draws = 0;
   for (int d = 0; d < decoys; ++d) {
     bool placed = false;
@@ -385,7 +384,8 @@ void RingCrownBoss::CreateDummy(const std::vector<engine::Vec2>& positions) {
         *this, dummy_id, static_cast<int>(positions[i].x), static_cast<int>(positions[i].y),
         [self](CommonMultiPartsEnemyDummyFennel& decoy) { decoy.SetParent(self.Get()); });
   Sound(world(), boss_kit::kSoundVanish);
-  for (const engine::Vec2& p : positions) boss_kit::Fire(*this, boss_kit::kVanishPuff, {p.x * kTile, p.y * kTile, 0});
+  for (const engine::Vec2& p : positions)
+    boss_kit::Fire(*this, boss_kit::kVanishPuff, {p.x * kTile, p.y * kTile, 0});
 }
 
 void RingCrownBoss::updateDummyCreate() {
@@ -479,7 +479,8 @@ void RingCrownBoss::updateCrownAttack(bool isPoison) {
         return;
       }
       const engine::Vec3 muzzle = boss_kit::MuzzlePoint(*this, crown_attack_pos);
-      if (isPoison && loop_.Every(CrownPoisonInterval())) boss_kit::Fire(*this, CrownPoisonBulletID(), muzzle);
+      if (isPoison && loop_.Every(CrownPoisonInterval()))
+        boss_kit::Fire(*this, CrownPoisonBulletID(), muzzle);
       if (loop_.Every(crown_attack_sound_interval)) Sound(world(), kSoundRolling);
       x += crown_add_x_;
       y += crown_add_y_;
