@@ -57,7 +57,7 @@ void CommonEnemyDianaCrystal::SetScale(float s) {
 void CommonEnemyDianaCrystal::initializeCommonEnemy() {
   if (engine::SceneObject* node = scale.Get()) node->SetLocalScale({1, 1, 1});
   target_.Reset();
-  _ActionCnt = _ActionPhase = _DeadCnt = 0;
+  action_cnt_ = action_phase_ = dead_cnt_ = 0;
   state_ = State::APPEAR;
   SetScale(1);
   if (EnemyLifeGaugeBase* gauge = HPGauge()) gauge->SetVisible(false);
@@ -65,8 +65,8 @@ void CommonEnemyDianaCrystal::initializeCommonEnemy() {
 }
 
 void CommonEnemyDianaCrystal::ResetPhase() {
-  _ActionCnt = 0;
-  _ActionPhase = 0;
+  action_cnt_ = 0;
+  action_phase_ = 0;
   Vanish();
 }
 
@@ -81,7 +81,7 @@ void CommonEnemyDianaCrystal::update() {
     default:
       break;
   }
-  switch (_Pattern) {
+  switch (pattern_) {
     case 1:
       updatePattern1();
       break;
@@ -100,13 +100,13 @@ void CommonEnemyDianaCrystal::update() {
 
 // The crystal stays on its tile; only its height changes.
 void CommonEnemyDianaCrystal::updateRise() {
-  if (_ActionCnt < fly_duration) {
-    high = Curve(fly_curve, "fly_curve", Ratio(_ActionCnt, fly_duration)) * max_high;
+  if (action_cnt_ < fly_duration) {
+    high = Curve(fly_curve, "fly_curve", Ratio(action_cnt_, fly_duration)) * max_high;
     boss_kit::PlaceNode(higher_position, {0, high, 0});
-    ++_ActionCnt;
+    ++action_cnt_;
     return;
   }
-  _ActionCnt = 0;
+  action_cnt_ = 0;
   high = max_high;
   boss_kit::PlaceNode(higher_position, {0, high, 0});
   state = EnemyObjectState::CONTROLABLE;
@@ -118,15 +118,15 @@ void CommonEnemyDianaCrystal::updateRise() {
 // step); each shot starts on a circle whose radius follows the curve over
 // the pattern's firing time.
 void CommonEnemyDianaCrystal::Spiral() {
-  if (enemy_kind::Mod(_ActionCnt, pattern1_interval) != 0) return;
+  if (enemy_kind::Mod(action_cnt_, pattern1_interval) != 0) return;
   boss_kit::Sound(world(), kSoundShot);
   const engine::Vec3 q = GetDamagePosition();
   const float r = pattern1_min_distance + Curve(pattern1_distance_curve, "pattern1_distance_curve",
-                                                Ratio(_ActionCnt, pattern1_duration)) *
+                                                Ratio(action_cnt_, pattern1_duration)) *
                                               (pattern1_max_distance - pattern1_min_distance);
   for (int i = 0; i < pattern1_way; ++i) {
     const float a =
-        static_cast<float>(Div(i * 360, pattern1_way) + 270 + Div(360, pattern1_lap_duration) * _ActionCnt);
+        static_cast<float>(Div(i * 360, pattern1_way) + 270 + Div(360, pattern1_lap_duration) * action_cnt_);
     const engine::Vec3 at{q.x + std::cos(a * kRadians) * r, q.y + std::sin(a * kRadians) * r, 0};
     boss_kit::Shoot(*this, kSpiralShot, at, 0, {a, pattern1_first_speed, pattern1_multiple_speed, 0});
   }
@@ -135,68 +135,68 @@ void CommonEnemyDianaCrystal::Spiral() {
 // Sets of bullets from the crystal, the even sets (from 0) turning
 // clockwise and the odd ones counter-clockwise.
 void CommonEnemyDianaCrystal::Bursts() {
-  if (enemy_kind::Mod(_ActionCnt, pattern2_interval) != 0) return;
+  if (enemy_kind::Mod(action_cnt_, pattern2_interval) != 0) return;
   boss_kit::Sound(world(), kSoundShot);
   const engine::Vec3 q = GetDamagePosition();
   for (int i = 0; i < pattern2_set; ++i) {
     const int s = i % 2 == 1 ? 1 : -1;
     for (int j = 0; j < pattern2_way; ++j) {
       const float degree = static_cast<float>(Div(j * 360, pattern2_way) + 270 +
-                                              Div(s * 360, pattern2_lap_duration) * _ActionCnt);
+                                              Div(s * 360, pattern2_lap_duration) * action_cnt_);
       boss_kit::Shoot(*this, kBurstShot, {q.x, q.y, 0}, 0, {degree, pattern2_first_speed, 0, 0});
     }
   }
 }
 
 void CommonEnemyDianaCrystal::updatePattern1() {
-  if (_ActionPhase == 0) {
-    if (_ActionCnt >= pattern1_duration) {
+  if (action_phase_ == 0) {
+    if (action_cnt_ >= pattern1_duration) {
       ProgressPhase();
       return;
     }
     Spiral();
-  } else if (_ActionCnt >= pattern1_after_wait) {
+  } else if (action_cnt_ >= pattern1_after_wait) {
     ResetPhase();
     return;
   }
-  ++_ActionCnt;
+  ++action_cnt_;
 }
 
 void CommonEnemyDianaCrystal::updatePattern2() {
-  if (_ActionPhase == 0) {
-    if (_ActionCnt >= pattern2_duration) {
+  if (action_phase_ == 0) {
+    if (action_cnt_ >= pattern2_duration) {
       ProgressPhase();
       return;
     }
     Bursts();
-  } else if (_ActionCnt >= pattern2_after_wait) {
+  } else if (action_cnt_ >= pattern2_after_wait) {
     ResetPhase();
     return;
   }
-  ++_ActionCnt;
+  ++action_cnt_;
 }
 
 void CommonEnemyDianaCrystal::updatePattern3() {
-  if (_ActionPhase == 0) {
-    if (_ActionCnt >= pattern2_duration) {
+  if (action_phase_ == 0) {
+    if (action_cnt_ >= pattern2_duration) {
       ProgressPhase();
       return;
     }
     Bursts();
     Spiral();
-  } else if (_ActionCnt >= pattern2_after_wait) {
+  } else if (action_cnt_ >= pattern2_after_wait) {
     ResetPhase();
     return;
   }
-  ++_ActionCnt;
+  ++action_cnt_;
 }
 
 // Destroyed: it shrinks by its curve, then ends (its kill and drops were
 // counted when it died).
 void CommonEnemyDianaCrystal::updateDead() {
-  if (_DeadCnt < dead_duration) {
-    SetScale(Curve(dead_curve, "dead_curve", Ratio(_DeadCnt, dead_duration)));
-    ++_DeadCnt;
+  if (dead_cnt_ < dead_duration) {
+    SetScale(Curve(dead_curve, "dead_curve", Ratio(dead_cnt_, dead_duration)));
+    ++dead_cnt_;
     return;
   }
   SetScale(0);

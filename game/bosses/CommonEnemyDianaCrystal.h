@@ -44,7 +44,7 @@ class CommonEnemyDianaCrystal : public CommonEnemy {
   engine::Curve dead_curve;  // scale over 0..1 while shrinking
 
   // The ring pattern (1, 2 or 3) the parent chose.
-  void SetPattern(int pattern) { _Pattern = pattern; }
+  void SetPattern(int pattern) { pattern_ = pattern; }
 
   // ---- Overrides ----
   void update() override;
@@ -55,14 +55,14 @@ class CommonEnemyDianaCrystal : public CommonEnemy {
   // Ends the crystal without a kill: END and the gauge closed.
   void ResetPhase();
   void ProgressPhase() {
-    ++_ActionPhase;
-    _ActionCnt = 0;
+    ++action_phase_;
+    action_cnt_ = 0;
   }
 
-  int Pattern() const { return _Pattern; }
-  int ActionPhase() const { return _ActionPhase; }
-  int ActionCnt() const { return _ActionCnt; }
-  int DeadCnt() const { return _DeadCnt; }
+  int Pattern() const { return pattern_; }
+  int ActionPhase() const { return action_phase_; }
+  int ActionCnt() const { return action_cnt_; }
+  int DeadCnt() const { return dead_cnt_; }
 
  private:
   void updateRise();
@@ -74,10 +74,10 @@ class CommonEnemyDianaCrystal : public CommonEnemy {
   float Curve(const engine::Curve& curve, const char* name, float t);
   void SetScale(float s);
 
-  int _Pattern = 0;
-  int _ActionCnt = 0;
-  int _ActionPhase = 0;
-  int _DeadCnt = 0;
+  int pattern_ = 0;
+  int action_cnt_ = 0;
+  int action_phase_ = 0;
+  int dead_cnt_ = 0;
   bool warned_no_curve_ = false;
 };
 

@@ -107,7 +107,7 @@ void CommonEnemyDianaI::Front() {
 }
 
 bool CommonEnemyDianaI::CrystalEnded() const {
-  const CommonEnemyDianaCrystal* c = _Crystal.Get();
+  const CommonEnemyDianaCrystal* c = crystal_.Get();
   return c == nullptr || c->state == EnemyObjectState::END;
 }
 
@@ -124,9 +124,9 @@ void CommonEnemyDianaI::AfterLot(const MstEnemyAction* action) {
 void CommonEnemyDianaI::initializeCommonEnemy() {
   if (EnemyActionSelector* s = action_selector.Get()) s->Init();
   loop_ = Loop{};
-  _Moved = 0;
-  _SummonCount = _LotPhase = _DeadCnt = _DeadPhase = 0;
-  _Crystal.Reset();
+  moved_ = 0;
+  summon_count_ = lot_phase_ = dead_cnt_ = dead_phase_ = 0;
+  crystal_.Reset();
   target_.Reset();
   appear_phase_ = appear_cnt_ = 0;
   if (engine::SceneObject* node = scale.Get()) node->SetLocalScale({1, 1, 1});
@@ -224,13 +224,13 @@ void CommonEnemyDianaI::updateCrystal(int pattern) {
     case 0: {
       Sound(world(), kSoundCrystal);
       Clip(kClipCast);
-      _Crystal.Reset();
+      crystal_.Reset();
       engine::Ref<CommonEnemyDianaI> self(this);
       boss_kit::Summon<CommonEnemyDianaCrystal>(
           *this, kCrystal, tileX, tileY, [self, pattern](CommonEnemyDianaCrystal& crystal) {
             CommonEnemyDianaI* boss = self.Get();
             if (boss == nullptr) return;
-            boss->_Crystal = engine::Ref<CommonEnemyDianaCrystal>(&crystal);
+            boss->crystal_ = engine::Ref<CommonEnemyDianaCrystal>(&crystal);
             crystal.SetPattern(pattern);
           });
       ProgressPhase();
@@ -324,11 +324,11 @@ bool CommonEnemyDianaI::FadeIn() {
 void CommonEnemyDianaI::updateMoveWarp(const engine::Vec2& point) {
   switch (loop_.phase) {
     case 0: {
-      if (_Moved >= kTile) {
+      if (moved_ >= kTile) {
         --tileY;
         y = static_cast<float>(tileY) * kTile;
         Front();
-        _Moved = 0;
+        moved_ = 0;
         ProgressPhase();
         return;
       }
@@ -346,8 +346,8 @@ void CommonEnemyDianaI::updateMoveWarp(const engine::Vec2& point) {
         }
         speed = kTile;
       }
-      _Moved = std::min(_Moved + speed, kTile);
-      y = static_cast<float>(tileY) * kTile - _Moved;
+      moved_ = std::min(moved_ + speed, kTile);
+      y = static_cast<float>(tileY) * kTile - moved_;
       break;
     }
     case 1:
@@ -388,7 +388,7 @@ void CommonEnemyDianaI::updateWarp(const engine::Vec2& point) {
 void CommonEnemyDianaI::updateSummonEnemy(const SummonLists& lists) {
   switch (loop_.phase) {
     case 0:
-      if (_SummonCount >= summon_max) {
+      if (summon_count_ >= summon_max) {
         ResetPhase();
         return;
       }
@@ -433,7 +433,7 @@ void CommonEnemyDianaI::updateSummonEnemy(const SummonLists& lists) {
         OpenCodeRowPortal(world(), at.x * kTile, at.y * kTile, BattleMagicCircleFactory::CircleType::Normal,
                           0, row);
       }
-      ++_SummonCount;
+      ++summon_count_;
       return;
     }
     case 2:
@@ -459,9 +459,9 @@ void CommonEnemyDianaI::updateSummonEnemy(const SummonLists& lists) {
 // One threshold per controllable step: a hit that passes several gives its
 // stuns one after another. The stun is forced whether or not SP could stun.
 void CommonEnemyDianaI::updateLotPhase() {
-  if (_LotPhase >= static_cast<int>(std::size(kLotPhaseRatios)) || HPMax <= 0) return;
-  if (static_cast<float>(HP) / static_cast<float>(HPMax) < kLotPhaseRatios[_LotPhase]) {
-    ++_LotPhase;
+  if (lot_phase_ >= static_cast<int>(std::size(kLotPhaseRatios)) || HPMax <= 0) return;
+  if (static_cast<float>(HP) / static_cast<float>(HPMax) < kLotPhaseRatios[lot_phase_]) {
+    ++lot_phase_;
     Stun();
   }
 }
@@ -480,21 +480,21 @@ void CommonEnemyDianaI::OnDead() {
 }
 
 void CommonEnemyDianaI::updateDead() {
-  switch (_DeadPhase) {
+  switch (dead_phase_) {
     case 0:
-      if (_DeadCnt == 0) {
+      if (dead_cnt_ == 0) {
         Sound(world(), kSoundWarp);
         const engine::Vec3 p = boss_kit::MuzzlePoint(*this, bullet_pos);
         if (BulletManager* manager = BulletManager::Instance(world()))
           manager->CreateForBullet(kWarpFlash, p.x, p.y, 0, nullptr, nullptr, 0);
       }
-      if (_DeadCnt >= fade_duration) {
+      if (dead_cnt_ >= fade_duration) {
         SetAlpha(0);
         SetShadowAlpha(0);
         ProgressDeadPhase();
         return;
       }
-      SetAlpha(1.0f - Fade(_DeadCnt));
+      SetAlpha(1.0f - Fade(dead_cnt_));
       break;
     case 1:
       ProgressDeadPhase();
@@ -503,7 +503,7 @@ void CommonEnemyDianaI::updateDead() {
       BattleServices::FireBattleTalk(world(), BattleTalkTiming::AfterBattle, mst_id, {}, 0);
       break;
     default:
-      if (_DeadCnt >= diana_ii_wait) {
+      if (dead_cnt_ >= diana_ii_wait) {
         CodeRow row;
         row.enemy_id = kSecondForm;
         row.bosstype = BossType::ExtraBoss1;
@@ -520,7 +520,7 @@ void CommonEnemyDianaI::updateDead() {
       }
       break;
   }
-  ++_DeadCnt;
+  ++dead_cnt_;
 }
 
 }  // namespace game

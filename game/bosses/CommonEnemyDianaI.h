@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeFwd.h"
+#include "game/bosses/CommonEnemyDianaCrystal.h"
 #include "game/enemies/CommonEnemy.h"
 #include "game/enemies/EnemyActionLoop.h"
 
@@ -15,7 +16,6 @@ class SceneObject;
 
 namespace game {
 
-class CommonEnemyDianaCrystal;
 class EnemyActionSelector;
 struct MstEnemyAction;
 
@@ -122,14 +122,14 @@ class CommonEnemyDianaI : public CommonEnemy {
   ActionState GetActionState() const { return loop_.state; }
   int ActionPhase() const { return loop_.phase; }
   int ActionCnt() const { return loop_.cnt; }
-  int LotPhase() const { return _LotPhase; }
-  int SummonCount() const { return _SummonCount; }
-  float Moved() const { return _Moved; }
-  int DeadPhase() const { return _DeadPhase; }
-  int DeadCnt() const { return _DeadCnt; }
+  int LotPhase() const { return lot_phase_; }
+  int SummonCount() const { return summon_count_; }
+  float Moved() const { return moved_; }
+  int DeadPhase() const { return dead_phase_; }
+  int DeadCnt() const { return dead_cnt_; }
   int AppearPhase() const { return appear_phase_; }
   // The crystal of the running crystal action; null before it arrives and once it is gone.
-  CommonEnemyDianaCrystal* Crystal() const { return _Crystal.Get(); }
+  CommonEnemyDianaCrystal* Crystal() const { return crystal_.Get(); }
   // A crystal that is gone, or was never made, counts as ended.
   bool CrystalEnded() const;
 
@@ -158,17 +158,17 @@ class CommonEnemyDianaI : public CommonEnemy {
   void Clip(int index);
   void Front();
   void ProgressDeadPhase() {
-    ++_DeadPhase;
-    _DeadCnt = 0;
+    ++dead_phase_;
+    dead_cnt_ = 0;
   }
 
   Loop loop_;
-  float _Moved = 0;
-  int _SummonCount = 0;
-  int _LotPhase = 0;
-  int _DeadCnt = 0;
-  int _DeadPhase = 0;
-  engine::Ref<CommonEnemyDianaCrystal> _Crystal;
+  float moved_ = 0;
+  int summon_count_ = 0;
+  int lot_phase_ = 0;
+  int dead_cnt_ = 0;
+  int dead_phase_ = 0;
+  engine::Ref<CommonEnemyDianaCrystal> crystal_;
   int appear_phase_ = 0;
   int appear_cnt_ = 0;
   bool warned_no_selector_ = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -258,6 +259,74 @@ TEST_F(AppleTest, TheWarpLoopRunsItsSlotsFromTheAbsoluteCount) {
   EXPECT_EQ(moved[6], std::make_pair(false, true)) << "the second loop starts with a vertical warp";
 }
 
+// The shots of the warp loops: the spiral fires only from a warp's
+// re-appearance on, from the new point (here count 96 of the slot at 80);
+// the rings fire 12 stars from each of the 5 points, 4 steps apart, every
+// 110 steps.
+TEST_F(AppleTest, SpiralsFireFromTheNewPointAndRingsFromTheirPoints) {
+  CommonEnemyApple* a = Fighting({{kAny, 4}});
+  ASSERT_NE(a, nullptr);
+  std::vector<int> fired;
+  while (a->GetActionState() != Action::Phase1D || a->ActionCnt() < 120) {
+    const int c = a->ActionCnt();
+    const bool running = a->GetActionState() == Action::Phase1D;
+    t.Step();
+    const auto stars = t.Queued(CommonEnemyApple::kStar);
+    if (running && !stars.empty()) fired.push_back(c);
+    if (c == 96 && running) {
+      ASSERT_EQ(stars.size(), 1u);
+      const float deg = 96 * a->Phase1D_BulletDegreeVal * 3.14159265f / 180;
+      EXPECT_NEAR(stars[0].x, a->x + std::cos(deg) * 50, 1e-3f) << "from the point it re-appeared on";
+      EXPECT_NEAR(stars[0].y, a->y + std::sin(deg) * 50, 1e-3f);
+    }
+  }
+  for (int c : fired) {
+    const int s = c / 40 * 40;
+    EXPECT_GE(c - s, 16) << c;
+    EXPECT_EQ(c % 3, 0) << c;
+  }
+  EXPECT_NE(std::find(fired.begin(), fired.end(), 96), fired.end());
+  ASSERT_NE(RunOut(a, Action::Phase1D, 3000), -1);
+  t.b.ScriptLottery(kApple, {{kAny, 8}});
+  ASSERT_NE(t.StepUntil([a] { return a->GetActionState() != Action::None; }, 5), -1);
+  ASSERT_EQ(a->GetActionState(), Action::Phase2D);
+  std::vector<int> rings;
+  for (int i = 1; i < 230; ++i) {
+    const int c = a->ActionCnt();
+    t.Step();
+    const auto stars = t.Queued(CommonEnemyApple::kStar);
+    if (stars.empty()) continue;
+    rings.push_back(c);
+    ASSERT_EQ(stars.size(), 12u);
+    const engine::Vec2 p = a->Phase2D_BulletPositions[static_cast<std::size_t>(c % 110 / 4)];
+    EXPECT_FLOAT_EQ(stars[0].x, p.x);
+    EXPECT_FLOAT_EQ(stars[0].y, p.y);
+  }
+  // Count 0 ran in the step that drew the action.
+  EXPECT_EQ(rings, (std::vector<int>{4, 8, 12, 16, 110, 114, 118, 122, 126, 220, 224, 228}));
+}
+
+// Phase3B's own order: the moon wait ends into a closing full moon, during
+// which the moon stands still, and only then is the quarter counted.
+TEST_F(AppleTest, TheLastMoonActionEndsWithAFullMoonBeforeTheQuarterCounts) {
+  CommonEnemyApple* a = Fighting({{kAny, 10}});
+  ASSERT_NE(a, nullptr);
+  a->WarpLoopNum = 1;
+  a->MoonPhaseDuration = 500;
+  a->FullMoonDuration = 50;
+  ASSERT_NE(t.StepUntil([a] { return a->ActionPhase() == 3; }, 1000), -1);
+  EXPECT_EQ(a->MoonCnt(), 500);
+  EXPECT_EQ(a->GetApplePhase(), 0);
+  t.Step();
+  EXPECT_EQ(t.Queued(CommonEnemyApple::kFullMoonGlow).size(), 1u);
+  EXPECT_EQ(RunOutPhase(a, 3, 100), 50);
+  EXPECT_EQ(a->MoonCnt(), 500) << "the moon stood still";
+  EXPECT_EQ(a->GetApplePhase(), 0);
+  t.Step();
+  EXPECT_EQ(a->GetActionState(), Action::None);
+  EXPECT_EQ(a->GetApplePhase(), 1);
+}
+
 // Random move points: never within one tile of the familiar, a moved axis
 // always changes and an unmoved one keeps the boss's value; 31 rejections
 // give (0, 0).
@@ -400,6 +469,45 @@ TEST_F(AppleTest, AStunFreezesTheMoonAndKillsTheChildren) {
   EXPECT_EQ(a->ActionPhase(), phase);
   EXPECT_EQ(a->ActionCnt(), cnt + 1);
   EXPECT_EQ(a->MoonCnt(), moon + 1);
+}
+
+// The warp, laugh and full-moon final actions run their phases to the end
+// (warp loop 1441, warp back 41 and the closing laugh 121 steps; the laugh
+// 241; the full moon 601 and its laugh 241) and leave the moon alone.
+TEST_F(AppleTest, TheOtherFinalActionsRunTheirPhasesAndLeaveTheMoonAlone) {
+  const struct {
+    int action_no;
+    Action state;
+    int steps;
+  } cases[] = {
+      {22, Action::PhaseFinal3, 1441 + 41 + 121},
+      {23, Action::PhaseFinal4, 1441 + 41 + 121},
+      {24, Action::PhaseFinal5, 1441 + 41 + 121},
+      {25, Action::PhaseFinal6, 1441 + 41 + 121},
+      {26, Action::PhaseFinal7, 241},
+      {27, Action::PhaseFinal8, 601 + 241},
+  };
+  CommonEnemyApple* a = Fighting({{kAny, 26}});
+  ASSERT_NE(a, nullptr);
+  const float mask = MaskX(), root = RootRot();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action_no);
+    ASSERT_TRUE(t.b.ScriptLottery(kApple, {{kAny, c.action_no}}));
+    ASSERT_NE(t.StepUntil([a] { return a->GetActionState() == Action::None; }, 2000), -1);
+    ASSERT_NE(t.StepUntil([a] { return a->GetActionState() != Action::None; }, 5), -1);
+    ASSERT_EQ(a->GetActionState(), c.state);
+    int steps = 1;
+    while (a->GetActionState() == c.state && steps < 3000) {
+      t.Step();
+      ++steps;
+      EXPECT_EQ(a->MoonCnt(), 0);
+    }
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(a->GetApplePhase(), 0);
+    EXPECT_FLOAT_EQ(MaskX(), mask);
+    EXPECT_FLOAT_EQ(RootRot(), root);
+    EXPECT_FALSE(a->IsMuteki());
+  }
 }
 
 // The spear circles: the familiar in the middle of the field, rings whose

@@ -445,6 +445,54 @@ TEST_F(FennelTest, TheWeaponCircleDashesTogether) {
   EXPECT_EQ(weapons, 0);
 }
 
+// The weapon stream: a weapon every 45 steps beside the boss toward the
+// field's centre (160 in x), scattered up to 250 in y, each standing 80.
+TEST_F(FennelTest, TheWeaponStreamComesBesideTheBossTowardTheCentre) {
+  ASSERT_TRUE(t.Ready());
+  CommonMultiPartsEnemyFennel* f = Fighting({{kAny, 22}});
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(Until(f, Action::Poltergeist2, 10));
+  const float bx = f->x, by = f->y;
+  std::set<game::CommonEnemyWeaponOneStop*> seen;
+  std::vector<game::CommonEnemyWeaponOneStop*> fresh;
+  std::vector<int> made_on;
+  for (int i = 1; i <= 100; ++i) {
+    t.Step();
+    // Placed by its first step.
+    for (auto* w : fresh) {
+      EXPECT_EQ(w->StopFrame(), 80);
+      EXPECT_FLOAT_EQ(w->x, bx < 0 ? bx + 160 : bx - 160);
+      EXPECT_LE(std::fabs(w->y - by), 250.0f);
+    }
+    fresh.clear();
+    for (int id = 100123; id <= 100125; ++id)
+      for (auto* w : Living<game::CommonEnemyWeaponOneStop>(t.b, id))
+        if (seen.insert(w).second) {
+          made_on.push_back(i);
+          fresh.push_back(w);
+        }
+  }
+  EXPECT_EQ(made_on.size(), 3u) << "counts 0, 45 and 90";
+}
+
+// Killed while it still scales in, the boss stays dead with one kill and
+// makes no entrance.
+TEST_F(FennelTest, AKillDuringItsScaleInHolds) {
+  ASSERT_TRUE(t.Ready());
+  ASSERT_TRUE(t.NoTalks());
+  CommonMultiPartsEnemyFennel* f = Spawn(t);
+  ASSERT_NE(f, nullptr);
+  ASSERT_NE(t.StepUntil([f] { return f->GetState() == MpState::APPEAR; }, 5), -1);
+  f->HP = 1;
+  game::BattleEnemyManager::Instance(*t.b.world)->ForceKillEnemy(kCrown);
+  t.Step(60);
+  int kills = 0;
+  for (const auto& [id, count] : game::BattleEnemyManager::Instance(*t.b.world)->EnemyDeadCountList())
+    kills += id == kCrown ? count : 0;
+  EXPECT_EQ(kills, 1);
+  EXPECT_EQ(f->state, EState::DEAD) << "in its death, not back in the fight";
+}
+
 // A stun during a dive does not reset it: after the stun the boss lands on
 // the familiar's tile and flies back.
 TEST_F(FennelTest, AStunDuringADiveDoesNotResetIt) {
