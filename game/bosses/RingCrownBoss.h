@@ -170,6 +170,8 @@ class RingCrownBoss : public CommonMultiPartsEnemy {
   float Curve(const engine::Curve& curve, const char* name, int count, int steps);
 
   Loop loop_;
+  engine::Vec2 move_start_{0, 0};  // world units
+  engine::Vec2 move_goal_{0, 0};
   int dead_phase_ = 0;
   int dead_cnt_ = 0;
 
@@ -179,8 +181,6 @@ class RingCrownBoss : public CommonMultiPartsEnemy {
   void SetScale(float s);
 
   int position_index_ = 0;
-  engine::Vec2 move_start_{0, 0};
-  engine::Vec2 move_goal_{0, 0};
   int move_count_ = 0;
   int move_duration_ = 0;
   int total_move_count_ = 0;

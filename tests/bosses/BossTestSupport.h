@@ -25,6 +25,8 @@ inline constexpr int kGamotArea = 30101;
 inline constexpr int kCinnammonArea = 30102;
 inline constexpr int kLotus = 100141;
 inline constexpr int kLotusArea = 30103;
+inline constexpr int kCrown = 100121;
+inline constexpr int kCrownArea = 20102;
 
 // A boss area's battle, its wave clock held, for a boss made from its
 // pooled template. One Step is one frame of the manual clock: one fixed

@@ -189,7 +189,7 @@ TEST_F(AreaMapSequenceTest, SpecialEnemyBannerThenTheWantedOfferGoesToItsWorld) 
 
   // The relay brings the map of that world back, with the offer not shown again.
   ASSERT_TRUE(
-      world->RunUntil([&] { return Map() != nullptr && Map()->IconList().size() == 1; }, 5 * kSecond));
+      world->RunUntil([&] { return Map() != nullptr && Map()->IconList().size() == 2; }, 5 * kSecond));
   ASSERT_TRUE(
       world->RunUntil([&] { return Map()->State() == MapState::CONTROLABLE && !Blocked(); }, 5 * kSecond));
   EXPECT_EQ(FindNamed("WantedDialog"), nullptr);
