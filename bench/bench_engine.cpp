@@ -36,7 +36,8 @@ class Trivial : public engine::Component {
 
 }  // namespace
 
-// The baseline: objects of the component's size with the same two virtual
+// The baseline: objects of the component's size (and, unpadded, of their own
+// size) with the same two virtual
 // hooks, made one by one with new in a loop, as a plain program would, and
 // called in order through their base class from a plain vector. What the
 // World costs beyond it is its bookkeeping and the way it lays its
@@ -67,11 +68,22 @@ class RawTrivial : public RawHooks {
   int ticks = 0;
 };
 
+// The same hooks on an object of its own size: a vtable pointer and the
+// counter, as a plain program would write it. Beside the padded baseline it
+// shows what the component's size alone costs the loop (more cache lines).
+class RawTrivialUnpadded : public RawHooks {
+ public:
+  void Update() override { ++ticks; }
+  void FixedUpdate() override { ++ticks; }
+  int ticks = 0;
+};
+
 }  // namespace bench_baseline
 
 namespace {
 
 static_assert(sizeof(bench_baseline::RawTrivial) == sizeof(Trivial));
+static_assert(sizeof(bench_baseline::RawTrivialUnpadded) < sizeof(Trivial));
 
 // One frame (one fixed step, Update, LateUpdate) of 10,000 objects with one trivial component each.
 void BM_FrameTenThousandObjects(benchmark::State& state) {
@@ -95,6 +107,20 @@ void BM_FrameTenThousandObjectsBaseline(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_FrameTenThousandObjectsBaseline);
+
+void BM_FrameTenThousandObjectsBaselineUnpadded(benchmark::State& state) {
+  std::vector<std::unique_ptr<bench_baseline::RawHooks>> objects;
+  for (int i = 0; i < kObjects; ++i)
+    objects.push_back(std::unique_ptr<bench_baseline::RawHooks>(new bench_baseline::RawTrivialUnpadded()));
+  for (auto _ : state) {
+    for (auto& o : objects) o->FixedUpdate();
+    for (auto& o : objects) o->Update();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kObjects);
+  state.counters["object_bytes"] = sizeof(bench_baseline::RawTrivialUnpadded);
+}
+BENCHMARK(BM_FrameTenThousandObjectsBaselineUnpadded);
 
 // The same hooks called from a plain vector on the World's own components,
 // where the World put them in memory: what a frame costs beyond this is the
@@ -147,6 +173,11 @@ void BM_BusyBattleScaledStep(benchmark::State& state) {
   const double live = static_cast<double>(battle.manager->BulletList().size());
   state.counters["live_bullets"] = live;
   state.counters["enemies"] = static_cast<double>(state.range(0));
+  state.counters["objects"] = static_cast<double>(battle.world.ObjectCount());
+  // The storage the objects and components take (both pools, reserved).
+  state.counters["pooled_kb"] = static_cast<double>(battle.world.component_pool().ReservedBytes() +
+                                                    battle.world.object_pool().ReservedBytes()) /
+                                1024;
   state.counters["ns_per_bullet"] =
       benchmark::Counter(live * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -28,23 +28,28 @@ namespace {
 
 using bench::BusyBattle;
 
-engine::ViewConfig BattleView() {
+engine::ViewConfig BattleView(bool ready_copies = true) {
   engine::ViewConfig config;
   config.tile_cell_size = game::BattleMapController::kTileSize;
+  config.ready_copies = ready_copies;
   return config;
 }
 
 // The same frame drawn again and again: its pictures, placeholders and texts
 // are made on the first draw, so this is the steady cost of a frame.
+// Argument: 1 draws from ready copies (the view's way), 0 has the renderer
+// scale and tint every picture (as before them).
 void BM_BusiestBattlePaint(benchmark::State& state) {
   BusyBattle battle;
-  engine::FrameSnapshots view(battle.world, BattleView());
+  engine::FrameSnapshots view(battle.world, BattleView(state.range(0) != 0));
   if (!view.Draw()) std::abort();
   for (auto _ : state) view.Draw();
   state.counters["drawn"] = static_cast<double>(battle.world.State<engine::Drawing>().DrawList().size());
+  if (const engine::ScaledLooks* looks = view.painter()->Looks())
+    state.counters["ready_copies"] = static_cast<double>(looks->ReadyCount());
   state.counters["live_bullets"] = static_cast<double>(battle.manager->BulletList().size());
 }
-BENCHMARK(BM_BusiestBattlePaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestBattlePaint)->ArgName("ready_copies")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_BusiestBattleDrawList(benchmark::State& state) {
   BusyBattle battle;
@@ -57,16 +62,21 @@ void BM_BusiestBattleDrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestBattleDrawList)->Unit(benchmark::kMicrosecond);
 
-// 900 paints of the same frame into a window of the given size; the counters
-// give the 99th percentile and the paints over the 16.7 ms frame budget, in
-// the thread's processor time (a busy machine's waits left out).
+// 900 paints of the same frame into a window of the given size, drawn from
+// ready copies (third argument 1) or scaled and tinted by the renderer (0);
+// the counters give the 99th percentile and the paints over the 16.7 ms
+// frame budget, in the thread's processor time (a busy machine's waits left
+// out).
 void BM_BusiestBattleWindowPaint(benchmark::State& state) {
   // A display if there is one (Xvfb under xvfb-run), else the offscreen driver;
   // SDL's software renderer either way.
   if (SDL_getenv("DISPLAY") == nullptr) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // Onto the window's own surface: SDL would otherwise carry that surface
+  // through an OpenGL texture (a rasteriser of its own under Xvfb).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   BusyBattle battle;
-  engine::WindowView window(battle.world, "bench", BattleView());
+  engine::WindowView window(battle.world, "bench", BattleView(state.range(2) != 0));
   if (!window.ok()) {
     state.SkipWithError("no window");
     return;
@@ -95,8 +105,11 @@ void BM_BusiestBattleWindowPaint(benchmark::State& state) {
   state.counters["paints"] = static_cast<double>(ms.size());
 }
 BENCHMARK(BM_BusiestBattleWindowPaint)
-    ->Args({640, 960})
-    ->Args({614, 921})
+    ->ArgNames({"w", "h", "ready_copies"})
+    ->Args({640, 960, 0})
+    ->Args({640, 960, 1})
+    ->Args({614, 921, 0})
+    ->Args({614, 921, 1})
     ->Iterations(900)
     ->Unit(benchmark::kMicrosecond);
 

@@ -1,10 +1,12 @@
 #include "engine/net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
-#include <mutex>
+#include <string>
+#include <type_traits>
 
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
@@ -13,10 +15,74 @@ namespace engine {
 
 namespace {
 
-// curl_global_init is not thread-safe and must run once before any handle.
-void GlobalInitOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl is loaded when the first transfer is made, not at start: a run
+// that never goes on the network (a headless run to the title, most tests,
+// the tools) does not load it and the two dozen libraries it pulls in.
+struct CurlApi {
+  bool ok = false;
+  std::string error;  // why it could not be loaded
+  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&curl_easy_init) easy_init = nullptr;
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&curl_global_init) global_init = nullptr;
+  decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+  decltype(&curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&curl_multi_init) multi_init = nullptr;
+  decltype(&curl_multi_perform) multi_perform = nullptr;
+  decltype(&curl_multi_poll) multi_poll = nullptr;
+  decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&curl_slist_append) slist_append = nullptr;
+  decltype(&curl_slist_free_all) slist_free_all = nullptr;
+};
+
+CurlApi LoadCurl() {
+  CurlApi api;
+  void* lib = nullptr;
+  for (const char* name : {"libcurl.so.4", "libcurl.so"})
+    if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
+  if (lib == nullptr) {
+    const char* why = dlerror();
+    api.error =
+        std::string("the network library libcurl cannot be loaded (") + (why ? why : "not found") + ")";
+    return api;
+  }
+  // Kept loaded for the rest of the run.
+  bool all = true;
+  auto find = [&](auto& fn, const char* symbol) {
+    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, symbol));
+    if (fn == nullptr) {
+      all = false;
+      if (api.error.empty()) api.error = std::string("the network library libcurl has no ") + symbol;
+    }
+  };
+  find(api.easy_cleanup, "curl_easy_cleanup");
+  find(api.easy_getinfo, "curl_easy_getinfo");
+  find(api.easy_init, "curl_easy_init");
+  find(api.easy_setopt, "curl_easy_setopt");
+  find(api.easy_strerror, "curl_easy_strerror");
+  find(api.global_init, "curl_global_init");
+  find(api.multi_add_handle, "curl_multi_add_handle");
+  find(api.multi_cleanup, "curl_multi_cleanup");
+  find(api.multi_info_read, "curl_multi_info_read");
+  find(api.multi_init, "curl_multi_init");
+  find(api.multi_perform, "curl_multi_perform");
+  find(api.multi_poll, "curl_multi_poll");
+  find(api.multi_remove_handle, "curl_multi_remove_handle");
+  find(api.slist_append, "curl_slist_append");
+  find(api.slist_free_all, "curl_slist_free_all");
+  // curl_global_init is not thread-safe and must run once before any handle.
+  api.ok = all && api.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  if (all && !api.ok) api.error = "the network library libcurl does not start";
+  return api;
+}
+
+// The loaded library, loaded by the first call (once, whichever thread).
+const CurlApi& Curl() {
+  static const CurlApi api = LoadCurl();
+  return api;
 }
 
 // Whole milliseconds for libcurl, bounded so that no value converts out of range.
@@ -65,8 +131,8 @@ struct HttpClient::Transfer {
   bool wait_given_up = false;
 
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
-    if (headers) curl_slist_free_all(headers);
+    if (easy) Curl().easy_cleanup(easy);
+    if (headers) Curl().slist_free_all(headers);
   }
 };
 
@@ -108,8 +174,6 @@ bool HttpHandle::Pending() const {
 }
 
 HttpClient::HttpClient(World& world) : world_(world), alive_(std::make_shared<HttpClient*>(this)) {
-  GlobalInitOnce();
-  multi_ = curl_multi_init();
   work_id_ = world_.AddFrameWork(FrameStage::Poll, [this] { Poll(); });
   if (world_.manual_clock() != nullptr)
     await_work_id_ = world_.AddFrameWork(FrameStage::Begin, [this] {
@@ -122,9 +186,9 @@ HttpClient::~HttpClient() {
   world_.RemoveFrameWork(work_id_);
   if (await_work_id_ != 0) world_.RemoveFrameWork(await_work_id_);
   for (auto& t : transfers_)
-    if (t->easy) curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+    if (t->easy) Curl().multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
   transfers_.clear();
-  curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  if (multi_) Curl().multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 HttpClient& HttpClient::Of(World& world) { return world.State<HttpClient>(); }
@@ -174,8 +238,13 @@ HttpHandle HttpClient::Send(const HttpRequest& request, Done done) {
   } else if (scheme != "https") {
     t->refusal = "not an http or https address";
   }
+  if (t->refusal.empty() && !Curl().ok) t->refusal = Curl().error;
+  if (t->refusal.empty() && multi_ == nullptr) {
+    multi_ = Curl().multi_init();
+    if (!multi_) t->refusal = "the transfer could not be made";
+  }
   if (t->refusal.empty()) {
-    t->easy = curl_easy_init();
+    t->easy = Curl().easy_init();
     if (!t->easy) t->refusal = "the transfer could not be made";
   }
   if (!t->refusal.empty()) {
@@ -185,38 +254,38 @@ HttpHandle HttpClient::Send(const HttpRequest& request, Done done) {
     return HttpHandle(alive_, id);
   }
   CURL* e = t->easy;
-  curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, Millis(request.connect_timeout)));
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(request.total_timeout));
+  Curl().easy_setopt(e, CURLOPT_URL, request.url.c_str());
+  Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+  Curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, Millis(request.connect_timeout)));
+  Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(request.total_timeout));
   if (request.low_speed_bytes > 0 && request.low_speed_seconds > 0) {
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, request.low_speed_bytes);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, request.low_speed_seconds);
+    Curl().easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, request.low_speed_bytes);
+    Curl().easy_setopt(e, CURLOPT_LOW_SPEED_TIME, request.low_speed_seconds);
   }
   t->max_body = static_cast<std::size_t>(std::max<std::int64_t>(1, request.max_body_bytes));
   // Refused at once when the answer's Content-Length already says too much.
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->max_body));
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &AppendBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
+  Curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->max_body));
+  Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &AppendBody);
+  Curl().easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
   for (const auto& [name, value] : request.headers)
-    t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
+    t->headers = Curl().slist_append(t->headers, (name + ": " + value).c_str());
   // No "Expect: 100-continue" pause before a form body.
-  if (request.method == HttpRequest::Method::Post) t->headers = curl_slist_append(t->headers, "Expect:");
-  if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+  if (request.method == HttpRequest::Method::Post) t->headers = Curl().slist_append(t->headers, "Expect:");
+  if (t->headers) Curl().easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
   if (request.method == HttpRequest::Method::Post) {
     t->post_body = FormEncode(request.form);
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(t->post_body.size()));
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->post_body.c_str());
+    Curl().easy_setopt(e, CURLOPT_POST, 1L);
+    Curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(t->post_body.size()));
+    Curl().easy_setopt(e, CURLOPT_POSTFIELDS, t->post_body.c_str());
   } else {
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    Curl().easy_setopt(e, CURLOPT_HTTPGET, 1L);
   }
-  curl_easy_setopt(e, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<std::uintptr_t>(t->id)));
+  Curl().easy_setopt(e, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<std::uintptr_t>(t->id)));
   // libcurl ends the transfer by its own limits; the wait's bound lies a
   // second past the total time-out so that those limits always end it first.
   // A transfer held by a low-speed limit alone is waited for as long as it
@@ -226,7 +295,7 @@ HttpHandle HttpClient::Send(const HttpRequest& request, Done done) {
     t->wait_until = now + std::chrono::milliseconds(Millis(request.total_timeout) + 1000);
   else if (request.low_speed_bytes <= 0 || request.low_speed_seconds <= 0)
     t->wait_until = now + std::chrono::milliseconds(Millis(kUnlimitedWaitSeconds));
-  curl_multi_add_handle(static_cast<CURLM*>(multi_), e);
+  Curl().multi_add_handle(static_cast<CURLM*>(multi_), e);
   const std::uint64_t id = t->id;
   transfers_.push_back(std::move(t));
   return HttpHandle(alive_, id);
@@ -235,7 +304,7 @@ HttpHandle HttpClient::Send(const HttpRequest& request, Done done) {
 void HttpClient::Cancel(std::uint64_t id) {
   auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t->id == id; });
   if (it == transfers_.end()) return;
-  if ((*it)->easy) curl_multi_remove_handle(static_cast<CURLM*>(multi_), (*it)->easy);
+  if ((*it)->easy) Curl().multi_remove_handle(static_cast<CURLM*>(multi_), (*it)->easy);
   transfers_.erase(it);
 }
 
@@ -247,14 +316,14 @@ void HttpClient::Finish(std::size_t index, HttpResponse response) {
   // Taken out before the callback, which may send, cancel or drop handles.
   std::unique_ptr<Transfer> t = std::move(transfers_[index]);
   transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(index));
-  if (t->easy) curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+  if (t->easy) Curl().multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
   if (t->done) t->done(response);
 }
 
 void HttpClient::Wait(int max_ms) {
   if (!AnyUnended() || max_ms <= 0) return;
   int fds = 0;
-  curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, max_ms, &fds);
+  Curl().multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, max_ms, &fds);
 }
 
 bool HttpClient::AnyUnended() const {
@@ -263,13 +332,14 @@ bool HttpClient::AnyUnended() const {
 }
 
 void HttpClient::Perform() {
+  if (multi_ == nullptr) return;  // nothing was ever sent
   int running = 0;
-  curl_multi_perform(static_cast<CURLM*>(multi_), &running);
+  Curl().multi_perform(static_cast<CURLM*>(multi_), &running);
   int queued = 0;
-  while (CURLMsg* msg = curl_multi_info_read(static_cast<CURLM*>(multi_), &queued)) {
+  while (CURLMsg* msg = Curl().multi_info_read(static_cast<CURLM*>(multi_), &queued)) {
     if (msg->msg != CURLMSG_DONE) continue;
     void* priv = nullptr;
-    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+    Curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
     const auto id = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(priv));
     auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t->id == id; });
     if (it == transfers_.end()) continue;
@@ -300,7 +370,7 @@ void HttpClient::AwaitOutstanding() {
     }
     if (!waiting) return;
     int fds = 0;
-    curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, static_cast<int>(slice), &fds);
+    Curl().multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, static_cast<int>(slice), &fds);
   }
 }
 
@@ -322,7 +392,7 @@ void HttpClient::Poll() {
       r.outcome = HttpOutcome::NetworkError;
       r.error = t.refusal;
     } else {
-      curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+      Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
       if (t.result == CURLE_OK) {
         r.outcome = HttpOutcome::Answered;
         r.body = std::move(t.body);
@@ -332,7 +402,7 @@ void HttpClient::Poll() {
       } else {
         r.outcome = t.result == CURLE_OPERATION_TIMEDOUT ? HttpOutcome::TimedOut : HttpOutcome::NetworkError;
         if (r.outcome == HttpOutcome::TimedOut) r.status = 0;
-        r.error = t.error[0] != '\0' ? std::string(t.error) : std::string(curl_easy_strerror(t.result));
+        r.error = t.error[0] != '\0' ? std::string(t.error) : std::string(Curl().easy_strerror(t.result));
       }
     }
     Finish(static_cast<std::size_t>(it - transfers_.begin()), std::move(r));

@@ -56,6 +56,32 @@ Color MaterialTint(const Material& m) {
   return {1, 1, 1, 1};
 }
 
+SDL_Rect TruncatedRect(const SDL_FRect& r) {
+  return SDL_Rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+}
+
+// The whole pixels whose centres a rectangle covers, as triangles fill them.
+SDL_Rect RoundedRect(const SDL_FRect& r) {
+  const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+  return SDL_Rect{x0, y0, static_cast<int>(std::lround(r.x + r.w)) - x0,
+                  static_cast<int>(std::lround(r.y + r.h)) - y0};
+}
+
+// Whether a widget's local axes, on the screen, are upright (no rotation or
+// shear), so its rectangle is a rectangle of the screen.
+bool Upright(Vec2 ax, Vec2 ay) {
+  const float tolerance = 1e-4f * (std::fabs(ax.x) + std::fabs(ay.y));
+  return std::fabs(ax.y) <= tolerance && std::fabs(ay.x) <= tolerance && ax.x != 0 && ay.y != 0;
+}
+
+// The screen rectangle (origin top left) of local box lo..hi through the
+// upright axes from p0, on a screen h pixels high.
+SDL_FRect ScreenBox(Vec2 p0, Vec2 ax, Vec2 ay, Vec2 lo, Vec2 hi, float h) {
+  const float x0 = p0.x + ax.x * lo.x, x1 = p0.x + ax.x * hi.x;
+  const float y0 = h - (p0.y + ay.y * lo.y), y1 = h - (p0.y + ay.y * hi.y);
+  return SDL_FRect{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+}
+
 SDL_Vertex Vertex(Vec2 pixel, SDL_Color color, Vec2 uv) {
   SDL_Vertex v;
   v.position = SDL_FPoint{pixel.x, pixel.y};
@@ -76,11 +102,16 @@ FramePainter::FramePainter(World& world, SDL_Renderer* renderer, ViewConfig conf
 }
 
 FramePainter::~FramePainter() {
+  looks_.reset();
   for (auto* cache : {&sprites_, &widget_sprites_})
-    for (auto& [name, look] : *cache)
+    for (auto& [name, look] : *cache) {
       if (look.texture) SDL_DestroyTexture(look.texture);
-  for (auto& [key, look] : texts_)
+      if (look.surface) SDL_FreeSurface(look.surface);
+    }
+  for (auto& [key, look] : texts_) {
     if (look.texture) SDL_DestroyTexture(look.texture);
+    if (look.surface) SDL_FreeSurface(look.surface);
+  }
   for (auto* fonts : {&fonts_, &wide_fonts_})
     for (auto& [size, font] : *fonts)
       if (font) TTF_CloseFont(font);
@@ -90,6 +121,57 @@ FramePainter::~FramePainter() {
 void FramePainter::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
                             int index_count) {
   SDL_RenderGeometry(renderer_, texture, vertices, count, indices, index_count);
+}
+
+void FramePainter::PrepareLooks() {
+  // Ready copies serve a renderer that blits on the processor, at one pixel
+  // per pixel: an accelerated one scales and tints for free as it draws.
+  SDL_RendererInfo info;
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  if (!config_.ready_copies || SDL_GetRendererInfo(renderer_, &info) != 0 ||
+      (info.flags & SDL_RENDERER_SOFTWARE) == 0 || sx != 1 || sy != 1) {
+    looks_.reset();
+    return;
+  }
+  std::uint32_t format = target_format_;
+  if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
+    SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
+  } else if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+    format = SDL_GetWindowPixelFormat(window);
+  }
+  if (!looks_ || looks_format_ != format) {
+    looks_ = std::make_unique<ScaledLooks>(renderer_, format);
+    looks_format_ = format;
+  }
+  looks_->BeginPaint();
+}
+
+bool FramePainter::DrawReady(SDL_Texture* texture, SDL_Surface* surface, const SDL_Rect& at, SDL_Color color,
+                             bool flip_x, bool flip_y, int border_x, int border_y, int drawn_border_x,
+                             int drawn_border_y) {
+  if (!looks_ || !surface) return false;
+  // Even a picture drawn as it is goes through a copy: in the frame's pixel
+  // format (a blit between formats is several times slower), cropped to
+  // what shows, unblended where opaque.
+  ScaledLooks::Request r;
+  r.source = surface;
+  r.width = at.w;
+  r.height = at.h;
+  r.color = color;
+  r.flip_x = flip_x;
+  r.flip_y = flip_y;
+  r.border_x = border_x;
+  r.border_y = border_y;
+  r.drawn_border_x = drawn_border_x;
+  r.drawn_border_y = drawn_border_y;
+  const ScaledLooks::Ready* ready = looks_->Find(r);
+  if (!ready) return false;
+  if (ready->texture) {
+    const SDL_Rect dst{at.x + ready->offset.x, at.y + ready->offset.y, ready->size.x, ready->size.y};
+    SDL_RenderCopy(renderer_, ready->texture, nullptr, &dst);
+  }
+  return true;
 }
 
 void FramePainter::ChooseCamera() {
@@ -150,6 +232,12 @@ void FramePainter::PaintSprite(const DrawItem& item) {
     const bool fx = item.flip_x != (b.x < a.x), fy = item.flip_y != (b.y < a.y);
     const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
     const SDL_Color col = ToSdl(c);
+    // The software renderer places a copy at the whole pixels its
+    // rectangle truncates to; a ready copy of that size is blitted 1:1.
+    const SDL_Rect at = TruncatedRect(dst);
+    if (DrawReady(look.texture, look.surface, at, col, fx, fy)) {
+      return;
+    }
     SDL_SetTextureColorMod(look.texture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(look.texture, col.a);
     const int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
@@ -209,11 +297,13 @@ void FramePainter::PaintImage(const Image& image, float alpha) {
   Color c = image.DrawnColor();
   c.a *= alpha;
   SDL_Texture* texture = nullptr;
+  SDL_Surface* surface = nullptr;
   float border = 0;
   Vec2 pixels;
   if (!image.sprite.empty()) {
     const SpriteLook& look = LookOf(image.sprite, true);
     texture = look.texture;
+    surface = look.surface;
     c = Mul(c, look.tint);
     border = look.border;
     pixels = look.pixels;
@@ -234,9 +324,37 @@ void FramePainter::PaintImage(const Image& image, float alpha) {
     const Vec2 screen = *p0 + ax * local.x + ay * local.y;
     return Vertex(Vec2{screen.x, screen_h_ - screen.y}, col, Vec2{fx, 1 - fy});
   };
+  const float fill = std::clamp(std::isnan(image.fill_amount) ? 0.0f : image.fill_amount, 0.0f, 1.0f);
+  const bool whole = image.type != Image::Type::Filled || fill >= 1;
+  if (looks_ && whole && Upright(ax, ay)) {
+    const SDL_FRect box =
+        ScreenBox(*p0, ax, ay, Vec2{r.x, r.y}, Vec2{r.x + r.width, r.y + r.height}, screen_h_);
+    const SDL_Rect at = RoundedRect(box);
+    if (!texture) {
+      if (at.w > 0 && at.h > 0) {
+        SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+        SDL_RenderFillRect(renderer_, &at);
+      }
+      return;
+    }
+    const bool flip_x = (ax.x < 0) != (r.width < 0), flip_y = (ay.y < 0) != (r.height < 0);
+    int bx = 0, by = 0, dbx = 0, dby = 0;
+    if (border > 0 && image.type != Image::Type::Filled && pixels.x > 0 && pixels.y > 0) {
+      // Nine-sliced as below: a corner takes as many local units as the
+      // picture's pixels, at most half the rectangle.
+      const float ux = std::min(border, std::fabs(r.width) / 2),
+                  uy = std::min(border, std::fabs(r.height) / 2);
+      bx = std::min(static_cast<int>(std::lround(ux)), static_cast<int>(pixels.x) / 2);
+      by = std::min(static_cast<int>(std::lround(uy)), static_cast<int>(pixels.y) / 2);
+      dbx = std::min(static_cast<int>(std::lround(ux * std::fabs(ax.x))), at.w / 2);
+      dby = std::min(static_cast<int>(std::lround(uy * std::fabs(ay.y))), at.h / 2);
+    }
+    if (DrawReady(texture, surface, at, col, flip_x, flip_y, bx, by, dbx, dby)) {
+      return;
+    }
+  }
   vertices_.clear();
   indices_.clear();
-  const float fill = std::clamp(std::isnan(image.fill_amount) ? 0.0f : image.fill_amount, 0.0f, 1.0f);
   if (texture && border > 0 && image.type != Image::Type::Filled && pixels.x > 0 && pixels.y > 0) {
     // Nine-sliced: the corners keep their size (a border of the picture's
     // pixels is as many local units), the edges and the middle stretch.
@@ -256,7 +374,7 @@ void FramePainter::PaintImage(const Image& image, float alpha) {
         const int a = j * 4 + i;
         for (const int k : {a, a + 1, a + 5, a, a + 5, a + 4}) indices_.push_back(k);
       }
-  } else if (image.type != Image::Type::Filled || fill >= 1) {
+  } else if (whole) {
     vertices_ = {vertex(0, 0), vertex(1, 0), vertex(1, 1), vertex(0, 1)};
     indices_ = {0, 1, 2, 0, 2, 3};
   } else if (fill <= 0) {
@@ -338,6 +456,11 @@ void FramePainter::PaintText(const Text& text, float alpha) {
   const float y = row == 0   ? top
                   : row == 1 ? top + (box->height - look->height) / 2
                              : top + box->height - look->height;
+  const SDL_Rect at{static_cast<int>(std::round(x)), static_cast<int>(std::round(y)), look->width,
+                    look->height};
+  if (DrawReady(look->texture, look->surface, at, ToSdl(c), false, false)) {
+    return;
+  }
   SDL_SetTextureColorMod(look->texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
   SDL_SetTextureAlphaMod(look->texture, ToByte(c.a));
   const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(look->width),
@@ -390,12 +513,19 @@ void FramePainter::PaintCanvasSprite(const DrawItem& item, float alpha) {
   const Vec2 ax = *px - *p0, ay = *py - *p0;
   const Vec2 lo{-look.pivot.x * look.size.x, -look.pivot.y * look.size.y};
   const Vec2 hi{lo.x + look.size.x, lo.y + look.size.y};
+  const SDL_Color col = ToSdl(c);
+  if (looks_ && Upright(ax, ay)) {
+    const SDL_Rect at = RoundedRect(ScreenBox(*p0, ax, ay, lo, hi, screen_h_));
+    if (DrawReady(look.texture, look.surface, at, col, item.flip_x != (ax.x < 0),
+                  item.flip_y != (ay.y < 0))) {
+      return;
+    }
+  }
   float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
   if (item.flip_x) std::swap(u0, u1);
   if (item.flip_y) std::swap(v0, v1);
   const Vec2 corners[4] = {{lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}, {lo.x, lo.y}};  // top left, clockwise
   const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-  const SDL_Color col = ToSdl(c);
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {
     const Vec2 screen = *p0 + ax * corners[i].x + ay * corners[i].y;
@@ -416,6 +546,7 @@ void FramePainter::Paint() {
   const Input& input = Input::Of(world_);
   screen_w_ = static_cast<float>(input.screen_width());
   screen_h_ = static_cast<float>(input.screen_height());
+  PrepareLooks();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   ChooseCamera();
   SDL_SetRenderDrawColor(renderer_, ToByte(background_.r), ToByte(background_.g), ToByte(background_.b), 255);

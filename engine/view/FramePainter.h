@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/draw/SpriteAtlas.h"
+#include "engine/view/ScaledLooks.h"
 #include "engine/view/ViewText.h"
 
 struct SDL_Renderer;
@@ -39,6 +40,10 @@ struct ViewConfig {
   // cannot be opened the first font of kFallbackFonts that opens is used,
   // and failing those the built-in stroke font.
   std::string font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  // On a renderer that blits on the processor, pictures are drawn from copies
+  // made ready at their drawn size and colour (ScaledLooks); false draws each
+  // scaled and tinted by the renderer.
+  bool ready_copies = true;
 };
 inline constexpr const char* kFallbackFonts[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
@@ -105,6 +110,9 @@ class FramePainter {
 
   // Draws the World as it is now (the draw list of its last Draw stage).
   void Paint();
+  // The pixel format of the surface a renderer without a window or target
+  // texture draws onto (an offscreen frame), for the copies it blits.
+  void SetTargetFormat(std::uint32_t format) { target_format_ = format; }
 
   // Where a world point lands on the screen through the main camera, in the
   // renderer's pixels (origin top left); the screen centre without a camera.
@@ -115,13 +123,17 @@ class FramePainter {
   // The sprite names drawn as placeholders so far (each once, as made).
   const std::vector<std::string>& PlaceholderNames() const { return placeholder_names_; }
   std::size_t TextTextureCount() const { return texts_.size(); }
+  // The copies made ready for 1:1 blits; null on a renderer that scales and
+  // tints as it draws (an accelerated one) or draws scaled for its window.
+  const ScaledLooks* Looks() const { return looks_.get(); }
 
  private:
   struct SpriteLook {
     SDL_Texture* texture = nullptr;
-    Vec2 size;               // world units
-    Vec2 pivot{0.5f, 0.5f};  // 0..1 of the size from the lower left
-    Color tint{1, 1, 1, 1};  // the atlas's colour
+    SDL_Surface* surface = nullptr;  // its pixels, kept for the ready copies
+    Vec2 size;                       // world units
+    Vec2 pivot{0.5f, 0.5f};          // 0..1 of the size from the lower left
+    Color tint{1, 1, 1, 1};          // the atlas's colour
     bool picture = false;
     // Nine-slice border of a picture, in its pixels (0: stretched whole),
     // and the picture's pixel size.
@@ -130,6 +142,7 @@ class FramePainter {
   };
   struct TextLook {
     SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;
     int width = 0;
     int height = 0;
     std::int64_t used_frame = 0;
@@ -141,6 +154,13 @@ class FramePainter {
   template <class V>
   using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
 
+  // Sets up the ready copies for this paint's renderer and target.
+  void PrepareLooks();
+  // Copies a picture 1:1 onto `at`, the size it is drawn at, from its ready
+  // copy; false while there is none (the caller draws it scaled and tinted).
+  bool DrawReady(SDL_Texture* texture, SDL_Surface* surface, const SDL_Rect& at, SDL_Color color, bool flip_x,
+                 bool flip_y, int border_x = 0, int border_y = 0, int drawn_border_x = 0,
+                 int drawn_border_y = 0);
   void ChooseCamera();
   void PaintTileMaps();
   void PaintSprite(const DrawItem& item);
@@ -158,7 +178,8 @@ class FramePainter {
   // Widgets' placeholders are always boxes (a widget fills its rectangle).
   const SpriteLook& LookOf(std::string_view sprite, bool widget = false);
   const engine::AtlasSprite* AtlasSprite(std::string_view sprite);
-  SDL_Texture* PlaceholderTexture(std::string_view sprite, Vec2 size, bool box);
+  // The placeholder's texture; its pixels in *surface.
+  SDL_Texture* PlaceholderTexture(std::string_view sprite, Vec2 size, bool box, SDL_Surface** surface);
   // column: 0 left, 1 centre, 2 right (how lines align in the block);
   // wrap_width: pixels a line may take before it breaks at a space, 0 for no limit.
   const TextLook* TextOf(std::string_view text, int pixel_size, int column, int wrap_width);
@@ -211,6 +232,9 @@ class FramePainter {
   std::vector<CanvasSprite> canvas_sprites_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  std::uint32_t target_format_ = 0;  // SDL_PIXELFORMAT_UNKNOWN: the window's or target's
+  std::unique_ptr<ScaledLooks> looks_;
+  std::uint32_t looks_format_ = 0;
 };
 
 }  // namespace engine

@@ -32,12 +32,18 @@ inline void PutPixel(SDL_Surface* s, int x, int y, SDL_Color c) {
   p[3] = c.a;
 }
 
-// Texture from a surface, blended; the surface is freed.
-inline SDL_Texture* TextureOf(SDL_Renderer* renderer, SDL_Surface* surface) {
+// Texture from a surface, blended; the surface is kept (its owner frees it).
+inline SDL_Texture* TextureKeeping(SDL_Renderer* renderer, SDL_Surface* surface) {
   if (surface == nullptr) return nullptr;
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
-  SDL_FreeSurface(surface);
   if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+// Texture from a surface, blended; the surface is freed.
+inline SDL_Texture* TextureOf(SDL_Renderer* renderer, SDL_Surface* surface) {
+  SDL_Texture* t = TextureKeeping(renderer, surface);
+  if (surface) SDL_FreeSurface(surface);
   return t;
 }
 

@@ -18,7 +18,7 @@ namespace engine {
 
 using detail::NewSurface;
 using detail::PutPixel;
-using detail::TextureOf;
+using detail::TextureKeeping;
 using detail::ToSdl;
 
 namespace {
@@ -47,7 +47,8 @@ const AtlasSprite* FramePainter::AtlasSprite(std::string_view sprite) {
   return it->second ? it->second->Find(image) : nullptr;
 }
 
-SDL_Texture* FramePainter::PlaceholderTexture(std::string_view sprite, Vec2 size, bool box) {
+SDL_Texture* FramePainter::PlaceholderTexture(std::string_view sprite, Vec2 size, bool box,
+                                              SDL_Surface** surface) {
   const int w =
       std::clamp(static_cast<int>(std::lround(size.x)), kMinPlaceholderPixels, kMaxPlaceholderPixels);
   const int h =
@@ -89,7 +90,8 @@ SDL_Texture* FramePainter::PlaceholderTexture(std::string_view sprite, Vec2 size
       SDL_BlitSurface(text, &src, s, &dst);
       SDL_FreeSurface(text);
     }
-    return TextureOf(renderer_, s);
+    *surface = s;
+    return TextureKeeping(renderer_, s);
   }
   int px = std::clamp(h / 4, 6, 16);
   SDL_Surface* text = RenderLine(label, px, ink);
@@ -104,7 +106,8 @@ SDL_Texture* FramePainter::PlaceholderTexture(std::string_view sprite, Vec2 size
     SDL_BlitSurface(text, nullptr, s, &dst);
     SDL_FreeSurface(text);
   }
-  return TextureOf(renderer_, s);
+  *surface = s;
+  return TextureKeeping(renderer_, s);
 }
 
 const FramePainter::SpriteLook& FramePainter::LookOf(std::string_view sprite, bool widget) {
@@ -114,7 +117,7 @@ const FramePainter::SpriteLook& FramePainter::LookOf(std::string_view sprite, bo
     const SpriteLook& drawn = LookOf(sprite, false);
     if (drawn.picture) return drawn;
     SpriteLook look = drawn;
-    look.texture = PlaceholderTexture(sprite, look.size, true);
+    look.texture = PlaceholderTexture(sprite, look.size, true, &look.surface);
     // Nine-sliced, so the name in its corner keeps its size.
     look.pixels = Vec2{std::clamp(std::round(look.size.x), 8.0f, 256.0f),
                        std::clamp(std::round(look.size.y), 8.0f, 256.0f)};
@@ -165,7 +168,8 @@ const FramePainter::SpriteLook& FramePainter::LookOf(std::string_view sprite, bo
         for (int y = 0; y < h; ++y)
           std::copy_n(pixels + static_cast<std::size_t>(y) * w * 4, static_cast<std::size_t>(w) * 4,
                       static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        look.texture = TextureOf(renderer_, s);
+        look.surface = s;
+        look.texture = TextureKeeping(renderer_, s);
         look.picture = look.texture != nullptr;
         look.pixels = Vec2{static_cast<float>(w), static_cast<float>(h)};
         if (auto b = borders_.find(sprite); b != borders_.end())
@@ -181,7 +185,11 @@ const FramePainter::SpriteLook& FramePainter::LookOf(std::string_view sprite, bo
   }
   if (!(look.size.x > 0) || !(look.size.y > 0))
     look.size = Vec2{config_.default_sprite_size, config_.default_sprite_size};
-  if (!look.texture) look.texture = PlaceholderTexture(sprite, look.size, false);
+  if (!look.texture) {
+    if (look.surface) SDL_FreeSurface(look.surface);
+    look.surface = nullptr;
+    look.texture = PlaceholderTexture(sprite, look.size, false, &look.surface);
+  }
   return cache.emplace(std::string(sprite), look).first->second;
 }
 

@@ -27,7 +27,7 @@ namespace engine {
 
 using detail::NewSurface;
 using detail::PutPixel;
-using detail::TextureOf;
+using detail::TextureKeeping;
 using detail::ToSdl;
 
 namespace {
@@ -254,7 +254,8 @@ const FramePainter::TextLook* FramePainter::TextOf(std::string_view text, int pi
     if (SDL_Surface* s = RenderText(text, pixel_size, column, wrap_width)) {
       look.width = s->w;
       look.height = s->h;
-      look.texture = TextureOf(renderer_, s);
+      look.surface = s;
+      look.texture = TextureKeeping(renderer_, s);
     }
     it = texts_.emplace(key_, look).first;
   }
@@ -266,7 +267,9 @@ void FramePainter::DropUnusedTexts() {
   const std::int64_t now = world_.time().frame_count;
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (now - it->second.used_frame > kTextKeepFrames) {
+      if (looks_ && it->second.surface) looks_->Forget(it->second.surface);
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      if (it->second.surface) SDL_FreeSurface(it->second.surface);
       it = texts_.erase(it);
     } else {
       ++it;

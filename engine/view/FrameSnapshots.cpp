@@ -94,6 +94,7 @@ bool FrameSnapshots::Prepare() {
     return false;
   }
   painter_ = std::make_unique<FramePainter>(world_, renderer_, config_);
+  painter_->SetTargetFormat(SDL_PIXELFORMAT_RGBA32);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game executable starts without the window's libraries: it links no SDL
-# library and a headless run loads none, while a run that draws (--snapshot)
+# library and a headless run loads none (nor the network library, which the
+# first transfer loads: the run to the title makes none), while a run that draws (--snapshot)
 # loads the view module beside it and writes its picture; without the module
 # such a run says so and ends with 1.
 set -u
@@ -12,6 +13,8 @@ fail=0
 if ldd "$game" | grep -qi "libSDL"; then echo "touchgame links an SDL library:"; ldd "$game" | grep -i sdl; fail=1; fi
 LD_DEBUG=files "$game" --data-dir "$tmp/d" --frames 3 >"$tmp/headless.log" 2>&1 || { echo "the headless run failed"; fail=1; }
 if grep -qi "libSDL" "$tmp/headless.log"; then echo "a headless run loads SDL"; fail=1; fi
+if ldd "$game" | grep -qi "libcurl"; then echo "touchgame links libcurl"; fail=1; fi
+if grep -qi "libcurl" "$tmp/headless.log"; then echo "a headless run to the title loads libcurl"; fail=1; fi
 "$game" --data-dir "$tmp/d" --frames 3 --snapshot 2:"$tmp/frame.png" >"$tmp/snap.log" 2>&1 ||
   { echo "the snapshot run failed"; tail -3 "$tmp/snap.log"; fail=1; }
 [ -s "$tmp/frame.png" ] || { echo "no picture written"; fail=1; }
