@@ -173,6 +173,11 @@ void BM_BusyBattleScaledStep(benchmark::State& state) {
   const double live = static_cast<double>(battle.manager->BulletList().size());
   state.counters["live_bullets"] = live;
   state.counters["enemies"] = static_cast<double>(state.range(0));
+  state.counters["objects"] = static_cast<double>(battle.world.ObjectCount());
+  // The storage the objects and components take (both pools, reserved).
+  state.counters["pooled_kb"] = static_cast<double>(battle.world.component_pool().ReservedBytes() +
+                                                    battle.world.object_pool().ReservedBytes()) /
+                                1024;
   state.counters["ns_per_bullet"] =
       benchmark::Counter(live * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

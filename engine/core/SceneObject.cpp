@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/Assert.h"
+#include "engine/core/ChildList.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -23,6 +24,12 @@ Vec3 Rotate(Vec3 v, float degrees) {
 SceneObject::SceneObject(World* world, std::string name) : world_(world), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
+
+void SceneObject::operator delete(SceneObject* o, std::destroying_delete_t) noexcept {
+  World* world = o->world_;
+  o->~SceneObject();
+  world->object_pool_.Free(o, ComponentPool::ClassOf(sizeof(SceneObject)));
+}
 
 void SceneObject::SetParent(SceneObject* parent, bool keep_world_position) {
   if (parent == parent_ || parent == this) return;
@@ -91,9 +98,9 @@ void SceneObject::UpdateHierarchyActive(bool parent_active) {
       for (std::size_t i = 0; i < n && i < components_.size(); ++i)
         world_->ActivateComponent(components_[i].get());
     }
-    for (SceneObject* child : std::vector<SceneObject*>(children_)) child->UpdateHierarchyActive(true);
+    for (SceneObject* child : ChildList(children_)) child->UpdateHierarchyActive(true);
   } else {
-    for (SceneObject* child : std::vector<SceneObject*>(children_)) child->UpdateHierarchyActive(false);
+    for (SceneObject* child : ChildList(children_)) child->UpdateHierarchyActive(false);
     active_in_hierarchy_ = false;
     for (const auto& c : components_) world_->RefreshRunnable(c.get());
     const std::size_t n = components_.size();
@@ -140,6 +147,7 @@ void SceneObject::MarkStale() {
 // scale and turned by its rotation; scale multiplies; rotation adds.
 void SceneObject::Recompute() const {
   WorldTransform& w = world_transform_;
+  const float old_rotation = w.rotation;
   if (parent_ == nullptr) {
     w.position = local_position_;
     w.scale = local_scale_;
@@ -155,13 +163,17 @@ void SceneObject::Recompute() const {
     w.scale = {local_scale_.x * p.scale.x, local_scale_.y * p.scale.y, local_scale_.z * p.scale.z};
     w.rotation = p.rotation + local_rotation_;
   }
-  if (w.rotation != 0.0f) {
-    const float r = w.rotation * kDegToRad;
-    w.cos = std::cos(r);
-    w.sin = std::sin(r);
-  } else {
-    w.cos = 1;
-    w.sin = 0;
+  // The cosine and sine change only with the rotation: most objects move
+  // without turning, and keep them.
+  if (!SameBits(w.rotation, old_rotation)) {
+    if (w.rotation != 0.0f) {
+      const float r = w.rotation * kDegToRad;
+      w.cos = std::cos(r);
+      w.sin = std::sin(r);
+    } else {
+      w.cos = 1;
+      w.sin = 0;
+    }
   }
   world_stale_ = false;
 }

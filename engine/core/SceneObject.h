@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <new>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -17,11 +18,17 @@ struct Template;
 
 // A node of the scene: name, parent and children, active flag, a 2D transform
 // (local position, scale, rotation in degrees about z) and its components.
-class SceneObject {
+// What a step reads of most objects (the transform, its cache, the links to
+// parent, children and components) fills the object's first two cache lines;
+// objects live in their World's object storage, cache-line aligned.
+class alignas(64) SceneObject {
  public:
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
   ~SceneObject();
+  // Objects live in their World's object storage (World::object_pool):
+  // deleting one returns its block there.
+  static void operator delete(SceneObject* o, std::destroying_delete_t) noexcept;
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -60,9 +67,6 @@ class SceneObject {
   // Turns the object so its world rotation is `degrees` (rotations add down
   // the tree, so the parent's world rotation is taken off).
   void SetWorldRotation(float degrees);
-
-  std::string tag;
-  int layer = 0;
 
   // Components. AddComponent<T> makes T in the World's component storage,
   // beside the components made before it (Component::MakeIn).
@@ -148,21 +152,24 @@ class SceneObject {
   void Recompute() const;
   void MarkStale();
 
-  World* world_;
-  std::string name_;
-  HandleTable::Id handle_{};
+  // The first two cache lines: the transform and the links.
   SceneObject* parent_ = nullptr;
-  std::vector<SceneObject*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
   Vec3 local_position_{};
   Vec3 local_scale_{1, 1, 1};
   float local_rotation_ = 0;
   // A fresh cache implies fresh caches on every ancestor, so a stale mark
   // stops at the first object already stale.
-  mutable WorldTransform world_transform_;
   mutable bool world_stale_ = true;
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;
+  bool destroyed_ = false;
+  mutable WorldTransform world_transform_;
+  std::vector<SceneObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+
+  World* world_;
+  std::string name_;
+  HandleTable::Id handle_{};
   std::shared_ptr<const Template> origin_;
   // The node of the template or scene file this object was built from, and
   // the tree holding it (kept alive by this object); null for an object made
@@ -170,9 +177,12 @@ class SceneObject {
   std::shared_ptr<const Template> source_tree_;
   const nlohmann::json* source_node_ = nullptr;
   bool keep_across_scenes_ = false;
-  bool destroyed_ = false;
   bool pending_destroy_ = false;
   std::size_t object_index_ = 0;  // place in the World's object list
+
+ public:
+  std::string tag;
+  int layer = 0;
 };
 
 }  // namespace engine

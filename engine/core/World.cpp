@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <new>
 
 #include "engine/core/Assert.h"
+#include "engine/core/ChildList.h"
 
 namespace engine {
 
@@ -69,7 +71,8 @@ void World::RefreshRunnable(Component* c) {
 }
 
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
-  auto owned = std::unique_ptr<SceneObject>(new SceneObject(this, std::move(name)));
+  void* block = object_pool_.Allocate(ComponentPool::ClassOf(sizeof(SceneObject)));
+  auto owned = std::unique_ptr<SceneObject>(::new (block) SceneObject(this, std::move(name)));
   SceneObject* o = owned.get();
   o->object_index_ = objects_.size();
   objects_.push_back(std::move(owned));
@@ -106,7 +109,7 @@ void World::DeactivateComponent(Component* c) {
 void World::WakeTree(SceneObject* o) {
   if (!o->active_in_hierarchy_ || o->destroyed_) return;
   for (std::size_t i = 0; i < o->components_.size(); ++i) ActivateComponent(o->components_[i].get());
-  for (SceneObject* child : std::vector<SceneObject*>(o->children_)) WakeTree(child);
+  for (SceneObject* child : ChildList(o->children_)) WakeTree(child);
 }
 
 SceneObject* ResolveObjectPath(SceneObject* from, SceneObject* clone_root, std::string_view path) {
@@ -137,7 +140,7 @@ void World::DestroyNow(SceneObject* object) {
 }
 
 void World::DestroyTree(SceneObject* o) {
-  for (SceneObject* child : std::vector<SceneObject*>(o->children_))
+  for (SceneObject* child : ChildList(o->children_))
     if (!child->destroyed_) DestroyTree(child);
   for (auto& c : o->components_) DeactivateComponent(c.get());
   for (auto& c : o->components_) {

@@ -66,9 +66,13 @@ class World {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   const HandleTable& handles() const { return handles_; }
-  // Where the components made by SceneObject::AddComponent<T> live; its
-  // counts tell how many are held and how much memory is taken.
+  // Where the components made by SceneObject::AddComponent<T> and from
+  // templates live; its counts tell how many are held and how much memory is
+  // taken.
   const ComponentPool& component_pool() const { return component_pool_; }
+  // Where the scene objects live: made one after another, an instantiated
+  // tree's objects lie side by side.
+  const ComponentPool& object_pool() const { return object_pool_; }
 
   // ---- Objects ----
   // Creates an active, empty object (a root when parent is null).
@@ -239,9 +243,10 @@ class World {
   Time time_;
   HandleTable handles_;
 
-  // The memory of the components made through SceneObject::AddComponent<T>;
-  // declared before the objects, so that it outlives every component.
+  // The memory of the components and of the objects; declared before the
+  // objects, so that it outlives every object and component.
   ComponentPool component_pool_;
+  ComponentPool object_pool_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;  // creation order; null once destroyed

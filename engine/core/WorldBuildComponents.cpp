@@ -43,7 +43,7 @@ void World::BuildComponents(const nlohmann::json& comps, SceneObject* o, SceneOb
       log_.Error(where + ": unknown component type '" + type_name + "'");
       continue;
     }
-    Component* c = o->AddComponent(type->create(), type_name);
+    Component* c = o->AddComponent(type->create(*this), type_name);
     const std::string cwhere = where + ": component '" + type_name + "'";
     BindContext ctx;
     ctx.self = o;

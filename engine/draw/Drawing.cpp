@@ -24,23 +24,30 @@ Drawing::~Drawing() { world_.RemoveFrameWork(work_id_); }
 void Drawing::Show(SpriteRenderer* renderer) {
   if (renderer->shown_index_ >= 0) return;
   renderer->shown_index_ = static_cast<std::ptrdiff_t>(order_.size());
-  order_.push_back(renderer);
+  order_.push_back({0, renderer});
   ++shown_count_;
 }
 
 void Drawing::Hide(SpriteRenderer* renderer) {
   const std::ptrdiff_t i = renderer->shown_index_;
-  if (i < 0 || static_cast<std::size_t>(i) >= order_.size() || order_[i] != renderer) return;
-  order_[i] = nullptr;
+  if (i < 0 || static_cast<std::size_t>(i) >= order_.size() || order_[i].renderer != renderer) return;
+  order_[i].renderer = nullptr;
   renderer->shown_index_ = -1;
   --shown_count_;
   ++holes_;
 }
 
-std::uint64_t Drawing::SortKey(int sorting_layer, int sorting_order, std::uint64_t sequence) {
+namespace {
+// Inline here, for the sort's pass over every shown renderer.
+inline std::uint64_t PackKey(int sorting_layer, int sorting_order, std::uint64_t sequence) {
   const auto layer = static_cast<std::uint64_t>(std::clamp(sorting_layer, -2048, 2047) + 2048);
   const auto order = static_cast<std::uint64_t>(std::clamp(sorting_order, -524288, 524287) + 524288);
   return (layer << 52) | (order << 32) | (sequence & 0xffffffffu);
+}
+}  // namespace
+
+std::uint64_t Drawing::SortKey(int sorting_layer, int sorting_order, std::uint64_t sequence) {
+  return PackKey(sorting_layer, sorting_order, sequence);
 }
 
 void Drawing::SortShown() {
@@ -49,7 +56,7 @@ void Drawing::SortShown() {
   if (compacted) {
     std::size_t out = 0, prefix = 0;
     for (std::size_t i = 0; i < order_.size(); ++i) {
-      if (order_[i] == nullptr) continue;
+      if (order_[i].renderer == nullptr) continue;
       if (i < sorted_prefix_) ++prefix;
       order_[out++] = order_[i];
     }
@@ -57,29 +64,33 @@ void Drawing::SortShown() {
     sorted_prefix_ = prefix;
     holes_ = 0;
   }
-  // Fresh keys; the sorted part needs mending only where a key moved.
+  // Fresh keys, kept beside the pointers so that sorting reads no renderer;
+  // the sorted part needs mending only where a key moved.
   bool prefix_sorted = true;
   std::uint64_t previous = 0;
   for (std::size_t i = 0; i < order_.size(); ++i) {
-    SpriteRenderer* r = order_[i];
-    r->sort_key_ = SortKey(r->sorting_layer, r->sorting_order, r->sequence_);
+    Shown& e = order_[i];
+    const SpriteRenderer* r = e.renderer;
+    e.key = PackKey(r->sorting_layer, r->sorting_order, r->sequence_);
     if (i < sorted_prefix_) {
-      if (i > 0 && r->sort_key_ < previous) prefix_sorted = false;
-      previous = r->sort_key_;
+      if (i > 0 && e.key < previous) prefix_sorted = false;
+      previous = e.key;
     }
   }
-  const auto by_key = [](const SpriteRenderer* a, const SpriteRenderer* b) {
-    return a->sort_key_ < b->sort_key_;
-  };
+  const auto by_key = [](const Shown& a, const Shown& b) { return a.key < b.key; };
   const auto mid = order_.begin() + static_cast<std::ptrdiff_t>(sorted_prefix_);
   if (!prefix_sorted) {
     // Insertion sort, which costs one step per displaced place on a nearly
     // sorted list; past a budget of moves the rest goes to a full sort.
     std::size_t moves = 0;
     const std::size_t budget = 4 * sorted_prefix_ + 64;
-    for (auto it = order_.begin() + 1; it < mid && moves <= budget; ++it)
-      for (auto j = it; j != order_.begin() && by_key(*j, *(j - 1)) && moves <= budget; --j, ++moves)
-        std::iter_swap(j, j - 1);
+    for (auto it = order_.begin() + 1; it < mid && moves <= budget; ++it) {
+      if (!by_key(*it, *(it - 1))) continue;
+      const Shown moving = *it;
+      auto j = it;
+      for (; j != order_.begin() && by_key(moving, *(j - 1)) && moves <= budget; --j, ++moves) *j = *(j - 1);
+      *j = moving;
+    }
     if (moves > budget) std::sort(order_.begin(), mid, by_key);
   }
   bool moved = compacted || !prefix_sorted;
@@ -94,7 +105,8 @@ void Drawing::SortShown() {
     moved = true;
   }
   if (moved)
-    for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->shown_index_ = static_cast<std::ptrdiff_t>(i);
+    for (std::size_t i = 0; i < order_.size(); ++i)
+      order_[i].renderer->shown_index_ = static_cast<std::ptrdiff_t>(i);
   sorted_prefix_ = order_.size();
 }
 
@@ -133,7 +145,8 @@ std::string_view Drawing::SortingLayerName(int layer) const {
 void Drawing::BuildDrawList() {
   SortShown();
   list_.clear();
-  for (const SpriteRenderer* r : order_) {
+  for (const Shown& e : order_) {
+    const SpriteRenderer* r = e.renderer;
     if (r->sprite.empty()) continue;
     const SceneObject& o = r->object();
     DrawItem item;

@@ -99,11 +99,16 @@ class Drawing {
 
   // The shown renderers in draw order; a hidden one leaves a null hole until
   // the next sort. Renderers after sorted_prefix_ came since the last sort.
-  std::vector<SpriteRenderer*> order_;
+  // Each with its key of the last sort.
+  struct Shown {
+    std::uint64_t key;
+    SpriteRenderer* renderer;
+  };
+  std::vector<Shown> order_;
   std::size_t sorted_prefix_ = 0;
   std::size_t holes_ = 0;
   std::size_t shown_count_ = 0;
-  std::vector<SpriteRenderer*> merge_scratch_;  // kept for its capacity
+  std::vector<Shown> merge_scratch_;  // kept for its capacity
   std::vector<DrawItem> list_;
   IndexedSet<ImageEffect> shown_effects_;
   std::vector<const ImageEffect*> effect_list_;

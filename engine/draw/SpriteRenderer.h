@@ -18,14 +18,22 @@ namespace engine {
 class SpriteRenderer : public Component {
  public:
   static void Describe(TypeBuilder<SpriteRenderer>& t);
+
+ private:
+  // What the draw list reads every frame lies together, before the fields.
+  friend class Drawing;
+  std::uint64_t sequence_ = 0;
+  std::ptrdiff_t shown_index_ = -1;  // place in Drawing's ordered shown list, -1 when not shown
+
+ public:
   // Designer fields.
-  std::string sprite;  // sprite name ("atlas/image" or a plain name); empty draws nothing
-  Color color;         // tint, multiplied with the sprite; alpha 0 is still listed
-  bool flip_x = false;
-  bool flip_y = false;
   int sorting_layer = 0;  // lower layers are drawn first; 0 is the default layer (see SetSortingLayer)
   int sorting_order = 0;  // order inside the layer, lower first
-  Material material;      // the sprite's own material (its float properties)
+  std::string sprite;     // sprite name ("atlas/image" or a plain name); empty draws nothing
+  Color color;            // tint, multiplied with the sprite; alpha 0 is still listed
+  bool flip_x = false;
+  bool flip_y = false;
+  Material material;  // the sprite's own material (its float properties)
 
   void Awake() override;
   void OnEnable() override;
@@ -40,12 +48,6 @@ class SpriteRenderer : public Component {
 
   // Creation order of the renderer; breaks ties of layer and order.
   std::uint64_t Sequence() const { return sequence_; }
-
- private:
-  friend class Drawing;
-  std::uint64_t sequence_ = 0;
-  std::ptrdiff_t shown_index_ = -1;  // place in Drawing's ordered shown list, -1 when not shown
-  std::uint64_t sort_key_ = 0;       // the packed (layer, order, creation) key of the last sort
 };
 
 }  // namespace engine

@@ -53,7 +53,8 @@ struct ActionBinder {
 struct ComponentType {
   std::string name;
   std::type_index cpp_type = std::type_index(typeid(void));
-  std::function<std::unique_ptr<Component>()> create;
+  // Makes the component in the World's component storage (Component::MakeIn).
+  std::function<std::unique_ptr<Component>(World&)> create;
   std::vector<FieldBinder> fields;
   std::vector<ActionBinder> actions;
   const FieldBinder* FindField(std::string_view field) const {
@@ -321,7 +322,7 @@ class TypeRegistry {
     type = ComponentType{};
     type.name = name;
     type.cpp_type = cpp;
-    type.create = [] { return std::unique_ptr<Component>(Component::Make<T>()); };
+    type.create = [](World& world) { return std::unique_ptr<Component>(Component::MakeIn<T>(world)); };
     by_cpp_type_[cpp] = name;
     return TypeBuilder<T>(type, *this);
   }

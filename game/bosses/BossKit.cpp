@@ -172,15 +172,36 @@ bool DeadShake(EnemyObject& boss, int dead_cnt, int duration, float amp) {
     return false;
   }
   if (node != nullptr) node->SetLocalPosition({0, 0, 0});
+  VictoryMusicAndTalk(boss);
+  return true;
+}
+
+void VictoryMusicAndTalk(EnemyObject& boss) {
   Snd::Play(boss.world(), kDeathMusic, Snd::CH::BGM, true);
   BattleServices::FireBattleTalk(boss.world(), BattleTalkTiming::AfterBattle, boss.mst_id, {}, 0);
-  return true;
 }
 
 void Sound(engine::World& world, int sound_id) { BattleObject::PlayBattleSE(world, sound_id); }
 
 void Shake(engine::World& world, float magnitude, int duration, bool horizontal, bool vertical) {
   BattleServices::Shake(world, magnitude, duration, horizontal, vertical);
+}
+
+void BeginFight(EnemyObject& boss, CommonMultiPartsEnemy::State& stage) {
+  stage = CommonMultiPartsEnemy::State::CONTROLLABLE;
+  if (boss.state == EnemyObject::EnemyObjectState::APPEAR)
+    boss.state = EnemyObject::EnemyObjectState::CONTROLABLE;
+  EntryTalk(boss);
+}
+
+void SetHigh(EnemyObject& boss, float h) {
+  boss.high = h;
+  PlaceNode(boss.higher_position, {0, h, 0});
+}
+
+float CurveAt(const engine::Component& owner, const engine::Curve& curve, const char* name, int count,
+              int steps, bool& warned) {
+  return enemy_kind::EvaluateCurve(owner, curve, name, Ratio(count, steps), warned);
 }
 
 }  // namespace game::boss_kit

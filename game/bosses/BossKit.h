@@ -9,7 +9,9 @@
 #include "engine/core/SceneObject.h"
 #include "game/data/MstTypes.h"
 #include "game/enemies/BattleMagicCircleFactory.h"
+#include "game/enemies/CommonMultiPartsEnemy.h"
 #include "game/enemies/EnemyActionLoop.h"
+#include "game/enemies/EnemyActionSelector.h"
 #include "game/enemies/EnemyKindSupport.h"
 #include "game/enemies/EnemyObject.h"
 
@@ -148,7 +150,50 @@ inline constexpr float kDeathFade = -0.02f;
 // on the BGM channel, the AfterBattle talk of the boss's id starts, and the
 // result is true (the death's next phase).
 bool DeadShake(EnemyObject& boss, int dead_cnt, int duration, float amp);
+// The end of a death shake alone: music 13 looped on the BGM channel and
+// the AfterBattle talk of the boss's id.
+void VictoryMusicAndTalk(EnemyObject& boss);
 inline constexpr int kDeathMusic = 13;
+
+// ---- Stages of a multi-part boss ----
+
+// One step of a boss's entrance, ahead of its actions: on the first step
+// (INIT) its set-up, while it appears its own `appear` step. True once the
+// boss is controllable: the caller then runs its action's step.
+template <class Boss>
+bool EntranceDone(Boss& boss, void (Boss::*appear)());
+
+// Starts the boss's lottery (nothing without one): Init, then the custom
+// value (and the second one, when given) read from the boss by its getter
+// through a weak handle, 0 once the boss is gone.
+template <class Boss>
+void StartLottery(EnemyActionSelector* selector, Boss& boss, int (Boss::*custom)() const,
+                  int (Boss::*custom2)() const = nullptr);
+
+// The end of an entrance: the boss becomes controllable (`stage` is its
+// CommonMultiPartsEnemy state), its life state CONTROLABLE only while it
+// still appears (a kill during the entrance stays a kill), and its entry
+// talk starts.
+void BeginFight(EnemyObject& boss, CommonMultiPartsEnemy::State& stage);
+
+// The height of the boss above its ground: `high` and the height node.
+void SetHigh(EnemyObject& boss, float h);
+
+// A curve at count / steps (0 for 0 steps) through the owner's warning
+// flag for a missing curve.
+float CurveAt(const engine::Component& owner, const engine::Curve& curve, const char* name, int count,
+              int steps, bool& warned);
+
+// The end of a step of a counted phase: when done, the next phase from
+// count 0; otherwise the count goes up by one.
+inline void NextPhaseOrCount(bool done, int& phase, int& cnt) {
+  if (done) {
+    ++phase;
+    cnt = 0;
+  } else {
+    ++cnt;
+  }
+}
 
 // Plays a sound through the battle's one-shot throttle.
 void Sound(engine::World& world, int sound_id);
@@ -166,6 +211,37 @@ void Summon(EnemyObject& boss, int enemy_id, int tile_x, int tile_y, SetUp setup
     if (child == nullptr) return;
     if (Child* c = child->object().template GetComponent<Child>()) setup(*c);
   });
+}
+
+template <class Boss>
+void StartLottery(EnemyActionSelector* selector, Boss& boss, int (Boss::*custom)() const,
+                  int (Boss::*custom2)() const) {
+  if (selector == nullptr) return;
+  selector->Init();
+  const engine::Ref<Boss> self(&boss);
+  auto read = [self](int (Boss::*getter)() const) {
+    return [self, getter] {
+      const Boss* b = self.Get();
+      return b != nullptr ? (b->*getter)() : 0;
+    };
+  };
+  selector->SetCustom(read(custom));
+  if (custom2 != nullptr) selector->SetCustom2(read(custom2));
+}
+
+template <class Boss>
+bool EntranceDone(Boss& boss, void (Boss::*appear)()) {
+  switch (boss.GetState()) {
+    case CommonMultiPartsEnemy::State::INIT:
+      boss.initializeCommonMultiPartsEnemy();
+      return false;
+    case CommonMultiPartsEnemy::State::APPEAR:
+      (boss.*appear)();
+      return false;
+    case CommonMultiPartsEnemy::State::CONTROLLABLE:
+      break;
+  }
+  return true;
 }
 
 }  // namespace boss_kit

@@ -4,12 +4,10 @@
 #include "engine/core/World.h"
 #include "engine/draw/SpriteRenderer.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/battle/scene/BattleServices.h"
 #include "game/data/MstBattleRecords.h"
 #include "game/enemies/EnemyActionSelector.h"
 #include "game/enemies/EnemyAnimeController.h"
 #include "game/enemies/EnemyMultiPartsAnimeController.h"
-#include "game/frame/sound/Snd.h"
 
 namespace game {
 
@@ -59,7 +57,7 @@ bool IsColumnMove(Action a) {
 
 float CommonMultiPartsEnemyCinnammon::Curve(const engine::Curve& curve, const char* name, int count,
                                             int steps) {
-  return enemy_kind::EvaluateCurve(*this, curve, name, Ratio(count, steps), warned_no_curve_);
+  return boss_kit::CurveAt(*this, curve, name, count, steps, warned_no_curve_);
 }
 
 float CommonMultiPartsEnemyCinnammon::ShakeX() {
@@ -123,18 +121,8 @@ void CommonMultiPartsEnemyCinnammon::OnCreated(const MstBattleEnemyTable& row, i
 }
 
 void CommonMultiPartsEnemyCinnammon::initializeCommonMultiPartsEnemy() {
-  if (EnemyActionSelector* s = action_selector.Get()) {
-    s->Init();
-    engine::Ref<CommonMultiPartsEnemyCinnammon> self(this);
-    s->SetCustom([self] {
-      const CommonMultiPartsEnemyCinnammon* e = self.Get();
-      return e != nullptr ? e->GetNowPosition() : 0;
-    });
-    s->SetCustom2([self] {
-      const CommonMultiPartsEnemyCinnammon* e = self.Get();
-      return e != nullptr ? e->GetNowPositionAndState() : 0;
-    });
-  }
+  boss_kit::StartLottery(action_selector.Get(), *this, &CommonMultiPartsEnemyCinnammon::GetNowPosition,
+                         &CommonMultiPartsEnemyCinnammon::GetNowPositionAndState);
   state_ = State::APPEAR;
   state = EnemyObjectState::APPEAR;
   if (engine::SceneObject* s = scale.Get()) s->SetLocalScale({1, 1, 1});
@@ -161,11 +149,8 @@ void CommonMultiPartsEnemyCinnammon::updateRise() {
   x = 0;
   y = home_y;
   boss_kit::PlaceNode(global_position, {x, y, 0});
-  state_ = State::CONTROLLABLE;
-  // A kill during the rise stays a kill.
-  if (state == EnemyObjectState::APPEAR) state = EnemyObjectState::CONTROLABLE;
   RestoreLayers();
-  boss_kit::EntryTalk(*this);
+  boss_kit::BeginFight(*this, state_);
 }
 
 void CommonMultiPartsEnemyCinnammon::OnStun() {
@@ -190,8 +175,7 @@ void CommonMultiPartsEnemyCinnammon::updateDead() {
       ++start_end_cnt_;
       return;
     }
-    Snd::Play(world(), boss_kit::kDeathMusic, Snd::CH::BGM, true);
-    BattleServices::FireBattleTalk(world(), BattleTalkTiming::AfterBattle, mst_id, {}, 0);
+    boss_kit::VictoryMusicAndTalk(*this);
     dead_phase_ = 1;
     start_end_cnt_ = 0;
     return;
@@ -218,16 +202,7 @@ void CommonMultiPartsEnemyCinnammon::AfterLot(const MstEnemyAction* action) {
 }
 
 void CommonMultiPartsEnemyCinnammon::update() {
-  switch (state_) {
-    case State::INIT:
-      initializeCommonMultiPartsEnemy();
-      return;
-    case State::APPEAR:
-      updateRise();
-      return;
-    case State::CONTROLLABLE:
-      break;
-  }
+  if (!boss_kit::EntranceDone(*this, &CommonMultiPartsEnemyCinnammon::updateRise)) return;
   if (!loop_.Running()) {
     // A new action only at the start of a loop of the idle clip.
     const EnemyMultiPartsAnimeController* rig = anime_controller.Get();

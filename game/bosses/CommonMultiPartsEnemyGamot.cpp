@@ -53,25 +53,15 @@ float CommonMultiPartsEnemyGamot::RowY(Pos row) const {
 }
 
 float CommonMultiPartsEnemyGamot::Curve(const engine::Curve& curve, const char* name, int count, int steps) {
-  return enemy_kind::EvaluateCurve(*this, curve, name, Ratio(count, steps), warned_no_curve_);
+  return boss_kit::CurveAt(*this, curve, name, count, steps, warned_no_curve_);
 }
 
-void CommonMultiPartsEnemyGamot::SetHigh(float h) {
-  high = h;
-  boss_kit::PlaceNode(higher_position, {0, high, 0});
-}
+void CommonMultiPartsEnemyGamot::SetHigh(float h) { boss_kit::SetHigh(*this, h); }
 
 // ---- Life ----
 
 void CommonMultiPartsEnemyGamot::initializeCommonMultiPartsEnemy() {
-  if (EnemyActionSelector* s = action_selector.Get()) {
-    s->Init();
-    engine::Ref<CommonMultiPartsEnemyGamot> self(this);
-    s->SetCustom([self] {
-      const CommonMultiPartsEnemyGamot* e = self.Get();
-      return e != nullptr ? e->GetLotPhase() : 0;
-    });
-  }
+  boss_kit::StartLottery(action_selector.Get(), *this, &CommonMultiPartsEnemyGamot::GetLotPhase);
   SetHigh(initialize_high);
   loop_ = Loop{};
   appear_phase_ = appear_cnt_ = 0;
@@ -145,20 +135,11 @@ void CommonMultiPartsEnemyGamot::updateDead() {
   switch (dead_phase_) {
     case 0:
       SetHigh(0);
-      if (boss_kit::DeadShake(*this, dead_cnt_, dead_shake_duration, dead_shake_x)) {
-        dead_phase_ = 1;
-        dead_cnt_ = 0;
-      } else {
-        ++dead_cnt_;
-      }
+      boss_kit::NextPhaseOrCount(boss_kit::DeadShake(*this, dead_cnt_, dead_shake_duration, dead_shake_x),
+                                 dead_phase_, dead_cnt_);
       break;
     case 1:
-      if (dead_cnt_ >= dead_wait) {
-        dead_phase_ = 2;
-        dead_cnt_ = 0;
-      } else {
-        ++dead_cnt_;
-      }
+      boss_kit::NextPhaseOrCount(dead_cnt_ >= dead_wait, dead_phase_, dead_cnt_);
       break;
     default:
       if (dead_cnt_ < fly_up_duration) {
@@ -183,16 +164,7 @@ void CommonMultiPartsEnemyGamot::updateDead() {
 // ---- Steps ----
 
 void CommonMultiPartsEnemyGamot::update() {
-  switch (state_) {
-    case State::INIT:
-      initializeCommonMultiPartsEnemy();
-      return;
-    case State::APPEAR:
-      updateAppear();
-      return;
-    case State::CONTROLLABLE:
-      break;
-  }
+  if (!boss_kit::EntranceDone(*this, &CommonMultiPartsEnemyGamot::updateAppear)) return;
   if (!loop_.DrawIfIdle(*this, action_selector.Get(), warned_no_selector_, kActions)) return;
   switch (loop_.state) {
     case Action::MoveFront:
@@ -256,10 +228,7 @@ void CommonMultiPartsEnemyGamot::updateAppear() {
     return;
   }
   ResetPhase();
-  state_ = State::CONTROLLABLE;
-  // A kill during the fall-in stays a kill.
-  if (state == EnemyObjectState::APPEAR) state = EnemyObjectState::CONTROLABLE;
-  boss_kit::EntryTalk(*this);
+  boss_kit::BeginFight(*this, state_);
 }
 
 void CommonMultiPartsEnemyGamot::ShockWaves() {
@@ -344,21 +313,39 @@ void CommonMultiPartsEnemyGamot::updateWingLeftToRight() {
   loop_.ProgressPhase();
 }
 
+bool CommonMultiPartsEnemyGamot::OpenHead(int charge_sound, int charge_id, int before_wait, int open_sound) {
+  if (loop_.cnt == 0) {
+    ShowHead(true);
+    Sound(world(), charge_sound);
+    boss_kit::Fire(*this, charge_id, MuzzlePoint(*this, fire_pos));
+  }
+  if (loop_.cnt < before_wait) {
+    ++loop_.cnt;
+    return false;
+  }
+  PlayRig(anime_head_open, "Open");
+  loop_.ProgressPhase();
+  Sound(world(), open_sound);
+  return true;
+}
+
+void CommonMultiPartsEnemyGamot::CloseHead(int after_wait, int close_wait) {
+  if (loop_.phase == 2) {
+    if (loop_.cnt >= after_wait) {
+      ShowHead(false);
+      loop_.ProgressPhase();
+    } else {
+      ++loop_.cnt;
+    }
+    return;
+  }
+  if (loop_.Wait(close_wait)) ResetPhase();
+}
+
 void CommonMultiPartsEnemyGamot::updateFire() {
   switch (loop_.phase) {
     case 0:
-      if (loop_.cnt == 0) {
-        ShowHead(true);
-        Sound(world(), kSoundFireCharge);
-        boss_kit::Fire(*this, kFireCharge, MuzzlePoint(*this, fire_pos));
-      }
-      if (loop_.cnt >= fire_before_wait) {
-        PlayRig(anime_head_open, "Open");
-        loop_.ProgressPhase();
-        Sound(world(), kSoundFire);
-      } else {
-        ++loop_.cnt;
-      }
+      OpenHead(kSoundFireCharge, kFireCharge, fire_before_wait, kSoundFire);
       break;
     case 1:
       if (loop_.cnt >= fire_duration) {
@@ -370,16 +357,8 @@ void CommonMultiPartsEnemyGamot::updateFire() {
         boss_kit::Shoot(*this, kFireBall, MuzzlePoint(*this, fire_pos), 0, {270.0f, fire_speed, 0, 0});
       ++loop_.cnt;
       break;
-    case 2:
-      if (loop_.cnt >= fire_after_wait) {
-        ShowHead(false);
-        loop_.ProgressPhase();
-      } else {
-        ++loop_.cnt;
-      }
-      break;
     default:
-      if (loop_.Wait(fire_after_close_wait)) ResetPhase();
+      CloseHead(fire_after_wait, fire_after_close_wait);
       break;
   }
 }
@@ -507,19 +486,8 @@ void CommonMultiPartsEnemyGamot::updateEruption() {
 void CommonMultiPartsEnemyGamot::updateBeam() {
   switch (loop_.phase) {
     case 0:
-      if (loop_.cnt == 0) {
-        ShowHead(true);
-        Sound(world(), kSoundHeadOpen);
-        boss_kit::Fire(*this, kBeamCharge, MuzzlePoint(*this, fire_pos));
-      }
-      if (loop_.cnt >= beam_before_wait) {
-        PlayRig(anime_head_open, "Open");
-        loop_.ProgressPhase();
-        Sound(world(), kSoundBeam);
+      if (OpenHead(kSoundHeadOpen, kBeamCharge, beam_before_wait, kSoundBeam))
         boss_kit::Fire(*this, kBeam, MuzzlePoint(*this, fire_pos));
-      } else {
-        ++loop_.cnt;
-      }
       break;
     case 1:
       if (loop_.cnt >= beam_duration) {
@@ -529,16 +497,8 @@ void CommonMultiPartsEnemyGamot::updateBeam() {
         ++loop_.cnt;
       }
       break;
-    case 2:
-      if (loop_.cnt >= beam_after_wait) {
-        ShowHead(false);
-        loop_.ProgressPhase();
-      } else {
-        ++loop_.cnt;
-      }
-      break;
     default:
-      if (loop_.Wait(beam_after_close_wait)) ResetPhase();
+      CloseHead(beam_after_wait, beam_after_close_wait);
       break;
   }
 }

@@ -166,6 +166,13 @@ class CommonMultiPartsEnemyGamot : public CommonMultiPartsEnemy {
   void ShockWaves();
   void Landing();
   void ShowHead(bool open);
+  // Phase 0 of a fire or a beam: at count 0 the open head shows with its
+  // charge; at before_wait the rig opens and the next phase starts (true on
+  // that step).
+  bool OpenHead(int charge_sound, int charge_id, int before_wait, int open_sound);
+  // Phases 2 and on: after_wait steps open, then the head closes and
+  // close_wait steps later the action ends.
+  void CloseHead(int after_wait, int close_wait);
   void SetHigh(float h);
   float RowOffset(GamotPosition row) const;
   float Curve(const engine::Curve& curve, const char* name, int count, int steps);

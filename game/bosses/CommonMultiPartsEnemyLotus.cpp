@@ -16,7 +16,6 @@
 namespace game {
 
 using Action = CommonMultiPartsEnemyLotus::ActionState;
-using boss_kit::Ratio;
 using boss_kit::Sound;
 
 namespace {
@@ -130,13 +129,10 @@ void CommonMultiPartsEnemyLotus::Describe(engine::TypeBuilder<CommonMultiPartsEn
 // ---- Helpers ----
 
 float CommonMultiPartsEnemyLotus::Curve(const engine::Curve& curve, const char* name, int count, int steps) {
-  return enemy_kind::EvaluateCurve(*this, curve, name, Ratio(count, steps), warned_no_curve_);
+  return boss_kit::CurveAt(*this, curve, name, count, steps, warned_no_curve_);
 }
 
-void CommonMultiPartsEnemyLotus::SetHigh(float h) {
-  high = h;
-  boss_kit::PlaceNode(higher_position, {0, high, 0});
-}
+void CommonMultiPartsEnemyLotus::SetHigh(float h) { boss_kit::SetHigh(*this, h); }
 
 void CommonMultiPartsEnemyLotus::Pose(int index) {
   if (EnemyAnimeController* a = anime_controller_lotus.Get()) a->PlayOther(index, true);
@@ -290,14 +286,7 @@ void CommonMultiPartsEnemyLotus::updateBack() {
 // ---- Life ----
 
 void CommonMultiPartsEnemyLotus::initializeCommonMultiPartsEnemy() {
-  if (EnemyActionSelector* s = action_selector.Get()) {
-    s->Init();
-    engine::Ref<CommonMultiPartsEnemyLotus> self(this);
-    s->SetCustom([self] {
-      const CommonMultiPartsEnemyLotus* e = self.Get();
-      return e != nullptr ? e->GetInOut() : 0;
-    });
-  }
+  boss_kit::StartLottery(action_selector.Get(), *this, &CommonMultiPartsEnemyLotus::GetInOut);
   loop_ = Loop{};
   mummy_create_count_ = dead_cnt_ = dead_phase_ = 0;
   is_out_ = true;
@@ -343,11 +332,8 @@ void CommonMultiPartsEnemyLotus::updateAppear() {
     default:
       if (!RigFinished()) break;
       ResetPhase();
-      state_ = State::CONTROLLABLE;
-      // A kill during the fall-in stays a kill.
-      if (state == EnemyObjectState::APPEAR) state = EnemyObjectState::CONTROLABLE;
       SetMuteki(false);
-      boss_kit::EntryTalk(*this);
+      boss_kit::BeginFight(*this, state_);
       break;
   }
   boss_kit::PlaceNode(higher_position, {0, high, 0});
@@ -384,12 +370,8 @@ void CommonMultiPartsEnemyLotus::updateDead() {
   switch (dead_phase_) {
     case 0:
       SetHigh(0);
-      if (boss_kit::DeadShake(*this, dead_cnt_, dead_shake_duration, dead_shake_x)) {
-        dead_phase_ = 1;
-        dead_cnt_ = 0;
-      } else {
-        ++dead_cnt_;
-      }
+      boss_kit::NextPhaseOrCount(boss_kit::DeadShake(*this, dead_cnt_, dead_shake_duration, dead_shake_x),
+                                 dead_phase_, dead_cnt_);
       return;
     case 1:
       if (dead_cnt_ == 0) {
@@ -398,12 +380,8 @@ void CommonMultiPartsEnemyLotus::updateDead() {
       }
       if (dead_cnt_ == close_time) Sound(world(), kSoundCoffin);
       // The guard keeps a clip that never ends from holding the death.
-      if ((dead_cnt_ > 0 && RigFinished()) || dead_cnt_ >= kBackGuard) {
-        dead_phase_ = 2;
-        dead_cnt_ = 0;
-      } else {
-        ++dead_cnt_;
-      }
+      boss_kit::NextPhaseOrCount((dead_cnt_ > 0 && RigFinished()) || dead_cnt_ >= kBackGuard, dead_phase_,
+                                 dead_cnt_);
       return;
     default:
       if (dead_cnt_ == 0) Sound(world(), kSoundFlyOff);
@@ -420,16 +398,7 @@ void CommonMultiPartsEnemyLotus::updateDead() {
 // ---- Steps ----
 
 void CommonMultiPartsEnemyLotus::update() {
-  switch (state_) {
-    case State::INIT:
-      initializeCommonMultiPartsEnemy();
-      return;
-    case State::APPEAR:
-      updateAppear();
-      return;
-    case State::CONTROLLABLE:
-      break;
-  }
+  if (!boss_kit::EntranceDone(*this, &CommonMultiPartsEnemyLotus::updateAppear)) return;
   bool ready = true;
   if (!loop_.Running()) {
     if (!force_out_ || is_out_) {

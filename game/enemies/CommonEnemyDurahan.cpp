@@ -132,9 +132,7 @@ void CommonEnemyDurahan::Finish(int finish_wait) {
 bool CommonEnemyDurahan::SharedPhase(int row, const Waits& waits) {
   switch (loop_.phase) {
     case Phase::_00_None:
-      tileY = row;
-      y = static_cast<float>(row) * kStepLength;
-      is_movable_ = true;
+      EnterRow(row);
       GoTo(Phase::_01_FromLeft);
       return true;
     case Phase::_01_FromLeft:
@@ -172,11 +170,7 @@ bool CommonEnemyDurahan::SharedPhase(int row, const Waits& waits) {
 
 void CommonEnemyDurahan::updateSlashx3(bool five_way) {
   if (SharedPhase(warp_t, {setup_wait_slashx3, after_wait_slashx3, finish_wait_slashx3})) return;
-  if (loop_.cnt >= interval_frame_slashx3 * bullet_length_slashx3) {
-    loop_.cnt = 0;
-    GoTo(Phase::_05_After);
-    return;
-  }
+  if (ActionOver(interval_frame_slashx3 * bullet_length_slashx3)) return;
   if (loop_.Every(interval_frame_slashx3)) {
     PlayClip(kClipSlash);
     Sound(kSoundSlash);
@@ -194,11 +188,7 @@ void CommonEnemyDurahan::updateSlashx3(bool five_way) {
 }
 
 void CommonEnemyDurahan::ThunderVolleys() {
-  if (loop_.cnt >= frame_thunder_bullet) {
-    loop_.cnt = 0;
-    GoTo(Phase::_05_After);
-    return;
-  }
+  if (ActionOver(frame_thunder_bullet)) return;
   if (loop_.Every(interval_frame_thunder_bullet)) {
     Sound(kSoundThunderBullet);
     const float base = static_cast<float>(loop_.cnt);
@@ -241,21 +231,46 @@ void CommonEnemyDurahan::ReadTargetTile() {
   }
 }
 
+bool CommonEnemyDurahan::PickTarget() {
+  target_ = engine::Ref<BattleTsukaimaObject>(BattleServices::RandomFamiliar(world()));
+  if (!target_) {
+    GoTo(Phase::_08_Finish);
+    return false;
+  }
+  ReadTargetTile();
+  return true;
+}
+
+void CommonEnemyDurahan::EnterRow(int row) {
+  tileY = row;
+  y = static_cast<float>(row) * kStepLength;
+  is_movable_ = true;
+}
+
+bool CommonEnemyDurahan::ActionOver(int steps) {
+  if (loop_.cnt < steps) return false;
+  loop_.cnt = 0;
+  GoTo(Phase::_05_After);
+  return true;
+}
+
+bool CommonEnemyDurahan::Leap(float gx, float gy, float t) {
+  x = enemy_kind::Lerp(jump_start_x_, gx, t);
+  y = enemy_kind::Lerp(jump_start_y_, gy, t);
+  high =
+      jump_height_run_jump * enemy_kind::EvaluateCurve(*this, jump_curve, "jump_curve", t, warned_no_curve_);
+  if (!loop_.Wait(jump_frame_run_jump)) return false;
+  high = 0;
+  x = gx;
+  y = gy;
+  loop_.cnt = 0;
+  return true;
+}
+
 void CommonEnemyDurahan::updateThunder(int strikes) {
-  if (loop_.phase == Phase::_00_None) {
-    target_ = engine::Ref<BattleTsukaimaObject>(BattleServices::RandomFamiliar(world()));
-    if (!target_) {
-      GoTo(Phase::_08_Finish);
-      return;
-    }
-    ReadTargetTile();
-  }
+  if (loop_.phase == Phase::_00_None && !PickTarget()) return;
   if (SharedPhase(warp_t, {setup_wait_thunder, after_wait_thunder, finish_wait_thunder})) return;
-  if (loop_.cnt >= strikes * interval_frame_thunder) {
-    loop_.cnt = 0;
-    GoTo(Phase::_05_After);
-    return;
-  }
+  if (ActionOver(strikes * interval_frame_thunder)) return;
   if (loop_.Every(interval_frame_thunder)) {
     BattleServices::Shake(world(), 20, 60, false, true);
     Sound(kSoundLightning);
@@ -311,9 +326,7 @@ void CommonEnemyDurahan::updateProtectAndRun() {
 void CommonEnemyDurahan::updateRun(int row) {
   switch (loop_.phase) {
     case Phase::_00_None:
-      tileY = row;
-      is_movable_ = true;
-      y = static_cast<float>(row) * kStepLength;
+      EnterRow(row);
       GoTo(Phase::_07_ToRight);
       return;
     case Phase::_07_ToRight:
@@ -329,21 +342,10 @@ void CommonEnemyDurahan::updateRun(int row) {
 
 void CommonEnemyDurahan::updateRunJump(int row, int landing_row) {
   const float t = enemy_kind::Ratio(loop_.cnt, jump_frame_run_jump);
-  auto height = [&] {
-    return jump_height_run_jump *
-           enemy_kind::EvaluateCurve(*this, jump_curve, "jump_curve", t, warned_no_curve_);
-  };
   switch (loop_.phase) {
     case Phase::_00_None:
-      target_ = engine::Ref<BattleTsukaimaObject>(BattleServices::RandomFamiliar(world()));
-      if (!target_) {
-        GoTo(Phase::_08_Finish);
-        return;
-      }
-      ReadTargetTile();
-      tileY = row;
-      is_movable_ = true;
-      y = static_cast<float>(row) * kStepLength;
+      if (!PickTarget()) return;
+      EnterRow(row);
       GoTo(Phase::_01_FromLeft);
       return;
     case Phase::_01_FromLeft:
@@ -363,16 +365,7 @@ void CommonEnemyDurahan::updateRunJump(int row, int landing_row) {
       ReadTargetTile();
       const float gx = static_cast<float>(target_tile_x_) * kStepLength;
       const float gy = static_cast<float>(target_tile_y_) * kStepLength;
-      x = enemy_kind::Lerp(jump_start_x_, gx, t);
-      y = enemy_kind::Lerp(jump_start_y_, gy, t);
-      high = height();
-      if (loop_.Wait(jump_frame_run_jump)) {
-        high = 0;
-        x = gx;
-        y = gy;
-        loop_.cnt = 0;
-        GoTo(Phase::_04_Action);
-      }
+      if (Leap(gx, gy, t)) GoTo(Phase::_04_Action);
       return;
     }
     case Phase::_04_Action:
@@ -385,16 +378,9 @@ void CommonEnemyDurahan::updateRunJump(int row, int landing_row) {
     case Phase::_06_CenterToPreCenter: {
       const float gx = static_cast<float>(jump_r) * kStepLength;
       const float gy = static_cast<float>(landing_row) * kStepLength;
-      x = enemy_kind::Lerp(jump_start_x_, gx, t);
-      y = enemy_kind::Lerp(jump_start_y_, gy, t);
-      high = height();
-      if (loop_.Wait(jump_frame_run_jump)) {
+      if (Leap(gx, gy, t)) {
         tileX = jump_r;
         tileY = landing_row;
-        x = gx;
-        y = gy;
-        high = 0;
-        loop_.cnt = 0;
         is_movable_ = true;
         updateAnime();
         GoTo(Phase::_07_ToRight);

@@ -129,6 +129,17 @@ class CommonEnemyDurahan : public CommonEnemy {
   void ThunderVolleys();
   // The target's tile, the last one read kept when the familiar has gone.
   void ReadTargetTile();
+  // A random familiar as the target, its tile read; without one the action
+  // goes to its finish and the result is false.
+  bool PickTarget();
+  // Onto a row, moving.
+  void EnterRow(int row);
+  // The end of an action's phase after `steps` steps: the after-wait starts
+  // from count 0 (true).
+  bool ActionOver(int steps);
+  // One step of a leap toward (gx, gy) at t of the jump, with its height;
+  // true on the step it lands (count cleared, height 0, at the goal).
+  bool Leap(float gx, float gy, float t);
   void PlayClip(int index);
   void Sound(int id);
 

@@ -20,82 +20,14 @@
 #include "game/frame/SceneControl.h"
 #include "game/story/TsukaimaBattleTalk.h"
 #include "game/story/TsukaimaBattleTalkFactory.h"
+#include "tests/app/ScriptWalk.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/game/SignedUpAccount.h"
 
 namespace {
 
-// The game World as the executable starts it, against the loopback game and
-// content server on port 0, driven by an input script through the
-// executable's frame runner. Between frames it waits briefly for the
-// transfers under way, as a headless run's frames do, so that a screen's
-// network answer arrives within the frames the script allows for it.
-struct Walk {
-  Walk() {
-    tools::GameServer::Config config;
-    config.resource_dir = TEST_RESOURCE_DIR;
-    config.server_tree = TEST_SERVER_TREE_DIR;
-    config.key_phrase = world->settings().GetString("master.key_phrase");
-    config.iv_phrase = world->settings().GetString("master.iv_phrase");
-    server = std::make_unique<tools::GameServer>(config);
-    EXPECT_TRUE(server->Start(0));
-    net_test::UseServer(*world, *server);
-    // A walk's answers come from a loaded machine too: time-outs of a real run.
-    world->settings().Set("net.api_timeout", 5.0);
-    world->settings().Set("net.download_connect_timeout", 5.0);
-    world->settings().Set("net.download_timeout", 10.0);
-  }
-
-  bool Load(const std::filesystem::path& file) {
-    std::string error;
-    script = engine::InputScript::Load(file, error);
-    EXPECT_TRUE(script) << error;
-    return Ready();
-  }
-  bool Parse(const std::string& text) {
-    std::string error;
-    script = engine::InputScript::Parse(text, error);
-    EXPECT_TRUE(script) << error;
-    return Ready();
-  }
-  bool Ready() {
-    if (!script) return false;
-    script->ApplyScreen(engine::Input::Of(*world));
-    runner = std::make_unique<app::FrameRunner>(*world, &*script);
-    world->LoadSceneAsync(std::string(game::SceneControl::sceneName[0]));
-    return true;
-  }
-
-  // Runs frames until the scene is current with the script's steps done, the
-  // script fails or the frames run out; the scenes passed are recorded.
-  bool RunTo(const std::string& last, int max_frames, const std::function<void()>& each = {}) {
-    for (int i = 0; i < max_frames; ++i) {
-      runner->Frame();
-      engine::HttpClient& http = engine::HttpClient::Of(*world);
-      if (http.ActiveCount() > 0) http.Wait(5);
-      if (scenes.empty() || scenes.back() != world->CurrentSceneName())
-        scenes.push_back(world->CurrentSceneName());
-      if (each) each();
-      if (script->Failed()) return false;
-      if (world->CurrentSceneName() == last && script->StepsDone()) return true;
-    }
-    return false;
-  }
-
-  game::SaveData& save() { return world->State<game::GlobalData>().SaveData; }
-  int Count(const std::string& path) const {
-    int n = 0;
-    for (const auto& line : server->Requests()) n += line.path == path;
-    return n;
-  }
-
-  testing_support::GameWorld world;
-  std::unique_ptr<tools::GameServer> server;
-  std::optional<engine::InputScript> script;
-  std::unique_ptr<app::FrameRunner> runner;
-  std::vector<std::string> scenes;
-};
+using Walk = app_test::ScriptWalk;
 
 // A new player's whole tutorial, from the title to the home menu, walked
 // by the shipped script of taps on the screen.

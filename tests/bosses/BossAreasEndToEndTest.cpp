@@ -9,6 +9,9 @@
 #include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 #include "engine/draw/SpriteRenderer.h"
+#include "game/battle/bullets/BulletManager.h"
+#include "game/battle/hud/BattlePopup.h"
+#include "game/battle/hud/BattlePopupManager.h"
 #include "game/battle/result/BattleResultController.h"
 #include "game/battle/scene/Scene_Battle.h"
 #include "game/data/GlobalData.h"
@@ -107,6 +110,7 @@ TEST(BossAreasEndToEnd, EachBossAreaIsWonThroughItsBossesOwnSequence) {
 // battle is won with both among the saved kills, then the area map.
 TEST(BossAreasEndToEnd, TheCrownHallIsWonThroughTheHandOverToTheSnowBoss) {
   constexpr int kSnowBoss = 101123;
+  constexpr int kWeather = 4001;
   testing_support::GameWorld world;
   testing_support::BundleFixture bundles(*world);
   game::Scene_Battle* scene = bundles.StartAreaBattle(boss_test::kCrownArea);
@@ -117,7 +121,8 @@ TEST(BossAreasEndToEnd, TheCrownHallIsWonThroughTheHandOverToTheSnowBoss) {
   engine::Ref<game::Scene_Battle> battle(scene);
   engine::Ref<game::EnemyObject> crown, snow;
   auto mode = game::BattleResultController::Mode::None;
-  bool crown_died = false, snow_after_crown = false, snow_died = false;
+  bool crown_died = false, snow_after_crown = false, snow_died = false, snow_fought = false;
+  int weather = 0, popups = 0;
   for (int frame = 0; frame < 420 * 60 && battle; ++frame) {
     clock->Set(start + (static_cast<std::int64_t>(world->time().frame_count) * 1000 + 30) / 60);
     const auto m = testing_support::FightArea(*world, scene, 1);
@@ -133,13 +138,23 @@ TEST(BossAreasEndToEnd, TheCrownHallIsWonThroughTheHandOverToTheSnowBoss) {
       }
     if (game::EnemyObject* e = crown.Get())
       crown_died = crown_died || e->IsDeadState() || e->state == game::EnemyObject::EnemyObjectState::END;
+    if (auto* bullets = game::BulletManager::Instance(*world))
+      for (const auto& r : bullets->PendingRequests()) weather += r.mst_id == kWeather ? 1 : 0;
+    if (auto* manager = game::BattlePopupManager::Instance(*world))
+      if (const game::BattlePopup* popup = manager->battle_popup.Get())
+        popups += popup->MessageText().empty() ? 0 : 1;
+    if (game::EnemyObject* e = snow.Get())
+      snow_fought = snow_fought || e->state == game::EnemyObject::EnemyObjectState::CONTROLABLE;
     if (game::EnemyObject* e = snow.Get())
       snow_died = snow_died || e->state == game::EnemyObject::EnemyObjectState::DEAD ||
                   e->state == game::EnemyObject::EnemyObjectState::END;
   }
   EXPECT_TRUE(crown_died);
   EXPECT_TRUE(snow_after_crown) << "the snow boss comes through the dying crown boss's portal";
+  EXPECT_TRUE(snow_fought);
   EXPECT_TRUE(snow_died);
+  EXPECT_EQ(weather, 0) << "the second boss's row has no music: no weather of its own";
+  EXPECT_EQ(popups, 0);
   EXPECT_EQ(mode, game::BattleResultController::Mode::Win);
   EXPECT_EQ(world->CurrentSceneName(), "Scene_SelectArea");
   for (const char* talk : {"talk group 6101", "talk group 6102", "talk group 6103"})

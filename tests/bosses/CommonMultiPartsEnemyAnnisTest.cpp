@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/draw/ImageEffect.h"
 #include "game/battle/bullets/CommonBullet.h"
@@ -294,6 +295,174 @@ TEST_F(AnnisTest, ItsDeathSwitchesTheSnowOff) {
   kind_test::Shoot(t.b, a, kind_test::kSwordAttack);
   ASSERT_NE(t.StepUntil([a] { return a->state == EState::DEAD; }, 10), -1);
   EXPECT_FALSE(snow->snow.Get()->IsOn());
+}
+
+// ---- The ring routines, through the snow boss ----
+
+constexpr int kAimedShot = 121300;
+constexpr int kDecoy = 101124;
+
+// A move of 8 hops up the ring visits every point once and ends on its
+// start; one hop down from index 0 goes to 7. Each hop lands on its point
+// (tiles x 50).
+TEST_F(AnnisTest, EightHopsGoRoundTheRingAndOneDownWrapsToTheLast) {
+  CommonMultiPartsEnemyAnnis* a = Fighting({{kAny, 1}});
+  ASSERT_NE(a, nullptr);
+  ASSERT_TRUE(Until(a, Action::MoveR8));
+  std::vector<int> visited;
+  int arrivals = a->MoveCount();
+  while (a->GetActionState() == Action::MoveR8 && visited.size() < 20) {
+    t.Step();
+    if (a->MoveCount() == arrivals) continue;
+    arrivals = a->MoveCount();
+    visited.push_back(a->PositionIndex());
+    const engine::Vec2 p = a->move_points[static_cast<std::size_t>(a->PositionIndex())];
+    EXPECT_FLOAT_EQ(a->x, p.x * 50);
+    EXPECT_FLOAT_EQ(a->y, p.y * 50);
+  }
+  EXPECT_EQ(visited, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 0}));
+
+  boss_test::BossBattle b{kSnowArea};
+  ASSERT_TRUE(b.Ready() && b.NoTalks() && b.b.ScriptLottery(kAnnis, {{kAny, 8}}));
+  auto* d = b.Spawn<CommonMultiPartsEnemyAnnis>(kAnnis, 0, 4);
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(b.StepUntil([d] { return d->GetActionState() == Action::MoveL1; }, 200), -1);
+  EXPECT_EQ(d->PositionIndex(), 7);
+}
+
+// With a shot every second arrival the boss shoots on arrivals 2, 4 and 6
+// of the battle, though each move is of one hop.
+TEST_F(AnnisTest, TheAimedShotCountsArrivalsOverTheWholeBattle) {
+  CommonMultiPartsEnemyAnnis* a = Fighting({{kAny, 7}});
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(a->move_shoot_interval, 2);
+  std::vector<int> shots;
+  while (a->TotalMoveCount() < 6) {
+    t.Step();
+    if (!t.Queued(kAimedShot).empty()) shots.push_back(a->TotalMoveCount());
+  }
+  EXPECT_EQ(shots, (std::vector<int>{2, 4, 6}));
+}
+
+// A hop to a point of the same x (index 1 to 2: both at tile x 3) leaves
+// the sub-animator as the hop before turned it.
+TEST_F(AnnisTest, AHopStraightUpOrDownLeavesTheSubAnimatorAsItWas) {
+  CommonMultiPartsEnemyAnnis* a = Fighting({{kAny, 7}});
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(a->move_points[1].x, a->move_points[2].x);
+  ASSERT_NE(t.StepUntil([a] { return a->PositionIndex() == 1; }, 400), -1);
+  EXPECT_EQ(a->anime_controller_sub.Get()->CurrentState(), "ToRight");
+  ASSERT_NE(t.StepUntil([a] { return a->PositionIndex() == 2; }, 400), -1);
+  EXPECT_EQ(a->anime_controller_sub.Get()->CurrentState(), "ToRight");
+  ASSERT_NE(t.StepUntil([a] { return a->PositionIndex() == 4; }, 400), -1);
+  EXPECT_EQ(a->anime_controller_sub.Get()->CurrentState(), "ToLeft");
+}
+
+// The rolling crown sets off along one of 22.5, 67.5, ..., 337.5 degrees at
+// the boss's speed (twice it in pinch); in a corner of the box both
+// components of its velocity turn in the same step.
+TEST_F(AnnisTest, TheCrownSetsOffBetweenTheAxesAndTurnsInACorner) {
+  for (const bool pinch : {false, true}) {
+    SCOPED_TRACE(pinch ? "pinch" : "calm");
+    boss_test::BossBattle b{kSnowArea};
+    ASSERT_TRUE(b.Ready() && b.NoTalks() && b.b.ScriptLottery(kAnnis, {{kAny, 13}}));
+    auto* a = b.Spawn<CommonMultiPartsEnemyAnnis>(kAnnis, 0, 4);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b.StepUntil([a] { return a->state == EState::CONTROLABLE; }, 120), -1);
+    const float calm = a->GetSpeed();
+    if (pinch) a->HP = a->GetHPMax() / 2 - 1;
+    ASSERT_NE(b.StepUntil(
+                  [a] { return a->GetActionState() == Action::CrownAttackA && a->ActionPhase() == 1; }, 400),
+              -1);
+    const engine::Vec2 v = a->CrownAdd();
+    EXPECT_NEAR(std::hypot(v.x, v.y), pinch ? 2 * calm : calm, 1e-4f);
+    const float deg = std::atan2(v.y, v.x) * 57.29578f;
+    const float k = (deg < 0 ? deg + 360 : deg) - 22.5f;
+    EXPECT_NEAR(k / 45 - std::round(k / 45), 0, 1e-3f) << deg;
+    // Just short of the corner the velocity points at.
+    a->x = (v.x > 0 ? a->crown_attack_r : a->crown_attack_l) - v.x / 2;
+    a->y = (v.y > 0 ? a->crown_attack_t : a->crown_attack_b) - v.y / 2;
+    b.Step();
+    EXPECT_FLOAT_EQ(a->CrownAdd().x, -v.x);
+    EXPECT_FLOAT_EQ(a->CrownAdd().y, -v.y);
+  }
+}
+
+// A decoy action places DummyLength decoys, 2 more in pinch, and at least
+// one; a ring with too few points gives up after its draws and the boss
+// comes back at once, hittable.
+TEST_F(AnnisTest, TheDecoyActionPlacesItsDecoysOrGivesUpAndReappears) {
+  struct Case {
+    const char* name;
+    int length;
+    bool pinch;
+    int ring_points;
+    int decoys;
+  };
+  for (const Case& c : {Case{"calm", 3, false, 8, 3}, Case{"pinch", 3, true, 8, 5},
+                        Case{"none asked", 0, false, 8, 1}, Case{"ring too small", 3, true, 3, 0}}) {
+    SCOPED_TRACE(c.name);
+    boss_test::BossBattle b{kSnowArea};
+    ASSERT_TRUE(b.Ready() && b.NoTalks() && b.b.ScriptLottery(kAnnis, {{kAny, 10}}));
+    auto* a = b.Spawn<CommonMultiPartsEnemyAnnis>(kAnnis, 0, 4);
+    ASSERT_NE(a, nullptr);
+    a->dummy_length = c.length;
+    a->move_points.resize(static_cast<std::size_t>(c.ring_points));
+    ASSERT_NE(b.StepUntil([a] { return a->state == EState::CONTROLABLE; }, 120), -1);
+    if (c.pinch) a->HP = a->GetHPMax() / 2 - 1;
+    ASSERT_NE(
+        b.StepUntil([a] { return a->GetActionState() == Action::DummyCreate && a->ActionPhase() == 1; }, 200),
+        -1);
+    ASSERT_NE(
+        b.StepUntil([a] { return a->ActionPhase() != 1 || a->GetActionState() != Action::DummyCreate; }, 200),
+        -1);
+    if (c.decoys == 0) {
+      EXPECT_EQ(a->GetActionState(), Action::None) << "the action ends";
+      EXPECT_FALSE(a->IsMuteki());
+      EXPECT_FLOAT_EQ(a->scale.Get()->LocalScale().x, 1.0f) << "it re-appears";
+    }
+    b.Step(2);
+    int decoys = 0;
+    for (const auto& ref : game::BattleEnemyManager::Instance(*b.b.world)->EnemyList())
+      if (ref && ref->mst_id == kDecoy) ++decoys;
+    EXPECT_EQ(decoys, c.decoys);
+  }
+}
+
+// A hop takes int(distance / speed) steps; in pinch the speed doubles.
+TEST_F(AnnisTest, InPinchHopsAreTwiceAsFast) {
+  CommonMultiPartsEnemyAnnis* a = Fighting({{kAny, 7}});
+  ASSERT_NE(a, nullptr);
+  const float base = a->game::CommonMultiPartsEnemy::GetSpeed();
+  ASSERT_GT(base, 0.0f);
+  for (const bool pinch : {false, true}) {
+    SCOPED_TRACE(pinch ? "pinch" : "calm");
+    if (pinch) a->HP = a->GetHPMax() / 2 - 1;
+    ASSERT_NE(t.StepUntil([a] { return a->GetActionState() == Action::None; }, 600), -1);
+    ASSERT_TRUE(Until(a, Action::MoveR1));
+    EXPECT_FLOAT_EQ(a->GetSpeed(), pinch ? 2 * base : base);
+    const engine::Vec2 s = a->MoveStart(), g = a->MoveGoal();
+    EXPECT_EQ(a->MoveDuration(), static_cast<int>(std::hypot(g.x - s.x, g.y - s.y) / a->GetSpeed()));
+  }
+}
+
+// Crystals B stop at the shorter of their two lists (said once); the
+// action still runs its counts and ends.
+TEST_F(AnnisTest, ShortCrystalListsEndTheSingleCrystalsAtTheShorterOne) {
+  CommonMultiPartsEnemyAnnis* a = Fighting({{kAny, 32}});
+  ASSERT_NE(a, nullptr);
+  a->snow_cristal_b_direction.resize(2);
+  ASSERT_TRUE(Until(a, Action::SnowCristalB));
+  int made = 0;
+  while (a->GetActionState() == Action::SnowCristalB) {
+    t.Step();
+    made += static_cast<int>(NewChildren<game::CommonEnemyAnnisSnowCristal>(kCrystal).size());
+  }
+  EXPECT_EQ(made, 2);
+  int said = 0;
+  for (const auto& e : t.b.world.log.Entries())
+    said += e.line.find("snow_cristal_b_direction") != std::string::npos;
+  EXPECT_EQ(said, 1);
 }
 
 }  // namespace

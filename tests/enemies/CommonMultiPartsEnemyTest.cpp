@@ -20,7 +20,7 @@ using game::CommonMultiPartsEnemy;
 
 namespace {
 
-constexpr int kSnowQueen = 101123;  // the multi-part snow boss of area 20101
+constexpr int kSnowQueen = 101123;  // the boss of area 20101: body, cape and two crowns
 
 class CommonMultiPartsEnemyTest : public ::testing::Test {
  protected:
@@ -33,7 +33,7 @@ class CommonMultiPartsEnemyTest : public ::testing::Test {
   kind_test::AreaBattle b{20101};
 };
 
-// The entrance grows it in and hands over; a hit tints all three parts; a
+// The entrance grows it in and hands over; a hit tints all four parts; a
 // stun holds the rig on its step and it plays on from there afterwards.
 TEST_F(CommonMultiPartsEnemyTest, GrowsInTintsEveryPartAndHoldsItsRigInAStun) {
   ASSERT_TRUE(b.Ready());
@@ -44,7 +44,7 @@ TEST_F(CommonMultiPartsEnemyTest, GrowsInTintsEveryPartAndHoldsItsRigInAStun) {
   EXPECT_FLOAT_EQ(e->scale->LocalScale().x, 1.0f);
   game::EnemyMultiPartsAnimeController* rig = e->AnimeController();
   ASSERT_NE(rig, nullptr);
-  ASSERT_GE(rig->GetAllSprites().size(), 3u) << "the body's parts, and the crowns it shows";
+  ASSERT_EQ(rig->GetAllSprites().size(), 4u);
   EXPECT_EQ(rig->GetPlayingAnime(), "Idle");
 
   const auto* factory = game::EnemyFactory::Instance(*b.world);
@@ -106,9 +106,11 @@ TEST_F(CommonMultiPartsEnemyTest, ItemDropsAreDrawnByTheVitalLevel) {
       [&] { return player->OrbCount() - orbs == exp30 && player->JewelCount() - jewels == jewel30; }, 600));
 }
 
-// A kill during the entrance stays a kill: the entrance's end does not revive it.
+// A kill during the entrance stays a kill: the corpse leaves the field
+// (this boss by its shake and crown flight; no talk holds the battle).
 TEST_F(CommonMultiPartsEnemyTest, AKillDuringTheEntranceStaysDead) {
   ASSERT_TRUE(b.Ready());
+  ASSERT_TRUE(game::MasterAccess(*b.world).SetMaster("MstBattleTalkGroup", "[]"));
   CommonMultiPartsEnemy* e = Queen(0, 3);
   b.world->RunFixedSteps(2);
   ASSERT_EQ(e->GetState(), CommonMultiPartsEnemy::State::APPEAR);
@@ -117,9 +119,9 @@ TEST_F(CommonMultiPartsEnemyTest, AKillDuringTheEntranceStaysDead) {
   b.world->RunFrames(40);  // the entrance's scaling ends meanwhile
   ASSERT_TRUE(corpse);
   EXPECT_EQ(e->state, EState::DEAD);
-  b.world->RunFixedSteps(120);
-  EXPECT_TRUE(!corpse || e->state == EState::DEAD || e->state == EState::END)
-      << "the entrance's end does not bring it back";
+  b.world->RunFixedSteps(600);
+  b.world->RunFrames(1);
+  EXPECT_FALSE(corpse) << "it left the field and was removed";
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/core/ComponentPool.h"
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "tests/support/TestWorld.h"
 
 using engine::Component;
@@ -185,6 +187,37 @@ TEST_F(ComponentPoolWorld, ComponentsOfOneTypeMadeTogetherAreContiguous) {
   EXPECT_EQ(Gaps(small, ComponentPool::BlockBytes(ComponentPool::ClassOf(sizeof(Small)))), 0);
   EXPECT_EQ(Gaps(large, ComponentPool::BlockBytes(ComponentPool::ClassOf(sizeof(Large)))), 0);
   EXPECT_EQ(pool().LiveBlocks(), 32u);
+}
+
+// A template's components come from the type registry: they too lie in the
+// World's storage, and so do the objects of the tree, one after another and
+// each on a cache line of its own; both go back when the tree is destroyed.
+TEST_F(ComponentPoolWorld, ATemplatesObjectsAndComponentsLieInTheWorldsStorage) {
+  world->types().Register<Small>("Small");
+  const nlohmann::json tree = nlohmann::json::parse(R"({"name": "Root", "components": [{"type": "Small"}],
+      "children": [{"name": "A", "components": [{"type": "Small"}],
+                    "children": [{"name": "B", "components": [{"type": "Small"}]}]}]})");
+  const std::size_t objects_before = world->object_pool().LiveBlocks();
+  std::vector<std::uintptr_t> components, objects;
+  for (int i = 0; i < 4; ++i) {
+    SceneObject* root = world->Instantiate(tree, "test");
+    ASSERT_NE(root, nullptr);
+    for (SceneObject* o : {root, root->Find("A"), root->Find("A/B")}) {
+      objects.push_back(Address(o));
+      components.push_back(Address(o->GetComponent<Small>()));
+    }
+  }
+  EXPECT_EQ(pool().LiveBlocks(), 12u);
+  EXPECT_EQ(world->object_pool().LiveBlocks() - objects_before, 12u);
+  EXPECT_EQ(Gaps(components, ComponentPool::BlockBytes(ComponentPool::ClassOf(sizeof(Small)))), 0);
+  EXPECT_EQ(Gaps(objects, ComponentPool::BlockBytes(ComponentPool::ClassOf(sizeof(SceneObject)))), 0);
+  for (std::uintptr_t a : objects) EXPECT_EQ(a % 64, 0u);
+  for (SceneObject* root : std::vector<SceneObject*>(world->roots()))
+    if (root->name() == "Root") world->Destroy(root);
+  world->RunFrames(1);
+  EXPECT_EQ(destructed, 12);
+  EXPECT_EQ(pool().LiveBlocks(), 0u);
+  EXPECT_EQ(world->object_pool().LiveBlocks(), objects_before);
 }
 
 TEST_F(ComponentPoolWorld, AComponentGetsItsTypesAlignment) {

@@ -556,3 +556,58 @@ TEST_F(WorldTest, ComponentsStartWhenFirstActiveAndPassesFollowEnableAndActive) 
   world->RunFrames(1);
   EXPECT_EQ(journal.lines, (std::vector<std::string>{"late.FixedUpdate", "late.Update", "late.LateUpdate"}));
 }
+
+namespace {
+
+// On enable, adds a sibling with a recorder under its object's parent, which
+// grows the list of children an activation walk is going through.
+class Adopter : public Component {
+ public:
+  Journal* journal = nullptr;
+  void OnEnable() override {
+    SceneObject* o = world().CreateObject("new", object().parent());
+    o->SetActive(false);  // so that the recorder wakes with its journal
+    auto* r = o->AddComponent<Recorder>();
+    r->journal = journal;
+    r->tag = "new";
+    o->SetActive(true);
+  }
+};
+
+// An activation walks the children there were when it began, in order, each
+// once, also when a hook adds children on the way; so does the deactivation
+// after it (children first), now with the added one. Counts on both sides of
+// the walk's inline copy of 16.
+TEST_F(WorldTest, ActivationWalksTheChildrenItBeganWithInOrder) {
+  for (const int count : {1, 16, 17, 40}) {
+    journal.lines.clear();
+    SceneObject* parent = world->CreateObject("parent");
+    parent->SetActive(false);
+    std::vector<std::string> on, off;
+    for (int i = 0; i < count; ++i) {
+      SceneObject* child = world->CreateObject("c", parent);
+      auto* r = child->AddComponent<Recorder>();
+      r->journal = &journal;
+      r->tag = "c" + std::to_string(i);
+      if (i == 0) child->AddComponent<Adopter>()->journal = &journal;
+      on.push_back(r->tag + ".Awake");
+      on.push_back(r->tag + ".OnEnable");
+      if (i == 0) {
+        on.push_back("new.Awake");
+        on.push_back("new.OnEnable");
+      }
+    }
+    parent->SetActive(true);
+    EXPECT_EQ(journal.lines, on) << count << " children";
+    EXPECT_EQ(parent->children().size(), static_cast<std::size_t>(count) + 1);
+    journal.lines.clear();
+    for (int i = 0; i < count; ++i) off.push_back("c" + std::to_string(i) + ".OnDisable");
+    off.push_back("new.OnDisable");
+    parent->SetActive(false);
+    EXPECT_EQ(journal.lines, off) << count << " children";
+    world->Destroy(parent);
+    world->RunFrames(1);
+  }
+}
+
+}  // namespace

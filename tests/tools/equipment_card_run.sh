@@ -26,17 +26,12 @@ start_loopback_server "$server" "$tree" "$start_state" "$dir/server_state.json" 
 
 
 play_walk home "$home_walk" 1200
-grep -q '^\[info\] run ended: .*, scene Scene_HomeMenu,' "$dir/home.log" ||
-  { echo "home: the walk does not end in the home: $(tail -1 "$dir/home.log")"; fail=1; }
+ends_in home Scene_HomeMenu "the home"
 play_walk equipment "$equipment_walk" 600
 grep -q '^\[info\] Scene_Battle: area 10101 is controllable' "$dir/equipment.log" ||
   { echo "equipment: the battle of 10101 never started: $(tail -1 "$dir/equipment.log")"; fail=1; }
-grep -q '^\[info\] run ended: .*, scene Scene_Battle,' "$dir/equipment.log" ||
-  { echo "equipment: the run does not end in the battle: $(tail -1 "$dir/equipment.log")"; fail=1; }
-if grep -q '^\[error\]' "$dir/equipment.log"; then
-  echo "equipment: an error: $(grep -m 1 '^\[error\]' "$dir/equipment.log")"
-  fail=1
-fi
+ends_in equipment Scene_Battle "the battle"
+no_error equipment
 saved="$("$tool" dump "$data/data/game.sav" --resources "$resources" | tr -d ' \n')"
 grep -q '"m_TsukaimaMstId":100,"m_MagicMstId":[0-9]*,"m_SwordMstId":[0-9]*,"m_ArrowMstId":[0-9]*,"m_ShieldMstId":[0-9]*,"m_BattleItemMstId1":4002,' <<<"$saved" ||
   { echo "the save holds no Fire Bomb in the first slot"; fail=1; }

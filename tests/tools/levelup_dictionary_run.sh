@@ -27,16 +27,11 @@ start_loopback_server "$server" "$tree" "$start_state" "$dir/server_state.json" 
 
 
 play_walk home "$home_walk" 1200
-grep -q '^\[info\] run ended: .*, scene Scene_HomeMenu,' "$dir/home.log" ||
-  { echo "home: the walk does not end in the home: $(tail -1 "$dir/home.log")"; fail=1; }
+ends_in home Scene_HomeMenu "the home"
 play_walk levelup "$levelup_walk" 600
-grep -q '^\[info\] run ended: .*, scene Scene_HomeMenu,' "$dir/levelup.log" ||
-  { echo "levelup: the run does not end in the home: $(tail -1 "$dir/levelup.log")"; fail=1; }
+ends_in levelup Scene_HomeMenu "the home"
 grep -q 'tsukaima_levelup_000100' "$dir/levelup.log" || { echo "levelup: no level-up was sent"; fail=1; }
-if grep -q '^\[error\]' "$dir/levelup.log"; then
-  echo "levelup: an error: $(grep -m 1 '^\[error\]' "$dir/levelup.log")"
-  fail=1
-fi
+no_error levelup
 saved="$("$tool" dump "$data/data/game.sav" --resources "$resources" | tr -d ' \n')"
 grep -q '"mst_id":100,"level":[0-9]*,"friendly":[0-9.]*,"level_attack":0,"level_vital":3,' <<<"$saved" ||
   { echo "the save does not hold vital level 3 for familiar 100"; fail=1; }

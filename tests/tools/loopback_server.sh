@@ -28,3 +28,20 @@ play_walk() {
     --set net.allow_loopback_http=true >"$dir/$1.log" 2>&1 || rc=$?
   [ "$rc" -eq 0 ] || { echo "$1: exit code $rc: $(tail -3 "$dir/$1.log")"; fail=1; }
 }
+
+# ends_in RUN SCENE WHERE
+# Sets fail=1 unless run RUN ended in scene SCENE, saying "RUN: the run does
+# not end in WHERE" with the run's last log line.
+ends_in() {
+  grep -q "^\[info\] run ended: .*, scene $2," "$dir/$1.log" ||
+    { echo "$1: the run does not end in $3: $(tail -1 "$dir/$1.log")"; fail=1; }
+}
+
+# no_error RUN
+# Sets fail=1 when run RUN logged an error, and shows the first one.
+no_error() {
+  if grep -q '^\[error\]' "$dir/$1.log"; then
+    echo "$1: an error: $(grep -m 1 '^\[error\]' "$dir/$1.log")"
+    fail=1
+  fi
+}

@@ -91,16 +91,8 @@ void EnemyParamView::Apply(int vital, int attack, int defense) {
   SetText(def_p, engine::FormatNumber("{0:0.0}", EnemyManager::GetPDef(w, defense, e)));
   SetText(def_m, engine::FormatNumber("{0:0.0}", EnemyManager::GetMDef(w, defense, e)));
 
-  const std::pair<const engine::Ref<engine::Text>*, ElementType> mags[] = {
-      {&mag_none, ElementType::None},     {&mag_sword, ElementType::Sword},
-      {&mag_arrow, ElementType::Arrow},   {&mag_fire, ElementType::Fire},
-      {&mag_water, ElementType::Water},   {&mag_thunder, ElementType::Thunder},
-      {&mag_ground, ElementType::Ground}, {&mag_plant, ElementType::Plant},
-      {&mag_ice, ElementType::Ice}};
-  for (const auto& [label, type] : mags) TsukaimaParamView::SetMagText(*label, GetMag(w, type, *e));
-
-  SetText(bad_poison, engine::FormatNumber("{0:0}%", e->poisonTolerance * 100.0f));
-  SetText(bad_paralyze, engine::FormatNumber("{0:0}%", e->paralyzeTolerance * 100.0f));
+  TsukaimaParamView::SetResistances(
+      *this, [&](ElementType type) { return GetMag(w, type, *e); }, e->poisonTolerance, e->paralyzeTolerance);
   const BattleData& battle = w.State<GlobalData>().SaveData.battleData;
   SetText(defeat_count, std::to_string(CountOf(battle.enemyDefeatCountList, e->mst_id)));
   SetText(dead_count, std::to_string(CountOf(battle.enemyDeadCountList, e->mst_id)));

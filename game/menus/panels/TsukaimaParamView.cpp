@@ -44,16 +44,9 @@ void TsukaimaParamView::SetTsukaima(int mst_id) {
   SetText(def_m, engine::FormatNumber("{0:0.0}", ParamGetter::Get(w, mdef_row, user->level_defense)));
   SetText(friendly, engine::FormatNumber("{0:0.0}%", user->friendly));
 
-  const std::pair<const engine::Ref<engine::Text>*, ElementType> mags[] = {
-      {&mag_none, ElementType::None},     {&mag_sword, ElementType::Sword},
-      {&mag_arrow, ElementType::Arrow},   {&mag_fire, ElementType::Fire},
-      {&mag_water, ElementType::Water},   {&mag_thunder, ElementType::Thunder},
-      {&mag_ground, ElementType::Ground}, {&mag_plant, ElementType::Plant},
-      {&mag_ice, ElementType::Ice}};
-  for (const auto& [label, type] : mags) SetMagText(*label, GetMag(w, type, *row));
-
-  SetText(bad_poison, engine::FormatNumber("{0:0}%", row->poisonTolerance * 100.0f));
-  SetText(bad_paralyze, engine::FormatNumber("{0:0}%", row->paralyzeTolerance * 100.0f));
+  SetResistances(
+      *this, [&](ElementType type) { return GetMag(w, type, *row); }, row->poisonTolerance,
+      row->paralyzeTolerance);
   SetText(description, row->description);
   SetText(flavor_text, row->flavortext);
 }

@@ -1,11 +1,14 @@
 #pragma once
 #include <string>
+#include <utility>
 
+#include "engine/codec/NumberFormat.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeFwd.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/MstTypes.h"
+#include "game/menus/panels/PanelWidgets.h"
 
 namespace game {
 
@@ -55,6 +58,25 @@ class TsukaimaParamView : public engine::Component {
   // "x" and the factor to two places, red at 0.75 or less, blue at 1.25 or more.
   static std::string MagText(float mag);
   static void SetMagText(const engine::Ref<engine::Text>& label, float mag);
+  // The resistances of a panel with the nine mag_ texts and the two bad_
+  // texts (a familiar's or an enemy's): each element's factor mag(type) as
+  // SetMagText writes it, each tolerance as a whole percentage.
+  template <class View, class Mag>
+  static void SetResistances(const View& view, Mag mag, float poison_tolerance, float paralyze_tolerance);
 };
+
+template <class View, class Mag>
+void TsukaimaParamView::SetResistances(const View& view, Mag mag, float poison_tolerance,
+                                       float paralyze_tolerance) {
+  const std::pair<const engine::Ref<engine::Text>*, ElementType> mags[] = {
+      {&view.mag_none, ElementType::None},     {&view.mag_sword, ElementType::Sword},
+      {&view.mag_arrow, ElementType::Arrow},   {&view.mag_fire, ElementType::Fire},
+      {&view.mag_water, ElementType::Water},   {&view.mag_thunder, ElementType::Thunder},
+      {&view.mag_ground, ElementType::Ground}, {&view.mag_plant, ElementType::Plant},
+      {&view.mag_ice, ElementType::Ice}};
+  for (const auto& [label, type] : mags) SetMagText(*label, mag(type));
+  panel_widgets::SetText(view.bad_poison, engine::FormatNumber("{0:0}%", poison_tolerance * 100.0f));
+  panel_widgets::SetText(view.bad_paralyze, engine::FormatNumber("{0:0}%", paralyze_tolerance * 100.0f));
+}
 
 }  // namespace game

@@ -2,11 +2,11 @@
 
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/data/GlobalData.h"
 #include "game/data/PlayerQuestManager.h"
 #include "game/data/SpEnemyManager.h"
 #include "game/frame/icons/MonsterIcon.h"
 #include "game/frame/icons/WorldBannerIcon.h"
+#include "game/menus/quest/SelectCellMarks.h"
 #include "game/menus/quest/WorldSelectContorller.h"
 
 namespace game {
@@ -20,21 +20,15 @@ void WorldSelectListCell::SetData(const MstWorld& world_row) {
   if (engine::SceneObject* o = lock_root.Get()) o->SetActive(!is_open_);
   if (engine::SceneObject* o = unlockable_effect.Get()) o->SetActive(is_openable_);
   if (engine::Button* b = button.Get()) b->SetInteractable(is_open_ || is_openable_);
-  const bool completed = PlayerQuestManager::GetIsCompleteWorld(w, world_row.mst_id);
-  if (engine::SceneObject* o = complete.Get()) o->SetActive(completed);
-  if (engine::SceneObject* o = clear.Get())
-    o->SetActive(!completed && PlayerQuestManager::GetIsClearWorld(w, world_row.mst_id));
   if (WorldBannerIcon* i = icon.Get()) i->SetIcon(world_row.mst_id);
-  const bool sp = SpEnemyManager::IsSpEnemyWorld(w, world_row.mst_id);
-  if (engine::SceneObject* o = sp_enemy_root.Get()) o->SetActive(sp);
-  if (sp)
-    if (MonsterIcon* m = sp_enemy_icon.Get())
-      m->SetIcon(w.State<GlobalData>().SaveData.spEnemyLotData.enemyID);
+  select_cell::ShowMarks(w, complete, clear, sp_enemy_root, sp_enemy_icon,
+                         PlayerQuestManager::GetIsCompleteWorld(w, world_row.mst_id),
+                         PlayerQuestManager::GetIsClearWorld(w, world_row.mst_id),
+                         SpEnemyManager::IsSpEnemyWorld(w, world_row.mst_id));
 }
 
 void WorldSelectListCell::OnClick() {
-  for (engine::SceneObject* o = object().parent(); o != nullptr; o = o->parent())
-    if (WorldSelectContorller* c = o->GetComponent<WorldSelectContorller>()) return c->OnWorldSelect(*this);
+  if (WorldSelectContorller* c = select_cell::ControllerAbove(object())) c->OnWorldSelect(*this);
 }
 
 void WorldSelectListCell::Describe(engine::TypeBuilder<WorldSelectListCell>& t) {

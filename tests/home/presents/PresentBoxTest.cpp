@@ -122,11 +122,12 @@ TEST(PresentBox, ReceivingGrantsTheItemsAndLeavesTheStonesToTheServer) {
   w.Tap(w.ReceiveButton()->object());
   w.Tap(w.ReceiveButton()->object());  // a second tap during the receive
   std::vector<std::string> popups;
-  engine::SceneObject* last_popup = nullptr;
+  // By handle: the next popup may take the block of the one before.
+  engine::Ref<engine::SceneObject> last_popup;
   w.tap_rewards = true;
   w.each = [&] {
-    if (auto* r = w.Open<game::RewardDialog>(); r && &r->object() != last_popup) {
-      last_popup = &r->object();
+    if (auto* r = w.Open<game::RewardDialog>(); r && &r->object() != last_popup.Get()) {
+      last_popup.Reset(&r->object());
       popups.push_back(r->item_name.Get()->text);
     }
   };
