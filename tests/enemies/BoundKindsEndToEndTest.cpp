@@ -11,6 +11,7 @@
 #include "game/data/GlobalData.h"
 #include "game/enemies/CommonEnemyGoblinShaman.h"
 #include "game/enemies/CommonEnemyGoblinZombie.h"
+#include "tests/enemies/AreaWin.h"
 #include "tests/support/BundleFixture.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/game/FightArea.h"
@@ -34,20 +35,8 @@ TEST(BoundKindsEndToEnd, TheAreasOfTheBoundKindsAreWonThroughTheHitPass) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("area " + std::to_string(c.area));
-    testing_support::GameWorld world;
-    testing_support::BundleFixture bundles(*world);
-    game::Scene_Battle* scene = bundles.StartAreaBattle(c.area);
-    ASSERT_NE(scene, nullptr);
-    const auto mode = testing_support::FightArea(*world, scene);
-    EXPECT_EQ(mode, game::BattleResultController::Mode::Win);
-    EXPECT_EQ(world->CurrentSceneName(), "Scene_SelectArea");
-    const auto& kills = world->State<game::GlobalData>().SaveData.battleData.enemyDefeatCountList;
-    ASSERT_TRUE(kills.has_value());
-    std::map<int, int> saved;
-    for (const auto& [id, count] : *kills) saved[id] = count;
+    std::map<int, int> saved = enemies_test::WinArea(c.area);
     for (const auto& [id, least] : c.least_kills) EXPECT_GE(saved[id], least) << "kills of enemy " << id;
-    for (const auto& e : world.log.Entries())
-      if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.line;
   }
 }
 

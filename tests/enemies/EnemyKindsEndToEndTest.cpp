@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "game/data/GlobalData.h"
 #include "game/enemies/BattleEnemyManager.h"
 #include "game/enemies/EnemyObject.h"
+#include "tests/enemies/AreaWin.h"
 #include "tests/support/BundleFixture.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/game/BattleStart.h"
@@ -47,22 +49,8 @@ TEST(EnemyKindsEndToEnd, TheAreasOfTheKindsAreWonThroughTheHitPass) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("area " + std::to_string(c.area));
-    testing_support::GameWorld world;
-    testing_support::BundleFixture bundles(*world);
-    game::Scene_Battle* scene = bundles.StartAreaBattle(c.area);
-    ASSERT_NE(scene, nullptr);
-    const auto mode = testing_support::FightArea(*world, scene);
-    EXPECT_EQ(mode, game::BattleResultController::Mode::Win);
-    EXPECT_EQ(world->CurrentSceneName(), "Scene_SelectArea");
-    const auto& kills = world->State<game::GlobalData>().SaveData.battleData.enemyDefeatCountList;
-    ASSERT_TRUE(kills.has_value());
-    for (int kind : c.kinds) {
-      bool killed = false;
-      for (const auto& [id, count] : *kills) killed = killed || (id == kind && count > 0);
-      EXPECT_TRUE(killed) << "enemy " << kind << " was killed";
-    }
-    for (const auto& e : world.log.Entries())
-      if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.line;
+    std::map<int, int> saved = enemies_test::WinArea(c.area);
+    for (int kind : c.kinds) EXPECT_GT(saved[kind], 0) << "enemy " << kind << " was killed";
   }
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +15,7 @@
 #include "game/data/GlobalData.h"
 #include "game/enemies/BattleEnemyManager.h"
 #include "game/enemies/CommonEnemyDynamouse.h"
+#include "tests/enemies/AreaWin.h"
 #include "tests/support/BundleFixture.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/game/FightArea.h"
@@ -63,23 +64,11 @@ TEST(EnemyReactorsEndToEnd, TheAreasOfTheNewKindsAreWon) {
                         {10105, {3050, 6010}}, {10501, {3040, 4020}}, {10502, {4030, 6050}}};
   for (const Case& c : cases) {
     SCOPED_TRACE("area " + std::to_string(c.area));
-    testing_support::GameWorld world;
-    testing_support::BundleFixture bundles(*world);
-    game::Scene_Battle* scene = bundles.StartAreaBattle(c.area);
-    ASSERT_NE(scene, nullptr);
-    if (c.area == 10501) {
-      EXPECT_TRUE(LightTheMouse(*world, scene));
-    }
-    EXPECT_EQ(testing_support::FightArea(*world, scene), game::BattleResultController::Mode::Win);
-    EXPECT_EQ(world->CurrentSceneName(), "Scene_SelectArea");
-    const auto& kills = world->State<game::GlobalData>().SaveData.battleData.enemyDefeatCountList;
-    ASSERT_TRUE(kills.has_value());
-    std::set<int> killed;
-    for (const auto& [id, count] : *kills)
-      if (count > 0) killed.insert(id);
-    for (int kind : c.kinds) EXPECT_TRUE(killed.count(kind) == 1) << "enemy " << kind << " was killed";
-    for (const auto& e : world.log.Entries())
-      if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.line;
+    std::map<int, int> saved =
+        enemies_test::WinArea(c.area, [&](engine::World& world, game::Scene_Battle* scene) {
+          return c.area != 10501 || LightTheMouse(world, scene);
+        });
+    for (int kind : c.kinds) EXPECT_GT(saved[kind], 0) << "enemy " << kind << " was killed";
   }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/battle/hud/BattleTutorialWindow.h"
+#include "game/battle/scene/BattleServices.h"
 #include "game/battle/skills/BattleCardControllerParent.h"
 #include "game/data/GlobalData.h"
 #include "game/data/PlayerEquipmentManager.h"
@@ -148,6 +149,32 @@ TEST_P(HudLayoutTest, TheTutorialWindowCoversNoHudElementAndPopupsDrawAboveIt) {
   ASSERT_EQ(orders.count("TutorialWindow"), 1u);
   ASSERT_EQ(orders.count("PopupCanvas"), 1u);
   EXPECT_GT(orders.at("PopupCanvas"), orders.at("TutorialWindow")) << "popups draw above the tutorial window";
+}
+
+// The magma wyrm's entry talk over the battle: its skip button lies over
+// none of the HUD's texts and buttons (neither the pause button nor the
+// clock), and what the talk shows lies inside it.
+TEST_P(HudLayoutTest, ABossTalksSkipButtonCoversNoHudElement) {
+  Enter(1001);
+  Run(30);
+  game::BattleServices::FireBattleTalk(*world, game::BattleTalkTiming::BeforeBattle, 100131, {}, 0);
+  Run(30);
+  const engine::SceneObject* talk = world->Find("BattleTalkController");
+  ASSERT_NE(talk, nullptr) << "the boss's talk opens";
+  const engine::UiSystem& ui = engine::UiSystem::Of(*world);
+  std::vector<Element> elements;
+  engine::UiSystem::Of(*world).ForEachCanvas([&](engine::Canvas* canvas) {
+    if (!canvas->IsActiveAndEnabled()) return;
+    for (const engine::SceneObject* child : canvas->object().children()) Collect(*child, ui, elements);
+  });
+  const Element* skip = nullptr;
+  for (const Element& e : elements)
+    if (e.object->parent() == talk && e.object->name() == "Skip") skip = &e;
+  ASSERT_NE(skip, nullptr);
+  for (const Element& e : elements) {
+    if (e.kind == Element::Kind::Picture || IsBelow(e.object, talk)) continue;
+    EXPECT_FALSE(Overlap(skip->rect, e.rect)) << Describe(*skip) << " overlaps " << Describe(e);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest,
