@@ -31,15 +31,32 @@ int AstarNodeFactory::GetCost(PassType master_pass, TileType tile) {
 
 int AstarNodeFactory::Create(int prev, int x, int y, int cost) {
   nodes_.push_back({prev, x, y, cost, true});
+  depth_.push_back(0);
+  depth_mark_.push_back(0);
   return static_cast<int>(nodes_.size()) - 1;
 }
 
+// The links from the node to the start. A count that reached the start is
+// kept until some node takes a new prev; a later count stops at the first
+// node on its way whose count is kept. A chain that runs into a loop ends at
+// the bound, which grows with the pool, so it is counted afresh every time.
 int AstarNodeFactory::Depth(int node) const {
+  const auto at = [](int n) { return static_cast<std::size_t>(n); };
+  if (depth_mark_[at(node)] == chains_version_) return depth_[at(node)];
   int depth = 0;
-  // A chain is never longer than the pool; the bound only guards the loop.
-  for (int n = nodes_[static_cast<std::size_t>(node)].prev;
-       n >= 0 && depth <= static_cast<int>(nodes_.size()); n = nodes_[static_cast<std::size_t>(n)].prev)
+  int n = nodes_[at(node)].prev;
+  for (; n >= 0 && depth <= static_cast<int>(nodes_.size()); n = nodes_[at(n)].prev) {
+    if (depth_mark_[at(n)] == chains_version_) {
+      depth += 1 + depth_[at(n)];
+      n = -1;
+      break;
+    }
     ++depth;
+  }
+  if (n < 0) {
+    depth_[at(node)] = depth;
+    depth_mark_[at(node)] = chains_version_;
+  }
   return depth;
 }
 
@@ -55,6 +72,10 @@ int AstarNodeFactory::GetLowestCostNodeFromList() const {
     if (cost < best_cost) {
       best_cost = cost;
       best = static_cast<int>(i);
+      // No open node costs less than 1 (the start, at 0, is the only entry
+      // of the first pick and never opens again), so the first node at 1 is
+      // the pick.
+      if (cost <= 1) break;
     }
   }
   return best;
@@ -97,6 +118,9 @@ EnemyDirection AstarNodeFactory::GetShortestPath(engine::World& world, const Ene
                                                  PassType master_pass, const TileLookup& tile_at, int sx,
                                                  int sy, int gx, int gy, int map_w, int map_h) {
   nodes_.clear();
+  depth_.clear();
+  depth_mark_.clear();
+  ++chains_version_;
   open_.clear();
   // A pass type that enters nothing would leave every tile at the blocked cost.
   if (pass == PassType::None || !tile_at) return EnemyDirection::NONE;
@@ -130,7 +154,8 @@ EnemyDirection AstarNodeFactory::GetShortestPath(engine::World& world, const Ene
         AstarNode& o = nodes_[static_cast<std::size_t>(known)];
         if (total < GetTotalCost(known)) {
           o.prev = n;
-          if (!o.open) {  // a closed node reached more cheaply opens again
+          ++chains_version_;  // the depths below o change
+          if (!o.open) {      // a closed node reached more cheaply opens again
             o.open = true;
             open_.push_back(known);
           }

@@ -76,6 +76,11 @@ class AstarNodeFactory {
   int Congestion(int x, int y) const;
 
   std::vector<AstarNode> nodes_;
+  // Each node's depth as last counted, valid while its mark equals the
+  // search's chain version (which moves whenever a node takes a new prev).
+  mutable std::vector<int> depth_;
+  mutable std::vector<unsigned> depth_mark_;
+  unsigned chains_version_ = 1;
   std::vector<int> open_;
   std::vector<int> congestion_;  // per tile of the map, column-major from the map's corner
   std::vector<int> tile_node_;   // per tile of the map: its node in this search, -1 for none

@@ -247,9 +247,9 @@ float CommonEnemy::GetSpeed() const {
     for (const auto& ref : registry->EnemyList()) {
       const EnemyObject* e = ref.Get();
       if (e == this) break;
-      if (e == nullptr || e->MstEnemyRow() == nullptr || e->MstEnemyRow()->passtype != row->passtype)
-        continue;
-      if (std::abs(e->x - x) + std::abs(e->y - y) <= kStepLength) {
+      // The distance first: it reads the enemy alone, the pass type its row.
+      if (e == nullptr || !(std::abs(e->x - x) + std::abs(e->y - y) <= kStepLength)) continue;
+      if (e->MstEnemyRow() != nullptr && e->MstEnemyRow()->passtype == row->passtype) {
         v *= 0.5f;
         break;
       }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 
 #include "game/enemies/AstarNodeFactory.h"
 #include "tests/enemies/EnemyTestSupport.h"
@@ -94,6 +95,42 @@ TEST_F(AstarNodeFactoryTest, ASearchReusesItsPool) {
   Search(-3, -3, 3, 3);
   EXPECT_EQ(search.Nodes().capacity(), capacity);
   EXPECT_EQ(search.Nodes().data(), data) << "the second search makes no new pool";
+}
+
+// The depths the search keeps between its counts match a fresh walk of the
+// prev links at the end of searches on varied maps, where congested tiles
+// make nodes take cheaper prevs (a chain that loops counts to its bound).
+TEST_F(AstarNodeFactoryTest, KeptDepthsMatchAFreshWalkOfThePrevLinks) {
+  std::mt19937 random(7);
+  static Tile tiles[9][9];
+  const auto tile_at = [](int x, int y) {
+    if (std::abs(x) > 4 || std::abs(y) > 4) return Tile::None;
+    return tiles[x + 4][y + 4];
+  };
+  int reopened = 0;
+  for (int round = 0; round < 60; ++round) {
+    for (auto& column : tiles)
+      for (Tile& t : column) {
+        const unsigned roll = random() % 10;
+        t = roll < 7 ? Tile::Ground : roll < 9 ? Tile::Water : Tile::None;
+      }
+    for (int k = 0; k < 4; ++k)
+      HeadingFor(static_cast<int>(random() % 7) - 3, static_cast<int>(random() % 7) - 3);
+    const int sx = static_cast<int>(random() % 7) - 3, sy = static_cast<int>(random() % 7) - 3;
+    const int gx = static_cast<int>(random() % 7) - 3, gy = static_cast<int>(random() % 7) - 3;
+    tiles[sx + 4][sy + 4] = Tile::Ground;
+    search.GetShortestPath(*w, *self, PassType::Walk, PassType::Walk, tile_at, sx, sy, gx, gy, 9, 9);
+    const auto& nodes = search.Nodes();
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      int depth = 0;
+      for (int n = nodes[i].prev; n >= 0 && depth <= static_cast<int>(nodes.size()); n = nodes[n].prev)
+        ++depth;
+      ASSERT_EQ(search.GetTotalCost(static_cast<int>(i)), nodes[i].cost * depth)
+          << "round " << round << ", node " << i;
+      if (nodes[i].prev >= 0 && nodes[i].prev > static_cast<int>(i)) ++reopened;
+    }
+  }
+  EXPECT_GT(reopened, 0) << "some node took a later node as its prev";
 }
 
 }  // namespace
