@@ -465,4 +465,58 @@ TEST_F(AnnisTest, ShortCrystalListsEndTheSingleCrystalsAtTheShorterOne) {
   EXPECT_EQ(said, 1);
 }
 
+// Crystals C: the boss walks its path from the crystal point, leaving a
+// crystal on counts 179, 359, ... that follows its own route; then it
+// vanishes, waits hidden and comes back, hittable, where the action began.
+TEST_F(AnnisTest, CrystalsCFollowTheirRouteAndTheBossComesBackWhereItBegan) {
+  CommonMultiPartsEnemyAnnis* a = Fighting({{kAny, 33}});
+  ASSERT_NE(a, nullptr);
+  ASSERT_TRUE(Until(a, Action::SnowCristalC));
+  const float x0 = a->x, y0 = a->y;
+  ASSERT_NE(t.StepUntil([a] { return a->ActionPhase() == 3; }, 1000), -1);
+  const engine::Vec2 from = a->snow_cristal_pos_c + a->snow_cristal_c_create_pos;
+  std::vector<game::CommonEnemyAnnisSnowCristal*> crystals;
+  int since_made = -1;
+  while (a->ActionPhase() == 3) {
+    t.Step();
+    const auto made = NewChildren<game::CommonEnemyAnnisSnowCristal>(kCrystal);
+    if (!made.empty()) since_made = 0;
+    crystals.insert(crystals.end(), made.begin(), made.end());
+    // Set up and growing in, it stands at its start with its route.
+    if (since_made >= 0 && ++since_made == 3) {
+      EXPECT_TRUE(crystals.back()->HasRoute());
+      EXPECT_FLOAT_EQ(crystals.back()->x, from.x);
+      EXPECT_FLOAT_EQ(crystals.back()->y, from.y);
+    }
+  }
+  // The last leg's last step stands one step short of its point.
+  const engine::Vec2 end = a->snow_cristal_c_move_destinations.back();
+  const engine::Vec2 before =
+      a->snow_cristal_c_move_destinations[a->snow_cristal_c_move_destinations.size() - 2];
+  const float last_step = std::hypot(end.x - before.x, end.y - before.y) /
+                          static_cast<float>(a->snow_cristal_c_move_durations.back());
+  EXPECT_NEAR(std::hypot(a->x - end.x, a->y - end.y), last_step, 1e-3f);
+  int legs = 0;
+  for (int d : a->snow_cristal_c_move_durations) legs += d + 1;
+  EXPECT_EQ(static_cast<int>(crystals.size()), legs / a->snow_cristal_c_attack_duration);
+  t.Step(2);
+  EXPECT_TRUE(a->IsMuteki()) << "vanishing";
+  ASSERT_NE(t.StepUntil([a] { return a->ActionPhase() == 7; }, 2000), -1);
+  EXPECT_FLOAT_EQ(a->x, x0);
+  EXPECT_FLOAT_EQ(a->y, y0);
+  EXPECT_FALSE(a->IsMuteki());
+  EXPECT_FLOAT_EQ(a->scale.Get()->LocalScale().x, 1.0f);
+}
+
+// A stun during a pause ends it (the next step after the stun draws anew).
+TEST_F(AnnisTest, AStunEndsAPause) {
+  CommonMultiPartsEnemyAnnis* a = Fighting({{kAny, 11}});
+  ASSERT_NE(a, nullptr);
+  ASSERT_TRUE(Until(a, Action::ShootA));
+  t.Step(10);
+  kind_test::StunByHit(t.b, a);
+  EXPECT_EQ(a->GetActionState(), Action::None);
+  EXPECT_EQ(a->anime_controller_sub.Get()->CurrentState(), "None");
+}
+
 }  // namespace

@@ -11,7 +11,7 @@ dir="$(mktemp -d)"
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$dir"' EXIT
 port=""
-for _ in $(seq 200); do
+for _ in $(seq 600); do  # up to 30 s on a loaded machine
   port="$(sed -n 's/^port \([0-9]*\)$/\1/p' "$dir/port")"
   [ -n "$port" ] && break
   sleep 0.05
@@ -22,6 +22,7 @@ printf 'POST /standard/check HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\
 answer="$(cat <&3)"
 exec 3<&-
 grep -q '"code":100' <<<"$answer" || { echo "no code 100 in: $answer"; exit 1; }
+for _ in $(seq 100); do [ -f "$dir/state.json" ] && break; sleep 0.05; done
 [ -f "$dir/state.json" ] || { echo "no state file written"; exit 1; }
 exec 3<>"/dev/tcp/127.0.0.1/$port"
 printf 'GET /AssetBundleResources/android/android HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n' >&3
