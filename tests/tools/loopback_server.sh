@@ -5,6 +5,9 @@
 # $server_pid (the caller's EXIT trap stops it) and $port; ends the test with
 # 1 when the server gives no port.
 start_loopback_server() {
+  # The port file exists before the server starts, so the first read of it
+  # never fails however late the server's shell opens it.
+  : >"$5/port"
   "$1" --server-tree "$2" --state "$4" --start "$3" >"$5/port" 2>"$5/server.log" &
   server_pid=$!
   port=""
