@@ -40,10 +40,11 @@ struct ViewConfig {
   // cannot be opened the first font of kFallbackFonts that opens is used,
   // and failing those the built-in stroke font.
   std::string font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  // On a renderer that blits on the processor, pictures are drawn from copies
-  // made ready at their drawn size and colour (ScaledLooks); false draws each
-  // scaled and tinted by the renderer.
-  bool ready_copies = true;
+  // On a renderer that blits on the processor, pictures may be drawn from
+  // copies made ready at their drawn size and colour (ScaledLooks); false
+  // draws each scaled and tinted by the renderer. Off until the copies draw
+  // every battle map: a downloaded map's field and familiar painted white.
+  bool ready_copies = false;
 };
 inline constexpr const char* kFallbackFonts[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
