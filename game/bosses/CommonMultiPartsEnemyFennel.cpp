@@ -353,12 +353,7 @@ void CommonMultiPartsEnemyFennel::updateDead() {
 void CommonMultiPartsEnemyFennel::updateHandOver() {
   switch (dead_phase_) {
     case 0:
-      if (boss_kit::DeadShake(*this, dead_cnt_, dead_shake_duration, dead_shake_x)) {
-        dead_phase_ = 1;
-        dead_cnt_ = 0;
-      } else {
-        ++dead_cnt_;
-      }
+      if (StepDeadShake()) dead_phase_ = 1;
       return;
     case 1:
       if (dead_cnt_ == 0) {

@@ -220,15 +220,20 @@ bool RingCrownBoss::StepCrownFlight() {
   return true;
 }
 
+// The death's opening shake; true on the step it ends (the count back at 0).
+bool RingCrownBoss::StepDeadShake() {
+  if (boss_kit::DeadShake(*this, dead_cnt_, dead_shake_duration, dead_shake_x)) {
+    dead_cnt_ = 0;
+    return true;
+  }
+  ++dead_cnt_;
+  return false;
+}
+
 void RingCrownBoss::updateDead() {
   switch (dead_phase_) {
     case 0:
-      if (boss_kit::DeadShake(*this, dead_cnt_, dead_shake_duration, dead_shake_x)) {
-        dead_phase_ = 1;
-        dead_cnt_ = 0;
-      } else {
-        ++dead_cnt_;
-      }
+      if (StepDeadShake()) dead_phase_ = 1;
       return;
     case 1:
       if (StepCrownShrink()) dead_phase_ = 2;

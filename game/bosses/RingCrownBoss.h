@@ -164,6 +164,7 @@ class RingCrownBoss : public CommonMultiPartsEnemy {
   void SetBodyScale(float s);
   // The death's crown shrink and crown flight, one step each on dead_cnt_;
   // true when the part has ended (dead_cnt_ back to 0).
+  bool StepDeadShake();
   bool StepCrownShrink();
   bool StepCrownFlight();
   void PlaceGround();
