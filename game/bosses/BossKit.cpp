@@ -1,6 +1,7 @@
 #include "game/bosses/BossKit.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "engine/core/SceneObject.h"
@@ -202,6 +203,16 @@ void SetHigh(EnemyObject& boss, float h) {
 float CurveAt(const engine::Component& owner, const engine::Curve& curve, const char* name, int count,
               int steps, bool& warned) {
   return enemy_kind::EvaluateCurve(owner, curve, name, Ratio(count, steps), warned);
+}
+
+int IntervalAtLeastOne(const engine::Component& owner, int interval, const char* name, bool& warned) {
+  if (interval > 0) return interval;
+  if (!warned) {
+    warned = true;
+    owner.world().log().Warning("'" + owner.object().Path() + "': " + name + " " + std::to_string(interval) +
+                                " reads as 1");
+  }
+  return 1;
 }
 
 }  // namespace game::boss_kit

@@ -184,6 +184,10 @@ void SetHigh(EnemyObject& boss, float h);
 float CurveAt(const engine::Component& owner, const engine::Curve& curve, const char* name, int count,
               int steps, bool& warned);
 
+// A designer's step interval, read as 1 when it is 0 or less (a count
+// divided by it would never reach its end), warned once through the flag.
+int IntervalAtLeastOne(const engine::Component& owner, int interval, const char* name, bool& warned);
+
 // The end of a step of a counted phase: when done, the next phase from
 // count 0; otherwise the count goes up by one.
 inline void NextPhaseOrCount(bool done, int& phase, int& cnt) {

@@ -709,16 +709,8 @@ void CommonMultiPartsEnemyDianaII::updateThunder() {
       if (loop_.Wait(thunder_prepare)) ProgressPhase();
       return;
     case 2: {
-      int interval = thunder_interval;
-      if (interval <= 0) {
-        // A count divided by 0 would never reach the points' end.
-        if (!warned_interval_) {
-          warned_interval_ = true;
-          world().log().Warning("'" + object().Path() + "': thunder_interval " + std::to_string(interval) +
-                                " reads as 1");
-        }
-        interval = 1;
-      }
+      const int interval =
+          boss_kit::IntervalAtLeastOne(*this, thunder_interval, "thunder_interval", warned_interval_);
       const int n = loop_.cnt / interval;
       if (n >= static_cast<int>(thunder_points.size())) {
         ProgressPhase();
