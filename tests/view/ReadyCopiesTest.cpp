@@ -10,6 +10,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/draw/Camera.h"
+#include "engine/draw/Drawing.h"
 #include "engine/draw/SpriteRenderer.h"
 #include "engine/view/FrameSnapshots.h"
 #include "engine/view/ScaledLooks.h"
@@ -198,29 +199,39 @@ TEST(ReadyCopies, TheDemoBattleLooksTheSameFromCopies) {
   EXPECT_LT(got.Differing(want, 8), want.Pixels() / 100) << "at most a percent of the screen";
 }
 
-// A battle whose map comes from a downloaded bundle: the map's front picture
-// is opaque at its edges and see-through in the middle, over the field, the
-// enemies and the familiar. Drawn from copies it looks as the renderer draws
-// it, and no pixel of the frame is left see-through.
-TEST(ReadyCopies, ADownloadedMapLooksTheSameFromCopies) {
-  testing_support::GameWorld world;
-  testing_support::BundleFixture bundles(*world);
-  ASSERT_NE(bundles.StartAreaBattle(30101), nullptr);
-  world->RunFrames(30);
-  engine::FrameSnapshots renderer(*world, Config(false, game::BattleMapController::kTileSize));
-  engine::FrameSnapshots copies(*world, Config(true, game::BattleMapController::kTileSize));
-  const Picture want = Capture(renderer);
-  const Picture got = Capture(copies);
-  ASSERT_EQ(got.Pixels(), want.Pixels());
-  for (const char* map : {"battle_map/map_00030101", "battle_map/map_00030101_front"})
-    EXPECT_EQ(std::count(copies.painter()->PlaceholderNames().begin(),
-                         copies.painter()->PlaceholderNames().end(), map),
-              0)
-        << map << " is drawn from its picture";
-  EXPECT_GT(copies.painter()->Looks()->ReadyCount(), 10u);
-  EXPECT_EQ(want.SeeThrough(), 0u);
-  EXPECT_EQ(got.SeeThrough(), 0u);
-  EXPECT_LT(got.Differing(want, 8), want.Pixels() / 100) << "at most a percent of the screen";
+// The battles of the demo areas, built in and downloaded, look the same
+// drawn from copies as drawn by the renderer, and no pixel of the frame is
+// left see-through. Area 30101's map comes from a downloaded bundle; its
+// front picture is opaque at its edges and see-through in the middle, over
+// the field, the enemies and the familiar.
+TEST(ReadyCopies, EachAreaLooksTheSameFromCopies) {
+  for (const int area : {1001, 10510, 20101, 30101, 30103}) {
+    SCOPED_TRACE(area);
+    testing_support::GameWorld world;
+    testing_support::BundleFixture bundles(*world);
+    ASSERT_NE(bundles.StartAreaBattle(area), nullptr);
+    world->RunFrames(30);
+    engine::FrameSnapshots renderer(*world, Config(false, game::BattleMapController::kTileSize));
+    engine::FrameSnapshots copies(*world, Config(true, game::BattleMapController::kTileSize));
+    const Picture want = Capture(renderer);
+    const Picture got = Capture(copies);
+    ASSERT_EQ(got.Pixels(), want.Pixels());
+    const std::vector<std::string>& placeholders = copies.painter()->PlaceholderNames();
+    std::string map = std::to_string(area);
+    map = "battle_map/map_" + std::string(8 - map.size(), '0') + map;
+    const auto& list = world->State<engine::Drawing>().DrawList();
+    for (const std::string& picture : {map, map + "_front"}) {
+      EXPECT_TRUE(std::any_of(list.begin(), list.end(),
+                              [&](const engine::DrawItem& item) { return item.sprite == picture; }))
+          << picture << " is drawn";
+      EXPECT_EQ(std::count(placeholders.begin(), placeholders.end(), picture), 0)
+          << picture << " is drawn from its picture";
+    }
+    EXPECT_GT(copies.painter()->Looks()->ReadyCount(), 10u);
+    EXPECT_EQ(want.SeeThrough(), 0u);
+    EXPECT_EQ(got.SeeThrough(), 0u);
+    EXPECT_LT(got.Differing(want, 8), want.Pixels() / 100) << "at most a percent of the screen";
+  }
 }
 
 }  // namespace
