@@ -19,6 +19,7 @@
 #include "game/data/PlayerEquipmentManager.h"
 #include "game/data/PlayerItemManager.h"
 #include "tests/battle/hud/HudBattle.h"
+#include "tests/support/game/FightArea.h"
 
 namespace {
 
@@ -177,6 +178,51 @@ TEST_P(HudLayoutTest, ABossTalksSkipButtonCoversNoHudElement) {
     if (e.kind == Element::Kind::Picture || IsBelow(e.object, talk)) continue;
     EXPECT_FALSE(Overlap(skip->rect, e.rect)) << Describe(*skip) << " overlaps " << Describe(e);
   }
+}
+
+// The knight's entry talk, where the knight and the familiar both stand and
+// speak: while a window is open, the face of each standing character shows
+// clear of it and inside the screen.
+TEST_P(HudLayoutTest, TalkFacesShowClearOfTheTalkWindow) {
+  Enter(1001);
+  Run(30);
+  game::BattleServices::FireBattleTalk(*world, game::BattleTalkTiming::BeforeBattle, 100105, {}, 0);
+  const engine::UiSystem& ui = engine::UiSystem::Of(*world);
+  const engine::Vec2 screen{static_cast<float>(GetParam().x), static_cast<float>(GetParam().y)};
+  for (int i = 0; i < 120 && world->Find("BattleTalkController") == nullptr; ++i) Run(1);
+  ASSERT_NE(world->Find("BattleTalkController"), nullptr) << "the knight's talk opens";
+  std::map<std::string, int> checked;  // frames each face was checked against an open window
+  for (int frame = 0; frame < 1200 && world->Find("BattleTalkController") != nullptr; ++frame) {
+    Run(1);
+    // A page typed out in its window at full size (not opening or closing).
+    const game::TalkMessage* balloon = game::TalkMessage::Instance(*world);
+    const bool settled = balloon != nullptr && !balloon->IsClosing() && balloon->UpdateText() != nullptr &&
+                         balloon->UpdateText()->IsComplete();
+    const engine::SceneObject* talk = world->Find("BattleTalkController");
+    if (talk == nullptr) break;
+    if (!settled) continue;
+    std::vector<Element> shown;
+    Collect(*talk, ui, shown);
+    std::vector<const Element*> windows, faces;
+    for (const Element& e : shown) {
+      const auto* image = e.object->GetComponent<engine::Image>();
+      if (e.kind != Element::Kind::Picture || image == nullptr || image->DrawnColor().a < 0.5f) continue;
+      if (e.object->name().rfind("Balloon", 0) == 0) windows.push_back(&e);
+      if (e.object->name() == "Face") faces.push_back(&e);
+    }
+    for (const Element* face : faces) {
+      EXPECT_TRUE(face->rect.x >= 0 && face->rect.y >= 0 && face->rect.xMax() <= screen.x &&
+                  face->rect.yMax() <= screen.y)
+          << Describe(*face) << " leaves the screen";
+      for (const Element* window : windows) {
+        EXPECT_FALSE(Overlap(face->rect, window->rect)) << Describe(*face) << " lies under " << Describe(*window);
+        ++checked[face->object->parent()->name()];
+      }
+    }
+    testing_support::TapBattleTalk(*world);
+  }
+  EXPECT_EQ(world->Find("BattleTalkController"), nullptr) << "the talk ends";
+  EXPECT_EQ(checked.size(), 2u) << "the knight's face and the familiar's were both seen with a window open";
 }
 
 // Whatever passes behind the top of the screen (a boss standing high, its
