@@ -40,7 +40,7 @@ void Drawing::Hide(SpriteRenderer* renderer) {
 namespace {
 // How far ahead the passes over the shown renderers ask for memory they will
 // read: far enough to hide a miss, near enough to stay in the cache.
-constexpr std::size_t kPrefetchAhead = 8;
+constexpr std::size_t kPrefetchAhead = 16;
 
 // The renderer's line with its sorting fields and creation number.
 inline void PrefetchKeyOf(const SpriteRenderer* r) { __builtin_prefetch(&r->sorting_order); }
