@@ -94,8 +94,10 @@ class Drawing {
  private:
   World& world_;
   int work_id_ = 0;
-  // Puts the shown renderers in key order again (see the class comment).
-  void SortShown();
+  // Puts the shown renderers in key order again (see the class comment);
+  // true when any of them changed place (their shown_index_ is then stale
+  // until BuildDrawList's walk sets it).
+  bool SortShown();
 
   // The shown renderers in draw order; a hidden one leaves a null hole until
   // the next sort. Renderers after sorted_prefix_ came since the last sort.
