@@ -42,9 +42,8 @@ struct ViewConfig {
   std::string font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   // On a renderer that blits on the processor, pictures may be drawn from
   // copies made ready at their drawn size and colour (ScaledLooks); false
-  // draws each scaled and tinted by the renderer. Off until the copies draw
-  // every battle map: a downloaded map's field and familiar painted white.
-  bool ready_copies = false;
+  // draws each scaled and tinted by the renderer.
+  bool ready_copies = true;
 };
 inline constexpr const char* kFallbackFonts[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",

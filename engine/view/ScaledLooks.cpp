@@ -27,24 +27,32 @@ void MirrorColumns(SDL_Surface* s) {
 }
 
 // The smallest rectangle holding every pixel that shows (alpha above 0),
-// and whether each of them is opaque; empty when none shows.
+// and whether every pixel of that rectangle is opaque (a pixel that does not
+// show inside it, a hole in a frame, is not); empty when none shows.
 SDL_Rect Shown(const SDL_Surface* s, bool* opaque) {
   const Uint32 alpha = s->format->Amask;
   int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
-  *opaque = true;
+  std::size_t solid = 0;  // the pixels of full alpha
   for (int y = 0; y < s->h; ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < s->w; ++x) {
       const Uint32 a = row[x] & alpha;
       if (a == 0) continue;
-      if (a != alpha) *opaque = false;
+      if (a == alpha) ++solid;
       x0 = std::min(x0, x);
       x1 = std::max(x1, x);
       y0 = std::min(y0, y);
       y1 = y;
     }
   }
-  return x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  if (x1 < 0) {
+    *opaque = false;
+    return SDL_Rect{0, 0, 0, 0};
+  }
+  const SDL_Rect shown{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  // Every opaque pixel lies in the rectangle: it is wholly opaque when they fill it.
+  *opaque = solid == static_cast<std::size_t>(shown.w) * static_cast<std::size_t>(shown.h);
+  return shown;
 }
 
 // One scaled blit of a part of the source; empty parts are skipped.
