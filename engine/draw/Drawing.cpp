@@ -13,7 +13,7 @@ constexpr std::string_view kDefaultSortingLayer = "Default";
 }  // namespace
 
 Drawing::Drawing(World& world) : world_(world) {
-  work_id_ = world_.AddFrameWork(FrameStage::Draw, [this] { BuildDrawList(); });
+  work_id_ = world_.AddFrameWork(FrameStage::Draw, [this] { DrawStage(); });
   DefineSortingLayer(kDefaultSortingLayer, 0);
 }
 
@@ -165,7 +165,21 @@ std::string_view Drawing::SortingLayerName(int layer) const {
   return it == layer_names_.end() ? std::string_view() : std::string_view(it->second);
 }
 
+void Drawing::DrawStage() {
+  if (wanted_) {
+    BuildDrawList();
+  } else {
+    stale_ = true;
+  }
+}
+
+void Drawing::Wanted() {
+  wanted_ = true;
+  if (stale_) BuildDrawList();
+}
+
 void Drawing::BuildDrawList() {
+  stale_ = false;
   // The renderers learn their new places in the walk that reads them anyway.
   const bool moved = SortShown();
   list_.clear();

@@ -95,10 +95,10 @@ class HudLayoutTest : public hud_test::HudBattle, public ::testing::WithParamInt
     });
     EXPECT_GT(elements.size(), 20u);
     for (const char* must :
-         {"Battle/UI/Controls/PauseButton", "Battle/UI/AreaInfo/Header/Time", "Battle/UI/AreaInfo/Header/AreaName",
-          "Battle/UI/BattleCanvas/TsukaimaView/Name", "Battle/UI/BattleCanvas/TsukaimaView/Lv",
-          "Battle/UI/BattleCanvas/TsukaimaView/HPText", "Battle/UI/BattleCanvas/Hud/JewelText",
-          "Battle/UI/BattleCanvas/Hud/DropItemIcon3",
+         {"Battle/UI/Controls/PauseButton", "Battle/UI/AreaInfo/Header/Time",
+          "Battle/UI/AreaInfo/Header/AreaName", "Battle/UI/BattleCanvas/TsukaimaView/Name",
+          "Battle/UI/BattleCanvas/TsukaimaView/Lv", "Battle/UI/BattleCanvas/TsukaimaView/HPText",
+          "Battle/UI/BattleCanvas/Hud/JewelText", "Battle/UI/BattleCanvas/Hud/DropItemIcon3",
           "Battle/UI/BattleCanvas/MagicButton", "Battle/UI/BattleCanvas/ShieldButton",
           "Battle/UI/BattleCanvas/CardRow/Card1"}) {
       bool found = false;
@@ -215,7 +215,8 @@ TEST_P(HudLayoutTest, TalkFacesShowClearOfTheTalkWindow) {
                   face->rect.yMax() <= screen.y)
           << Describe(*face) << " leaves the screen";
       for (const Element* window : windows) {
-        EXPECT_FALSE(Overlap(face->rect, window->rect)) << Describe(*face) << " lies under " << Describe(*window);
+        EXPECT_FALSE(Overlap(face->rect, window->rect))
+            << Describe(*face) << " lies under " << Describe(*window);
         ++checked[face->object->parent()->name()];
       }
     }
@@ -242,10 +243,14 @@ TEST_P(HudLayoutTest, AreaRowLiesOnItsBandAndEachCounterBesideItsPicture) {
     return in.x + kSlack >= out.x && in.xMax() <= out.xMax() + kSlack && in.y + kSlack >= out.y &&
            in.yMax() <= out.yMax() + kSlack;
   };
-  const engine::SceneObject* row = world->Find("Battle/UI/AreaInfo");
-  ASSERT_NE(row, nullptr);
-  std::vector<Element> texts;
-  Collect(*row, ui, texts);
+  auto elements_under = [&](const char* path) {
+    std::vector<Element> out;
+    const engine::SceneObject* root = world->Find(path);
+    EXPECT_NE(root, nullptr) << path;
+    if (root != nullptr) Collect(*root, ui, out);
+    return out;
+  };
+  const std::vector<Element> texts = elements_under("Battle/UI/AreaInfo");
   int on_band = 0;
   for (const Element& e : texts) {
     if (e.kind != Element::Kind::Text) continue;
@@ -260,10 +265,7 @@ TEST_P(HudLayoutTest, AreaRowLiesOnItsBandAndEachCounterBesideItsPicture) {
   }
   EXPECT_GE(on_band, 6) << "the area name, the wave row and the clock";
 
-  const engine::SceneObject* hud = world->Find("Battle/UI/BattleCanvas/Hud");
-  ASSERT_NE(hud, nullptr);
-  std::vector<Element> items;
-  Collect(*hud, ui, items);
+  const std::vector<Element> items = elements_under("Battle/UI/BattleCanvas/Hud");
   int counters = 0;
   for (const Element& text : items) {
     if (text.kind != Element::Kind::Text) continue;
