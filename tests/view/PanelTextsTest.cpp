@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -17,12 +18,15 @@
 #include "engine/view/FrameSnapshots.h"
 #include "game/battle/scene/Scene_BattleDirectStart.h"
 #include "game/data/GlobalData.h"
+#include "game/data/MasterTables.h"
+#include "game/data/MstQuestRecords.h"
 #include "game/data/PlayerEquipmentManager.h"
 #include "game/data/TsukaimaManager.h"
 #include "game/menus/panels/BasicMagicParamView.h"
 #include "game/menus/panels/TsukaimaMagicParamView.h"
 #include "game/menus/panels/TsukaimaParamView.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/game/BattleStart.h"
 
 namespace {
 
@@ -137,6 +141,53 @@ TEST(PanelTexts, EveryPanelTextPaintsInsideItsRectangle) {
     world->RunFrames(1);
   }
   EXPECT_GT(checked, 30);
+}
+
+}  // namespace
+
+namespace {
+
+// Every area's name, written in the battle's area row on both screens the
+// game is laid out for, paints in one line inside its rectangle on the row's
+// band.
+TEST(PanelTexts, EveryAreaNamePaintsInsideTheBattleHeader) {
+  testing_support::GameWorld world;
+  engine::FrameSnapshots snapshots(*world);
+  ASSERT_NE(testing_support::StartAreaBattle(*world, 1001), nullptr);
+  world->RunFrames(10);
+  engine::SceneObject* label = world->Find("Battle/UI/AreaInfo/Header/AreaName");
+  ASSERT_NE(label, nullptr);
+  auto* text = label->GetComponent<engine::Text>();
+  int names = 0;
+  for (const auto& [sw, sh] : {std::pair{640, 960}, std::pair{720, 1280}}) {
+    SCOPED_TRACE(std::to_string(sw) + " x " + std::to_string(sh));
+    engine::Input::Of(*world).SetScreenSize(sw, sh);
+    text->text.clear();
+    world->RunFrames(2);
+    const auto rect = engine::UiSystem::Of(*world).ScreenRect(*text->rect());
+    ASSERT_TRUE(rect);
+    std::vector<std::uint8_t> with, without;
+    int w = 0, h = 0;
+    ASSERT_TRUE(snapshots.Capture(without, w, h));
+    const float line = static_cast<float>(text->font_size) * rect->height / text->rect()->Size().y;
+    for (const game::MstArea& area :
+         world->State<game::MasterTables>().Instance<game::MstArea>().DataList()) {
+      if (area.name.empty()) continue;
+      ++names;
+      text->text = area.name;
+      world->RunFrames(1);
+      ASSERT_TRUE(snapshots.Capture(with, w, h));
+      const auto box = Painted(with, without, w, h);
+      ASSERT_TRUE(box) << area.name;
+      constexpr int kSlack = 2;
+      EXPECT_TRUE(box->x0 >= rect->x - kSlack && box->x1 <= rect->xMax() + kSlack &&
+                  box->y0 >= h - rect->yMax() - kSlack && box->y1 <= h - rect->y + kSlack)
+          << "\"" << area.name << "\" paints rows " << box->y0 << ".." << box->y1 << ", columns " << box->x0
+          << ".." << box->x1;
+      EXPECT_LT(static_cast<float>(box->y1 - box->y0 + 1), 1.6f * line) << "\"" << area.name << "\" wraps";
+    }
+  }
+  EXPECT_GT(names, 20);
 }
 
 }  // namespace

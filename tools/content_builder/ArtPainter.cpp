@@ -270,9 +270,10 @@ void PaintCreature(Canvas& c, const Art& art, const std::string& name, const std
 // One part of a boss built of parts (a wyrm's head, wings, legs and tail, a
 // colossus's body, arms and fists), told by the words of its name after the
 // enemy's number ("enemy_100131_wing_l_beat_02": a left wing, beating, frame
-// 2), in the enemy's element colour. A name with no part word is painted as
-// a whole creature.
-bool PaintPart(Canvas& c, const Art& art, const std::string& name, const std::string& id) {
+// 2), in the enemy's element colour; with face, a body wears the boss's face
+// (a boss with no head part). A name with no part word is painted as a
+// whole creature.
+bool PaintPart(Canvas& c, const Art& art, const std::string& name, const std::string& id, bool face = false) {
   std::set<std::string> words;
   {
     const std::size_t at = id.empty() ? std::string::npos : name.rfind(id + "_");
@@ -301,10 +302,128 @@ bool PaintPart(Canvas& c, const Art& art, const std::string& name, const std::st
   };
   if (has("body") || has("torso")) {
     outlined(Ellipse(w / 2, h * 0.52f, w * 0.44f, h * 0.44f), light, dark);
+    if (face) {  // a boss with no head of its own wears its face on its body
+      c.Fill(Ellipse(w * 0.36f, h * 0.3f, w * 0.1f, h * 0.06f), kWhite, 0.55f);
+      Eyes(c, w / 2, h * 0.45f, w * 0.14f, std::max(2.0f, w * 0.07f), 0, frame == 3);
+      c.Fill(Segment(w * 0.42f, h * 0.66f, w * 0.58f, h * 0.66f, line), kInk);
+      return true;
+    }
     c.Fill(Ellipse(w / 2, h * 0.62f, w * 0.24f, h * 0.28f), belly);
     for (int i = 0; i < 3; ++i)  // the belly's plates
       c.Fill(Segment(w * 0.36f, h * (0.5f + 0.12f * i), w * 0.64f, h * (0.5f + 0.12f * i), line * 0.6f),
              Scale(belly, 0.75f));
+    return true;
+  }
+  const Rgb gold{0.98f, 0.80f, 0.25f}, bone{0.95f, 0.92f, 0.80f};
+  if (has("crown")) {
+    auto band = RoundBox(w * 0.12f, h * 0.5f, w * 0.88f, h * 0.85f, w * 0.05f);
+    c.Fill(Grow(band, line), kInk);
+    for (int i = 0; i < 3; ++i) {  // three points
+      const float x = w * (0.2f + 0.3f * i);
+      auto point = Polygon({{x - w * 0.12f, h * 0.55f}, {x, h * 0.12f}, {x + w * 0.12f, h * 0.55f}});
+      c.Fill(Grow(point, line), kInk);
+      c.FillShaded(point, Mix(gold, kWhite, 0.3f), gold);
+      c.Fill(Ellipse(x, h * 0.18f, w * 0.04f, w * 0.04f), Mix(body, kWhite, 0.2f));
+    }
+    c.FillShaded(band, Mix(gold, kWhite, 0.3f), Scale(gold, 0.7f));
+    c.Fill(Ellipse(w / 2, h * 0.67f, w * 0.07f, h * 0.08f), Rgb{0.85f, 0.15f, 0.25f});
+    return true;
+  }
+  if (has("cape")) {
+    auto cape = Polygon(
+        {{w * 0.3f, h * 0.08f}, {w * 0.7f, h * 0.08f}, {w * 0.95f, h * 0.95f}, {w * 0.05f, h * 0.95f}});
+    outlined(cape, Scale(body, 0.8f), Scale(body, 0.4f));
+    for (const float x : {0.35f, 0.5f, 0.65f})  // folds
+      c.Fill(Segment(w * x, h * 0.2f, w * (0.5f + (x - 0.5f) * 2.2f), h * 0.9f, line * 0.6f),
+             Scale(body, 0.3f));
+    c.Fill(RoundBox(w * 0.26f, h * 0.04f, w * 0.74f, h * 0.16f, h * 0.05f), bone);  // the collar
+    return true;
+  }
+  if (has("rolling")) {  // curled up into a ball, its spiral turning with the frames
+    outlined(Ellipse(w / 2, h / 2, w * 0.44f, h * 0.44f), light, dark);
+    const float turn = static_cast<float>(frame) * 1.5707963f;
+    for (int i = 0; i < 3; ++i) {
+      const float a = turn + static_cast<float>(i) * 2.0943951f;
+      c.Fill(Segment(w / 2, h / 2, w / 2 + std::cos(a) * w * 0.36f, h / 2 + std::sin(a) * h * 0.36f, line),
+             Scale(dark, 0.7f));
+    }
+    c.Fill(Ring(w / 2, h / 2, w * 0.2f, line), Scale(dark, 0.7f));
+    return true;
+  }
+  if (has("coffin") || has("lid")) {
+    auto box = Polygon({{w * 0.35f, h * 0.03f},
+                        {w * 0.65f, h * 0.03f},
+                        {w * 0.85f, h * 0.3f},
+                        {w * 0.7f, h * 0.97f},
+                        {w * 0.3f, h * 0.97f},
+                        {w * 0.15f, h * 0.3f}});
+    const Rgb wood{0.42f, 0.26f, 0.16f};
+    const bool lid = has("lid");
+    outlined(box, lid ? Mix(wood, kWhite, 0.2f) : wood, Scale(wood, 0.6f));
+    if (lid) {  // a carved mask with slit eyes
+      c.Fill(Ellipse(w / 2, h * 0.3f, w * 0.16f, h * 0.13f), gold);
+      for (const float side : {-1.0f, 1.0f})
+        c.Fill(Segment(w / 2 + side * w * 0.1f, h * 0.29f, w / 2 + side * w * 0.03f, h * 0.3f, line), kInk);
+    }
+    c.Fill(Segment(w / 2, h * 0.5f, w / 2, h * 0.85f, line * 1.5f), gold);
+    c.Fill(Segment(w * 0.38f, h * 0.6f, w * 0.62f, h * 0.6f, line * 1.5f), gold);
+    return true;
+  }
+  if (has("figure")) {  // wrapped in bandages, two eyes glowing through
+    outlined(RoundBox(w * 0.25f, h * 0.06f, w * 0.75f, h * 0.96f, w * 0.2f), bone, Scale(bone, 0.7f));
+    for (int i = 0; i < 5; ++i) {
+      const float y = h * (0.25f + 0.15f * i);
+      c.Fill(Segment(w * 0.27f, y, w * 0.73f, y - h * 0.06f, line * 0.7f), Scale(bone, 0.6f));
+    }
+    const float look = has("attackl") || has("jumpl") ? -1.0f : has("attackr") || has("jumpr") ? 1.0f : 0.0f;
+    for (const float side : {-1.0f, 1.0f})
+      c.Fill(Ellipse(w / 2 + side * w * 0.1f + look * w * 0.05f, h * 0.2f, w * 0.05f, h * 0.035f), gold);
+    return true;
+  }
+  if (has("crystal")) {
+    auto gem =
+        Polygon({{w / 2, h * 0.04f}, {w * 0.85f, h * 0.4f}, {w / 2, h * 0.96f}, {w * 0.15f, h * 0.4f}});
+    c.Fill(Grow(gem, line), kInk);
+    c.FillShaded(gem, Mix(light, kWhite, 0.6f), body);
+    c.Fill(Polygon({{w / 2, h * 0.1f}, {w * 0.62f, h * 0.4f}, {w / 2, h * 0.4f}}), kWhite, 0.5f);
+    return true;
+  }
+  if (has("hand") || has("handl") || has("handr")) {
+    const float side = has("handl") ? -1.0f : 1.0f;  // the thumb on the inner side
+    c.Fill(Grow(Ellipse(w / 2, h * 0.62f, w * 0.26f, h * 0.24f), line), kInk);
+    for (int i = 0; i < 4; ++i) {
+      const float x = w * (0.32f + 0.12f * i);
+      c.Fill(Segment(x, h * 0.55f, x, h * (0.12f + (i == 1 || i == 2 ? 0.0f : 0.08f)), w * 0.1f + line * 2),
+             kInk);
+      c.Fill(Segment(x, h * 0.55f, x, h * (0.12f + (i == 1 || i == 2 ? 0.0f : 0.08f)), w * 0.1f), light);
+    }
+    const float tx = w / 2 - side * w * 0.3f;
+    c.Fill(Segment(w / 2 - side * w * 0.12f, h * 0.7f, tx, h * 0.45f, w * 0.1f + line * 2), kInk);
+    c.Fill(Segment(w / 2 - side * w * 0.12f, h * 0.7f, tx, h * 0.45f, w * 0.1f), light);
+    c.FillShaded(Ellipse(w / 2, h * 0.62f, w * 0.26f, h * 0.24f), light, body);
+    return true;
+  }
+  if (has("aura")) {
+    for (int i = 0; i < 3; ++i)
+      c.Fill(Ring(w / 2, h / 2, std::min(w, h) * (0.22f + 0.1f * i), line * 1.5f), Mix(light, kWhite, 0.4f),
+             0.7f - 0.2f * i);
+    return true;
+  }
+  if (has("cushion")) {
+    outlined(RoundBox(w * 0.06f, h * 0.35f, w * 0.94f, h * 0.8f, h * 0.18f), Rgb{0.65f, 0.35f, 0.75f},
+             Rgb{0.38f, 0.18f, 0.45f});
+    for (const float x : {0.06f, 0.94f}) c.Fill(Ellipse(w * x, h * 0.85f, w * 0.05f, h * 0.08f), gold);
+    return true;
+  }
+  if (has("explosion")) {
+    for (int i = 0; i < 8; ++i) {
+      const float a = static_cast<float>(i) * 0.7853982f;
+      c.Fill(
+          Segment(w / 2, h / 2, w / 2 + std::cos(a) * w * 0.46f, h / 2 + std::sin(a) * h * 0.46f, w * 0.12f),
+          Rgb{1.0f, 0.6f, 0.2f});
+    }
+    c.Fill(Ellipse(w / 2, h / 2, w * 0.26f, h * 0.26f), Rgb{1.0f, 0.9f, 0.45f});
+    c.Fill(Ellipse(w / 2, h / 2, w * 0.13f, h * 0.13f), kWhite);
     return true;
   }
   if (has("head")) {
@@ -547,7 +666,7 @@ void PaintLook(Canvas& c, const Art& art, const json& family, const std::string&
         for (std::size_t i = at + 6; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]));
              ++i)
           enemy += name[i];
-    if (!PaintPart(c, art, name, enemy)) PaintCreature(c, art, name, enemy);
+    if (!PaintPart(c, art, name, enemy, family.value("face", false))) PaintCreature(c, art, name, enemy);
   } else if (look == "familiar") {
     PaintFamiliar(c, name, id);
   } else if (look == "clear") {
