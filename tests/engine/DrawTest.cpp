@@ -49,6 +49,25 @@ TEST_F(DrawTest, ListIsOrderedByLayerThenOrderThenCreation) {
   EXPECT_EQ(world->State<Drawing>().BuiltFrame(), world->time().frame_count);
 }
 
+// A World whose list nobody has read yet builds it at the first read, from
+// the renderers as they stand; from then on each frame's Draw stage builds it,
+// so a change made after a frame shows in the next frame's list, not this one's.
+TEST_F(DrawTest, AListFirstReadAfterFramesIsCurrentAndLaterListsAreTheFrames) {
+  SpriteRenderer* a = Sprite("a", 0, 1);
+  SpriteRenderer* b = Sprite("b", 0, 2);
+  world->RunFrames(3);
+  b->sorting_order = 0;  // after the last frame, before the first read
+  EXPECT_EQ(Order(), (std::vector<std::string>{"atlas/b", "atlas/a"}));
+  EXPECT_EQ(world->State<Drawing>().BuiltFrame(), world->time().frame_count);
+  world->RunFrames(1);
+  a->sorting_order = -1;  // after this frame: its list keeps the order it drew
+  EXPECT_EQ(Order(), (std::vector<std::string>{"atlas/b", "atlas/a"}));
+  EXPECT_EQ(world->State<Drawing>().DrawList()[0].sorting_order, 0);
+  world->RunFrames(1);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"atlas/a", "atlas/b"}));
+  EXPECT_EQ(world->State<Drawing>().BuiltFrame(), world->time().frame_count);
+}
+
 TEST_F(DrawTest, HiddenDisabledUnnamedAndDestroyedRenderersAreLeftOut) {
   Sprite("shown", 0, 0);
   Sprite("hidden", 0, 1)->object().SetActive(false);
