@@ -71,7 +71,7 @@ std::uint64_t Drawing::SortKey(int sorting_layer, int sorting_order, std::uint64
   return PackKey(sorting_layer, sorting_order, sequence);
 }
 
-void Drawing::SortShown() {
+bool Drawing::SortShown() {
   // Close the holes, keeping the order; the prefix shrinks by the holes in it.
   const bool compacted = holes_ > 0;
   if (compacted) {
@@ -129,10 +129,8 @@ void Drawing::SortShown() {
     }
     moved = true;
   }
-  if (moved)
-    for (std::size_t i = 0; i < order_.size(); ++i)
-      order_[i].renderer->shown_index_ = static_cast<std::ptrdiff_t>(i);
   sorted_prefix_ = order_.size();
+  return moved;
 }
 
 void Drawing::ShowEffect(ImageEffect* effect) { shown_effects_.Add(effect, &ImageEffect::shown_index_); }
@@ -182,7 +180,8 @@ void Drawing::Wanted() {
 
 void Drawing::BuildDrawList() {
   stale_ = false;
-  SortShown();
+  // The renderers learn their new places in the walk that reads them anyway.
+  const bool moved = SortShown();
   list_.clear();
   const std::size_t count = order_.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -190,7 +189,8 @@ void Drawing::BuildDrawList() {
     // and its picture), then the object of the one nearer, read by then.
     if (i + 2 * kPrefetchAhead < count) PrefetchItemOf(order_[i + 2 * kPrefetchAhead].renderer);
     if (i + kPrefetchAhead < count) PrefetchTransformOf(order_[i + kPrefetchAhead].renderer->object());
-    const SpriteRenderer* r = order_[i].renderer;
+    SpriteRenderer* r = order_[i].renderer;
+    if (moved) r->shown_index_ = static_cast<std::ptrdiff_t>(i);
     if (r->sprite.empty()) continue;
     const SceneObject& o = r->object();
     DrawItem item;

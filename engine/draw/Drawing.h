@@ -108,8 +108,10 @@ class Drawing {
  private:
   World& world_;
   int work_id_ = 0;
-  // Puts the shown renderers in key order again (see the class comment).
-  void SortShown();
+  // Puts the shown renderers in key order again (see the class comment);
+  // true when any of them changed place (their shown_index_ is then stale
+  // until BuildDrawList's walk sets it).
+  bool SortShown();
   // The Draw stage's work: the list, or only a note that it is out of date.
   void DrawStage();
   // A reader's mark: from now on every Draw stage builds the list, and one

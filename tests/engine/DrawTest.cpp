@@ -117,6 +117,8 @@ TEST_F(DrawTest, KeptOrderMatchesAFullSortWhileKeysAndRenderersChange) {
       if (shuffle_all || next(10) == 0) r->sorting_order = next(40) - 20;
       if (next(40) == 0) r->sorting_layer = next(3);
       if (next(25) == 0) r->object().SetActive(!r->object().activeSelf());
+      // A renderer without a picture stays shown but is left out of the list.
+      if (next(30) == 0) r->sprite = r->sprite.empty() ? "atlas/" + r->object().name() : std::string();
       if (next(80) == 0) {
         world->DestroyNow(&r->object());
         all[i] = nullptr;
@@ -126,7 +128,7 @@ TEST_F(DrawTest, KeptOrderMatchesAFullSortWhileKeysAndRenderersChange) {
     world->RunFrames(1);
     std::vector<const SpriteRenderer*> want;
     for (const SpriteRenderer* r : all)
-      if (r != nullptr && r->object().activeInHierarchy()) want.push_back(r);
+      if (r != nullptr && r->object().activeInHierarchy() && !r->sprite.empty()) want.push_back(r);
     std::sort(want.begin(), want.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
       if (a->sorting_layer != b->sorting_layer) return a->sorting_layer < b->sorting_layer;
       if (a->sorting_order != b->sorting_order) return a->sorting_order < b->sorting_order;
@@ -136,7 +138,10 @@ TEST_F(DrawTest, KeptOrderMatchesAFullSortWhileKeysAndRenderersChange) {
     ASSERT_EQ(list.size(), want.size()) << "frame " << frame;
     for (std::size_t i = 0; i < list.size(); ++i)
       ASSERT_EQ(list[i].renderer, want[i]) << "frame " << frame << ", place " << i;
-    EXPECT_EQ(world->State<Drawing>().ShownCount(), want.size());
+    std::size_t shown = 0;
+    for (const SpriteRenderer* r : all)
+      if (r != nullptr && r->object().activeInHierarchy()) ++shown;
+    EXPECT_EQ(world->State<Drawing>().ShownCount(), shown);
   }
 }
 

@@ -12,6 +12,9 @@
 #include "engine/draw/Camera.h"
 #include "engine/draw/Drawing.h"
 #include "engine/draw/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/view/FrameSnapshots.h"
 #include "engine/view/ScaledLooks.h"
 #include "game/battle/map/BattleMapController.h"
@@ -122,6 +125,7 @@ TEST_F(ReadyCopyScene, CopiesDrawWhatTheRendererDraws) {
     Color color;
     bool flip_x, flip_y;
     const char* picture = "quarters";
+    bool in_pieces = false;
   };
   const Case cases[] = {
       {"as it is", 1, 1, {1, 1, 1, 1}, false, false},
@@ -137,6 +141,9 @@ TEST_F(ReadyCopyScene, CopiesDrawWhatTheRendererDraws) {
       {"a frame as it is", 1, 1, {1, 1, 1, 1}, false, false, "frame"},
       {"a frame scaled up", 15, 11, {1, 1, 1, 1}, false, false, "frame"},
       {"a frame tinted", 12, 12, {0.5f, 1, 1, 1}, false, false, "frame"},
+      // Large enough to be drawn in pieces: clear, opaque and blended ones.
+      {"a large frame", 47, 41, {1, 1, 1, 1}, false, false, "frame", true},
+      {"a large frame half seen", 47, 41, {1, 1, 1, 0.5f}, false, true, "frame", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -152,6 +159,7 @@ TEST_F(ReadyCopyScene, CopiesDrawWhatTheRendererDraws) {
     ASSERT_EQ(got.Pixels(), want.Pixels());
     ASSERT_NE(copies.painter()->Looks(), nullptr);
     EXPECT_GT(copies.painter()->Looks()->ReadyCount(), 0u);
+    EXPECT_EQ(copies.painter()->Looks()->PiecedCount() > 0, c.in_pieces);
     EXPECT_EQ(got.Differing(want, 2), 0u);
     for (engine::SceneObject* o : made) world().Destroy(o);
     world().RunFrames(1);
@@ -181,6 +189,53 @@ TEST_F(ReadyCopyScene, SteadyFramesMakeNoCopiesAndAFadeIsBounded) {
   EXPECT_LE(looks->MadeCount() - warm, engine::ScaledLooks::kMaxNewCopiesOfASource);
   // Past the bound the fading sprite is drawn by the renderer, as it looks.
   EXPECT_EQ(Capture(view).Differing(Capture(renderer), 2), 0u);
+}
+
+// Turned widgets and a turned sprite of a canvas are drawn from copies of
+// the triangles the renderer fills: the same pixels, made once for a steady
+// frame.
+TEST_F(ReadyCopyScene, TurnedWidgetsDrawWhatTheRendererDraws) {
+  engine::SceneObject* canvas = world().CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::CanvasScaler>();
+  struct Widget {
+    float x, y, degrees;
+    const char* picture;
+    Color color;
+  };
+  const Widget widgets[] = {
+      {-150, 200, 30, "quarters", {1, 1, 1, 1}},
+      {100, 150, -12.5f, "frame", {1, 0.5f, 0.5f, 0.75f}},
+      {-60, -200, 90, "quarters", {1, 1, 1, 1}},
+  };
+  for (const Widget& w : widgets) {
+    engine::SceneObject* o = world().CreateObject("Widget", canvas);
+    auto* rect = o->AddComponent<engine::RectTransform>();
+    rect->size_delta = {120, 80};
+    rect->SetAnchoredPosition({w.x, w.y});
+    o->SetLocalRotation(w.degrees);
+    auto* image = o->AddComponent<engine::Image>();
+    image->sprite = w.picture;
+    image->color = w.color;
+  }
+  engine::SceneObject* turned = world().CreateObject("Icon", canvas);
+  turned->SetLocalPosition({150, -150, 0});
+  turned->SetLocalScale({12, 12, 1});
+  turned->SetLocalRotation(40);
+  turned->AddComponent<engine::SpriteRenderer>()->sprite = "quarters";
+  world().RunFrames(1);
+  engine::FrameSnapshots renderer(world(), Config(false));
+  engine::FrameSnapshots copies(world(), Config(true));
+  const Picture want = Capture(renderer);
+  const Picture got = Capture(copies);
+  ASSERT_EQ(got.Pixels(), want.Pixels());
+  const engine::ScaledLooks* looks = copies.painter()->Looks();
+  ASSERT_NE(looks, nullptr);
+  EXPECT_GE(looks->ReadyCount(), 4u);
+  EXPECT_EQ(got.Differing(want, 2), 0u);
+  const std::int64_t made = looks->MadeCount();
+  copies.Draw();
+  EXPECT_EQ(looks->MadeCount(), made) << "a steady frame makes no copy";
 }
 
 // The busy demo battle (area 10101 with its HUD) looks the same drawn from
