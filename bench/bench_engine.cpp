@@ -214,6 +214,23 @@ void ScaledArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_BusyBattleScaledStep)->Apply(ScaledArgs)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyBattleScaledDrawList)->Apply(ScaledArgs)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
+// Destroying one parent of N children with a trivial component each, as a
+// scene's end does with a bullet factory's pool; per child it stays flat in N.
+void BM_DestroyParentOfManyChildren(benchmark::State& state) {
+  const int children = static_cast<int>(state.range(0));
+  engine::World world(bench::QuietConfig(11));
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::SceneObject* parent = world.CreateObject("factory");
+    for (int i = 0; i < children; ++i) world.CreateObject("bullet", parent)->AddComponent<Trivial>();
+    world.RunFrames(1);
+    state.ResumeTiming();
+    world.DestroyNow(parent);
+  }
+  state.SetItemsProcessed(state.iterations() * children);
+}
+BENCHMARK(BM_DestroyParentOfManyChildren)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -140,8 +140,16 @@ void World::DestroyNow(SceneObject* object) {
 }
 
 void World::DestroyTree(SceneObject* o) {
-  for (SceneObject* child : ChildList(o->children_))
-    if (!child->destroyed_) DestroyTree(child);
+  if (!o->children_.empty()) {
+    // The children leave the list together: each one erasing itself from the
+    // front of it would cost the square of their number (a bullet factory's
+    // thousands at a scene's end). One made under the dying object meanwhile
+    // joins the emptied list, as it would have joined the old one.
+    const std::vector<SceneObject*> children = std::move(o->children_);
+    o->children_.clear();
+    for (SceneObject* child : children)
+      if (!child->destroyed_) DestroyTree(child);
+  }
   for (auto& c : o->components_) DeactivateComponent(c.get());
   for (auto& c : o->components_) {
     if (c->destroyed_) continue;
