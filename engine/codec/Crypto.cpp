@@ -1,10 +1,12 @@
 #include "engine/codec/Crypto.h"
 
+#include <dlfcn.h>
 #include <openssl/evp.h>
 
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -17,31 +19,67 @@ namespace {
 
 constexpr std::size_t kBlock = 16;
 
-struct CtxDeleter {
-  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+// The cipher library, for machines without the AES instructions: loaded on
+// first use, so that a run on a machine with them (and every run that only
+// takes digests) neither loads it nor pays for its set-up.
+struct CryptoApi {
+  bool ok = false;
+  decltype(&EVP_CIPHER_CTX_new) ctx_new = nullptr;
+  decltype(&EVP_CIPHER_CTX_free) ctx_free = nullptr;
+  decltype(&EVP_aes_128_cbc) aes_128_cbc = nullptr;
+  decltype(&EVP_aes_256_cbc) aes_256_cbc = nullptr;
+  decltype(&EVP_CipherInit_ex) init = nullptr;
+  decltype(&EVP_CipherUpdate) update = nullptr;
+  decltype(&EVP_CipherFinal_ex) final_ex = nullptr;
 };
 
-const EVP_CIPHER* CipherForKey(std::string_view key) {
-  if (key.size() == 16) return EVP_aes_128_cbc();
-  if (key.size() == 32) return EVP_aes_256_cbc();
-  return nullptr;
+CryptoApi LoadCrypto() {
+  CryptoApi api;
+  void* lib = nullptr;
+  for (const char* name : {"libcrypto.so.3", "libcrypto.so"})
+    if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
+  if (lib == nullptr) return api;
+  // Kept loaded for the rest of the run.
+  bool all = true;
+  auto find = [&](auto& fn, const char* symbol) {
+    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, symbol));
+    all = all && fn != nullptr;
+  };
+  find(api.ctx_new, "EVP_CIPHER_CTX_new");
+  find(api.ctx_free, "EVP_CIPHER_CTX_free");
+  find(api.aes_128_cbc, "EVP_aes_128_cbc");
+  find(api.aes_256_cbc, "EVP_aes_256_cbc");
+  find(api.init, "EVP_CipherInit_ex");
+  find(api.update, "EVP_CipherUpdate");
+  find(api.final_ex, "EVP_CipherFinal_ex");
+  api.ok = all;
+  return api;
 }
+
+const CryptoApi& Crypto() {
+  static const CryptoApi api = LoadCrypto();
+  return api;
+}
+
+bool IsAesKeySize(std::string_view key) { return key.size() == 16 || key.size() == 32; }
 
 const unsigned char* Bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
-// The library's cipher, for machines without the AES instructions.
+// The library's cipher; nullopt as well when the library cannot be loaded.
 std::optional<std::string> RunLibrary(bool encrypt, std::string_view key, std::string_view iv,
                                       std::string_view in) {
-  const EVP_CIPHER* cipher = CipherForKey(key);
-  std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter> ctx(EVP_CIPHER_CTX_new());
-  if (!ctx || EVP_CipherInit_ex(ctx.get(), cipher, nullptr, Bytes(key), Bytes(iv), encrypt ? 1 : 0) != 1)
+  const CryptoApi& api = Crypto();
+  if (!api.ok) return std::nullopt;
+  const EVP_CIPHER* cipher = key.size() == 16 ? api.aes_128_cbc() : api.aes_256_cbc();
+  std::unique_ptr<EVP_CIPHER_CTX, decltype(api.ctx_free)> ctx(api.ctx_new(), api.ctx_free);
+  if (!ctx || api.init(ctx.get(), cipher, nullptr, Bytes(key), Bytes(iv), encrypt ? 1 : 0) != 1)
     return std::nullopt;
   std::string out(in.size() + kBlock, '\0');
   auto* dst = reinterpret_cast<unsigned char*>(out.data());
   int n = 0;
   int tail = 0;
-  if (EVP_CipherUpdate(ctx.get(), dst, &n, Bytes(in), static_cast<int>(in.size())) != 1 ||
-      EVP_CipherFinal_ex(ctx.get(), dst + n, &tail) != 1)
+  if (api.update(ctx.get(), dst, &n, Bytes(in), static_cast<int>(in.size())) != 1 ||
+      api.final_ex(ctx.get(), dst + n, &tail) != 1)
     return std::nullopt;
   out.resize(static_cast<std::size_t>(n + tail));
   return out;
@@ -195,8 +233,7 @@ bool HasAesInstructions() {
 #endif
 
 std::optional<std::string> Run(bool encrypt, std::string_view key, std::string_view iv, std::string_view in) {
-  if (CipherForKey(key) == nullptr || iv.size() != kBlock ||
-      in.size() > static_cast<std::size_t>(INT_MAX) - kBlock)
+  if (!IsAesKeySize(key) || iv.size() != kBlock || in.size() > static_cast<std::size_t>(INT_MAX) - kBlock)
     return std::nullopt;
 #ifdef TOUCHGAME_AES_NI
   if (HasAesInstructions()) return encrypt ? EncryptCbc(key, iv, in) : DecryptCbc(key, iv, in);
