@@ -3,6 +3,7 @@
 
 #include "bench/BenchSupport.h"
 #include "engine/core/World.h"
+#include "engine/draw/Drawing.h"
 #include "engine/resource/Resources.h"
 #include "game/battle/bullets/BulletFactory.h"
 #include "game/battle/bullets/BulletManager.h"
@@ -23,6 +24,8 @@ struct BusyBattle {
   explicit BusyBattle(int enemy_count = kEnemies, int bullets_per_step = kBulletsPerStep)
       : world(bench::QuietConfig(11)), bullets_per_step_(bullets_per_step) {
     bench::StartBattle(world, 10101);
+    // A battle that is drawn: its steps build the draw list, as a window's do.
+    world.State<engine::Drawing>().DrawList();
     factory = game::BulletFactory::Instance(world);
     manager = game::BulletManager::Instance(world);
     auto* enemies = game::BattleEnemyManager::Instance(world);

@@ -39,6 +39,10 @@ struct DrawItem {
 // renderers and the draw list, rebuilt in the Draw stage of every frame from
 // the active, enabled renderers that name a sprite, ordered by sorting layer,
 // then sorting order, then creation. Headless this list is the frame's picture.
+// A World that nobody asks for its picture builds none: until the list (or the
+// effect list, or its frame) is first read, the Draw stage only notes that the
+// list is out of date, and the first read builds it then; from that read on,
+// every Draw stage builds it as before.
 // Only shown renderers are kept (a renderer shows itself while it is active
 // and enabled), so a frame walks what it may draw, not every pooled sprite.
 // The shown renderers stay in draw order between frames: each carries a packed
@@ -65,10 +69,17 @@ class Drawing {
   // -524288..524287), then the low 32 bits of the creation number.
   static std::uint64_t SortKey(int sorting_layer, int sorting_order, std::uint64_t sequence);
 
-  const std::vector<DrawItem>& DrawList() const { return list_; }
-  // Builds the list now (the Draw stage does this every frame).
+  const std::vector<DrawItem>& DrawList() const {
+    Want();
+    return list_;
+  }
+  // Builds the list now (the Draw stage does this every frame once the list
+  // has been read).
   void BuildDrawList();
-  std::int64_t BuiltFrame() const { return built_frame_; }
+  std::int64_t BuiltFrame() const {
+    Want();
+    return built_frame_;
+  }
 
   // Full-screen image effects join and leave like renderers: shown while
   // they are active and enabled (every effect leaves before it dies).
@@ -77,7 +88,10 @@ class Drawing {
   std::size_t ShownEffectCount() const { return shown_effects_.size(); }
   // The frame's effects to lay over the picture: the shown ones that name a
   // kind, by order, then creation; rebuilt with the draw list.
-  const std::vector<const ImageEffect*>& ImageEffectList() const { return effect_list_; }
+  const std::vector<const ImageEffect*>& ImageEffectList() const {
+    Want();
+    return effect_list_;
+  }
 
   // Named sorting layers. A renderer's layer is a number (templates give
   // numbers); a name stands for one, so code can place a renderer on
@@ -94,8 +108,18 @@ class Drawing {
  private:
   World& world_;
   int work_id_ = 0;
-  // Puts the shown renderers in key order again (see the class comment).
-  void SortShown();
+  // Puts the shown renderers in key order again (see the class comment);
+  // true when any of them changed place (their shown_index_ is then stale
+  // until BuildDrawList's walk sets it).
+  bool SortShown();
+  // The Draw stage's work: the list, or only a note that it is out of date.
+  void DrawStage();
+  // A reader's mark: from now on every Draw stage builds the list, and one
+  // that is out of date is built now.
+  void Want() const {
+    if (!wanted_ || stale_) const_cast<Drawing*>(this)->Wanted();
+  }
+  void Wanted();
 
   // The shown renderers in draw order; a hidden one leaves a null hole until
   // the next sort. Renderers after sorted_prefix_ came since the last sort.
@@ -114,6 +138,8 @@ class Drawing {
   std::vector<const ImageEffect*> effect_list_;
   std::uint64_t next_sequence_ = 1;
   std::int64_t built_frame_ = -1;
+  bool wanted_ = false;  // read at least once: the Draw stage builds the list
+  bool stale_ = false;   // a Draw stage ran since the list was last built
   struct NameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }

@@ -64,34 +64,46 @@ int AstarNodeFactory::GetTotalCost(int node) const {
   return nodes_[static_cast<std::size_t>(node)].cost * Depth(node);
 }
 
-int AstarNodeFactory::GetLowestCostNodeFromList() const {
+int AstarNodeFactory::GetLowestCostNodeFromList() {
+  // No open node costs less than 1 (the start, at 0, is the only entry of
+  // the first pick and never opens again), so the first node at 1 or less is
+  // the pick; the entries before open_dear_ cost more.
+  for (std::size_t i = open_dear_; i < open_.size(); ++i) {
+    if (open_[i].cost <= 1) {
+      open_dear_ = i;
+      return static_cast<int>(i);
+    }
+  }
+  open_dear_ = open_.size();
+  // None at 1: the first of the lowest cost.
   int best = -1;
   int best_cost = kBlockedCost;
   for (std::size_t i = 0; i < open_.size(); ++i) {
-    const int cost = nodes_[static_cast<std::size_t>(open_[i])].cost;
-    if (cost < best_cost) {
-      best_cost = cost;
+    if (open_[i].cost < best_cost) {
+      best_cost = open_[i].cost;
       best = static_cast<int>(i);
-      // No open node costs less than 1 (the start, at 0, is the only entry
-      // of the first pick and never opens again), so the first node at 1 is
-      // the pick.
-      if (cost <= 1) break;
     }
   }
   return best;
 }
 
-int& AstarNodeFactory::NodeAt(int x, int y) {
-  // Callers pass tiles inside the map's border only.
-  return tile_node_[static_cast<std::size_t>((x + map_w_ / 2) * map_h_ + (y + map_h_ / 2))];
-}
-
+// The map's grids are kept between searches: the node grid is marked per
+// search, and only the tiles counted last time are cleared of congestion.
 void AstarNodeFactory::FillCongestion(engine::World& world, const EnemyObject&, PassType master_pass,
                                       int map_w, int map_h) {
-  map_w_ = map_w;
-  map_h_ = map_h;
-  congestion_.assign(static_cast<std::size_t>(std::max(0, map_w) * std::max(0, map_h)), 0);
-  tile_node_.assign(congestion_.size(), -1);
+  const std::size_t tiles = static_cast<std::size_t>(std::max(0, map_w) * std::max(0, map_h));
+  if (map_w != map_w_ || map_h != map_h_ || tiles_.size() != tiles) {
+    map_w_ = map_w;
+    map_h_ = map_h;
+    tiles_.assign(tiles, TileState{});
+    congested_.clear();
+  }
+  for (const std::size_t t : congested_) tiles_[t].congestion = 0;
+  congested_.clear();
+  if (++search_mark_ == 0) {  // the marks wrapped: none may look current
+    for (TileState& t : tiles_) t.node_mark = t.type_mark = 0;
+    search_mark_ = 1;
+  }
   if (master_pass == PassType::Fly) return;  // a flyer is slowed by no one
   const BattleEnemyManager* registry = BattleEnemyManager::Instance(world);
   if (registry == nullptr) return;
@@ -103,15 +115,9 @@ void AstarNodeFactory::FillCongestion(engine::World& world, const EnemyObject&, 
     const int column = e->nextTileX + map_w / 2;
     const int row = e->nextTileY + map_h / 2;
     if (column < 0 || column >= map_w || row < 0 || row >= map_h) continue;
-    ++congestion_[static_cast<std::size_t>(column * map_h + row)];
+    const std::size_t t = static_cast<std::size_t>(column * map_h + row);
+    if (tiles_[t].congestion++ == 0) congested_.push_back(t);
   }
-}
-
-int AstarNodeFactory::Congestion(int x, int y) const {
-  const int column = x + map_w_ / 2;
-  const int row = y + map_h_ / 2;
-  if (column < 0 || column >= map_w_ || row < 0 || row >= map_h_) return 0;
-  return congestion_[static_cast<std::size_t>(column * map_h_ + row)];
 }
 
 EnemyDirection AstarNodeFactory::GetShortestPath(engine::World& world, const EnemyObject& self, PassType pass,
@@ -122,34 +128,54 @@ EnemyDirection AstarNodeFactory::GetShortestPath(engine::World& world, const Ene
   depth_mark_.clear();
   ++chains_version_;
   open_.clear();
+  open_dear_ = 0;
   // A pass type that enters nothing would leave every tile at the blocked cost.
   if (pass == PassType::None || !tile_at) return EnemyDirection::NONE;
   FillCongestion(world, self, master_pass, map_w, map_h);
   const int start = Create(-1, sx, sy, 0);
-  open_.push_back(start);
+  open_.push_back({start, 0});
   const int start_column = sx + map_w / 2, start_row = sy + map_h / 2;
-  if (start_column >= 0 && start_column < map_w && start_row >= 0 && start_row < map_h)
-    NodeAt(sx, sy) = start;
+  if (start_column >= 0 && start_column < map_w && start_row >= 0 && start_row < map_h) {
+    TileState& t = tiles_[TileIndex(sx, sy)];
+    t.node = start;
+    t.node_mark = search_mark_;
+  }
+  // Whether a tile may be entered and what entering it costs, by type, for
+  // the four types (any other value asks the rules).
+  bool enters[4];
+  int base_cost[4];
+  for (int k = 0; k < 4; ++k) {
+    enters[k] = IsTileTypeMatch(pass, static_cast<TileType>(k));
+    base_cost[k] = GetCost(master_pass, static_cast<TileType>(k));
+  }
   const int half_w = map_w / 2;
   const int half_h = map_h / 2;
   while (!open_.empty()) {
     const int pick = GetLowestCostNodeFromList();
     if (pick < 0) return EnemyDirection::NONE;  // every open tile is blocked
-    const int n = open_[static_cast<std::size_t>(pick)];
+    const int n = open_[static_cast<std::size_t>(pick)].node;
     if (nodes_[static_cast<std::size_t>(n)].x == gx && nodes_[static_cast<std::size_t>(n)].y == gy)
       return GetNextDirFromPath(start, n);
     open_.erase(open_.begin() + pick);
+    if (static_cast<std::size_t>(pick) < open_dear_) --open_dear_;
     nodes_[static_cast<std::size_t>(n)].open = false;
     const int depth = Depth(n) + 1;
     for (const TileOffset& off : around) {
       const int x = nodes_[static_cast<std::size_t>(n)].x + off.x;
       const int y = nodes_[static_cast<std::size_t>(n)].y + off.y;
       if (!(-half_w < x && x < half_w && -half_h < y && y < half_h)) continue;
-      const TileType tile = tile_at(x, y);
-      if (!IsTileTypeMatch(pass, tile)) continue;
-      const int cost = GetCost(master_pass, tile) + Congestion(x, y);
+      // Inside the border: the tile is on the map's grids.
+      TileState& ts = tiles_[TileIndex(x, y)];
+      if (ts.type_mark != search_mark_) {
+        ts.type = tile_at(x, y);
+        ts.type_mark = search_mark_;
+      }
+      const TileType tile = ts.type;
+      const auto k = static_cast<unsigned>(tile);
+      if (!(k < 4 ? enters[k] : IsTileTypeMatch(pass, tile))) continue;
+      const int cost = (k < 4 ? base_cost[k] : GetCost(master_pass, tile)) + ts.congestion;
       const int total = cost * depth;
-      int& known = NodeAt(x, y);
+      const int known = ts.node_mark == search_mark_ ? ts.node : -1;
       if (known >= 0) {
         AstarNode& o = nodes_[static_cast<std::size_t>(known)];
         if (total < GetTotalCost(known)) {
@@ -157,13 +183,15 @@ EnemyDirection AstarNodeFactory::GetShortestPath(engine::World& world, const Ene
           ++chains_version_;  // the depths below o change
           if (!o.open) {      // a closed node reached more cheaply opens again
             o.open = true;
-            open_.push_back(known);
+            open_.push_back({known, o.cost});
           }
         }
         continue;
       }
-      known = Create(n, x, y, cost);
-      open_.push_back(known);
+      const int made = Create(n, x, y, cost);
+      ts.node = made;
+      ts.node_mark = search_mark_;
+      open_.push_back({made, cost});
     }
   }
   return EnemyDirection::NONE;

@@ -65,15 +65,15 @@ class AstarNodeFactory {
  private:
   int Depth(int node) const;
   int Create(int prev, int x, int y, int cost);
-  // The lowest-cost node of the open list (index into open_), -1 for none.
-  int GetLowestCostNodeFromList() const;
-  // The node already made for a tile of the map, -1 for none (a look-up in
-  // place of scanning the open and closed lists).
-  int& NodeAt(int x, int y);
+  // The pick of the open list (index into open_), -1 for none: the first
+  // node of the lowest cost below the blocked cost.
+  int GetLowestCostNodeFromList();
   EnemyDirection GetNextDirFromPath(int start, int path) const;
   void FillCongestion(engine::World& world, const EnemyObject& self, PassType master_pass, int map_w,
                       int map_h);
-  int Congestion(int x, int y) const;
+  std::size_t TileIndex(int x, int y) const {
+    return static_cast<std::size_t>((x + map_w_ / 2) * map_h_ + (y + map_h_ / 2));
+  }
 
   std::vector<AstarNode> nodes_;
   // Each node's depth as last counted, valid while its mark equals the
@@ -81,9 +81,31 @@ class AstarNodeFactory {
   mutable std::vector<int> depth_;
   mutable std::vector<unsigned> depth_mark_;
   unsigned chains_version_ = 1;
-  std::vector<int> open_;
-  std::vector<int> congestion_;  // per tile of the map, column-major from the map's corner
-  std::vector<int> tile_node_;   // per tile of the map: its node in this search, -1 for none
+  // The open list in the order nodes joined it, each with its cost (a node's
+  // cost never changes), so that a pick reads no node.
+  struct Open {
+    int node;
+    int cost;
+  };
+  std::vector<Open> open_;
+  // How many leading entries of open_ are known to cost more than 1: a pick
+  // looks for the first node at 1 from there. Picks only remove entries and
+  // new ones join at the end, so the prefix stays true.
+  std::size_t open_dear_ = 0;
+  // Per tile of the map, column-major from the map's corner: the enemies
+  // heading for it, and for this search (valid where the marks equal
+  // search_mark_) its node and its type as the lookup answered it, so that
+  // each tile is looked up once a search.
+  struct TileState {
+    int congestion = 0;
+    int node = -1;
+    unsigned node_mark = 0;
+    unsigned type_mark = 0;
+    BattleMapController::TileType type{};
+  };
+  std::vector<TileState> tiles_;
+  std::vector<std::size_t> congested_;  // the tiles whose congestion is not 0
+  unsigned search_mark_ = 0;
   int map_w_ = 0;
   int map_h_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 #include "game/enemies/AstarNodeFactory.h"
 #include "tests/enemies/EnemyTestSupport.h"
@@ -131,6 +132,48 @@ TEST_F(AstarNodeFactoryTest, KeptDepthsMatchAFreshWalkOfThePrevLinks) {
     }
   }
   EXPECT_GT(reopened, 0) << "some node took a later node as its prev";
+}
+
+// A search on a factory that has searched before answers as one on a fresh
+// factory: same step, same nodes, while the enemies' heading tiles, the map's
+// tiles and its size change between searches (the grids it keeps must carry
+// nothing from one search to the next).
+TEST_F(AstarNodeFactoryTest, AKeptFactorySearchesAsAFreshOne) {
+  std::mt19937 random(11);
+  static Tile tiles[9][9];
+  static int size = 9;
+  const auto tile_at = [](int x, int y) {
+    if (std::abs(x) > size / 2 || std::abs(y) > size / 2) return Tile::None;
+    return tiles[x + 4][y + 4];
+  };
+  std::vector<game::EnemyObject*> heading;
+  for (int round = 0; round < 80; ++round) {
+    size = round % 3 == 2 ? 7 : 9;
+    const int half = size / 2 - 1;
+    const auto any = [&] { return static_cast<int>(random() % (2 * half + 1)) - half; };
+    for (auto& column : tiles)
+      for (Tile& t : column) t = random() % 10 < 8 ? Tile::Ground : Tile::Water;
+    if (heading.size() < 6) heading.push_back(HeadingFor(0, 0));
+    for (game::EnemyObject* e : heading) {
+      e->nextTileX = any();
+      e->nextTileY = any();
+    }
+    const int sx = any(), sy = any(), gx = any(), gy = any();
+    tiles[sx + 4][sy + 4] = Tile::Ground;
+    const PassType pass = round % 5 == 4 ? PassType::Fly : PassType::Walk;
+    AstarNodeFactory fresh;
+    const EnemyDirection kept_step =
+        search.GetShortestPath(*w, *self, pass, pass, tile_at, sx, sy, gx, gy, size, size);
+    const EnemyDirection fresh_step =
+        fresh.GetShortestPath(*w, *self, pass, pass, tile_at, sx, sy, gx, gy, size, size);
+    ASSERT_EQ(kept_step, fresh_step) << "round " << round;
+    ASSERT_EQ(search.Nodes().size(), fresh.Nodes().size()) << "round " << round;
+    for (std::size_t i = 0; i < fresh.Nodes().size(); ++i) {
+      const game::AstarNode &a = search.Nodes()[i], &b = fresh.Nodes()[i];
+      ASSERT_TRUE(a.prev == b.prev && a.x == b.x && a.y == b.y && a.cost == b.cost && a.open == b.open)
+          << "round " << round << ", node " << i;
+    }
+  }
 }
 
 }  // namespace

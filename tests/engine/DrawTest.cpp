@@ -49,6 +49,25 @@ TEST_F(DrawTest, ListIsOrderedByLayerThenOrderThenCreation) {
   EXPECT_EQ(world->State<Drawing>().BuiltFrame(), world->time().frame_count);
 }
 
+// A World whose list nobody has read yet builds it at the first read, from
+// the renderers as they stand; from then on each frame's Draw stage builds it,
+// so a change made after a frame shows in the next frame's list, not this one's.
+TEST_F(DrawTest, AListFirstReadAfterFramesIsCurrentAndLaterListsAreTheFrames) {
+  SpriteRenderer* a = Sprite("a", 0, 1);
+  SpriteRenderer* b = Sprite("b", 0, 2);
+  world->RunFrames(3);
+  b->sorting_order = 0;  // after the last frame, before the first read
+  EXPECT_EQ(Order(), (std::vector<std::string>{"atlas/b", "atlas/a"}));
+  EXPECT_EQ(world->State<Drawing>().BuiltFrame(), world->time().frame_count);
+  world->RunFrames(1);
+  a->sorting_order = -1;  // after this frame: its list keeps the order it drew
+  EXPECT_EQ(Order(), (std::vector<std::string>{"atlas/b", "atlas/a"}));
+  EXPECT_EQ(world->State<Drawing>().DrawList()[0].sorting_order, 0);
+  world->RunFrames(1);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"atlas/a", "atlas/b"}));
+  EXPECT_EQ(world->State<Drawing>().BuiltFrame(), world->time().frame_count);
+}
+
 TEST_F(DrawTest, HiddenDisabledUnnamedAndDestroyedRenderersAreLeftOut) {
   Sprite("shown", 0, 0);
   Sprite("hidden", 0, 1)->object().SetActive(false);
@@ -98,6 +117,8 @@ TEST_F(DrawTest, KeptOrderMatchesAFullSortWhileKeysAndRenderersChange) {
       if (shuffle_all || next(10) == 0) r->sorting_order = next(40) - 20;
       if (next(40) == 0) r->sorting_layer = next(3);
       if (next(25) == 0) r->object().SetActive(!r->object().activeSelf());
+      // A renderer without a picture stays shown but is left out of the list.
+      if (next(30) == 0) r->sprite = r->sprite.empty() ? "atlas/" + r->object().name() : std::string();
       if (next(80) == 0) {
         world->DestroyNow(&r->object());
         all[i] = nullptr;
@@ -107,7 +128,7 @@ TEST_F(DrawTest, KeptOrderMatchesAFullSortWhileKeysAndRenderersChange) {
     world->RunFrames(1);
     std::vector<const SpriteRenderer*> want;
     for (const SpriteRenderer* r : all)
-      if (r != nullptr && r->object().activeInHierarchy()) want.push_back(r);
+      if (r != nullptr && r->object().activeInHierarchy() && !r->sprite.empty()) want.push_back(r);
     std::sort(want.begin(), want.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
       if (a->sorting_layer != b->sorting_layer) return a->sorting_layer < b->sorting_layer;
       if (a->sorting_order != b->sorting_order) return a->sorting_order < b->sorting_order;
@@ -117,7 +138,10 @@ TEST_F(DrawTest, KeptOrderMatchesAFullSortWhileKeysAndRenderersChange) {
     ASSERT_EQ(list.size(), want.size()) << "frame " << frame;
     for (std::size_t i = 0; i < list.size(); ++i)
       ASSERT_EQ(list[i].renderer, want[i]) << "frame " << frame << ", place " << i;
-    EXPECT_EQ(world->State<Drawing>().ShownCount(), want.size());
+    std::size_t shown = 0;
+    for (const SpriteRenderer* r : all)
+      if (r != nullptr && r->object().activeInHierarchy()) ++shown;
+    EXPECT_EQ(world->State<Drawing>().ShownCount(), shown);
   }
 }
 
