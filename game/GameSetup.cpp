@@ -7,6 +7,7 @@
 #include "engine/resource/Resources.h"
 #include "game/battle/BattleTypes.h"
 #include "game/bosses/BossTypes.h"
+#include "game/data/MasterAccess.h"
 #include "game/enemies/EnemyTypes.h"
 #include "game/frame/FrameTypes.h"
 #include "game/home/HomeTypes.h"
@@ -30,7 +31,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   RegisterHomeTypes(types);
 }
 
-bool SetupGameWorld(engine::World& world, const std::vector<std::string>& overrides) {
+bool SetupGameWorld(engine::World& world, const std::vector<std::string>& overrides, bool read_tables_ahead) {
   bool ok = true;
   std::string error;
   if (!world.settings().LoadFile(world.resources().Root() / "settings.json", &error)) {
@@ -49,6 +50,7 @@ bool SetupGameWorld(engine::World& world, const std::vector<std::string>& overri
       ok = false;
     }
   }
+  if (read_tables_ahead) MasterAccess(world).ReadBuiltInTablesAhead();
   RegisterGameTypes(world.types());
   return ok;
 }

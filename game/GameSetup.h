@@ -16,6 +16,10 @@ void RegisterGameTypes(engine::TypeRegistry& types);
 // "settings.json", then the user's settings file in the persistent data
 // directory when there is one, then the "key=value" overrides; and every
 // component type. Returns false (logged) when a settings source is broken.
-[[nodiscard]] bool SetupGameWorld(engine::World& world, const std::vector<std::string>& overrides);
+// With read_tables_ahead the built-in master tables begin to be read on other
+// threads once the settings are in, while the types are registered, for the
+// initial scene's load of them to take (MasterAccess::ReadBuiltInTablesAhead).
+[[nodiscard]] bool SetupGameWorld(engine::World& world, const std::vector<std::string>& overrides,
+                                  bool read_tables_ahead = false);
 
 }  // namespace game

@@ -1,7 +1,5 @@
 #include "engine/codec/Base64.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -27,18 +25,25 @@ std::uint32_t Sextet(char c) { return kDecodeTable[static_cast<unsigned char>(c)
 }  // namespace
 
 std::string Base64Encode(std::string_view bytes) {
-  if (bytes.empty()) return {};
-  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');  // +1: the terminator EVP writes
-  // EVP_EncodeBlock takes an int length; encode in pieces of a multiple of 3 bytes.
-  constexpr std::size_t kPiece = 3 * (1 << 28);
-  std::size_t written = 0;
-  for (std::size_t pos = 0; pos < bytes.size(); pos += kPiece) {
-    const std::size_t n = std::min(kPiece, bytes.size() - pos);
-    written += static_cast<std::size_t>(
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data() + written),
-                        reinterpret_cast<const unsigned char*>(bytes.data() + pos), static_cast<int>(n)));
+  constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out(4 * ((bytes.size() + 2) / 3), '=');
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  char* dst = out.data();
+  std::size_t i = 0;
+  for (; i + 3 <= bytes.size(); i += 3, dst += 4) {
+    const std::uint32_t v = std::uint32_t{in[i]} << 16 | std::uint32_t{in[i + 1]} << 8 | in[i + 2];
+    dst[0] = kAlphabet[v >> 18];
+    dst[1] = kAlphabet[(v >> 12) & 63];
+    dst[2] = kAlphabet[(v >> 6) & 63];
+    dst[3] = kAlphabet[v & 63];
   }
-  out.resize(written);
+  // One or two bytes left: two or three characters and the padding.
+  if (const std::size_t rest = bytes.size() - i; rest != 0) {
+    const std::uint32_t v = std::uint32_t{in[i]} << 16 | (rest == 2 ? std::uint32_t{in[i + 1]} << 8 : 0);
+    dst[0] = kAlphabet[v >> 18];
+    dst[1] = kAlphabet[(v >> 12) & 63];
+    if (rest == 2) dst[2] = kAlphabet[(v >> 6) & 63];
+  }
   return out;
 }
 

@@ -1,9 +1,10 @@
 #include "engine/codec/JsonRecordList.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
-#include "engine/core/Json.h"
 #include "engine/core/JsonRead.h"
 
 namespace engine::json {
@@ -106,7 +107,7 @@ struct Scalar {
   std::int64_t i = 0;
   std::uint64_t u = 0;
   double d = 0;
-  const std::string* s = nullptr;
+  std::string_view s{};
 };
 
 template <class T>
@@ -208,23 +209,18 @@ FieldFault Store(char* row, const Slot& slot, const Scalar& v) {
       return StoreReal<double>(at, v);
     case Kind::Text:
       if (v.type != Scalar::Type::Text) return FieldFault::ExpectedString;
-      static_cast<std::string*>(at)->assign(*v.s);
+      static_cast<std::string*>(at)->assign(v.s);
       return FieldFault::None;
   }
   return FieldFault::None;
 }
 
-// The SAX handler: follows the nesting, fills the row in hand, skips what no
-// field takes. Depth 1 is the list, depth 2 a row; a value nested deeper is
-// skipped whole (counted by skip_).
+// The event handler: follows the nesting, fills the row in hand, skips what
+// no field takes. Depth 1 is the list, depth 2 a row; a value nested deeper is
+// skipped whole (counted by skip_). Each event answers false to stop the
+// reading.
 class RowReader {
  public:
-  using number_integer_t = nlohmann::json::number_integer_t;
-  using number_unsigned_t = nlohmann::json::number_unsigned_t;
-  using number_float_t = nlohmann::json::number_float_t;
-  using string_t = nlohmann::json::string_t;
-  using binary_t = nlohmann::json::binary_t;
-
   RowReader(const RecordLayout& layout, RowSink sink, BadRow bad_row, std::vector<RowFault>& faults)
       : layout_(layout),
         sink_(sink),
@@ -238,32 +234,31 @@ class RowReader {
     v.b = b;
     return OnScalar(v);
   }
-  bool number_integer(number_integer_t i) {
+  bool number_integer(std::int64_t i) {
     Scalar v{Scalar::Type::Signed};
     v.i = i;
     return OnScalar(v);
   }
-  bool number_unsigned(number_unsigned_t u) {
+  bool number_unsigned(std::uint64_t u) {
     Scalar v{Scalar::Type::Unsigned};
     v.u = u;
     return OnScalar(v);
   }
-  bool number_float(number_float_t d, const string_t&) {
+  bool number_float(double d) {
     Scalar v{Scalar::Type::Real};
     v.d = d;
     return OnScalar(v);
   }
-  bool string(string_t& s) {
+  bool string(std::string_view s) {
     Scalar v{Scalar::Type::Text};
-    v.s = &s;
+    v.s = s;
     return OnScalar(v);
   }
-  bool binary(binary_t&) { return OnScalar({Scalar::Type::Null}); }  // not produced by a JSON text
-  bool start_object(std::size_t) { return OnOpen(true); }
-  bool start_array(std::size_t) { return OnOpen(false); }
+  bool start_object() { return OnOpen(true); }
+  bool start_array() { return OnOpen(false); }
   bool end_object() { return OnClose(); }
   bool end_array() { return OnClose(); }
-  bool key(string_t& k) {
+  bool key(std::string_view k) {
     if (skip_ > 0 || row_ == nullptr) return true;
     // Rows of one table hold their keys in one order, so the slot the key at
     // this place of the last row found is tried first.
@@ -277,7 +272,6 @@ class RowReader {
     ++key_pos_;
     return true;
   }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception&) { return false; }
 
   bool IsList() const { return top_ == Top::List; }
   // The reason the reading stopped early under BadRow::FailWhole, or empty.
@@ -399,6 +393,310 @@ class RowReader {
   std::string row_failure_;
 };
 
+// A strict reader of JSON text (RFC 8259) that hands each value to a
+// RowReader as it meets it, in text order, and stops at the first event the
+// reader refuses. It takes exactly the texts the outside-text parser
+// (engine/core/JsonRead.h) takes: a UTF-8 byte order mark at the start is
+// skipped; strings must be valid UTF-8 with no control characters and only
+// the JSON escapes (a \u escape of a UTF-16 surrogate only as a pair); a
+// whole number without fraction or exponent is an integer when it fits 64
+// bits, any other number a finite real. Strings without escapes are handed
+// over in place, so a row costs no allocation beyond its own text fields.
+class TextScanner {
+ public:
+  TextScanner(std::string_view text, RowReader& reader)
+      : p_(text.data()), end_(text.data() + text.size()), reader_(reader) {}
+
+  bool Run() {
+    if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
+    SkipSpace();
+    if (!Value()) return false;
+    SkipSpace();
+    return p_ == end_;
+  }
+
+ private:
+  void SkipSpace() {
+    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
+
+  bool Value() {
+    if (p_ == end_) return false;
+    switch (*p_) {
+      case '{':
+        return Object();
+      case '[':
+        return Array();
+      case '"': {
+        std::string_view s;
+        return String(s) && reader_.string(s);
+      }
+      case 't':
+        return Literal("true") && reader_.boolean(true);
+      case 'f':
+        return Literal("false") && reader_.boolean(false);
+      case 'n':
+        return Literal("null") && reader_.null();
+      default:
+        return Number();
+    }
+  }
+
+  bool Object() {
+    ++p_;
+    if (!reader_.start_object()) return false;
+    SkipSpace();
+    if (p_ != end_ && *p_ == '}') {
+      ++p_;
+      return reader_.end_object();
+    }
+    for (;;) {
+      std::string_view key;
+      if (p_ == end_ || *p_ != '"' || !String(key) || !reader_.key(key)) return false;
+      SkipSpace();
+      if (p_ == end_ || *p_ != ':') return false;
+      ++p_;
+      SkipSpace();
+      if (!Value()) return false;
+      SkipSpace();
+      if (p_ == end_) return false;
+      if (*p_ == '}') {
+        ++p_;
+        return reader_.end_object();
+      }
+      if (*p_ != ',') return false;
+      ++p_;
+      SkipSpace();
+    }
+  }
+
+  bool Array() {
+    ++p_;
+    if (!reader_.start_array()) return false;
+    SkipSpace();
+    if (p_ != end_ && *p_ == ']') {
+      ++p_;
+      return reader_.end_array();
+    }
+    for (;;) {
+      if (!Value()) return false;
+      SkipSpace();
+      if (p_ == end_) return false;
+      if (*p_ == ']') {
+        ++p_;
+        return reader_.end_array();
+      }
+      if (*p_ != ',') return false;
+      ++p_;
+      SkipSpace();
+    }
+  }
+
+  bool Literal(std::string_view word) {
+    if (static_cast<std::size_t>(end_ - p_) < word.size() || std::memcmp(p_, word.data(), word.size()) != 0)
+      return false;
+    p_ += word.size();
+    return true;
+  }
+
+  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+  bool Number() {
+    const char* const start = p_;
+    const bool negative = *p_ == '-';
+    if (negative) ++p_;
+    if (p_ == end_ || !IsDigit(*p_)) return false;
+    if (*p_ == '0') {
+      ++p_;
+    } else {
+      while (p_ != end_ && IsDigit(*p_)) ++p_;
+    }
+    bool whole = true;
+    if (p_ != end_ && *p_ == '.') {
+      whole = false;
+      ++p_;
+      if (p_ == end_ || !IsDigit(*p_)) return false;
+      while (p_ != end_ && IsDigit(*p_)) ++p_;
+    }
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+      whole = false;
+      ++p_;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (p_ == end_ || !IsDigit(*p_)) return false;
+      while (p_ != end_ && IsDigit(*p_)) ++p_;
+    }
+    if (whole) {
+      // A whole number out of 64-bit range is read as a real.
+      if (negative) {
+        std::int64_t i = 0;
+        const auto r = std::from_chars(start, p_, i);
+        if (r.ec == std::errc() && r.ptr == p_) return reader_.number_integer(i);
+      } else {
+        std::uint64_t u = 0;
+        const auto r = std::from_chars(start, p_, u);
+        if (r.ec == std::errc() && r.ptr == p_) return reader_.number_unsigned(u);
+      }
+    }
+    double d = 0;
+    const auto r = std::from_chars(start, p_, d);
+    if (r.ec != std::errc() || r.ptr != p_) {
+      // Out of range: strtod's answer, infinite for an overflow, zero or a
+      // subnormal for an underflow.
+      const std::string token(start, p_);
+      d = std::strtod(token.c_str(), nullptr);
+    }
+    if (!std::isfinite(d)) return false;
+    return reader_.number_float(d);
+  }
+
+  static int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+
+  // Four hex digits after "\u" (p_ on the first digit), or -1.
+  int Hex4() {
+    if (end_ - p_ < 4) return -1;
+    int v = 0;
+    for (int k = 0; k < 4; ++k) {
+      const int h = HexValue(p_[k]);
+      if (h < 0) return -1;
+      v = v * 16 + h;
+    }
+    p_ += 4;
+    return v;
+  }
+
+  static bool InRange(const char* p, unsigned char lo, unsigned char hi) {
+    const auto c = static_cast<unsigned char>(*p);
+    return c >= lo && c <= hi;
+  }
+
+  // The length of the valid UTF-8 sequence of two or more bytes at p_, or 0.
+  std::size_t MultiByte() const {
+    const auto lead = static_cast<unsigned char>(*p_);
+    const std::size_t left = static_cast<std::size_t>(end_ - p_);
+    unsigned char lo = 0x80, hi = 0xBF;
+    std::size_t n = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      n = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      n = 3;
+      if (lead == 0xE0) lo = 0xA0;
+      if (lead == 0xED) hi = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      n = 4;
+      if (lead == 0xF0) lo = 0x90;
+      if (lead == 0xF4) hi = 0x8F;
+    } else {
+      return 0;
+    }
+    if (left < n || !InRange(p_ + 1, lo, hi)) return 0;
+    for (std::size_t k = 2; k < n; ++k)
+      if (!InRange(p_ + k, 0x80, 0xBF)) return 0;
+    return n;
+  }
+
+  static void AppendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+
+  // One escape after its backslash (p_ on the letter), appended to buf_.
+  bool Escape() {
+    if (p_ == end_) return false;
+    const char c = *p_++;
+    switch (c) {
+      case '"':
+      case '\\':
+      case '/':
+        buf_.push_back(c);
+        return true;
+      case 'b':
+        buf_.push_back('\b');
+        return true;
+      case 'f':
+        buf_.push_back('\f');
+        return true;
+      case 'n':
+        buf_.push_back('\n');
+        return true;
+      case 'r':
+        buf_.push_back('\r');
+        return true;
+      case 't':
+        buf_.push_back('\t');
+        return true;
+      case 'u':
+        break;
+      default:
+        return false;
+    }
+    const int unit = Hex4();
+    if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) return false;
+    std::uint32_t cp = static_cast<std::uint32_t>(unit);
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+      p_ += 2;
+      const int low = Hex4();
+      if (low < 0xDC00 || low > 0xDFFF) return false;
+      cp = 0x10000 + ((cp - 0xD800) << 10) + static_cast<std::uint32_t>(low - 0xDC00);
+    }
+    AppendUtf8(buf_, cp);
+    return true;
+  }
+
+  // A string (p_ on its opening quote): its text in *out, in place when it
+  // holds no escape, else decoded into buf_.
+  bool String(std::string_view& out) {
+    ++p_;
+    const char* const start = p_;
+    bool escaped = false;
+    for (;;) {
+      if (p_ == end_) return false;
+      const auto c = static_cast<unsigned char>(*p_);
+      if (c == '"') break;
+      if (c < 0x20) return false;
+      if (c == '\\') {
+        if (!escaped) {
+          buf_.assign(start, p_);
+          escaped = true;
+        }
+        ++p_;
+        if (!Escape()) return false;
+        continue;
+      }
+      std::size_t n = 1;
+      if (c >= 0x80 && (n = MultiByte()) == 0) return false;
+      if (escaped) buf_.append(p_, n);
+      p_ += n;
+    }
+    out = escaped ? std::string_view(buf_) : std::string_view(start, static_cast<std::size_t>(p_ - start));
+    ++p_;
+    return true;
+  }
+
+  const char* p_;
+  const char* const end_;
+  RowReader& reader_;
+  std::string buf_;  // the decoded text of the last string with escapes
+};
+
 }  // namespace
 
 }  // namespace detail
@@ -406,13 +704,7 @@ class RowReader {
 bool ReadRows(std::string_view text, const RecordLayout& layout, RowSink sink, BadRow bad_row,
               std::string& error, std::vector<RowFault>& faults) {
   detail::RowReader reader(layout, sink, bad_row, faults);
-  bool parsed = false;
-  try {
-    parsed = nlohmann::json::sax_parse(text.begin(), text.end(), &reader);
-  } catch (const nlohmann::json::exception&) {
-    parsed = false;
-  }
-  if (!parsed) {
+  if (!detail::TextScanner(text, reader).Run()) {
     if (!reader.RowFailure().empty()) {
       error = reader.RowFailure();
       return false;

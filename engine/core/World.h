@@ -51,6 +51,12 @@ class World {
  public:
   explicit World(WorldConfig config);
   ~World();
+  // The end of the World's objects, as its destruction ends them: every tree
+  // is destroyed (OnDestroy runs), then the routines and the World-held state
+  // in the reverse order of its making. What is left (settings, resources,
+  // types) holds nothing that is written anywhere, so a process that ends
+  // may skip freeing it. Nothing may run in the World afterwards.
+  void Close();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 

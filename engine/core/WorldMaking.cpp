@@ -29,7 +29,9 @@ World::World(WorldConfig config)
   }
 }
 
-World::~World() {
+World::~World() { Close(); }
+
+void World::Close() {
   asset_releasers_.clear();
   for (SceneObject* root : std::vector<SceneObject*>(roots_))
     if (!root->destroyed_) DestroyTree(root);

@@ -1,5 +1,10 @@
 #include "game/data/MasterAccess.h"
 
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <thread>
+
 #include "engine/codec/Base64.h"
 #include "engine/codec/Crypto.h"
 #include "engine/codec/JsonRecordList.h"
@@ -17,6 +22,10 @@
 namespace game {
 
 namespace {
+
+// The threads, the calling one included, that decipher and read the built-in
+// tables at start-up.
+constexpr std::size_t kReadingThreads = 4;
 
 // The first `size` bytes of the SHA-256 digest of a setting's text.
 std::string DigestOfSetting(engine::World& world, std::string_view setting, std::size_t size) {
@@ -105,34 +114,152 @@ engine::HttpHandle MasterAccess::GetJsonString(std::string_view fileName,
   });
 }
 
-std::vector<std::string> MasterAccess::LoadBuiltInTables() {
+// Everything reading the built-in tables makes before anything is logged
+// or any table changes: the names in load order, and the lines to log and
+// the readings to take in the order a load of one table at a time meets
+// them.
+struct MasterAccess::BuiltInRead {
+  struct Step {
+    std::optional<MstLogLine> line;  // a line to log, or
+    MstTableBase* table = nullptr;   // a table to take reading
+    std::unique_ptr<MstTableBase::Reading> reading;
+  };
   std::vector<std::string> order;
+  std::vector<Step> steps;
+  void Log(std::string line) {
+    steps.push_back({MstLogLine{engine::LogLevel::Error, std::move(line)}, nullptr, nullptr});
+  }
+};
+
+// The built-in tables read on another thread while the start-up goes on
+// (ReadBuiltInTablesAhead), with the key and vector it read them with.
+class MasterAccess::BuiltInAhead {
+ public:
+  std::string key;
+  std::string iv;
+  std::future<BuiltInRead> read;  // its destruction waits for an untaken reading
+};
+
+MasterAccess::BuiltInRead MasterAccess::ReadBuiltInTables() const {
+  BuiltInRead read;
   // The list is no table of its own: it is only read here, deciphered once.
-  std::string list_text;
-  const std::optional<std::string> plain = ReadBuiltIn("list", list_text);
-  order.emplace_back("list");
-  if (list_text.empty()) {
-    world_.log().Error("master version list \"list\" is missing from the built-in resources");
-    return order;
+  read.order.emplace_back("list");
+  auto list_text = world_.resources().LoadText(std::string(kResourceDir) + "list");
+  if (!list_text) {
+    read.Log("master version list \"list\" is missing from the built-in resources");
+    return read;
+  }
+  const std::optional<std::string> plain = DecryptMaster(*list_text);
+  if (!plain) read.Log("master table list: built-in text does not decipher; table left as it was");
+  if (list_text->empty()) {
+    read.Log("master version list \"list\" is missing from the built-in resources");
+    return read;
   }
   if (!plain) {
-    world_.log().Error("master version list \"list\" does not decipher");
-    return order;
+    read.Log("master version list \"list\" does not decipher");
+    return read;
   }
   std::string error;
   auto rows =
       engine::json::ReadRecordList<VersionList>(*plain, error, [&](std::size_t i, const std::string& why) {
-        world_.log().Error("master version list: row " + std::to_string(i) + " skipped: " + why);
+        read.Log("master version list: row " + std::to_string(i) + " skipped: " + why);
       });
   if (!rows) {
-    world_.log().Error("master version list: " + error);
-    return order;
+    read.Log("master version list: " + error);
+    return read;
   }
-  for (auto it = rows->rbegin(); it != rows->rend(); ++it) {
-    DefaultMasterLoad(it->mstName);
-    order.push_back(it->mstName);
+  // The files are read in load order; their deciphering and reading, the
+  // bulk of the start-up, run side by side.
+  struct Job {
+    std::string name;
+    bool refused = false;
+    bool found = false;  // a built-in copy is there
+    std::string stored;  // the text as stored
+    MstTableBase* table = nullptr;
+    std::optional<std::string> plain;
+    std::unique_ptr<MstTableBase::Reading> reading;
+  };
+  std::vector<Job> jobs(rows->size());
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    Job& job = jobs[i];
+    job.name = (*rows)[rows->size() - 1 - i].mstName;
+    read.order.push_back(job.name);
+    job.refused = !engine::IsSafeName(job.name);
+    if (job.refused) continue;
+    if (auto text = world_.resources().LoadText(std::string(kResourceDir) + job.name)) {
+      job.found = true;
+      job.stored = std::move(*text);
+    }
+    job.table = tables_.Find(job.name);
   }
-  return order;
+  // The largest texts first, so the last to finish are short.
+  std::vector<Job*> by_size;
+  for (Job& job : jobs)
+    if (job.found) by_size.push_back(&job);
+  std::stable_sort(by_size.begin(), by_size.end(),
+                   [](const Job* a, const Job* b) { return a->stored.size() > b->stored.size(); });
+  std::atomic<std::size_t> next{0};
+  auto work = [this, &by_size, &next] {
+    for (std::size_t i; (i = next.fetch_add(1)) < by_size.size();) {
+      Job& job = *by_size[i];
+      job.plain = DecryptMaster(job.stored);
+      if (job.plain && job.table != nullptr) job.reading = job.table->Read(*job.plain, MstLoadMode::BuiltIn);
+    }
+  };
+  {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = std::min<std::size_t>({cores - 1, kReadingThreads - 1, by_size.size() / 2});
+    std::vector<std::jthread> threads;
+    threads.reserve(helpers);
+    for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+  }
+  for (Job& job : jobs) {
+    if (job.refused) {
+      read.Log("master table name refused: \"" + job.name + "\"");
+    } else if (job.found && !job.plain) {
+      read.Log("master table " + job.name + ": built-in text does not decipher; table left as it was");
+    } else if (job.reading) {
+      read.steps.push_back({std::nullopt, job.table, std::move(job.reading)});
+    }
+  }
+  return read;
+}
+
+void MasterAccess::ReadBuiltInTablesAhead() {
+  auto& ahead = world_.State<BuiltInAhead>();
+  ahead.key = key_;
+  ahead.iv = iv_;
+  // A copy of this access reads: it holds the World and its tables by
+  // reference, which outlive the reading (the World waits for it).
+  ahead.read = std::async(std::launch::async, [access = *this] { return access.ReadBuiltInTables(); });
+}
+
+std::vector<std::string> MasterAccess::LoadBuiltInTables() {
+  BuiltInRead read;
+  bool taken = false;
+  if (world_.HasState<BuiltInAhead>()) {
+    auto& ahead = world_.State<BuiltInAhead>();
+    if (ahead.read.valid()) {
+      BuiltInRead early = ahead.read.get();
+      // A reading with other phrases than this access's is not this access's reading.
+      if (ahead.key == key_ && ahead.iv == iv_) {
+        read = std::move(early);
+        taken = true;
+      }
+    }
+  }
+  if (!taken) read = ReadBuiltInTables();
+  // Each table takes its reading in load order, logging what its load met as
+  // a load of its own would have, so the tables and the log are as after one
+  // load at a time.
+  for (BuiltInRead::Step& step : read.steps) {
+    if (step.line)
+      world_.log().Write(step.line->level, step.line->line);
+    else
+      step.table->Take(std::move(step.reading), world_.log());
+  }
+  return std::move(read.order);
 }
 
 }  // namespace game

@@ -60,9 +60,23 @@ class MasterAccess {
 
   // The start-up load: the version list "list" first, then every table it
   // names from its last row to its first. Returns the names in load order.
+  // Takes the reading begun by ReadBuiltInTablesAhead when there is one.
   std::vector<std::string> LoadBuiltInTables();
 
+  // Begins reading the built-in tables on another thread, for the next
+  // LoadBuiltInTables of this World to take: the tables and the log then come
+  // out as from a LoadBuiltInTables alone, only sooner. Nothing changes
+  // before that load; a reading made with other pass phrases than the
+  // loading access's is dropped and the tables read again.
+  void ReadBuiltInTablesAhead();
+
  private:
+  struct BuiltInRead;
+  class BuiltInAhead;
+  // The reading of every built-in table, apart from the tables and the log
+  // (what LoadBuiltInTables takes); it may run on another thread.
+  BuiltInRead ReadBuiltInTables() const;
+
   // The plain text of the built-in copy of a table, with the text as stored
   // in *stored (left empty when there is none); nullopt when there is none
   // or it does not decipher (logged).

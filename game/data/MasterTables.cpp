@@ -36,27 +36,29 @@ static_assert(GroupsHoldEachTableOnce(AllMasterTables{}), "every master table be
 
 }  // namespace
 
-bool ReadMasterRows(std::string_view table, std::string_view json_text, engine::Log& log, MstLoadMode mode,
-                    const engine::json::RecordLayout& layout, engine::json::RowSink sink) {
+bool ReadMasterRows(std::string_view table, std::string_view json_text, std::vector<MstLogLine>& lines,
+                    MstLoadMode mode, const engine::json::RecordLayout& layout, engine::json::RowSink sink) {
   std::string error;
   std::vector<engine::json::RowFault> faults;
   const auto bad_row =
       mode == MstLoadMode::Strict ? engine::json::BadRow::FailWhole : engine::json::BadRow::Skip;
   if (!engine::json::ReadRows(json_text, layout, sink, bad_row, error, faults)) {
-    log.Error(std::string(table) + ": table text not loaded: " + error);
+    lines.push_back({engine::LogLevel::Error, std::string(table) + ": table text not loaded: " + error});
     return false;
   }
   for (const auto& fault : faults)
-    log.Error(std::string(table) + ": row " + std::to_string(fault.index) + " skipped: " + fault.reason);
+    lines.push_back({engine::LogLevel::Error, std::string(table) + ": row " + std::to_string(fault.index) +
+                                                  " skipped: " + fault.reason});
   return true;
 }
 
 void ReportRepeatedKey(std::string_view table, bool logs_error, const std::string& key_text,
-                       engine::Log& log) {
+                       std::vector<MstLogLine>& lines) {
   if (logs_error)
-    log.Error(table, "key contains : " + key_text);
+    lines.push_back({engine::LogLevel::Error, std::string(table) + ": key contains : " + key_text});
   else
-    log.Warning(table, "repeated key " + key_text + ", first row kept");
+    lines.push_back(
+        {engine::LogLevel::Warning, std::string(table) + ": repeated key " + key_text + ", first row kept"});
 }
 
 MasterTables::MasterTables(engine::Log& log) : log_(log) {

@@ -23,21 +23,48 @@ enum class MstLoadMode : std::uint8_t {
   Strict,
 };
 
+// A line a table's reading logs, kept until the reading is taken.
+struct MstLogLine {
+  engine::LogLevel level;
+  std::string line;
+};
+
 // What every master-table manager offers to the dispatch by table name.
 class MstTableBase {
  public:
+  // A text read for a table and not yet taken by it.
+  struct Reading {
+    virtual ~Reading() = default;
+    bool ok = false;                // the text is taken (false: the table stays as it was)
+    std::vector<MstLogLine> lines;  // what taking it logs, in order
+  };
+
   virtual ~MstTableBase() = default;
   virtual std::string_view Name() const = 0;
   // Loads or reloads the table from its JSON array text. A text that does not
   // parse (or, in Strict mode, holds a row that does not read) leaves the
   // table exactly as it was and returns false.
   bool Initialize(std::string_view json_text, engine::Log& log, MstLoadMode mode = MstLoadMode::BuiltIn) {
-    return Load(json_text, log, mode);
+    return Take(Read(json_text, mode), log);
+  }
+  // Initialize in two steps, so that several tables can read their texts at
+  // once: Read changes nothing and touches no shared state, so readings of
+  // different texts may run side by side on other threads; Take, on the
+  // table's own thread, logs what the reading met and, when the text was
+  // taken, makes its rows the table's. Take(Read(text)) is Initialize(text).
+  virtual std::unique_ptr<Reading> Read(std::string_view json_text, MstLoadMode mode) const = 0;
+  bool Take(std::unique_ptr<Reading> reading, engine::Log& log) {
+    for (const MstLogLine& line : reading->lines) log.Write(line.level, line.line);
+    if (!reading->ok) return false;
+    Adopt(*reading);
+    loaded_ = true;
+    return true;
   }
   bool IsLoaded() const { return loaded_; }
 
  protected:
-  virtual bool Load(std::string_view json_text, engine::Log& log, MstLoadMode mode) = 0;
+  // Makes the rows of a reading that was taken the table's.
+  virtual void Adopt(Reading& reading) = 0;
   bool loaded_ = false;
 };
 
@@ -83,11 +110,13 @@ class MstDataManagerBase : public MstTableBase {
     return it == current_->index.end() ? nullptr : &current_->rows[it->second];
   }
 
- protected:
   // Defined in MstDataManagerLoad.h: the reading of a record type is
   // compiled once for the game's tables (in the MasterTables*.cpp files)
   // rather than in every file that reads a table.
-  bool Load(std::string_view json_text, engine::Log& log, MstLoadMode mode) override;
+  std::unique_ptr<Reading> Read(std::string_view json_text, MstLoadMode mode) const override;
+
+ protected:
+  void Adopt(Reading& reading) override;
 
  private:
   struct Generation {
@@ -95,6 +124,9 @@ class MstDataManagerBase : public MstTableBase {
     // The place in rows of the first row with each key. A map by place, not
     // by row, is one type for every table of a key type, compiled once.
     std::unordered_map<TIndex, std::size_t> index;
+  };
+  struct GenerationReading : Reading {
+    std::unique_ptr<Generation> generation;
   };
   std::vector<std::unique_ptr<Generation>> generations_ = MakeEmpty();
   const Generation* current_ = generations_.front().get();

@@ -122,4 +122,79 @@ TEST_F(MasterAccessTest, StoredTextIsReturnedAsStored) {
   EXPECT_EQ(world->State<game::MasterTables>().LoadedCount(), 0) << "none of them deciphers";
 }
 
+// The built-in tables of a start-up with every fault a table can have.
+void WriteFaultyTables(TestWorld& w) {
+  const game::MasterAccess access(*w);
+  const auto write = [&w](const std::string& name, const std::string& text) {
+    auto p = w->resources().Root() / "MasterData" / name;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+  };
+  write("list", access.EncryptMaster(R"([{"mstName":"MstItem"},{"mstName":"MstArea"},{"mstName":"../up"},
+      {"mstName":"MstQuest"},{"mstName":"MstNothing"},{"mstName":"MstWorld"},{"mstName":"MstReward"},
+      {"mstName":"MstSound"}, 7])"));
+  write("MstItem", access.EncryptMaster(R"([{"mst_id":1,"name":"Jewel"},{"mst_id":1,"name":"Again"}])"));
+  write("MstArea", access.EncryptMaster(R"([{"mst_id":1001,"name":"Meadow"},{"mst_id":"x"},7])"));
+  write("MstQuest", "not a cipher text");
+  write("MstNothing", access.EncryptMaster("[]"));
+  write("MstWorld", "");  // MstReward has no file
+  write("MstSound", access.EncryptMaster("[{"));
+}
+
+std::vector<std::string> LoggedLines(const TestWorld& w) {
+  std::vector<std::string> lines;
+  for (const auto& e : w.log.Entries())
+    lines.push_back(std::to_string(static_cast<int>(e.level)) + " " + e.line);
+  return lines;
+}
+
+// Tables read ahead on other threads come out as a load alone makes them:
+// the same rows, the same lines logged in the same order, and nothing of it
+// before the load. A reading made with other pass phrases is not taken.
+TEST(MasterReadAhead, LoadsAndLogsAsALoadAlone) {
+  const struct {
+    const char* name;
+    bool ahead;
+    const char* phrase_after;  // the key phrase set between the reading and the load
+  } kCases[] = {
+      {"a load alone", false, nullptr},
+      {"read ahead", true, nullptr},
+      {"a load alone with another phrase", false, "another-phrase"},
+      {"read ahead with the phrase changed after", true, "another-phrase"},
+  };
+  std::vector<std::string> alone_lines[2];
+  int alone_loaded[2] = {};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TestWorld w;
+    w->settings().Set("master.key_phrase", "test-phrase");
+    w->settings().Set("master.iv_phrase", "iv-phrase");
+    WriteFaultyTables(w);
+    auto& tables = w->State<game::MasterTables>();
+    if (c.ahead) {
+      game::MasterAccess(*w).ReadBuiltInTablesAhead();
+      EXPECT_EQ(tables.LoadedCount(), 0);
+    }
+    if (c.phrase_after != nullptr) w->settings().Set("master.key_phrase", c.phrase_after);
+    w.log.Clear();
+    const auto order = game::MasterAccess(*w).LoadBuiltInTables();
+    const int set = c.phrase_after != nullptr ? 1 : 0;
+    if (!c.ahead) {
+      alone_lines[set] = LoggedLines(w);
+      alone_loaded[set] = tables.LoadedCount();
+    }
+    EXPECT_EQ(LoggedLines(w), alone_lines[set]);
+    EXPECT_EQ(tables.LoadedCount(), alone_loaded[set]);
+    if (set == 1) continue;
+    EXPECT_EQ(order, (std::vector<std::string>{"list", "MstSound", "MstReward", "MstWorld", "MstNothing",
+                                               "MstQuest", "../up", "MstArea", "MstItem"}));
+    EXPECT_EQ(tables.LoadedCount(), 2);
+    EXPECT_EQ(tables.Get<game::MstItem>(1)->name, "Jewel");
+    EXPECT_EQ(tables.Get<game::MstArea>(1001)->name, "Meadow");
+    EXPECT_EQ(tables.Instance<game::MstArea>().DataList().size(), 1u);
+  }
+  EXPECT_GE(alone_lines[0].size(), 7u);
+  EXPECT_NE(alone_lines[0], alone_lines[1]);
+}
+
 }  // namespace

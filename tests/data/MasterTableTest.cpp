@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,114 @@ TEST_F(MasterTableTest, RowsReadAsTheTreeReaderReadsThem) {
     EXPECT_EQ(t.Initialize(text, log), tree_rows.has_value());
     EXPECT_EQ(ErrorLines(), expected_errors);
     if (!tree_rows) continue;
+    EXPECT_EQ(engine::json::Write(t.DataList()), engine::json::Write(*tree_rows));
+  }
+}
+
+// The text itself: whitespace, literals, numbers, escapes and UTF-8 are taken
+// or refused exactly as the tree reader's parser takes them, and a string
+// read in place or through its escapes gives the same text.
+TEST_F(MasterTableTest, TextGrammarAsTheTreeReaderTakesIt) {
+  const std::string kTexts[] = {
+      "\xEF\xBB\xBF[{\"id\":1}]",  // a byte order mark
+      "\xEF\xBB[{\"id\":1}]",
+      " \t\r\n[ {\"id\" : 1 } ] \n",
+      "\f[{\"id\":1}]",
+      "[{\"id\":1}]\v",
+      "[{\"id\":1}] x",
+      "[{\"id\":1}][]",
+      R"([{"id":1,"flag":true,"kind":null}, {"id":2,"flag":false}])",
+      R"([{"id":1,"flag":tru}])",
+      R"([{"id":1,"flag":truex}])",
+      R"([{"id":1,"flag":nul}])",
+      R"([{"id":1,"flag":True}])",
+      // numbers
+      R"([{"id":-0,"exact":-0.0,"rate":1E-2,"big":-12}, {"id":2,"exact":1e+2,"rate":2.5e-1}])",
+      R"([{"id":01}])",
+      R"([{"id":1.}])",
+      R"([{"id":.5}])",
+      R"([{"id":+1}])",
+      R"([{"id":1e}])",
+      R"([{"id":1e+}])",
+      R"([{"id":-}])",
+      R"([{"id":-a}])",
+      R"([{"id":00}])",
+      R"([{"id":1,"exact":1e309}])",
+      R"([{"id":1,"exact":-1e309}])",
+      R"([{"id":1,"exact":1e-400,"rate":4.9e-324}])",
+      R"([{"id":1,"big":18446744073709551616}, {"id":2,"exact":18446744073709551616}])",
+      R"([{"id":1,"big":-9223372036854775809}, {"id":2,"exact":-9223372036854775809}])",
+      R"([{"id":1,"count":18446744073709551615}, {"id":2,"exact":0.1000000000000000055511151231257827}])",
+      // strings
+      R"([{"id":1,"text":"\"\\\/\b\f\n\r\t"}])",
+      R"([{"id":1,"text":"\u0041\u00e9\u20AC\uD83D\uDE00\u0000z"}])",
+      R"([{"id":1,"text":"\uD83D"}])",
+      R"([{"id":1,"text":"\uD83Dx"}])",
+      R"([{"id":1,"text":"\uD83D\u0041"}])",
+      R"([{"id":1,"text":"\uDE00"}])",
+      R"([{"id":1,"text":"\u12"}])",
+      R"([{"id":1,"text":"\u12G4"}])",
+      R"([{"id":1,"text":"\x41"}])",
+      R"([{"id":1,"text":"\U0041"}])",
+      R"([{"id":1,"text":"a\"})",
+      R"([{"id":1,"text":"ends)",
+      "[{\"id\":1,\"text\":\"tab\there\"}]",
+      "[{\"id\":1,\"text\":\"nul\x01here\"}]",
+      "[{\"id\":1,\"text\":\"del\x7fhere\"}]",
+      "[{\"id\":1,\"text\":\"\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF \xED\x9F\xBF\"}]",
+      "[{\"id\":1,\"text\":\"\xC0\x80\"}]",
+      "[{\"id\":1,\"text\":\"\xC1\xBF\"}]",
+      "[{\"id\":1,\"text\":\"\xE0\x80\x80\"}]",
+      "[{\"id\":1,\"text\":\"\xED\xA0\x80\"}]",
+      "[{\"id\":1,\"text\":\"\xF0\x80\x80\x80\"}]",
+      "[{\"id\":1,\"text\":\"\xF4\x90\x80\x80\"}]",
+      "[{\"id\":1,\"text\":\"\xF5\x80\x80\x80\"}]",
+      "[{\"id\":1,\"text\":\"\x80\"}]",
+      "[{\"id\":1,\"text\":\"\xC3\"}]",
+      "[{\"id\":1,\"text\":\"\xE2\x82\"}]",
+      "[{\"id\":1,\"text\":\"\xC3\xA9\\n\xC3\xA9\"}]",
+      "[{\"id\":1,\"x\":\"\xFF\"}]",  // a member no field takes is still checked
+      // keys
+      R"([{"i\u0064":5,"te\u0078t":"k"}])",
+      R"([{"":1,"id":2}])",
+      R"([{"id" 1}])",
+      R"([{"id":1,}])",
+      R"([{"id":1 "text":"a"}])",
+      R"([{id:1}])",
+      R"([{"id":1}, ])",
+      R"([{"id":1} {"id":2}])",
+      R"([,{"id":1}])",
+      R"([{"x":[1,2,],"id":1}])",
+      R"([{"x":{"a":1,"b"},"id":1}])",
+      "[{\"id\":1}",
+      "[",
+      " ",
+  };
+  for (const std::string& text : kTexts) {
+    SCOPED_TRACE(text);
+    std::string error;
+    std::vector<std::string> expected_errors;
+    const auto tree_rows =
+        engine::json::ReadList<KindsRow>(text, error, [&](std::size_t i, const std::string& why) {
+          expected_errors.push_back("KindsRow: row " + std::to_string(i) + " skipped: " + why);
+        });
+    if (!tree_rows) expected_errors.push_back("KindsRow: table text not loaded: " + error);
+
+    sink.Clear();
+    game::MstDataManager<KindsRow> t;
+    EXPECT_EQ(t.Initialize(text, log), tree_rows.has_value());
+    EXPECT_EQ(ErrorLines(), expected_errors);
+    if (!tree_rows) continue;
+    ASSERT_EQ(t.DataList().size(), tree_rows->size());
+    for (std::size_t i = 0; i < tree_rows->size(); ++i) {
+      const KindsRow& a = t.DataList()[i];
+      const KindsRow& b = (*tree_rows)[i];
+      EXPECT_EQ(a.text, b.text) << "row " << i;
+      // Bit for bit: a real read in place of the tree's own conversion would
+      // differ in its last digit.
+      EXPECT_EQ(std::memcmp(&a.exact, &b.exact, sizeof a.exact), 0) << a.exact << " vs " << b.exact;
+      EXPECT_EQ(std::memcmp(&a.rate, &b.rate, sizeof a.rate), 0) << a.rate << " vs " << b.rate;
+    }
     EXPECT_EQ(engine::json::Write(t.DataList()), engine::json::Write(*tree_rows));
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
+#include <random>
 #include <string>
 
 #include "engine/codec/Base64.h"
@@ -140,6 +142,89 @@ TEST(Crypto, WrongKeyOrDamagedCipherNeverYieldsThePlainText) {
   for (const auto& result : {AesCbcDecrypt(other_key, kIv, cipher), AesCbcDecrypt(kKey256, kIv, damaged),
                              AesCbcDecrypt(kKey128, kIv, cipher)}) {
     EXPECT_NE(result.value_or(""), plain);
+  }
+}
+
+// The library's own answer, as reference: AES-CBC with or without its
+// padding, or nullopt where it refuses the text.
+std::optional<std::string> LibraryAes(bool encrypt, const std::string& key, const std::string& iv,
+                                      const std::string& in, bool padding = true) {
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  const EVP_CIPHER* cipher = key.size() == 16 ? EVP_aes_128_cbc() : EVP_aes_256_cbc();
+  const auto* k = reinterpret_cast<const unsigned char*>(key.data());
+  const auto* v = reinterpret_cast<const unsigned char*>(iv.data());
+  std::string out(in.size() + 16, '\0');
+  auto* dst = reinterpret_cast<unsigned char*>(out.data());
+  int n = 0;
+  int tail = 0;
+  const bool ok = EVP_CipherInit_ex(ctx, cipher, nullptr, k, v, encrypt ? 1 : 0) == 1 &&
+                  EVP_CIPHER_CTX_set_padding(ctx, padding ? 1 : 0) == 1 &&
+                  EVP_CipherUpdate(ctx, dst, &n, reinterpret_cast<const unsigned char*>(in.data()),
+                                   static_cast<int>(in.size())) == 1 &&
+                  EVP_CipherFinal_ex(ctx, dst + n, &tail) == 1;
+  EVP_CIPHER_CTX_free(ctx);
+  if (!ok) return std::nullopt;
+  out.resize(static_cast<std::size_t>(n + tail));
+  return out;
+}
+
+std::string RandomBytes(std::mt19937& rng, std::size_t n) {
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng() & 0xFF);
+  return s;
+}
+
+// Every length around the block and digest boundaries, random keys and
+// texts: the same cipher texts, plain texts and digests as the library's.
+TEST(Crypto, AgreesWithTheLibraryAtEveryLength) {
+  std::mt19937 rng(7);
+  for (const std::size_t key_size : {16u, 32u}) {
+    for (std::size_t length = 0; length <= 140; ++length) {
+      SCOPED_TRACE(std::to_string(key_size) + "-byte key, " + std::to_string(length) + " bytes");
+      const std::string key = RandomBytes(rng, key_size), iv = RandomBytes(rng, 16);
+      const std::string plain = RandomBytes(rng, length);
+      const auto cipher = AesCbcEncrypt(key, iv, plain);
+      ASSERT_TRUE(cipher);
+      EXPECT_EQ(cipher, LibraryAes(true, key, iv, plain));
+      EXPECT_EQ(AesCbcDecrypt(key, iv, *cipher), plain);
+      const auto digest = Sha256(plain);
+      std::array<std::uint8_t, 32> expected{};
+      unsigned int n = 0;
+      EVP_Digest(plain.data(), plain.size(), expected.data(), &n, EVP_sha256(), nullptr);
+      EXPECT_EQ(digest, expected);
+    }
+  }
+  const std::string big = RandomBytes(rng, 100003);
+  EXPECT_EQ(AesCbcEncrypt(kKey256, kIv, big), LibraryAes(true, kKey256, kIv, big));
+  const auto million = Sha256(std::string(1000000, 'a'));
+  EXPECT_EQ(std::string(million.begin(), million.end()),
+            Hex("cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"));
+}
+
+// A last block whose padding is bad in each way is refused, as the library
+// refuses it; good padding of every length is taken off.
+TEST(Crypto, PaddingIsCheckedAsTheLibraryChecksIt) {
+  const struct {
+    const char* name;
+    std::string last_block;
+  } kCases[] = {
+      {"zero", std::string(15, 'x') + '\0'},
+      {"seventeen", std::string(15, 'x') + '\x11'},
+      {"all 0xff", std::string(16, '\xff')},
+      {"one", std::string(15, 'x') + '\x01'},
+      {"sixteen", std::string(16, '\x10')},
+      {"three good", std::string(13, 'x') + "\x03\x03\x03"},
+      {"three with a wrong byte", std::string(13, 'x') + "\x02\x03\x03"},
+      {"sixteen with a wrong first byte", '\x0f' + std::string(15, '\x10')},
+      {"two over a zero", std::string(14, '\0') + "\x00\x02"},
+  };
+  for (const std::string& key : {kKey128, kKey256}) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(c.name);
+      const std::string plain = std::string(16, 'p') + c.last_block;
+      const std::string cipher = *LibraryAes(true, key, kIv, plain, false);
+      EXPECT_EQ(AesCbcDecrypt(key, kIv, cipher), LibraryAes(false, key, kIv, cipher));
+    }
   }
 }
 

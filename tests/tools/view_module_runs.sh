@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game executable starts without the window's libraries: it links no SDL
 # library and a headless run loads none (nor the network library, which the
-# first transfer loads: the run to the title makes none), while a run that draws (--snapshot)
+# first transfer loads: the run to the title makes none; nor the archive and
+# cipher libraries), while a run that draws (--snapshot)
 # loads the view module beside it and writes its picture; without the module
 # such a run says so and ends with 1.
 set -u
@@ -15,6 +16,16 @@ LD_DEBUG=files "$game" --data-dir "$tmp/d" --frames 3 >"$tmp/headless.log" 2>&1 
 if grep -qi "libSDL" "$tmp/headless.log"; then echo "a headless run loads SDL"; fail=1; fi
 if ldd "$game" | grep -qi "libcurl"; then echo "touchgame links libcurl"; fail=1; fi
 if grep -qi "libcurl" "$tmp/headless.log"; then echo "a headless run to the title loads libcurl"; fail=1; fi
+# Nor the archive library (the first bundle loads it) nor the cipher library
+# (AES runs on the processor's instructions where it has them).
+for lib in libzip libcrypto; do
+  if ldd "$game" | grep -qi "$lib"; then echo "touchgame links $lib"; fail=1; fi
+done
+if grep -qi "libzip" "$tmp/headless.log"; then echo "a headless run to the title loads libzip"; fail=1; fi
+if grep -qw aes /proc/cpuinfo && grep -qi "libcrypto" "$tmp/headless.log"; then
+  echo "a headless run to the title loads libcrypto"
+  fail=1
+fi
 "$game" --data-dir "$tmp/d" --frames 3 --snapshot 2:"$tmp/frame.png" >"$tmp/snap.log" 2>&1 ||
   { echo "the snapshot run failed"; tail -3 "$tmp/snap.log"; fail=1; }
 [ -s "$tmp/frame.png" ] || { echo "no picture written"; fail=1; }
