@@ -168,9 +168,26 @@ std::string_view Drawing::SortingLayerName(int layer) const {
 void Drawing::DrawStage() {
   if (wanted_) {
     BuildDrawList();
-  } else {
-    stale_ = true;
+    return;
   }
+  stale_ = true;
+  // Unread, the order still gains an entry per show; closing its holes now and
+  // then keeps a long headless run from growing it without bound.
+  if (holes_ > 256 && holes_ * 2 > order_.size()) CloseHoles();
+}
+
+void Drawing::CloseHoles() {
+  std::size_t out = 0, prefix = 0;
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    if (order_[i].renderer == nullptr) continue;
+    if (i < sorted_prefix_) ++prefix;
+    order_[out] = order_[i];
+    order_[out].renderer->shown_index_ = static_cast<std::ptrdiff_t>(out);
+    ++out;
+  }
+  order_.resize(out);
+  sorted_prefix_ = prefix;
+  holes_ = 0;
 }
 
 void Drawing::Wanted() {

@@ -479,7 +479,7 @@ void FramePainter::PaintImage(const Image& image, float alpha) {
     SDL_SetTextureAlphaMod(texture, 255);
   }
   Geometry(texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-           static_cast<int>(indices_.size()), surface);
+           static_cast<int>(indices_.size()), whole ? surface : nullptr);  // a gauge's fill moves
 }
 
 void FramePainter::PaintText(const Text& text, float alpha) {

@@ -234,7 +234,9 @@ const ScaledLooks::Ready* ScaledLooks::FindShape(const Shape& shape, SDL_Point* 
   for (int i = 0; i < shape.count; ++i) {
     const SDL_Vertex& v = shape.vertices[i];
     if (v.color.r != c.r || v.color.g != c.g || v.color.b != c.b || v.color.a != c.a) return nullptr;
-    if (!(std::isfinite(v.position.x) && std::isfinite(v.position.y))) return nullptr;
+    if (!(std::isfinite(v.position.x) && std::isfinite(v.position.y) && std::isfinite(v.tex_coord.x) &&
+          std::isfinite(v.tex_coord.y)))
+      return nullptr;
     x0 = std::min(x0, v.position.x);
     y0 = std::min(y0, v.position.y);
     x1 = std::max(x1, v.position.x);

@@ -68,6 +68,30 @@ TEST_F(DrawTest, AListFirstReadAfterFramesIsCurrentAndLaterListsAreTheFrames) {
   EXPECT_EQ(world->State<Drawing>().BuiltFrame(), world->time().frame_count);
 }
 
+// Unread (a headless run), renderers keep coming and going: the order stays
+// bounded, and when the list is read at last it holds just the live ones, in
+// creation order, each still hidden correctly from its place.
+TEST_F(DrawTest, AnUnreadListStaysBoundedWhileRenderersComeAndGo) {
+  std::vector<engine::SceneObject*> live;
+  int made = 0;
+  for (int frame = 0; frame < 3000; ++frame) {
+    for (int i = 0; i < 4; ++i) live.push_back(&Sprite("s" + std::to_string(made++), 0, 0)->object());
+    while (live.size() > 8) {
+      world->Destroy(live.front());
+      live.erase(live.begin());
+    }
+    world->RunFrames(1);
+  }
+  EXPECT_LT(world->State<Drawing>().OrderEntries(), 1200u);
+  std::vector<std::string> expected;
+  for (int i = made - 8; i < made; ++i) expected.push_back("atlas/s" + std::to_string(i));
+  EXPECT_EQ(Order(), expected);
+  live[3]->SetActive(false);
+  world->RunFrames(1);
+  expected.erase(expected.begin() + 3);
+  EXPECT_EQ(Order(), expected);
+}
+
 TEST_F(DrawTest, HiddenDisabledUnnamedAndDestroyedRenderersAreLeftOut) {
   Sprite("shown", 0, 0);
   Sprite("hidden", 0, 1)->object().SetActive(false);

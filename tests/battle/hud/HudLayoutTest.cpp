@@ -137,6 +137,23 @@ TEST_P(HudLayoutTest, NoTwoHudElementsOverlapWithThreeCards) {
   ASSERT_NE(cards, nullptr);
   ASSERT_EQ(cards->CardCount(), 3);
   ExpectNoOverlap();
+  // Inside each card (the outer cards lie turned) its name and its use
+  // counts keep apart, in the card's own units.
+  for (const char* card : {"Card1", "Card2", "Card3"}) {
+    const std::string base =
+        std::string("Battle/UI/BattleCanvas/CardRow/") + card + "/Base/Rotate/Select/Use/Frame/";
+    auto in_card = [&](const char* part) {
+      const engine::SceneObject* o = world->Find(base + part);
+      const auto* r = o != nullptr ? o->GetComponent<engine::RectTransform>() : nullptr;
+      EXPECT_NE(r, nullptr) << base << part;
+      if (r == nullptr) return engine::Rect{};
+      const engine::Vec2 at = r->anchored_position, size = r->size_delta;
+      return engine::Rect{at.x - size.x / 2, at.y - size.y / 2, size.x, size.y};
+    };
+    const engine::Rect name = in_card("Name"), counts = in_card("AmountMax");
+    EXPECT_FALSE(Overlap(name, counts)) << card << ": its name overlaps its use counts: " << name.y << ".."
+                                        << name.yMax() << " and " << counts.y << ".." << counts.yMax();
+  }
 }
 
 // The tutorial battle, its map's window open on its first page: the window
