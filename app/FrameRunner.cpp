@@ -24,10 +24,14 @@ FrameRunner::FrameRunner(engine::World& world, engine::InputScript* script) : wo
 
 void FrameRunner::Frame(double real_seconds) {
   const std::int64_t frames_done = world_.time().frame_count;
-  if (script_ != nullptr) script_->Feed(world_);
+  if (script_ != nullptr) script_->Feed(world_, frames_done - script_offset_ + 1);
   if (engine::ManualWallClock* clock = world_.manual_clock())
     clock->Set(FrameClockMillis(clock_start_, frames_done));
   world_.Frame(real_seconds);
+}
+
+void FrameRunner::CountRunFrames(std::int64_t done_frames) {
+  script_offset_ = world_.time().frame_count - done_frames;
 }
 
 }  // namespace app

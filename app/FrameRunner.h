@@ -38,10 +38,17 @@ class FrameRunner {
 
   void Frame(double real_seconds = 1.0 / 60.0);
 
+  // The run counts the frames it has done as done_frames from here on,
+  // whatever the World ran before (the battle start's download runs frames
+  // of its own): the script's frame numbers are the run's, so a script plays
+  // alike with and without a download before it.
+  void CountRunFrames(std::int64_t done_frames);
+
  private:
   engine::World& world_;
   engine::InputScript* script_;
   std::int64_t clock_start_ = 0;
+  std::int64_t script_offset_ = 0;  // World frames that the run does not count
 };
 
 }  // namespace app

@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
     if (!game::EventTalkDirectStart::Begin(world, opt.talk_place)) return 2;
     done_frames = 1;
   }
+  runner.CountRunFrames(done_frames);
   // The first scene's load ends with the frame that completes it.
   std::optional<bool> first_scene_loaded;
   if (opt.battle_area == 0 && opt.talk_place == 0) {

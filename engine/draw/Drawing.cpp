@@ -38,6 +38,27 @@ void Drawing::Hide(SpriteRenderer* renderer) {
 }
 
 namespace {
+// How far ahead the passes over the shown renderers ask for memory they will
+// read: far enough to hide a miss, near enough to stay in the cache.
+constexpr std::size_t kPrefetchAhead = 16;
+
+// The renderer's line with its sorting fields and creation number.
+inline void PrefetchKeyOf(const SpriteRenderer* r) { __builtin_prefetch(&r->sorting_order); }
+
+// What the list copies of a renderer: its link to its object and its picture
+// (the start of the component), then its tint.
+inline void PrefetchItemOf(const SpriteRenderer* r) {
+  __builtin_prefetch(r);
+  __builtin_prefetch(&r->color);
+}
+
+// An object's world transform, in its first two cache lines.
+inline void PrefetchTransformOf(const SceneObject& o) {
+  const char* at = reinterpret_cast<const char*>(&o);
+  __builtin_prefetch(at);
+  __builtin_prefetch(at + 64);
+}
+
 // Inline here, for the sort's pass over every shown renderer.
 inline std::uint64_t PackKey(int sorting_layer, int sorting_order, std::uint64_t sequence) {
   const auto layer = static_cast<std::uint64_t>(std::clamp(sorting_layer, -2048, 2047) + 2048);
@@ -50,7 +71,7 @@ std::uint64_t Drawing::SortKey(int sorting_layer, int sorting_order, std::uint64
   return PackKey(sorting_layer, sorting_order, sequence);
 }
 
-void Drawing::SortShown() {
+bool Drawing::SortShown() {
   // Close the holes, keeping the order; the prefix shrinks by the holes in it.
   const bool compacted = holes_ > 0;
   if (compacted) {
@@ -68,7 +89,11 @@ void Drawing::SortShown() {
   // the sorted part needs mending only where a key moved.
   bool prefix_sorted = true;
   std::uint64_t previous = 0;
-  for (std::size_t i = 0; i < order_.size(); ++i) {
+  const std::size_t count = order_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    // The renderers lie in the component storage in no draw order: ask for
+    // the ones a few places on while this one is read.
+    if (i + kPrefetchAhead < count) PrefetchKeyOf(order_[i + kPrefetchAhead].renderer);
     Shown& e = order_[i];
     const SpriteRenderer* r = e.renderer;
     e.key = PackKey(r->sorting_layer, r->sorting_order, r->sequence_);
@@ -104,10 +129,8 @@ void Drawing::SortShown() {
     }
     moved = true;
   }
-  if (moved)
-    for (std::size_t i = 0; i < order_.size(); ++i)
-      order_[i].renderer->shown_index_ = static_cast<std::ptrdiff_t>(i);
   sorted_prefix_ = order_.size();
+  return moved;
 }
 
 void Drawing::ShowEffect(ImageEffect* effect) { shown_effects_.Add(effect, &ImageEffect::shown_index_); }
@@ -145,9 +168,26 @@ std::string_view Drawing::SortingLayerName(int layer) const {
 void Drawing::DrawStage() {
   if (wanted_) {
     BuildDrawList();
-  } else {
-    stale_ = true;
+    return;
   }
+  stale_ = true;
+  // Unread, the order still gains an entry per show; closing its holes now and
+  // then keeps a long headless run from growing it without bound.
+  if (holes_ > 256 && holes_ * 2 > order_.size()) CloseHoles();
+}
+
+void Drawing::CloseHoles() {
+  std::size_t out = 0, prefix = 0;
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    if (order_[i].renderer == nullptr) continue;
+    if (i < sorted_prefix_) ++prefix;
+    order_[out] = order_[i];
+    order_[out].renderer->shown_index_ = static_cast<std::ptrdiff_t>(out);
+    ++out;
+  }
+  order_.resize(out);
+  sorted_prefix_ = prefix;
+  holes_ = 0;
 }
 
 void Drawing::Wanted() {
@@ -157,10 +197,17 @@ void Drawing::Wanted() {
 
 void Drawing::BuildDrawList() {
   stale_ = false;
-  SortShown();
+  // The renderers learn their new places in the walk that reads them anyway.
+  const bool moved = SortShown();
   list_.clear();
-  for (const Shown& e : order_) {
-    const SpriteRenderer* r = e.renderer;
+  const std::size_t count = order_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    // Two stages ahead: the renderer a long way on (its link to its object
+    // and its picture), then the object of the one nearer, read by then.
+    if (i + 2 * kPrefetchAhead < count) PrefetchItemOf(order_[i + 2 * kPrefetchAhead].renderer);
+    if (i + kPrefetchAhead < count) PrefetchTransformOf(order_[i + kPrefetchAhead].renderer->object());
+    SpriteRenderer* r = order_[i].renderer;
+    if (moved) r->shown_index_ = static_cast<std::ptrdiff_t>(i);
     if (r->sprite.empty()) continue;
     const SceneObject& o = r->object();
     DrawItem item;

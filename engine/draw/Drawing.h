@@ -62,6 +62,8 @@ class Drawing {
   void Show(SpriteRenderer* renderer);
   void Hide(SpriteRenderer* renderer);
   std::size_t ShownCount() const { return shown_count_; }
+  // The shown order's entries, holes left by hidden renderers included.
+  std::size_t OrderEntries() const { return order_.size(); }
 
   // The draw order of a renderer as one number: the sorting layer in the top
   // 12 bits and the sorting order in the next 20 (both offset so that lower
@@ -108,8 +110,10 @@ class Drawing {
  private:
   World& world_;
   int work_id_ = 0;
-  // Puts the shown renderers in key order again (see the class comment).
-  void SortShown();
+  // Puts the shown renderers in key order again (see the class comment);
+  // true when any of them changed place (their shown_index_ is then stale
+  // until BuildDrawList's walk sets it).
+  bool SortShown();
   // The Draw stage's work: the list, or only a note that it is out of date.
   void DrawStage();
   // A reader's mark: from now on every Draw stage builds the list, and one
@@ -118,6 +122,8 @@ class Drawing {
     if (!wanted_ || stale_) const_cast<Drawing*>(this)->Wanted();
   }
   void Wanted();
+  // Closes the order's holes, keeping it in order and its renderers' places true.
+  void CloseHoles();
 
   // The shown renderers in draw order; a hidden one leaves a null hole until
   // the next sort. Renderers after sorted_prefix_ came since the last sort.

@@ -395,8 +395,9 @@ void InputScript::Feed(Input& input, std::int64_t frame) {
   while (next_ < events_.size() && events_[next_].frame <= frame) Inject(input, events_[next_++]);
 }
 
-void InputScript::Feed(World& world) {
-  const std::int64_t frame = world.time().frame_count + 1;
+void InputScript::Feed(World& world) { Feed(world, world.time().frame_count + 1); }
+
+void InputScript::Feed(World& world, std::int64_t frame) {
   Feed(Input::Of(world), frame);
   while (!failed_ && step_ < steps_.size() && Advance(world, frame)) {
     ++step_;

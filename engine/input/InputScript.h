@@ -112,7 +112,10 @@ class InputScript {
   void Feed(Input& input, std::int64_t frame);
   // Before each frame of a World: the frame entries for the frame about to
   // run, then the steps, which look at the World as the last frame left it.
+  // The frame about to run is the World's next one, or the given number
+  // when the script counts frames from another start than the World's.
   void Feed(World& world);
+  void Feed(World& world, std::int64_t frame);
 
   const std::vector<Step>& steps() const { return steps_; }
   // Every step has ended (true for a script without steps).

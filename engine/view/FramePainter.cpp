@@ -119,7 +119,15 @@ FramePainter::~FramePainter() {
 }
 
 void FramePainter::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
-                            int index_count) {
+                            int index_count, SDL_Surface* steady) {
+  if (looks_ && steady) {
+    SDL_Point origin{0, 0};
+    if (const ScaledLooks::Ready* ready =
+            looks_->FindShape(ScaledLooks::Shape{steady, vertices, count, indices, index_count}, &origin)) {
+      CopyReady(*ready, origin);
+      return;
+    }
+  }
   SDL_RenderGeometry(renderer_, texture, vertices, count, indices, index_count);
 }
 
@@ -167,11 +175,23 @@ bool FramePainter::DrawReady(SDL_Texture* texture, SDL_Surface* surface, const S
   r.drawn_border_y = drawn_border_y;
   const ScaledLooks::Ready* ready = looks_->Find(r);
   if (!ready) return false;
-  if (ready->texture) {
-    const SDL_Rect dst{at.x + ready->offset.x, at.y + ready->offset.y, ready->size.x, ready->size.y};
-    SDL_RenderCopy(renderer_, ready->texture, nullptr, &dst);
-  }
+  CopyReady(*ready, SDL_Point{at.x, at.y});
   return true;
+}
+
+void FramePainter::CopyReady(const ScaledLooks::Ready& ready, SDL_Point at) {
+  if (!ready.texture) return;
+  const SDL_Point corner{at.x + ready.offset.x, at.y + ready.offset.y};
+  if (ready.pieces.empty()) {
+    const SDL_Rect dst{corner.x, corner.y, ready.size.x, ready.size.y};
+    SDL_RenderCopy(renderer_, ready.texture, nullptr, &dst);
+    return;
+  }
+  for (const ScaledLooks::Piece& piece : ready.pieces) {
+    SDL_SetTextureBlendMode(ready.texture, piece.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    const SDL_Rect dst{corner.x + piece.rect.x, corner.y + piece.rect.y, piece.rect.w, piece.rect.h};
+    SDL_RenderCopy(renderer_, ready.texture, &piece.rect, &dst);
+  }
 }
 
 void FramePainter::ChooseCamera() {
@@ -192,6 +212,35 @@ void FramePainter::ChooseCamera() {
 Vec2 FramePainter::WorldToPixel(Vec3 p) const {
   const float ppu = (screen_h_ / 2) / view_size_;
   return Vec2{screen_w_ / 2 + (p.x - view_position_.x) * ppu, screen_h_ / 2 - (p.y - view_position_.y) * ppu};
+}
+
+std::size_t FramePainter::TreeSlot(const SceneObject* object) {
+  // Fibonacci hashing: objects laid out at a fixed stride spread over every slot.
+  return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(object) * 0x9E3779B97F4A7C15ull) >>
+                                  (64 - kTreeAnswerBits));
+}
+
+bool FramePainter::InCanvasTree(const SceneObject& object) {
+  constexpr int kMaxKept = 32;
+  const SceneObject* walked[kMaxKept];
+  int n = 0;
+  bool in_canvas = false;
+  for (const SceneObject* o = &object; o != nullptr; o = o->parent()) {
+    const TreeAnswer& known = tree_answers_[TreeSlot(o)];
+    if (known.object == o && known.paint == paint_count_) {
+      in_canvas = known.in_canvas;
+      break;
+    }
+    if (n < kMaxKept) walked[n++] = o;
+    if (o->GetComponent<Canvas>() != nullptr) {
+      in_canvas = true;
+      break;
+    }
+  }
+  // Every object walked is below the canvas found, or below none.
+  for (int i = 0; i < n; ++i)
+    tree_answers_[TreeSlot(walked[i])] = TreeAnswer{walked[i], paint_count_, in_canvas};
+  return in_canvas;
 }
 
 void FramePainter::PaintTileMaps() {
@@ -430,7 +479,7 @@ void FramePainter::PaintImage(const Image& image, float alpha) {
     SDL_SetTextureAlphaMod(texture, 255);
   }
   Geometry(texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-           static_cast<int>(indices_.size()));
+           static_cast<int>(indices_.size()), whole ? surface : nullptr);  // a gauge's fill moves
 }
 
 void FramePainter::PaintText(const Text& text, float alpha) {
@@ -534,7 +583,7 @@ void FramePainter::PaintCanvasSprite(const DrawItem& item, float alpha) {
   static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
   SDL_SetTextureColorMod(look.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(look.texture, 255);
-  Geometry(look.texture, v, 4, kQuad, 6);
+  Geometry(look.texture, v, 4, kQuad, 6, look.surface);
 }
 
 void FramePainter::PaintCanvas(Canvas& canvas) {
@@ -546,6 +595,7 @@ void FramePainter::Paint() {
   const Input& input = Input::Of(world_);
   screen_w_ = static_cast<float>(input.screen_width());
   screen_h_ = static_cast<float>(input.screen_height());
+  ++paint_count_;
   PrepareLooks();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   ChooseCamera();
@@ -559,7 +609,7 @@ void FramePainter::Paint() {
     for (std::size_t i = 0; i < list.size(); ++i) {
       const DrawItem& item = list[i];
       const SceneObject* o = item.renderer != nullptr ? &item.renderer->object() : nullptr;
-      if (o == nullptr || o->GetComponentInParent<Canvas>() == nullptr) {
+      if (o == nullptr || !InCanvasTree(*o)) {
         PaintSprite(item);
         continue;
       }

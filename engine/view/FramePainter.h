@@ -42,9 +42,8 @@ struct ViewConfig {
   std::string font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   // On a renderer that blits on the processor, pictures may be drawn from
   // copies made ready at their drawn size and colour (ScaledLooks); false
-  // draws each scaled and tinted by the renderer. Off until the copies draw
-  // every battle map: a downloaded map's field and familiar painted white.
-  bool ready_copies = false;
+  // draws each scaled and tinted by the renderer.
+  bool ready_copies = true;
 };
 inline constexpr const char* kFallbackFonts[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
@@ -162,7 +161,13 @@ class FramePainter {
   bool DrawReady(SDL_Texture* texture, SDL_Surface* surface, const SDL_Rect& at, SDL_Color color, bool flip_x,
                  bool flip_y, int border_x = 0, int border_y = 0, int drawn_border_x = 0,
                  int drawn_border_y = 0);
+  // Copies a ready copy 1:1 with its top left corner at `at` (plus its offset).
+  void CopyReady(const ScaledLooks::Ready& ready, SDL_Point at);
   void ChooseCamera();
+  // Whether the object lies in a canvas's tree (a canvas on it or above it).
+  // The answer of each object walked is kept for the rest of the paint, so
+  // the sprites of one tree walk their shared ancestors once.
+  bool InCanvasTree(const SceneObject& object);
   void PaintTileMaps();
   void PaintSprite(const DrawItem& item);
   // The particles drawn under the canvases, or those drawn over them.
@@ -192,8 +197,11 @@ class FramePainter {
   _TTF_Font* WideFontFor(int pixel_size);
   void OpenFont();
   void DropUnusedTexts();
+  // Triangles of a texture; those of a widget or a canvas's sprite, which
+  // mostly stand still (`steady`: the texture's pixels), from a ready copy
+  // when there is one.
   void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
-                int index_count);
+                int index_count, SDL_Surface* steady = nullptr);
 
   World& world_;
   SDL_Renderer* renderer_;
@@ -231,6 +239,17 @@ class FramePainter {
     const DrawItem* item;
   };
   std::vector<CanvasSprite> canvas_sprites_;
+  // Objects' answers of InCanvasTree this paint, a slot by the object's address.
+  struct TreeAnswer {
+    const SceneObject* object = nullptr;
+    std::uint64_t paint = 0;
+    bool in_canvas = false;
+  };
+  static constexpr int kTreeAnswerBits = 10;
+  static constexpr std::size_t kTreeAnswers = std::size_t{1} << kTreeAnswerBits;
+  static std::size_t TreeSlot(const SceneObject* object);
+  std::vector<TreeAnswer> tree_answers_ = std::vector<TreeAnswer>(kTreeAnswers);
+  std::uint64_t paint_count_ = 0;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::uint32_t target_format_ = 0;  // SDL_PIXELFORMAT_UNKNOWN: the window's or target's

@@ -1,6 +1,8 @@
 #include "engine/view/ScaledLooks.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace engine {
@@ -27,24 +29,87 @@ void MirrorColumns(SDL_Surface* s) {
 }
 
 // The smallest rectangle holding every pixel that shows (alpha above 0),
-// and whether each of them is opaque; empty when none shows.
+// and whether every pixel of that rectangle is opaque (a pixel that does not
+// show inside it, a hole in a frame, is not); empty when none shows.
 SDL_Rect Shown(const SDL_Surface* s, bool* opaque) {
   const Uint32 alpha = s->format->Amask;
   int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
-  *opaque = true;
+  std::size_t solid = 0;  // the pixels of full alpha
   for (int y = 0; y < s->h; ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < s->w; ++x) {
       const Uint32 a = row[x] & alpha;
       if (a == 0) continue;
-      if (a != alpha) *opaque = false;
+      if (a == alpha) ++solid;
       x0 = std::min(x0, x);
       x1 = std::max(x1, x);
       y0 = std::min(y0, y);
       y1 = y;
     }
   }
-  return x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  if (x1 < 0) {
+    *opaque = false;
+    return SDL_Rect{0, 0, 0, 0};
+  }
+  const SDL_Rect shown{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  // Every opaque pixel lies in the rectangle: it is wholly opaque when they fill it.
+  *opaque = solid == static_cast<std::size_t>(shown.w) * static_cast<std::size_t>(shown.h);
+  return shown;
+}
+
+// How the pixels of a cell show: 0 none, 1 all opaque, 2 otherwise.
+int CellClass(const SDL_Surface* s, int x0, int y0, int w, int h) {
+  const Uint32 alpha = s->format->Amask;
+  bool any = false, all = true;
+  for (int y = y0; y < y0 + h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = x0; x < x0 + w; ++x) {
+      const Uint32 a = row[x] & alpha;
+      any = any || a != 0;
+      all = all && a == alpha;
+    }
+  }
+  return all ? 1 : any ? 2 : 0;
+}
+
+// The pieces of a large copy: each row of cells cut into runs of a class,
+// a run that continues the one above with the same columns and class
+// joining it. Empty when there would be too many.
+std::vector<ScaledLooks::Piece> Pieces(const SDL_Surface* s) {
+  constexpr int kCell = ScaledLooks::kPieceCell;
+  std::vector<ScaledLooks::Piece> pieces;
+  std::vector<std::size_t> open, next;  // the pieces that end at the band above
+  for (int y = 0; y < s->h; y += kCell) {
+    const int h = std::min(kCell, s->h - y);
+    next.clear();
+    for (int x = 0; x < s->w;) {
+      const int kind = CellClass(s, x, y, std::min(kCell, s->w - x), h);
+      int end = x + kCell;
+      while (end < s->w && CellClass(s, end, y, std::min(kCell, s->w - end), h) == kind) end += kCell;
+      end = std::min(end, s->w);
+      if (kind != 0) {
+        const SDL_Rect run{x, y, end - x, h};
+        const bool blend = kind == 2;
+        auto above = std::find_if(open.begin(), open.end(), [&](std::size_t i) {
+          const ScaledLooks::Piece& p = pieces[i];
+          return p.rect.x == run.x && p.rect.w == run.w && p.blend == blend;
+        });
+        if (above != open.end()) {
+          pieces[*above].rect.h += h;
+          next.push_back(*above);
+        } else {
+          if (pieces.size() >= ScaledLooks::kMaxPieces) return {};
+          pieces.push_back({run, blend});
+          next.push_back(pieces.size() - 1);
+        }
+      }
+      x = end;
+    }
+    std::swap(open, next);
+  }
+  // The unblended ones first: the texture's blend mode then changes once a paint.
+  std::stable_partition(pieces.begin(), pieces.end(), [](const ScaledLooks::Piece& p) { return !p.blend; });
+  return pieces;
 }
 
 // One scaled blit of a part of the source; empty parts are skipped.
@@ -87,10 +152,13 @@ Uint32 ScaledLooks::CopyFormatFor(Uint32 target_format) {
 ScaledLooks::ScaledLooks(SDL_Renderer* renderer, Uint32 target_format)
     : renderer_(renderer), format_(CopyFormatFor(target_format)) {
   entries_.reserve(kMaxEntries);
+  shapes_.reserve(kMaxEntries / 4);
 }
 
 ScaledLooks::~ScaledLooks() {
   for (auto& [key, entry] : entries_)
+    if (entry.ready.texture) SDL_DestroyTexture(entry.ready.texture);
+  for (auto& [key, entry] : shapes_)
     if (entry.ready.texture) SDL_DestroyTexture(entry.ready.texture);
 }
 
@@ -116,22 +184,129 @@ const ScaledLooks::Ready* ScaledLooks::Find(const Request& r) {
     it->second.last_paint = paint_;
     return &it->second.ready;
   }
-  if (entries_.size() >= kMaxEntries) return nullptr;
   const std::size_t pixels = static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height);
-  if (pixels_ + pixels > kMaxPixels) return nullptr;
+  if (!MayMake(r.source, pixels)) return nullptr;
+  Ready ready = Make(r);
+  if (ready.size.x < 0) return nullptr;
+  Made(r.source, ready);
+  Entry& e = entries_.emplace(key, Entry{ready, paint_}).first->second;
+  return &e.ready;
+}
+
+bool ScaledLooks::MayMake(const SDL_Surface* source, std::size_t pixels) {
+  if (entries_.size() + shapes_.size() >= kMaxEntries) return false;
+  if (pixels_ + pixels > kMaxPixels) return false;
   // A source whose copies keep changing (a fade, a growing slash) is drawn by
   // the renderer for a while instead: its copies would be made and dropped
   // paint after paint.
-  Churn& churn = churn_[r.source];
+  Churn& churn = churn_[source];
   if (paint_ - churn.since >= kKeepPaints) churn = Churn{paint_, 0};
-  if (churn.made >= kMaxNewCopiesOfASource) return nullptr;
-  Ready ready = Make(r);
-  if (ready.size.x < 0) return nullptr;
-  ++churn.made;
+  return churn.made < kMaxNewCopiesOfASource;
+}
+
+void ScaledLooks::Made(const SDL_Surface* source, const Ready& ready) {
+  ++churn_[source].made;
   pixels_ += static_cast<std::size_t>(ready.size.x) * static_cast<std::size_t>(ready.size.y);
   ++made_;
-  Entry& e = entries_.emplace(key, Entry{ready, paint_}).first->second;
+}
+
+bool ScaledLooks::ShapeKey::operator==(const ShapeKey& o) const {
+  return source == o.source && color == o.color && count == o.count && index_count == o.index_count &&
+         std::equal(xyuv, xyuv + count * 4, o.xyuv) && std::equal(indices, indices + index_count, o.indices);
+}
+
+std::size_t ScaledLooks::ShapeKeyHash::operator()(const ShapeKey& k) const {
+  std::size_t h = std::hash<const void*>{}(k.source) ^ (static_cast<std::size_t>(k.color) << 7);
+  for (int i = 0; i < k.count * 4; ++i) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &k.xyuv[i], sizeof bits);
+    h = (h ^ bits) * 0x100000001b3ull;
+  }
+  return h;
+}
+
+const ScaledLooks::Ready* ScaledLooks::FindShape(const Shape& shape, SDL_Point* origin) {
+  if (shape.source == nullptr || shape.count < 3 || shape.count > kMaxShapeVertices ||
+      shape.index_count < 3 || shape.index_count > kMaxShapeIndices)
+    return nullptr;
+  float x0 = shape.vertices[0].position.x, y0 = shape.vertices[0].position.y, x1 = x0, y1 = y0;
+  const SDL_Color c = shape.vertices[0].color;
+  for (int i = 0; i < shape.count; ++i) {
+    const SDL_Vertex& v = shape.vertices[i];
+    if (v.color.r != c.r || v.color.g != c.g || v.color.b != c.b || v.color.a != c.a) return nullptr;
+    if (!(std::isfinite(v.position.x) && std::isfinite(v.position.y) && std::isfinite(v.tex_coord.x) &&
+          std::isfinite(v.tex_coord.y)))
+      return nullptr;
+    x0 = std::min(x0, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    x1 = std::max(x1, v.position.x);
+    y1 = std::max(y1, v.position.y);
+  }
+  const float ox = std::floor(x0), oy = std::floor(y0);
+  const float width = std::ceil(x1) - ox + 1, height = std::ceil(y1) - oy + 1;
+  if (width > kMaxSide || height > kMaxSide) return nullptr;
+  ShapeKey& key = shape_key_;
+  key.source = shape.source;
+  key.color = PackColor(c);
+  key.count = shape.count;
+  key.index_count = shape.index_count;
+  for (int i = 0; i < shape.count; ++i) {
+    const SDL_Vertex& v = shape.vertices[i];
+    key.xyuv[i * 4] = v.position.x - ox;
+    key.xyuv[i * 4 + 1] = v.position.y - oy;
+    key.xyuv[i * 4 + 2] = v.tex_coord.x;
+    key.xyuv[i * 4 + 3] = v.tex_coord.y;
+  }
+  for (int i = 0; i < shape.index_count; ++i) {
+    if (shape.indices[i] < 0 || shape.indices[i] >= shape.count) return nullptr;
+    key.indices[i] = static_cast<std::uint8_t>(shape.indices[i]);
+  }
+  *origin = SDL_Point{static_cast<int>(ox), static_cast<int>(oy)};
+  auto it = shapes_.find(key);
+  if (it != shapes_.end()) {
+    it->second.last_paint = paint_;
+    return &it->second.ready;
+  }
+  const int w = static_cast<int>(width), h = static_cast<int>(height);
+  if (!MayMake(shape.source, static_cast<std::size_t>(w) * static_cast<std::size_t>(h))) return nullptr;
+  Ready ready = MakeShape(key, shape.source, w, h);
+  if (ready.size.x < 0) return nullptr;
+  Made(shape.source, ready);
+  Entry& e = shapes_.emplace(key, Entry{ready, paint_}).first->second;
   return &e.ready;
+}
+
+ScaledLooks::Ready ScaledLooks::MakeShape(const ShapeKey& key, SDL_Surface* source, int width, int height) {
+  Ready ready;
+  ready.size = SDL_Point{-1, -1};  // not made
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format_);
+  if (out == nullptr) return ready;
+  SDL_FillRect(out, nullptr, 0);
+  // The triangles filled by a software renderer of their own, unblended, so
+  // the copy holds the pixels and alpha the frame's renderer would blend.
+  SDL_Renderer* filler = SDL_CreateSoftwareRenderer(out);
+  SDL_Texture* texture = filler ? SDL_CreateTextureFromSurface(filler, source) : nullptr;
+  if (texture == nullptr) {
+    if (filler) SDL_DestroyRenderer(filler);
+    SDL_FreeSurface(out);
+    return ready;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_Vertex vertices[kMaxShapeVertices];
+  int indices[kMaxShapeIndices];
+  const SDL_Color color{static_cast<Uint8>(key.color >> 24), static_cast<Uint8>(key.color >> 16),
+                        static_cast<Uint8>(key.color >> 8), static_cast<Uint8>(key.color)};
+  for (int i = 0; i < key.count; ++i) {
+    vertices[i].position = SDL_FPoint{key.xyuv[i * 4], key.xyuv[i * 4 + 1]};
+    vertices[i].tex_coord = SDL_FPoint{key.xyuv[i * 4 + 2], key.xyuv[i * 4 + 3]};
+    vertices[i].color = color;
+  }
+  for (int i = 0; i < key.index_count; ++i) indices[i] = key.indices[i];
+  SDL_RenderGeometry(filler, texture, vertices, key.count, indices, key.index_count);
+  SDL_RenderFlush(filler);
+  SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(filler);
+  return Finish(out);
 }
 
 ScaledLooks::Ready ScaledLooks::Make(const Request& r) {
@@ -168,6 +343,11 @@ ScaledLooks::Ready ScaledLooks::Make(const Request& r) {
   SDL_SetSurfaceBlendMode(source, blend);
   if (r.flip_x) MirrorRows(out);
   if (r.flip_y) MirrorColumns(out);
+  return Finish(out);
+}
+
+ScaledLooks::Ready ScaledLooks::Finish(SDL_Surface* out) {
+  Ready ready;
   // Transparent rows and columns at the edges are left out: a blit's cost
   // is its pixels, and a sprite's corners are often empty.
   bool opaque = true;
@@ -185,6 +365,8 @@ ScaledLooks::Ready ScaledLooks::Make(const Request& r) {
       }
     }
     ready.texture = cropped ? SDL_CreateTextureFromSurface(renderer_, cropped) : nullptr;
+    if (ready.texture && !opaque && shown.w * shown.h >= kPiecesFrom) ready.pieces = Pieces(cropped);
+    if (!ready.pieces.empty()) ++pieced_;
     if (cropped && cropped != out) SDL_FreeSurface(cropped);
     if (ready.texture)
       SDL_SetTextureBlendMode(ready.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -204,14 +386,18 @@ void ScaledLooks::Drop(Entry& e) {
 
 void ScaledLooks::Forget(const SDL_Surface* source) {
   churn_.erase(source);
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->first.source == source) {
-      Drop(it->second);
-      it = entries_.erase(it);
-    } else {
-      ++it;
+  auto forget = [&](auto& map) {
+    for (auto it = map.begin(); it != map.end();) {
+      if (it->first.source == source) {
+        Drop(it->second);
+        it = map.erase(it);
+      } else {
+        ++it;
+      }
     }
-  }
+  };
+  forget(entries_);
+  forget(shapes_);
 }
 
 void ScaledLooks::DropUnused() {
@@ -221,14 +407,18 @@ void ScaledLooks::DropUnused() {
     else
       ++it;
   }
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (paint_ - it->second.last_paint > kKeepPaints) {
-      Drop(it->second);
-      it = entries_.erase(it);
-    } else {
-      ++it;
+  auto drop = [&](auto& map) {
+    for (auto it = map.begin(); it != map.end();) {
+      if (paint_ - it->second.last_paint > kKeepPaints) {
+        Drop(it->second);
+        it = map.erase(it);
+      } else {
+        ++it;
+      }
     }
-  }
+  };
+  drop(entries_);
+  drop(shapes_);
 }
 
 }  // namespace engine

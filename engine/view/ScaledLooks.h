@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -13,7 +14,9 @@ namespace engine {
 // by their colour, in the alpha format of the frame they are drawn onto, so a
 // frame copies each 1:1 without scaling or colour modulation (SDL's software
 // blitters are several times slower scaled or modulated, and far slower
-// flipped). An opaque copy is drawn without blending.
+// flipped). An opaque copy is drawn without blending. Pictures drawn as
+// triangles (a turned card on the HUD) get copies of those triangles, filled
+// once by a software renderer of the copies' own.
 //
 // A copy is made when first asked for, so a picture looks the same from its
 // first paint on; but a source of which kMaxNewCopiesOfASource copies were
@@ -52,12 +55,43 @@ class ScaledLooks {
 
   // A ready copy: its texture is drawn 1:1 at `offset` from the request's
   // top left corner (a copy is cropped to its pixels that show); a copy with
-  // nothing that shows has no texture and is not drawn at all.
+  // nothing that shows has no texture and is not drawn at all. A large copy
+  // is drawn in pieces: what is wholly transparent is left out, what is
+  // wholly opaque is copied unblended, the rest blended (a map's frame, a
+  // window's border around a clear middle).
+  struct Piece {
+    SDL_Rect rect;  // in the copy's pixels
+    bool blend;
+  };
   struct Ready {
     SDL_Texture* texture = nullptr;
     SDL_Point offset{0, 0};
     SDL_Point size{0, 0};
+    std::vector<Piece> pieces;  // empty: the whole copy at once, in the texture's blend mode
   };
+  // Copies of at least this many pixels are cut into pieces of cells of
+  // kPieceCell pixels a side; at most kMaxPieces pieces (else drawn whole).
+  static constexpr int kPiecesFrom = 128 * 128;
+  static constexpr int kPieceCell = 16;
+  static constexpr std::size_t kMaxPieces = 48;
+
+  // A picture drawn as triangles (turned, sheared): the vertices in the
+  // frame's pixels, all of one colour, at most kMaxShapeVertices of them.
+  static constexpr int kMaxShapeVertices = 16;
+  static constexpr int kMaxShapeIndices = 54;
+  struct Shape {
+    SDL_Surface* source = nullptr;
+    const SDL_Vertex* vertices = nullptr;
+    int count = 0;
+    const int* indices = nullptr;
+    int index_count = 0;
+  };
+  // The ready copy of the triangles as the renderer fills them, drawn 1:1
+  // at `offset` from *origin (set to the whole pixel at the vertices' top
+  // left); null while none is made (the caller draws the triangles). The
+  // copy is made for the vertices' places within their pixels, so it covers
+  // the very pixels the triangles would.
+  const Ready* FindShape(const Shape& shape, SDL_Point* origin);
 
   // Each paint begins here: it counts the paints and drops unused copies.
   void BeginPaint();
@@ -70,9 +104,11 @@ class ScaledLooks {
   // The alpha format copies are made in for a frame of this format.
   static Uint32 CopyFormatFor(Uint32 target_format);
 
-  std::size_t ReadyCount() const { return entries_.size(); }
+  std::size_t ReadyCount() const { return entries_.size() + shapes_.size(); }
   std::size_t PixelCount() const { return pixels_; }
   std::int64_t MadeCount() const { return made_; }
+  // The copies made that are drawn in pieces.
+  std::int64_t PiecedCount() const { return pieced_; }
 
  private:
   struct Key {
@@ -86,6 +122,18 @@ class ScaledLooks {
   struct KeyHash {
     std::size_t operator()(const Key& k) const;
   };
+  // A shape's vertices from its origin, their texture places and colour.
+  struct ShapeKey {
+    const SDL_Surface* source;
+    std::uint32_t color;
+    std::int32_t count, index_count;
+    float xyuv[kMaxShapeVertices * 4];
+    std::uint8_t indices[kMaxShapeIndices];
+    bool operator==(const ShapeKey& o) const;
+  };
+  struct ShapeKeyHash {
+    std::size_t operator()(const ShapeKey& k) const;
+  };
   struct Entry {
     Ready ready;
     std::int64_t last_paint = 0;
@@ -97,16 +145,25 @@ class ScaledLooks {
   };
 
   Ready Make(const Request& request);
+  Ready MakeShape(const ShapeKey& key, SDL_Surface* source, int width, int height);
+  // Crops a made copy to what shows and makes its texture; frees `out`.
+  Ready Finish(SDL_Surface* out);
+  // Whether a new copy of this source and size may be made now.
+  bool MayMake(const SDL_Surface* source, std::size_t pixels);
+  void Made(const SDL_Surface* source, const Ready& ready);
   void Drop(Entry& entry);
   void DropUnused();
 
   SDL_Renderer* renderer_;
   Uint32 format_;
   std::unordered_map<Key, Entry, KeyHash> entries_;
+  std::unordered_map<ShapeKey, Entry, ShapeKeyHash> shapes_;
+  ShapeKey shape_key_{};  // reused look-up key
   std::unordered_map<const SDL_Surface*, Churn> churn_;
   std::size_t pixels_ = 0;
   std::int64_t paint_ = 0;
   std::int64_t made_ = 0;
+  std::int64_t pieced_ = 0;
 };
 
 }  // namespace engine

@@ -148,9 +148,8 @@ void WindowView::Present() {
     SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
     MakeFrameTexture();
   }
+  // The painter clears the frame itself (to the camera's background).
   if (frame_) SDL_SetRenderTarget(renderer_, frame_);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   painter_->Paint();
   if (frame_) {
     SDL_SetRenderTarget(renderer_, nullptr);

@@ -94,6 +94,31 @@ TEST(FrameRunner, ScriptedTouchesArriveOnTheirFrame) {
   EXPECT_EQ(reader->touches, (std::vector<int>{0, 1, 1, 1, 0}));
 }
 
+// Frames the World ran before the run began counting (a battle start's
+// download) do not move the script: its taps come one by one on the run's
+// own frames, each lifted before the next, as on a run without them.
+TEST(FrameRunner, ScriptFramesAreTheRunsAfterFramesItDoesNotCount) {
+  for (const int uncounted : {0, 1, 300}) {
+    SCOPED_TRACE("frames before the run: " + std::to_string(uncounted));
+    TestWorld world;
+    for (int i = 0; i < uncounted; ++i) world->Frame(1.0 / 60.0);
+    std::string error;
+    auto script = engine::InputScript::Parse(R"([
+        {"frame": 2, "touches": [{"id": 0, "phase": "began", "x": 10, "y": 20}]},
+        {"frame": 3, "touches": [{"id": 0, "phase": "ended"}]},
+        {"frame": 5, "touches": [{"id": 0, "phase": "began", "x": 10, "y": 20}]},
+        {"frame": 6, "touches": [{"id": 0, "phase": "ended"}]}])",
+                                             error);
+    ASSERT_TRUE(script) << error;
+    auto* reader = world->CreateObject("reader")->AddComponent<ClockReader>();
+    app::FrameRunner runner(*world, &*script);
+    runner.CountRunFrames(0);
+    for (int i = 0; i < 7; ++i) runner.Frame();
+    EXPECT_EQ(reader->touches, (std::vector<int>{0, 1, 1, 0, 1, 1, 0}));
+    EXPECT_EQ(world.log.Warnings(), 0) << "no touch pressed while down";
+  }
+}
+
 TEST(FrameRunner, WorldOnTheMachineClockIsLeftToIt) {
   testing_support::TempDir dirs;
   engine::WorldConfig config;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/draw/SpriteRenderer.h"
+#include "game/battle/map/BattleMapController.h"
 #include "game/bosses/CommonMultiPartsEnemyCinnammon.h"
 #include "game/enemies/EnemyActionSelector.h"
 #include "game/enemies/EnemyAnimeController.h"
@@ -77,6 +78,13 @@ TEST_F(CinnammonTest, RisesOnTheDistantLayerAndFightsFromTheCentre) {
   const std::vector<int> own = Layers(c);
   EXPECT_FLOAT_EQ(c->global_position.Get()->LocalPosition().y, -800 + 200.0f) << "below the field at once";
   t.StepUntil([c] { return c->GetState() == MpState::APPEAR; }, 5);
+  // The canyon's floor lies below the distant layer, so that the rise shows
+  // over it (under all that stands on the field).
+  const auto* map = game::BattleMapController::Instance(*t.b.world);
+  ASSERT_NE(map, nullptr);
+  const auto* floor = map->object().GetComponent<engine::SpriteRenderer>();
+  ASSERT_NE(floor, nullptr);
+  EXPECT_LT(floor->sorting_layer, kDistant) << "the rising colossus is hidden under the map";
   int rising = 0;
   while (rising < 400 && c->GetState() == MpState::APPEAR) {
     for (int layer : Layers(c)) ASSERT_EQ(layer, kDistant) << "rise step " << rising;

@@ -68,6 +68,30 @@ TEST_F(DrawTest, AListFirstReadAfterFramesIsCurrentAndLaterListsAreTheFrames) {
   EXPECT_EQ(world->State<Drawing>().BuiltFrame(), world->time().frame_count);
 }
 
+// Unread (a headless run), renderers keep coming and going: the order stays
+// bounded, and when the list is read at last it holds just the live ones, in
+// creation order, each still hidden correctly from its place.
+TEST_F(DrawTest, AnUnreadListStaysBoundedWhileRenderersComeAndGo) {
+  std::vector<engine::SceneObject*> live;
+  int made = 0;
+  for (int frame = 0; frame < 3000; ++frame) {
+    for (int i = 0; i < 4; ++i) live.push_back(&Sprite("s" + std::to_string(made++), 0, 0)->object());
+    while (live.size() > 8) {
+      world->Destroy(live.front());
+      live.erase(live.begin());
+    }
+    world->RunFrames(1);
+  }
+  EXPECT_LT(world->State<Drawing>().OrderEntries(), 1200u);
+  std::vector<std::string> expected;
+  for (int i = made - 8; i < made; ++i) expected.push_back("atlas/s" + std::to_string(i));
+  EXPECT_EQ(Order(), expected);
+  live[3]->SetActive(false);
+  world->RunFrames(1);
+  expected.erase(expected.begin() + 3);
+  EXPECT_EQ(Order(), expected);
+}
+
 TEST_F(DrawTest, HiddenDisabledUnnamedAndDestroyedRenderersAreLeftOut) {
   Sprite("shown", 0, 0);
   Sprite("hidden", 0, 1)->object().SetActive(false);
@@ -117,6 +141,8 @@ TEST_F(DrawTest, KeptOrderMatchesAFullSortWhileKeysAndRenderersChange) {
       if (shuffle_all || next(10) == 0) r->sorting_order = next(40) - 20;
       if (next(40) == 0) r->sorting_layer = next(3);
       if (next(25) == 0) r->object().SetActive(!r->object().activeSelf());
+      // A renderer without a picture stays shown but is left out of the list.
+      if (next(30) == 0) r->sprite = r->sprite.empty() ? "atlas/" + r->object().name() : std::string();
       if (next(80) == 0) {
         world->DestroyNow(&r->object());
         all[i] = nullptr;
@@ -126,7 +152,7 @@ TEST_F(DrawTest, KeptOrderMatchesAFullSortWhileKeysAndRenderersChange) {
     world->RunFrames(1);
     std::vector<const SpriteRenderer*> want;
     for (const SpriteRenderer* r : all)
-      if (r != nullptr && r->object().activeInHierarchy()) want.push_back(r);
+      if (r != nullptr && r->object().activeInHierarchy() && !r->sprite.empty()) want.push_back(r);
     std::sort(want.begin(), want.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
       if (a->sorting_layer != b->sorting_layer) return a->sorting_layer < b->sorting_layer;
       if (a->sorting_order != b->sorting_order) return a->sorting_order < b->sorting_order;
@@ -136,7 +162,10 @@ TEST_F(DrawTest, KeptOrderMatchesAFullSortWhileKeysAndRenderersChange) {
     ASSERT_EQ(list.size(), want.size()) << "frame " << frame;
     for (std::size_t i = 0; i < list.size(); ++i)
       ASSERT_EQ(list[i].renderer, want[i]) << "frame " << frame << ", place " << i;
-    EXPECT_EQ(world->State<Drawing>().ShownCount(), want.size());
+    std::size_t shown = 0;
+    for (const SpriteRenderer* r : all)
+      if (r != nullptr && r->object().activeInHierarchy()) ++shown;
+    EXPECT_EQ(world->State<Drawing>().ShownCount(), shown);
   }
 }
 

@@ -187,6 +187,18 @@ TEST_F(ParamPanelsTest, BasicMagicShieldShowsDefenceAndSwordThePredictedDamage) 
   EXPECT_TRUE(Shown(view->type_icon.Get()->type_icon_sword.Get()));
 }
 
+// An empty card slot of the equipment page shows no power captions without
+// their numbers.
+TEST_F(ParamPanelsTest, EmptyCardSlotShowsNoPowerCaptions) {
+  auto* view = Make<game::BattleItemParamView>("BattleItemParamView");
+  ASSERT_NE(view, nullptr);
+  view->SetBattleCard(0);
+  EXPECT_FALSE(Shown(view->ph_atk_root.Get()));
+  EXPECT_FALSE(Shown(view->mg_atk_root.Get()));
+  EXPECT_FALSE(Shown(view->amount_root.Get()));
+  EXPECT_EQ(Text(view->name), "");
+}
+
 TEST_F(ParamPanelsTest, BattleCardsShowAmountsAndPowerByKind) {
   auto* view = Make<game::BattleItemParamView>("BattleItemParamView");
   ASSERT_NE(view, nullptr);

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "game/frame/sound/StaticBGM.h"
 #include "game/tutorial/Scene_Prologue.h"
 #include "tests/tutorial/TutorialTestWorld.h"
@@ -92,6 +93,23 @@ TEST(ScenePrologue, MissingPagesAreSkippedAndNoPagesEndAtOnce) {
   w.Frame();
   EXPECT_EQ(w.save().userData.tutorialState, game::TutorialState::TutorialBattle);
   EXPECT_EQ(game::SceneControl::nowScene(*w), Scene::TUTORIAL_TOP);
+}
+
+}  // namespace
+
+namespace {
+
+// The prologue plays behind a closed shutter: its pages lie above the
+// shutter's bands, so that the player reads them.
+TEST(ScenePrologue, PagesLieAboveTheClosedShutter) {
+  tutorial_test::TutorialWorld w;
+  w.save().userData.tutorialState = game::TutorialState::Prologue;
+  ASSERT_TRUE(w.Enter(Scene::PROLOGUE));
+  const auto* pages = w.Find<engine::Canvas>("Prologue");
+  const auto* shutter = w.Find<engine::Canvas>("AppBase/Fader");
+  ASSERT_NE(pages, nullptr);
+  ASSERT_NE(shutter, nullptr);
+  EXPECT_GT(pages->sort_order, shutter->sort_order);
 }
 
 }  // namespace

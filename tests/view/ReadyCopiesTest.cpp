@@ -10,10 +10,16 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/draw/Camera.h"
+#include "engine/draw/Drawing.h"
 #include "engine/draw/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/view/FrameSnapshots.h"
 #include "engine/view/ScaledLooks.h"
 #include "game/battle/map/BattleMapController.h"
+#include "game/battle/scene/Scene_Battle.h"
+#include "tests/support/BundleFixture.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/game/BattleStart.h"
 
@@ -40,6 +46,13 @@ struct Picture {
     }
     return n;
   }
+  // The pixels of the frame left see-through (a frame is painted over an
+  // opaque background; blending rounds its alpha down by a few steps).
+  std::size_t SeeThrough() const {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < Pixels(); ++i) n += rgba[i * 4 + 3] < 240 ? 1 : 0;
+    return n;
+  }
 };
 
 Picture Capture(engine::FrameSnapshots& view) {
@@ -56,7 +69,8 @@ engine::ViewConfig Config(bool ready_copies, float tile_cell_size = 50) {
 }
 
 // A 6x4 picture of four colours, one to a quarter, with a transparent
-// column on each side: flips, crops and tints all show in it.
+// column on each side: flips, crops and tints all show in it. And a 6x6
+// frame, opaque but for its see-through 4x4 middle.
 class ReadyCopyScene : public ::testing::Test {
  protected:
   ReadyCopyScene() {
@@ -68,6 +82,14 @@ class ReadyCopyScene : public ::testing::Test {
       for (int x = 1; x < 5; ++x)
         std::copy_n(quarter[(y / 2) * 2 + (x - 1) / 2], 4, px.data() + (y * 6 + x) * 4);
     stbi_write_png((res_.path() / "Sprites/quarters.png").c_str(), 6, 4, 4, px.data(), 6 * 4);
+    std::vector<std::uint8_t> frame(6 * 6 * 4, 0);
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 6; ++x)
+        if (x == 0 || y == 0 || x == 5 || y == 5) {
+          const std::uint8_t edge[4] = {200, 60, 20, 255};
+          std::copy_n(edge, 4, frame.data() + (y * 6 + x) * 4);
+        }
+    stbi_write_png((res_.path() / "Sprites/frame.png").c_str(), 6, 6, 4, frame.data(), 6 * 4);
     world_ = std::make_unique<testing_support::TestWorld>(res_.path());
     engine::SceneObject* cam = world().CreateObject("Camera");
     auto* camera = cam->AddComponent<engine::Camera>();
@@ -77,13 +99,13 @@ class ReadyCopyScene : public ::testing::Test {
 
   engine::World& world() { return **world_; }
 
-  engine::SpriteRenderer* Sprite(float x, float y, float sx, float sy, Color color, bool flip_x,
-                                 bool flip_y) {
-    engine::SceneObject* o = world().CreateObject("Quarters");
+  engine::SpriteRenderer* Sprite(float x, float y, float sx, float sy, Color color, bool flip_x, bool flip_y,
+                                 const char* picture = "quarters") {
+    engine::SceneObject* o = world().CreateObject(picture);
     o->SetLocalPosition({x, y, 0});
     o->SetLocalScale({sx, sy, 1});
     auto* r = o->AddComponent<engine::SpriteRenderer>();
-    r->sprite = "quarters";
+    r->sprite = picture;
     r->color = color;
     r->flip_x = flip_x;
     r->flip_y = flip_y;
@@ -102,6 +124,8 @@ TEST_F(ReadyCopyScene, CopiesDrawWhatTheRendererDraws) {
     float sx, sy;
     Color color;
     bool flip_x, flip_y;
+    const char* picture = "quarters";
+    bool in_pieces = false;
   };
   const Case cases[] = {
       {"as it is", 1, 1, {1, 1, 1, 1}, false, false},
@@ -112,13 +136,21 @@ TEST_F(ReadyCopyScene, CopiesDrawWhatTheRendererDraws) {
       {"negative scale", -9, 11, {1, 1, 1, 1}, false, false},
       {"tinted", 12, 12, {0.5f, 1, 0.25f, 1}, false, false},
       {"half seen and tinted, flipped both ways", 12, 12, {1, 0.5f, 0.5f, 0.5f}, true, true},
+      // Its opaque pixels fill its edges, not the whole: the middle shows
+      // what lies under it.
+      {"a frame as it is", 1, 1, {1, 1, 1, 1}, false, false, "frame"},
+      {"a frame scaled up", 15, 11, {1, 1, 1, 1}, false, false, "frame"},
+      {"a frame tinted", 12, 12, {0.5f, 1, 1, 1}, false, false, "frame"},
+      // Large enough to be drawn in pieces: clear, opaque and blended ones.
+      {"a large frame", 47, 41, {1, 1, 1, 1}, false, false, "frame", true},
+      {"a large frame half seen", 47, 41, {1, 1, 1, 0.5f}, false, true, "frame", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<engine::SceneObject*> made;
     // Once near the middle and once across the right edge of the screen.
     for (const float x : {-40.0f, 300.0f})
-      made.push_back(&Sprite(x, 15, c.sx, c.sy, c.color, c.flip_x, c.flip_y)->object());
+      made.push_back(&Sprite(x, 15, c.sx, c.sy, c.color, c.flip_x, c.flip_y, c.picture)->object());
     world().RunFrames(1);
     engine::FrameSnapshots renderer(world(), Config(false));
     engine::FrameSnapshots copies(world(), Config(true));
@@ -127,6 +159,7 @@ TEST_F(ReadyCopyScene, CopiesDrawWhatTheRendererDraws) {
     ASSERT_EQ(got.Pixels(), want.Pixels());
     ASSERT_NE(copies.painter()->Looks(), nullptr);
     EXPECT_GT(copies.painter()->Looks()->ReadyCount(), 0u);
+    EXPECT_EQ(copies.painter()->Looks()->PiecedCount() > 0, c.in_pieces);
     EXPECT_EQ(got.Differing(want, 2), 0u);
     for (engine::SceneObject* o : made) world().Destroy(o);
     world().RunFrames(1);
@@ -158,6 +191,53 @@ TEST_F(ReadyCopyScene, SteadyFramesMakeNoCopiesAndAFadeIsBounded) {
   EXPECT_EQ(Capture(view).Differing(Capture(renderer), 2), 0u);
 }
 
+// Turned widgets and a turned sprite of a canvas are drawn from copies of
+// the triangles the renderer fills: the same pixels, made once for a steady
+// frame.
+TEST_F(ReadyCopyScene, TurnedWidgetsDrawWhatTheRendererDraws) {
+  engine::SceneObject* canvas = world().CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::CanvasScaler>();
+  struct Widget {
+    float x, y, degrees;
+    const char* picture;
+    Color color;
+  };
+  const Widget widgets[] = {
+      {-150, 200, 30, "quarters", {1, 1, 1, 1}},
+      {100, 150, -12.5f, "frame", {1, 0.5f, 0.5f, 0.75f}},
+      {-60, -200, 90, "quarters", {1, 1, 1, 1}},
+  };
+  for (const Widget& w : widgets) {
+    engine::SceneObject* o = world().CreateObject("Widget", canvas);
+    auto* rect = o->AddComponent<engine::RectTransform>();
+    rect->size_delta = {120, 80};
+    rect->SetAnchoredPosition({w.x, w.y});
+    o->SetLocalRotation(w.degrees);
+    auto* image = o->AddComponent<engine::Image>();
+    image->sprite = w.picture;
+    image->color = w.color;
+  }
+  engine::SceneObject* turned = world().CreateObject("Icon", canvas);
+  turned->SetLocalPosition({150, -150, 0});
+  turned->SetLocalScale({12, 12, 1});
+  turned->SetLocalRotation(40);
+  turned->AddComponent<engine::SpriteRenderer>()->sprite = "quarters";
+  world().RunFrames(1);
+  engine::FrameSnapshots renderer(world(), Config(false));
+  engine::FrameSnapshots copies(world(), Config(true));
+  const Picture want = Capture(renderer);
+  const Picture got = Capture(copies);
+  ASSERT_EQ(got.Pixels(), want.Pixels());
+  const engine::ScaledLooks* looks = copies.painter()->Looks();
+  ASSERT_NE(looks, nullptr);
+  EXPECT_GE(looks->ReadyCount(), 4u);
+  EXPECT_EQ(got.Differing(want, 2), 0u);
+  const std::int64_t made = looks->MadeCount();
+  copies.Draw();
+  EXPECT_EQ(looks->MadeCount(), made) << "a steady frame makes no copy";
+}
+
 // The busy demo battle (area 10101 with its HUD) looks the same drawn from
 // ready copies as drawn by the renderer: only the one-pixel edges of the
 // widgets the renderer draws as triangles may differ (about 3,000 pixels).
@@ -172,6 +252,41 @@ TEST(ReadyCopies, TheDemoBattleLooksTheSameFromCopies) {
   ASSERT_EQ(got.Pixels(), want.Pixels());
   EXPECT_GT(copies.painter()->Looks()->ReadyCount(), 10u);
   EXPECT_LT(got.Differing(want, 8), want.Pixels() / 100) << "at most a percent of the screen";
+}
+
+// The battles of the demo areas, built in and downloaded, look the same
+// drawn from copies as drawn by the renderer, and no pixel of the frame is
+// left see-through. Area 30101's map comes from a downloaded bundle; its
+// front picture is opaque at its edges and see-through in the middle, over
+// the field, the enemies and the familiar.
+TEST(ReadyCopies, EachAreaLooksTheSameFromCopies) {
+  for (const int area : {1001, 10510, 20101, 30101, 30103}) {
+    SCOPED_TRACE(area);
+    testing_support::GameWorld world;
+    testing_support::BundleFixture bundles(*world);
+    ASSERT_NE(bundles.StartAreaBattle(area), nullptr);
+    world->RunFrames(30);
+    engine::FrameSnapshots renderer(*world, Config(false, game::BattleMapController::kTileSize));
+    engine::FrameSnapshots copies(*world, Config(true, game::BattleMapController::kTileSize));
+    const Picture want = Capture(renderer);
+    const Picture got = Capture(copies);
+    ASSERT_EQ(got.Pixels(), want.Pixels());
+    const std::vector<std::string>& placeholders = copies.painter()->PlaceholderNames();
+    std::string map = std::to_string(area);
+    map = "battle_map/map_" + std::string(8 - map.size(), '0') + map;
+    const auto& list = world->State<engine::Drawing>().DrawList();
+    for (const std::string& picture : {map, map + "_front"}) {
+      EXPECT_TRUE(std::any_of(list.begin(), list.end(),
+                              [&](const engine::DrawItem& item) { return item.sprite == picture; }))
+          << picture << " is drawn";
+      EXPECT_EQ(std::count(placeholders.begin(), placeholders.end(), picture), 0)
+          << picture << " is drawn from its picture";
+    }
+    EXPECT_GT(copies.painter()->Looks()->ReadyCount(), 10u);
+    EXPECT_EQ(want.SeeThrough(), 0u);
+    EXPECT_EQ(got.SeeThrough(), 0u);
+    EXPECT_LT(got.Differing(want, 8), want.Pixels() / 100) << "at most a percent of the screen";
+  }
 }
 
 }  // namespace

@@ -267,6 +267,259 @@ void PaintCreature(Canvas& c, const Art& art, const std::string& name, const std
   if (!back) Eyes(c, cx, cy - ry * 0.05f, rx * 0.38f, std::max(2.0f, rx * 0.2f), look, frame == 3);
 }
 
+// One part of a boss built of parts (a wyrm's head, wings, legs and tail, a
+// colossus's body, arms and fists), told by the words of its name after the
+// enemy's number ("enemy_100131_wing_l_beat_02": a left wing, beating, frame
+// 2), in the enemy's element colour; with face, a body wears the boss's face
+// (a boss with no head part). A name with no part word is painted as a
+// whole creature.
+bool PaintPart(Canvas& c, const Art& art, const std::string& name, const std::string& id, bool face = false) {
+  std::set<std::string> words;
+  {
+    const std::size_t at = id.empty() ? std::string::npos : name.rfind(id + "_");
+    std::string rest = at == std::string::npos ? std::string() : name.substr(at + id.size() + 1);
+    std::size_t from = 0;
+    while (from <= rest.size()) {
+      const std::size_t cut = std::min(rest.find('_', from), rest.size());
+      words.insert(rest.substr(from, cut - from));
+      from = cut + 1;
+    }
+  }
+  auto has = [&](const char* w) { return words.count(w) > 0; };
+  const long mst = id.empty() ? 0 : std::stol(id);
+  const auto e = art.enemies.find(mst);
+  const Art::Enemy enemy = e != art.enemies.end() ? e->second : Art::Enemy{};
+  const auto colour = art.element_colours.find(enemy.element);
+  const Rgb body = colour != art.element_colours.end() ? colour->second : Rgb{0.6f, 0.55f, 0.5f};
+  const Rgb dark = Scale(body, 0.5f), light = Mix(Scale(body, 1.2f), kWhite, 0.15f);
+  const Rgb belly = Mix(body, Rgb{1.0f, 0.9f, 0.6f}, 0.55f);
+  const float w = static_cast<float>(c.w), h = static_cast<float>(c.h);
+  const float line = std::max(1.5f, std::min(w, h) / 26);
+  const int frame = FrameNumber(name);
+  auto outlined = [&](auto shape, Rgb top, Rgb bottom) {
+    c.Fill(Grow(shape, line), kInk);
+    c.FillShaded(shape, top, bottom);
+  };
+  if (has("body") || has("torso")) {
+    outlined(Ellipse(w / 2, h * 0.52f, w * 0.44f, h * 0.44f), light, dark);
+    if (face) {  // a boss with no head of its own wears its face on its body
+      c.Fill(Ellipse(w * 0.36f, h * 0.3f, w * 0.1f, h * 0.06f), kWhite, 0.55f);
+      Eyes(c, w / 2, h * 0.45f, w * 0.14f, std::max(2.0f, w * 0.07f), 0, frame == 3);
+      c.Fill(Segment(w * 0.42f, h * 0.66f, w * 0.58f, h * 0.66f, line), kInk);
+      return true;
+    }
+    c.Fill(Ellipse(w / 2, h * 0.62f, w * 0.24f, h * 0.28f), belly);
+    for (int i = 0; i < 3; ++i)  // the belly's plates
+      c.Fill(Segment(w * 0.36f, h * (0.5f + 0.12f * i), w * 0.64f, h * (0.5f + 0.12f * i), line * 0.6f),
+             Scale(belly, 0.75f));
+    return true;
+  }
+  const Rgb gold{0.98f, 0.80f, 0.25f}, bone{0.95f, 0.92f, 0.80f};
+  if (has("crown")) {
+    auto band = RoundBox(w * 0.12f, h * 0.5f, w * 0.88f, h * 0.85f, w * 0.05f);
+    c.Fill(Grow(band, line), kInk);
+    for (int i = 0; i < 3; ++i) {  // three points
+      const float x = w * (0.2f + 0.3f * i);
+      auto point = Polygon({{x - w * 0.12f, h * 0.55f}, {x, h * 0.12f}, {x + w * 0.12f, h * 0.55f}});
+      c.Fill(Grow(point, line), kInk);
+      c.FillShaded(point, Mix(gold, kWhite, 0.3f), gold);
+      c.Fill(Ellipse(x, h * 0.18f, w * 0.04f, w * 0.04f), Mix(body, kWhite, 0.2f));
+    }
+    c.FillShaded(band, Mix(gold, kWhite, 0.3f), Scale(gold, 0.7f));
+    c.Fill(Ellipse(w / 2, h * 0.67f, w * 0.07f, h * 0.08f), Rgb{0.85f, 0.15f, 0.25f});
+    return true;
+  }
+  if (has("cape")) {
+    auto cape = Polygon(
+        {{w * 0.3f, h * 0.08f}, {w * 0.7f, h * 0.08f}, {w * 0.95f, h * 0.95f}, {w * 0.05f, h * 0.95f}});
+    outlined(cape, Scale(body, 0.8f), Scale(body, 0.4f));
+    for (const float x : {0.35f, 0.5f, 0.65f})  // folds
+      c.Fill(Segment(w * x, h * 0.2f, w * (0.5f + (x - 0.5f) * 2.2f), h * 0.9f, line * 0.6f),
+             Scale(body, 0.3f));
+    c.Fill(RoundBox(w * 0.26f, h * 0.04f, w * 0.74f, h * 0.16f, h * 0.05f), bone);  // the collar
+    return true;
+  }
+  if (has("rolling")) {  // curled up into a ball, its spiral turning with the frames
+    outlined(Ellipse(w / 2, h / 2, w * 0.44f, h * 0.44f), light, dark);
+    const float turn = static_cast<float>(frame) * 1.5707963f;
+    for (int i = 0; i < 3; ++i) {
+      const float a = turn + static_cast<float>(i) * 2.0943951f;
+      c.Fill(Segment(w / 2, h / 2, w / 2 + std::cos(a) * w * 0.36f, h / 2 + std::sin(a) * h * 0.36f, line),
+             Scale(dark, 0.7f));
+    }
+    c.Fill(Ring(w / 2, h / 2, w * 0.2f, line), Scale(dark, 0.7f));
+    return true;
+  }
+  if (has("coffin") || has("lid")) {
+    auto box = Polygon({{w * 0.35f, h * 0.03f},
+                        {w * 0.65f, h * 0.03f},
+                        {w * 0.85f, h * 0.3f},
+                        {w * 0.7f, h * 0.97f},
+                        {w * 0.3f, h * 0.97f},
+                        {w * 0.15f, h * 0.3f}});
+    const Rgb wood{0.42f, 0.26f, 0.16f};
+    const bool lid = has("lid");
+    outlined(box, lid ? Mix(wood, kWhite, 0.2f) : wood, Scale(wood, 0.6f));
+    if (lid) {  // a carved mask with slit eyes
+      c.Fill(Ellipse(w / 2, h * 0.3f, w * 0.16f, h * 0.13f), gold);
+      for (const float side : {-1.0f, 1.0f})
+        c.Fill(Segment(w / 2 + side * w * 0.1f, h * 0.29f, w / 2 + side * w * 0.03f, h * 0.3f, line), kInk);
+    }
+    c.Fill(Segment(w / 2, h * 0.5f, w / 2, h * 0.85f, line * 1.5f), gold);
+    c.Fill(Segment(w * 0.38f, h * 0.6f, w * 0.62f, h * 0.6f, line * 1.5f), gold);
+    return true;
+  }
+  if (has("figure")) {  // wrapped in bandages, two eyes glowing through
+    outlined(RoundBox(w * 0.25f, h * 0.06f, w * 0.75f, h * 0.96f, w * 0.2f), bone, Scale(bone, 0.7f));
+    for (int i = 0; i < 5; ++i) {
+      const float y = h * (0.25f + 0.15f * i);
+      c.Fill(Segment(w * 0.27f, y, w * 0.73f, y - h * 0.06f, line * 0.7f), Scale(bone, 0.6f));
+    }
+    const float look = has("attackl") || has("jumpl") ? -1.0f : has("attackr") || has("jumpr") ? 1.0f : 0.0f;
+    for (const float side : {-1.0f, 1.0f})
+      c.Fill(Ellipse(w / 2 + side * w * 0.1f + look * w * 0.05f, h * 0.2f, w * 0.05f, h * 0.035f), gold);
+    return true;
+  }
+  if (has("crystal")) {
+    auto gem =
+        Polygon({{w / 2, h * 0.04f}, {w * 0.85f, h * 0.4f}, {w / 2, h * 0.96f}, {w * 0.15f, h * 0.4f}});
+    c.Fill(Grow(gem, line), kInk);
+    c.FillShaded(gem, Mix(light, kWhite, 0.6f), body);
+    c.Fill(Polygon({{w / 2, h * 0.1f}, {w * 0.62f, h * 0.4f}, {w / 2, h * 0.4f}}), kWhite, 0.5f);
+    return true;
+  }
+  if (has("hand") || has("handl") || has("handr")) {
+    const float side = has("handl") ? -1.0f : 1.0f;  // the thumb on the inner side
+    c.Fill(Grow(Ellipse(w / 2, h * 0.62f, w * 0.26f, h * 0.24f), line), kInk);
+    for (int i = 0; i < 4; ++i) {
+      const float x = w * (0.32f + 0.12f * i);
+      c.Fill(Segment(x, h * 0.55f, x, h * (0.12f + (i == 1 || i == 2 ? 0.0f : 0.08f)), w * 0.1f + line * 2),
+             kInk);
+      c.Fill(Segment(x, h * 0.55f, x, h * (0.12f + (i == 1 || i == 2 ? 0.0f : 0.08f)), w * 0.1f), light);
+    }
+    const float tx = w / 2 - side * w * 0.3f;
+    c.Fill(Segment(w / 2 - side * w * 0.12f, h * 0.7f, tx, h * 0.45f, w * 0.1f + line * 2), kInk);
+    c.Fill(Segment(w / 2 - side * w * 0.12f, h * 0.7f, tx, h * 0.45f, w * 0.1f), light);
+    c.FillShaded(Ellipse(w / 2, h * 0.62f, w * 0.26f, h * 0.24f), light, body);
+    return true;
+  }
+  if (has("aura")) {
+    for (int i = 0; i < 3; ++i)
+      c.Fill(Ring(w / 2, h / 2, std::min(w, h) * (0.22f + 0.1f * i), line * 1.5f), Mix(light, kWhite, 0.4f),
+             0.7f - 0.2f * i);
+    return true;
+  }
+  if (has("cushion")) {
+    outlined(RoundBox(w * 0.06f, h * 0.35f, w * 0.94f, h * 0.8f, h * 0.18f), Rgb{0.65f, 0.35f, 0.75f},
+             Rgb{0.38f, 0.18f, 0.45f});
+    for (const float x : {0.06f, 0.94f}) c.Fill(Ellipse(w * x, h * 0.85f, w * 0.05f, h * 0.08f), gold);
+    return true;
+  }
+  if (has("explosion")) {
+    for (int i = 0; i < 8; ++i) {
+      const float a = static_cast<float>(i) * 0.7853982f;
+      c.Fill(
+          Segment(w / 2, h / 2, w / 2 + std::cos(a) * w * 0.46f, h / 2 + std::sin(a) * h * 0.46f, w * 0.12f),
+          Rgb{1.0f, 0.6f, 0.2f});
+    }
+    c.Fill(Ellipse(w / 2, h / 2, w * 0.26f, h * 0.26f), Rgb{1.0f, 0.9f, 0.45f});
+    c.Fill(Ellipse(w / 2, h / 2, w * 0.13f, h * 0.13f), kWhite);
+    return true;
+  }
+  if (has("head")) {
+    const float cx = w / 2, cy = h * 0.45f;
+    std::set<std::string> features;
+    if (const auto f = art.species_features.find(enemy.species); f != art.species_features.end())
+      features.insert(f->second.begin(), f->second.end());
+    for (const float side : {-1.0f, 1.0f}) {  // horns
+      auto horn = Polygon({{cx + side * w * 0.18f, cy - h * 0.22f},
+                           {cx + side * w * 0.42f, cy - h * 0.44f},
+                           {cx + side * w * 0.30f, cy - h * 0.08f}});
+      c.Fill(Grow(horn, line), kInk);
+      c.Fill(horn, Rgb{0.95f, 0.92f, 0.80f});
+    }
+    outlined(Ellipse(cx, cy, w * 0.34f, h * 0.32f), light, body);
+    // The snout below, its jaw open or shut.
+    const bool open = has("open");
+    outlined(
+        RoundBox(cx - w * 0.22f, cy + h * 0.08f, cx + w * 0.22f, cy + h * (open ? 0.44f : 0.36f), w * 0.1f),
+        body, dark);
+    if (open) {
+      c.Fill(RoundBox(cx - w * 0.16f, cy + h * 0.22f, cx + w * 0.16f, cy + h * 0.40f, w * 0.06f), kInk);
+      c.Fill(Ellipse(cx, cy + h * 0.34f, w * 0.1f, h * 0.05f), Rgb{0.95f, 0.35f, 0.25f});
+    } else {
+      c.Fill(Segment(cx - w * 0.16f, cy + h * 0.27f, cx + w * 0.16f, cy + h * 0.27f, line * 0.8f), kInk);
+    }
+    for (const float side : {-1.0f, 1.0f})  // nostrils
+      c.Fill(Ellipse(cx + side * w * 0.07f, cy + h * 0.15f, w * 0.025f, h * 0.02f), kInk);
+    Eyes(c, cx, cy - h * 0.08f, w * 0.14f, std::max(2.0f, w * 0.06f), 0, false);
+    return true;
+  }
+  if (has("wing")) {
+    const float side = has("l") ? -1.0f : 1.0f;  // the left wing spreads to the left
+    const float lift = has("beat") && frame % 2 == 0 ? -h * 0.12f : 0.0f;
+    const float root_x = side < 0 ? w * 0.9f : w * 0.1f, tip_x = side < 0 ? w * 0.06f : w * 0.94f;
+    auto wing = Polygon(
+        {{root_x, h * 0.35f}, {tip_x, h * 0.08f + lift}, {(root_x + tip_x) / 2, h * 0.92f + lift / 2}});
+    c.Fill(Grow(wing, line), kInk);
+    c.FillShaded(wing, Mix(light, kWhite, 0.2f), dark);
+    for (int i = 1; i <= 3; ++i) {  // the ribs from the root
+      const float t = static_cast<float>(i) / 4;
+      c.Fill(Segment(root_x, h * 0.35f, tip_x + (root_x - tip_x) * t * 0.6f, h * (0.08f + 0.8f * t) + lift,
+                     line * 0.7f),
+             Scale(dark, 0.8f));
+    }
+    return true;
+  }
+  if (has("legs")) {
+    for (const float side : {-1.0f, 1.0f}) {
+      const float cx = w / 2 + side * w * 0.24f;
+      outlined(RoundBox(cx - w * 0.14f, h * 0.08f, cx + w * 0.14f, h * 0.82f, w * 0.08f), body, dark);
+      for (int k = -1; k <= 1; ++k)  // claws
+        c.Fill(Ellipse(cx + k * w * 0.08f, h * 0.86f, w * 0.035f, h * 0.08f), Rgb{0.95f, 0.92f, 0.80f});
+    }
+    return true;
+  }
+  if (has("tail")) {
+    auto tail = Polygon({{w * 0.22f, h * 0.05f}, {w * 0.78f, h * 0.05f}, {w * 0.5f, h * 0.95f}});
+    outlined(tail, body, dark);
+    for (int i = 0; i < 3; ++i) {  // spikes down its back
+      const float y = h * (0.2f + 0.22f * i), half = w * (0.12f - 0.03f * i);
+      c.Fill(Polygon({{w / 2 - half, y}, {w / 2 + half, y}, {w / 2, y + h * 0.12f}}),
+             Rgb{0.95f, 0.92f, 0.80f});
+    }
+    return true;
+  }
+  if (has("arm")) {
+    outlined(RoundBox(w * 0.2f, h * 0.04f, w * 0.8f, h * 0.96f, w * 0.28f), light, dark);
+    for (int i = 1; i <= 2; ++i)  // stone bands
+      c.Fill(Segment(w * 0.24f, h * 0.33f * i, w * 0.76f, h * 0.33f * i, line), Scale(dark, 0.8f));
+    return true;
+  }
+  if (has("fist")) {
+    outlined(RoundBox(w * 0.1f, h * 0.1f, w * 0.9f, h * 0.9f, w * 0.22f), light, dark);
+    for (int i = 1; i <= 3; ++i)  // knuckles
+      c.Fill(Segment(w * (0.1f + 0.2f * i), h * 0.16f, w * (0.1f + 0.2f * i), h * 0.46f, line), kInk);
+    return true;
+  }
+  if (has("lava") || has("bubble")) {
+    const Rgb hot{1.0f, 0.55f, 0.15f}, glow{1.0f, 0.9f, 0.4f};
+    if (has("bubble")) {
+      const float r = std::min(w, h) * (0.3f + 0.05f * static_cast<float>(frame % 3));
+      outlined(Ellipse(w / 2, h / 2, r, r), glow, hot);
+      c.Fill(Ellipse(w * 0.42f, h * 0.4f, r * 0.3f, r * 0.25f), kWhite, 0.7f);
+    } else {
+      c.FillShaded(Ellipse(w / 2, h / 2, w * 0.48f, h * 0.4f), glow, hot);
+      for (int i = 0; i < 3; ++i)  // glowing ripples that move with the frames
+        c.Fill(Ring(w * (0.3f + 0.2f * static_cast<float>((i + frame) % 3)), h * 0.5f, std::min(w, h) * 0.12f,
+                    line),
+               Rgb{1.0f, 0.35f, 0.1f});
+    }
+    return true;
+  }
+  return false;
+}
+
 void PaintFamiliar(Canvas& c, const std::string& name, const std::string& id) {
   const float w = static_cast<float>(c.w), h = static_cast<float>(c.h);
   const unsigned n = id.empty() ? NameHash(name) : static_cast<unsigned>(std::stol(id) / 100);
@@ -405,6 +658,15 @@ void PaintLook(Canvas& c, const Art& art, const json& family, const std::string&
   const float border = family.value("border", std::min(w, h) / 4);
   if (look == "creature") {
     PaintCreature(c, art, name, id);
+  } else if (look == "parts") {
+    // A family may name its enemy outright: the number after "enemy_".
+    std::string enemy = id;
+    if (enemy.empty())
+      if (const std::size_t at = name.rfind("enemy_"); at != std::string::npos)
+        for (std::size_t i = at + 6; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]));
+             ++i)
+          enemy += name[i];
+    if (!PaintPart(c, art, name, enemy, family.value("face", false))) PaintCreature(c, art, name, enemy);
   } else if (look == "familiar") {
     PaintFamiliar(c, name, id);
   } else if (look == "clear") {

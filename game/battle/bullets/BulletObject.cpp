@@ -1,6 +1,7 @@
 #include "game/battle/bullets/BulletObject.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -13,6 +14,12 @@
 #include "game/data/MstBattleRecords.h"
 
 namespace game {
+
+namespace {
+// The same bits: a value written once is not written again, and -0 or a
+// NaN the node already holds counts as written.
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+}  // namespace
 
 engine::Vec3 BulletObject::GetPosition() const { return {x, y + high, 0}; }
 
@@ -36,6 +43,7 @@ void BulletObject::Init(float px, float py, float phigh, int attack_id, BattleCh
   scaleX = 1;
   scaleY = 1;
   rot = 0;
+  written_.valid = false;  // a new life: its nodes are set whole
   WriteNodes();
   parent.Reset(follow);
   damage_ratio = 1;
@@ -79,11 +87,29 @@ bool BulletObject::IsActiveFrame() const {
   return mst_bullet_ != nullptr && frame_cnt_ <= mst_bullet_->activeFrame;
 }
 
+// The ground and height nodes may be one node (then it stands at the height
+// above the ground point), and the scale and rotation may sit on it too:
+// scale and rotation reach only what hangs below their node, and a
+// template keeps no node that carries only an offset. What the nodes were
+// last given is kept here, so a step writes only what changed since: a
+// flying bullet touches its position alone.
 void BulletObject::WriteNodes() {
-  if (auto* g = global_position.Get()) g->SetLocalPosition({x, y, 0});
-  if (auto* h = higher_position.Get()) h->SetLocalPosition({0, high, 0});
-  if (auto* s = scale.Get()) s->SetLocalScale({scaleX, scaleY, 1});
-  if (auto* r = rotate.Get()) r->SetLocalRotation(rot);
+  const bool all = !written_.valid;
+  engine::SceneObject* g = global_position.Get();
+  engine::SceneObject* h = higher_position.Get();
+  if (all || !SameBits(x, written_.x) || !SameBits(y, written_.y) || !SameBits(high, written_.high)) {
+    if (g != nullptr && g == h) {
+      g->SetLocalPosition({x, y + high, 0});
+    } else {
+      if (g != nullptr) g->SetLocalPosition({x, y, 0});
+      if (h != nullptr) h->SetLocalPosition({0, high, 0});
+    }
+  }
+  if (all || !SameBits(scaleX, written_.scale_x) || !SameBits(scaleY, written_.scale_y))
+    if (auto* s = scale.Get()) s->SetLocalScale({scaleX, scaleY, 1});
+  if (all || !SameBits(rot, written_.rot))
+    if (auto* r = rotate.Get()) r->SetLocalRotation(rot);
+  written_ = {x, y, high, scaleX, scaleY, rot, true};
 }
 
 void BulletObject::FixedUpdate() {

@@ -98,13 +98,18 @@ class BulletObject : public BattleObject {
   BulletObjectState state = BulletObjectState::NONE;
 
   // ---- Designer fields: the four scene nodes ----
+  // Each may be the same node as the one before it (a bullet drawn with one
+  // picture keeps all four on its root): a ground node that is also the
+  // height node stands at (x, y + high, 0). The scale and rotate nodes are
+  // never above the height node.
   engine::Ref<engine::SceneObject> global_position;  // local position (x, y, 0)
   engine::Ref<engine::SceneObject> higher_position;  // child of the ground point: (0, high, 0)
   engine::Ref<engine::SceneObject> scale;            // (scaleX, scaleY, 1)
   engine::Ref<engine::SceneObject> rotate;           // rotation rot degrees
 
  protected:
-  // Writes x, y, high, the scale and rot to the nodes.
+  // Writes x, y, high, the scale and rot to the nodes: what changed since
+  // the last write (everything at the start of a life).
   void WriteNodes();
 
   const MstAttack* mst_bullet_ = nullptr;
@@ -113,6 +118,13 @@ class BulletObject : public BattleObject {
   int frame_cnt_ = 0;  // steps spent in CONTROLABLE in this life
 
  private:
+  // What WriteNodes last gave the nodes.
+  struct Written {
+    float x = 0, y = 0, high = 0, scale_x = 1, scale_y = 1, rot = 0;
+    bool valid = false;
+  };
+  Written written_;
+
   friend class BulletManager;
   // Where the manager keeps this bullet in its list, so the bullet's return
   // finds its entry without a search; kept by the manager.

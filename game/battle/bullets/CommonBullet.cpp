@@ -19,13 +19,15 @@ void CommonBullet::Awake() {
   BulletObject::Awake();
   std::vector<engine::SpriteRenderer*> found;
   object().GetComponentsInChildren(found, true);
-  pictures_.assign(found.begin(), found.end());
+  picture_.Reset(found.empty() ? nullptr : found.front());
+  if (found.size() > 1) more_pictures_.assign(found.begin() + 1, found.end());
 }
 
 void CommonBullet::Update() {
   if (!initialized_) return;
   const int order = engine::TruncToInt(y * kSortingPerY);
-  for (const auto& ref : pictures_)
+  if (engine::SpriteRenderer* r = picture_.Get()) r->sorting_order = order;
+  for (const auto& ref : more_pictures_)
     if (engine::SpriteRenderer* r = ref.Get()) r->sorting_order = order;
 }
 

@@ -76,7 +76,10 @@ class CommonBullet : public BulletObject {
   float degree_ = 0;
   float add_rotate_ = 0;  // degrees added to rot per step
   float multiple_speed_ = 1;
-  std::vector<engine::Ref<engine::SpriteRenderer>> pictures_;  // every renderer of the template
+  // Every renderer of the template: the first (most bullets have one) kept
+  // in the bullet itself, the others beside it.
+  engine::Ref<engine::SpriteRenderer> picture_;
+  std::vector<engine::Ref<engine::SpriteRenderer>> more_pictures_;
 };
 
 }  // namespace game

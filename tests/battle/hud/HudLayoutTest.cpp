@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "game/data/PlayerEquipmentManager.h"
 #include "game/data/PlayerItemManager.h"
 #include "tests/battle/hud/HudBattle.h"
+#include "tests/support/game/FightArea.h"
 
 namespace {
 
@@ -93,9 +95,10 @@ class HudLayoutTest : public hud_test::HudBattle, public ::testing::WithParamInt
     });
     EXPECT_GT(elements.size(), 20u);
     for (const char* must :
-         {"Battle/UI/Controls/PauseButton", "Battle/UI/AreaInfo/Time", "Battle/UI/AreaInfo/AreaName",
-          "Battle/UI/BattleCanvas/TsukaimaView/Name", "Battle/UI/BattleCanvas/TsukaimaView/Lv",
-          "Battle/UI/BattleCanvas/TsukaimaView/HPText", "Battle/UI/BattleCanvas/Hud/JewelText",
+         {"Battle/UI/Controls/PauseButton", "Battle/UI/AreaInfo/Header/Time",
+          "Battle/UI/AreaInfo/Header/AreaName", "Battle/UI/BattleCanvas/TsukaimaView/Name",
+          "Battle/UI/BattleCanvas/TsukaimaView/Lv", "Battle/UI/BattleCanvas/TsukaimaView/HPText",
+          "Battle/UI/BattleCanvas/Hud/JewelText", "Battle/UI/BattleCanvas/Hud/DropItemIcon3",
           "Battle/UI/BattleCanvas/MagicButton", "Battle/UI/BattleCanvas/ShieldButton",
           "Battle/UI/BattleCanvas/CardRow/Card1"}) {
       bool found = false;
@@ -134,6 +137,23 @@ TEST_P(HudLayoutTest, NoTwoHudElementsOverlapWithThreeCards) {
   ASSERT_NE(cards, nullptr);
   ASSERT_EQ(cards->CardCount(), 3);
   ExpectNoOverlap();
+  // Inside each card (the outer cards lie turned) its name and its use
+  // counts keep apart, in the card's own units.
+  for (const char* card : {"Card1", "Card2", "Card3"}) {
+    const std::string base =
+        std::string("Battle/UI/BattleCanvas/CardRow/") + card + "/Base/Rotate/Select/Use/Frame/";
+    auto in_card = [&](const char* part) {
+      const engine::SceneObject* o = world->Find(base + part);
+      const auto* r = o != nullptr ? o->GetComponent<engine::RectTransform>() : nullptr;
+      EXPECT_NE(r, nullptr) << base << part;
+      if (r == nullptr) return engine::Rect{};
+      const engine::Vec2 at = r->anchored_position, size = r->size_delta;
+      return engine::Rect{at.x - size.x / 2, at.y - size.y / 2, size.x, size.y};
+    };
+    const engine::Rect name = in_card("Name"), counts = in_card("AmountMax");
+    EXPECT_FALSE(Overlap(name, counts)) << card << ": its name overlaps its use counts: " << name.y << ".."
+                                        << name.yMax() << " and " << counts.y << ".." << counts.yMax();
+  }
 }
 
 // The tutorial battle, its map's window open on its first page: the window
@@ -175,6 +195,108 @@ TEST_P(HudLayoutTest, ABossTalksSkipButtonCoversNoHudElement) {
     if (e.kind == Element::Kind::Picture || IsBelow(e.object, talk)) continue;
     EXPECT_FALSE(Overlap(skip->rect, e.rect)) << Describe(*skip) << " overlaps " << Describe(e);
   }
+}
+
+// The knight's entry talk, where the knight and the familiar both stand and
+// speak: while a window is open, the face of each standing character shows
+// clear of it and inside the screen.
+TEST_P(HudLayoutTest, TalkFacesShowClearOfTheTalkWindow) {
+  Enter(1001);
+  Run(30);
+  game::BattleServices::FireBattleTalk(*world, game::BattleTalkTiming::BeforeBattle, 100105, {}, 0);
+  const engine::UiSystem& ui = engine::UiSystem::Of(*world);
+  const engine::Vec2 screen{static_cast<float>(GetParam().x), static_cast<float>(GetParam().y)};
+  for (int i = 0; i < 120 && world->Find("BattleTalkController") == nullptr; ++i) Run(1);
+  ASSERT_NE(world->Find("BattleTalkController"), nullptr) << "the knight's talk opens";
+  std::map<std::string, int> checked;  // frames each face was checked against an open window
+  for (int frame = 0; frame < 1200 && world->Find("BattleTalkController") != nullptr; ++frame) {
+    Run(1);
+    // A page typed out in its window at full size (not opening or closing).
+    const game::TalkMessage* balloon = game::TalkMessage::Instance(*world);
+    const bool settled = balloon != nullptr && !balloon->IsClosing() && balloon->UpdateText() != nullptr &&
+                         balloon->UpdateText()->IsComplete();
+    const engine::SceneObject* talk = world->Find("BattleTalkController");
+    if (talk == nullptr) break;
+    if (!settled) continue;
+    std::vector<Element> shown;
+    Collect(*talk, ui, shown);
+    std::vector<const Element*> windows, faces;
+    for (const Element& e : shown) {
+      const auto* image = e.object->GetComponent<engine::Image>();
+      if (e.kind != Element::Kind::Picture || image == nullptr || image->DrawnColor().a < 0.5f) continue;
+      if (e.object->name().rfind("Balloon", 0) == 0) windows.push_back(&e);
+      if (e.object->name() == "Face") faces.push_back(&e);
+    }
+    for (const Element* face : faces) {
+      EXPECT_TRUE(face->rect.x >= 0 && face->rect.y >= 0 && face->rect.xMax() <= screen.x &&
+                  face->rect.yMax() <= screen.y)
+          << Describe(*face) << " leaves the screen";
+      for (const Element* window : windows) {
+        EXPECT_FALSE(Overlap(face->rect, window->rect))
+            << Describe(*face) << " lies under " << Describe(*window);
+        ++checked[face->object->parent()->name()];
+      }
+    }
+    testing_support::TapBattleTalk(*world);
+  }
+  EXPECT_EQ(world->Find("BattleTalkController"), nullptr) << "the talk ends";
+  EXPECT_EQ(checked.size(), 2u) << "the knight's face and the familiar's were both seen with a window open";
+}
+
+// Whatever passes behind the top of the screen (a boss standing high, its
+// falling rocks), the area row stays readable: each of its texts lies on a
+// nearly opaque band of its own. And each counter of the pickups has the
+// picture of what it counts at its left, on its row.
+TEST_P(HudLayoutTest, AreaRowLiesOnItsBandAndEachCounterBesideItsPicture) {
+  Enter(1001);
+  Run(30);
+  const engine::UiSystem& ui = engine::UiSystem::Of(*world);
+  auto rect_of = [&](const engine::SceneObject& o) {
+    const auto* r = o.GetComponent<engine::RectTransform>();
+    return r != nullptr ? ui.ScreenRect(*r) : std::nullopt;
+  };
+  auto inside = [](const engine::Rect& in, const engine::Rect& out) {
+    constexpr float kSlack = 0.5f;
+    return in.x + kSlack >= out.x && in.xMax() <= out.xMax() + kSlack && in.y + kSlack >= out.y &&
+           in.yMax() <= out.yMax() + kSlack;
+  };
+  auto elements_under = [&](const char* path) {
+    std::vector<Element> out;
+    const engine::SceneObject* root = world->Find(path);
+    EXPECT_NE(root, nullptr) << path;
+    if (root != nullptr) Collect(*root, ui, out);
+    return out;
+  };
+  const std::vector<Element> texts = elements_under("Battle/UI/AreaInfo");
+  int on_band = 0;
+  for (const Element& e : texts) {
+    if (e.kind != Element::Kind::Text) continue;
+    bool backed = false;
+    for (const engine::SceneObject* up = e.object->parent(); up != nullptr && !backed; up = up->parent()) {
+      const auto* band = up->GetComponent<engine::Image>();
+      const auto box = rect_of(*up);
+      backed = band != nullptr && band->color.a >= 0.8f && box && inside(e.rect, *box);
+    }
+    EXPECT_TRUE(backed) << Describe(e) << " lies on no band of its own";
+    on_band += backed ? 1 : 0;
+  }
+  EXPECT_GE(on_band, 6) << "the area name, the wave row and the clock";
+
+  const std::vector<Element> items = elements_under("Battle/UI/BattleCanvas/Hud");
+  int counters = 0;
+  for (const Element& text : items) {
+    if (text.kind != Element::Kind::Text) continue;
+    ++counters;
+    const Element* picture = nullptr;
+    for (const Element& p : items) {
+      const float middle = p.rect.y + p.rect.height / 2;
+      if (p.kind == Element::Kind::Picture && p.rect.xMax() <= text.rect.x + 0.5f &&
+          p.rect.xMax() >= text.rect.x - 16 && middle > text.rect.y && middle < text.rect.yMax())
+        picture = &p;
+    }
+    EXPECT_NE(picture, nullptr) << Describe(text) << " has no picture of what it counts";
+  }
+  EXPECT_EQ(counters, 5) << "jewels, experience and the three grades of boxes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest,
