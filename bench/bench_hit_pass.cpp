@@ -1,12 +1,14 @@
 // One hit-pass fixed step of the bullet manager (300 live bullets against 40
 // enemies and the familiar), beside a baseline that does the same filters and
-// the same diamond tests on plain arrays. The ratio of the two is the cost of
-// the pass's bookkeeping: handles, target filters, virtual calls. Both report
-// the bullet-target pairs tested per step, the touches per step (the same
-// number, or the baseline is refused) and the heap allocations per step,
-// counted by this program's operator new. The pair is measured twice: on
-// synthetic rows and templates, and on the shipped ones (the demo's sword
-// slashes and arrows against the enemies of area 10102, from their templates).
+// the same diamond tests on plain arrays, every bullet against every circle.
+// The ratio of the two is the cost of the pass's bookkeeping (handles, target
+// filters, virtual calls) less what its look-up of the circles near each
+// bullet saves. Both report the bullet-target pairs per step, the touches per
+// step (the same number, or the baseline is refused) and the heap allocations
+// per step, counted by this program's operator new; the pass also the pairs
+// it tried. The pair is measured twice: on synthetic rows and templates, and
+// on the shipped ones (the demo's sword slashes and arrows against the
+// enemies of area 10102, from their templates).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -143,15 +145,24 @@ void ReportPerStep(benchmark::State& state, std::uint64_t allocations, double to
   state.SetItemsProcessed(state.iterations() * kBullets);
 }
 
+// The pairs the pass itself tried per step: it looks up the circles near
+// each bullet and tries only those.
+void ReportPassTests(benchmark::State& state, const game::BulletManager& manager, std::uint64_t before) {
+  state.counters["pass_tests_per_step"] =
+      static_cast<double>(manager.PairTests() - before) / static_cast<double>(state.iterations());
+}
+
 void BM_HitPass(benchmark::State& state) {
   Field field;
   const long pierces_before = TotalPierces(field.manager);
   const std::uint64_t allocations_before = bench::allocation_count.load();
+  const std::uint64_t tests_before = field.manager->PairTests();
   for (auto _ : state) field.manager->FixedUpdate();
   const std::uint64_t allocations = bench::allocation_count.load() - allocations_before;
   const double touches = static_cast<double>(TotalPierces(field.manager) - pierces_before) /
                          static_cast<double>(state.iterations());
   ReportPerStep(state, allocations, touches, PairsPerStep(*field.manager, kEnemies, 1));
+  ReportPassTests(state, *field.manager, tests_before);
 }
 BENCHMARK(BM_HitPass);
 
@@ -271,11 +282,13 @@ void BM_HitPassShipped(benchmark::State& state) {
   ShippedField field;
   const long pierces_before = TotalPierces(field.manager);
   const std::uint64_t allocations_before = bench::allocation_count.load();
+  const std::uint64_t tests_before = field.manager->PairTests();
   for (auto _ : state) field.manager->HitPass();
   const std::uint64_t allocations = bench::allocation_count.load() - allocations_before;
   const double touches = static_cast<double>(TotalPierces(field.manager) - pierces_before) /
                          static_cast<double>(state.iterations());
   ReportPerStep(state, allocations, touches, PairsPerStep(*field.manager, field.circles, 1));
+  ReportPassTests(state, *field.manager, tests_before);
   state.counters["live_bullets"] = static_cast<double>(field.manager->BulletList().size());
 }
 BENCHMARK(BM_HitPassShipped);

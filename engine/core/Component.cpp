@@ -11,6 +11,11 @@ const HandleTable& HandleTableOf(const SceneObject& o) { return o.world().handle
 
 ComponentPool& Component::PoolOf(World& world) { return world.component_pool_; }
 
+const std::string& Component::TypeName() const {
+  static const std::string kNone;
+  return world_ != nullptr ? world_->ComponentTypeName(type_name_) : kNone;
+}
+
 // The block starts at the most derived object, which is not where the
 // Component starts when Component is not the first base; the block's World
 // and size class are read before the object is gone.

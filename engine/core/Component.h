@@ -52,7 +52,8 @@ class Component {
 
   SceneObject& object() const { return *object_; }
   World& world() const { return *world_; }
-  const std::string& TypeName() const { return type_name_; }
+  // The type name it was added under ("" for none); kept by the World.
+  const std::string& TypeName() const;
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
@@ -123,14 +124,18 @@ class Component {
   template <class T>
   friend class Ref;
   static ComponentPool& PoolOf(World& world);
+  // Laid out without holes in one 64-byte line, so that a pass over many
+  // small components reads as few lines as it can: the type name is an
+  // index into the World's table of names, and the flags come last.
   SceneObject* object_ = nullptr;
   World* world_ = nullptr;
-  std::uint8_t hooks_ = kAllHooks;
-  bool pending_start_ = false;       // in the World's list of components waiting for Start
-  std::uint16_t pool_class_ = 0;     // size class in the World's ComponentPool; 0 on the heap
-  std::uint32_t hook_slot_[3] = {};  // place in each hook's pass list the type takes part in
   HandleTable::Id handle_{};
-  std::string type_name_;
+  std::uint32_t hook_slot_[3] = {};   // place in each hook's pass list the type takes part in
+  std::uint32_t registry_index_ = 0;  // place in the World's update list
+  std::uint32_t type_name_ = 0;       // in the World's component type names; 0 is ""
+  std::uint8_t hooks_ = kAllHooks;
+  bool pending_start_ = false;    // in the World's list of components waiting for Start
+  std::uint16_t pool_class_ = 0;  // size class in the World's ComponentPool; 0 on the heap
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -138,8 +143,9 @@ class Component {
   bool destroyed_ = false;
   bool pending_destroy_ = false;     // queued by World::Destroy for the end of the frame
   std::uint16_t service_count_ = 0;  // World service entries that point at this component
-  std::size_t registry_index_ = 0;   // place in the World's update list
 };
+
+static_assert(sizeof(void*) != 8 || sizeof(Component) == 64, "a component's own part fills one 64-byte line");
 
 namespace detail {
 // Whether T (or a base between T and Component) declares the hook: the

@@ -202,7 +202,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> c, std::string type_na
     return nullptr;
   raw->object_ = this;
   raw->world_ = world_;
-  raw->type_name_ = std::move(type_name);
+  raw->type_name_ = world_->InternComponentTypeName(std::move(type_name));
   components_.push_back(std::move(c));
   world_->Register(raw);
   if (active_in_hierarchy_ && !world_->building_) world_->ActivateComponent(raw);

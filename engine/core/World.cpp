@@ -17,9 +17,19 @@ namespace engine {
 
 void World::Register(SceneObject* o) { o->handle_ = handles_.Acquire(o); }
 
+// A World names few component types, so a walk of the table finds a name
+// (it runs once per component added under a name).
+std::uint32_t World::InternComponentTypeName(std::string name) {
+  if (name.empty()) return 0;
+  for (std::size_t i = 1; i < component_type_names_.size(); ++i)
+    if (component_type_names_[i] == name) return static_cast<std::uint32_t>(i);
+  component_type_names_.push_back(std::move(name));
+  return static_cast<std::uint32_t>(component_type_names_.size() - 1);
+}
+
 void World::Register(Component* c) {
   c->handle_ = handles_.Acquire(c);
-  c->registry_index_ = components_.size();
+  c->registry_index_ = static_cast<std::uint32_t>(components_.size());
   components_.push_back(c);
   for (int h = 0; h < 3; ++h) {
     if ((c->hooks_ & (1u << h)) == 0) continue;
@@ -221,7 +231,8 @@ void World::Compact() {
   if (has_dead_entries_) {
     std::erase(components_, nullptr);
     std::erase(objects_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registry_index_ = i;
+    for (std::size_t i = 0; i < components_.size(); ++i)
+      components_[i]->registry_index_ = static_cast<std::uint32_t>(i);
     for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->object_index_ = i;
     CompactPasses();
     has_dead_entries_ = false;

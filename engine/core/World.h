@@ -248,6 +248,10 @@ class World {
   std::unique_ptr<TypeRegistry> types_;
   Time time_;
   HandleTable handles_;
+  // The type names components are added under, each once; index 0 is "".
+  std::vector<std::string> component_type_names_{std::string()};
+  std::uint32_t InternComponentTypeName(std::string name);
+  const std::string& ComponentTypeName(std::uint32_t index) const { return component_type_names_[index]; }
 
   // The memory of the components and of the objects; declared before the
   // objects, so that it outlives every object and component.

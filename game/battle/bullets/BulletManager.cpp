@@ -1,6 +1,7 @@
 #include "game/battle/bullets/BulletManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 #include "game/battle/bullets/BulletFactory.h"
@@ -21,7 +22,8 @@ namespace {
 // circles go in blocks of four with one branch per block: nearly every
 // circle misses, and a branch per circle costs more than its test.
 template <class Circle>
-std::size_t FirstTouch(const BulletHitShape& shape, const std::vector<Circle>& circles, std::size_t from) {
+std::size_t FirstTouchInOrder(const BulletHitShape& shape, const std::vector<Circle>& circles,
+                              std::size_t from) {
   const std::size_t n = circles.size();
   switch (shape.kind) {
     case BulletHitShape::Kind::Diamond: {
@@ -44,7 +46,59 @@ std::size_t FirstTouch(const BulletHitShape& shape, const std::vector<Circle>& c
   return n;
 }
 
+// Below this many circles a side is tried in order: the look-up by x costs
+// more than it saves.
+constexpr std::size_t kFewCircles = 12;
+
 }  // namespace
+
+void BulletManager::SortByX(TargetSide& side) {
+  side.by_x.clear();
+  float max_radius = 0;
+  for (std::size_t i = 0; i < side.circles.size(); ++i) {
+    const TargetCircle& c = side.circles[i];
+    // A circle whose x is not finite touches no shape of finite reach.
+    if (std::isfinite(c.x)) side.by_x.push_back({c.x, c.y, c.r, static_cast<std::uint32_t>(i)});
+    max_radius = std::fmax(max_radius, std::fabs(c.r));  // a NaN radius touches nothing
+  }
+  std::sort(side.by_x.begin(), side.by_x.end(),
+            [](const TargetCircle& a, const TargetCircle& b) { return a.x < b.x; });
+  side.max_radius = max_radius;
+  side.by_x_ready = true;
+}
+
+// A circle the shape touches has |dx| + |dy| <= |reach + r|, so its |dx| is
+// at most |reach| + the largest radius; the window is widened by more than
+// the rounding of its bounds, and every circle in it gets the same test as in
+// order. Of the touched ones the lowest index from `from` on is the answer.
+std::size_t BulletManager::FirstTouch(const BulletHitShape& shape, TargetSide& side, std::size_t from) {
+  const std::size_t n = side.circles.size();
+  if (shape.kind != BulletHitShape::Kind::Diamond || from >= n) return n;
+  if (n - from < kFewCircles) {
+    pair_tests_ += n - from;
+    return FirstTouchInOrder(shape, side.circles, from);
+  }
+  if (!side.by_x_ready) SortByX(side);
+  const float window = std::fabs(shape.reach) + side.max_radius;
+  if (!(std::isfinite(window) && std::isfinite(shape.x) && std::isfinite(shape.y))) {
+    pair_tests_ += n - from;
+    return FirstTouchInOrder(shape, side.circles, from);
+  }
+  const float margin = 1.0f + (std::fabs(shape.x) + window) * 1e-5f;
+  const float low = shape.x - window - margin;
+  const float high = shape.x + window + margin;
+  const auto begin = std::lower_bound(side.by_x.begin(), side.by_x.end(), low,
+                                      [](const TargetCircle& c, float x) { return c.x < x; });
+  std::size_t best = n;
+  auto it = begin;
+  for (; it != side.by_x.end() && it->x <= high; ++it) {
+    const std::size_t index = it->target;
+    if (index < from || index >= best) continue;
+    if (BulletHitShape::DiamondTouches(shape.x, shape.y, shape.reach, it->x, it->y, it->r)) best = index;
+  }
+  pair_tests_ += static_cast<std::size_t>(it - begin);
+  return best;
+}
 
 void BulletManager::Awake() {
   WorldService::Awake();
@@ -55,6 +109,8 @@ void BulletManager::Awake() {
   familiars_.first.reserve(5);
   enemies_.targets.reserve(64);
   enemies_.circles.reserve(128);
+  familiars_.by_x.reserve(4);
+  enemies_.by_x.reserve(128);
   enemies_.first.reserve(65);
 }
 
@@ -199,6 +255,8 @@ void BulletManager::RebuildShapes() {
     }
   }
   enemies_.first.push_back(static_cast<std::uint32_t>(enemies_.circles.size()));
+  familiars_.by_x_ready = false;
+  enemies_.by_x_ready = false;
   shapes_dirty_ = false;
 }
 
@@ -211,7 +269,7 @@ void BulletManager::SidePass(BulletObject& bullet, const MstAttack& row, const B
   // scan goes on over the rebuilt circles from the next target's first.
   std::size_t c = 0;
   for (;;) {
-    c = FirstTouch(shape, side.circles, c);
+    c = FirstTouch(shape, side, c);
     if (c >= side.circles.size()) return;
     const std::uint32_t k = side.circles[c].target;
     BattleCharObject& target = *side.targets[k];

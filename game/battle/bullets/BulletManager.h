@@ -78,6 +78,9 @@ class BulletManager : public engine::WorldService<BulletManager> {
   TargetSource familiar_source;
   TargetSource enemy_source;
 
+  // Bullet-circle tests the hit passes have made so far (for benchmarks).
+  std::uint64_t PairTests() const { return pair_tests_; }
+
  private:
   // One side's collision circles in world units, gathered once per pass and
   // again after any effect has run (an effect is the only code that runs
@@ -90,7 +93,19 @@ class BulletManager : public engine::WorldService<BulletManager> {
     std::vector<BattleCharObject*> targets;  // in the pass's order, reused each step
     std::vector<TargetCircle> circles;       // by target, then by circle
     std::vector<std::uint32_t> first;        // first circle of each target; one more entry: the end
+    // The circles at finite places by x, each with its index in circles, and
+    // the largest radius: a shape is tried only against the circles whose x
+    // lies within its reach and that radius. Made when first asked for after
+    // the circles were gathered.
+    std::vector<TargetCircle> by_x;  // target holds the circle's index here
+    float max_radius = 0;
+    bool by_x_ready = false;
   };
+
+  // The first circle of the side from `from` on that the shape touches, or
+  // the circles' count: the same answer as trying them all in order.
+  std::size_t FirstTouch(const BulletHitShape& shape, TargetSide& side, std::size_t from);
+  static void SortByX(TargetSide& side);
 
   // Tries the bullet's shape against every circle of one side: a target is
   // touched (once per pass) by its first circle that touches.
@@ -116,6 +131,7 @@ class BulletManager : public engine::WorldService<BulletManager> {
   TargetSide familiars_;
   TargetSide enemies_;
   bool shapes_dirty_ = true;
+  std::uint64_t pair_tests_ = 0;
 };
 
 }  // namespace game

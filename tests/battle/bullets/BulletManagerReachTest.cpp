@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Json.h"
+#include "game/battle/bullets/BulletManager.h"
 #include "game/battle/bullets/CommonBullet.h"
 #include "tests/battle/bullets/BulletManagerTestSupport.h"
 
@@ -90,30 +96,34 @@ TEST_F(BulletManagerTest, AHitThatMovesATargetIsSeenByTheRestOfThePass) {
                                                         {"activeFrame", 5000},
                                                         {"targetTsukaima", true},
                                                         {"targetEnemy", true}})}));
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<TestFighter*> targets;
-    for (float x : c.xs) targets.push_back(AddTarget(w, x, 0));
-    w.familiars.clear();
-    w.enemies.clear();
-    for (std::size_t i = 0; i < targets.size(); ++i)
-      (i == 0 && c.first_is_familiar ? w.familiars : w.enemies).push_back(targets[i]);
-    if (c.move.hit >= 0) {
-      TestFighter* moved = targets[static_cast<std::size_t>(c.move.moved)];
-      const float to_x = c.move.to_x;
-      targets[static_cast<std::size_t>(c.move.hit)]->on_damage = [moved, to_x](BulletObject*) {
-        moved->x = to_x;
-      };
+  // Each case alone, and with 20 enemies far off behind its targets (enough
+  // circles that the pass looks them up by place).
+  for (const int far_off : {0, 20})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", " << far_off << " enemies far off");
+      std::vector<TestFighter*> targets;
+      for (float x : c.xs) targets.push_back(AddTarget(w, x, 0));
+      w.familiars.clear();
+      w.enemies.clear();
+      for (std::size_t i = 0; i < targets.size(); ++i)
+        (i == 0 && c.first_is_familiar ? w.familiars : w.enemies).push_back(targets[i]);
+      for (int i = 0; i < far_off; ++i) w.enemies.push_back(AddTarget(w, -300.0f + 30.0f * i, 2000));
+      if (c.move.hit >= 0) {
+        TestFighter* moved = targets[static_cast<std::size_t>(c.move.moved)];
+        const float to_x = c.move.to_x;
+        targets[static_cast<std::size_t>(c.move.hit)]->on_damage = [moved, to_x](BulletObject*) {
+          moved->x = to_x;
+        };
+      }
+      std::vector<BulletObject*> bullets;
+      for (int i = 0; i < c.bullets; ++i) bullets.push_back(Create(13, 0, 0));
+      w->RunFixedSteps(2);
+      std::vector<int> hits;
+      for (TestFighter* t : targets) hits.push_back(t->hits);
+      EXPECT_EQ(hits, c.hits);
+      for (BulletObject* b : bullets) b->Dispose();
+      w->RunFixedSteps(1);
     }
-    std::vector<BulletObject*> bullets;
-    for (int i = 0; i < c.bullets; ++i) bullets.push_back(Create(13, 0, 0));
-    w->RunFixedSteps(2);
-    std::vector<int> hits;
-    for (TestFighter* t : targets) hits.push_back(t->hits);
-    EXPECT_EQ(hits, c.hits);
-    for (BulletObject* b : bullets) b->Dispose();
-    w->RunFixedSteps(1);
-  }
 }
 
 TEST_F(BulletManagerTest, BulletListKeepsItsOrderAsBulletsEndAndReturn) {
@@ -144,6 +154,67 @@ TEST_F(BulletManagerTest, BulletListKeepsItsOrderAsBulletsEndAndReturn) {
   again->Dispose();
   w->RunFixedSteps(1);
   EXPECT_TRUE(live().empty());
+}
+
+// A side of many circles, past the few that are simply tried in order, is
+// touched just as trying each circle in order touches it: fighters over the
+// field and far out of it (where floats are coarse), circles wide, negative
+// or doubled, bullets all over the field and on the very edge of a reach.
+TEST_F(BulletManagerTest, ManyCirclesAreTouchedAsTryingEachInOrderWould) {
+  std::mt19937 random(5);
+  const auto uniform = [&](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(random);
+  };
+  struct Circle {
+    float x, y, r;
+  };
+  std::vector<TestFighter*> targets;
+  std::vector<std::vector<Circle>> circles;  // per target, where the pass puts them
+  for (int i = 0; i < 40; ++i) {
+    float x = uniform(-320, 320);
+    const float y = uniform(-300, 300);
+    if (i % 13 == 5) x += 1.0e6f;
+    std::vector<std::pair<engine::Vec3, float>> own = {{{}, uniform(4, 30)}};
+    if (i % 3 == 0) own.push_back({{uniform(-40, 40), uniform(-40, 40), 0}, uniform(4, 30)});
+    if (i % 17 == 3) own[0].second = -uniform(20, 60);  // reaches |10 + r|
+    if (i == 7) own[0].second = 150;                    // one wide circle
+    targets.push_back(AddTarget(w, x, y, own));
+    circles.emplace_back();
+    for (const auto& [offset, r] : own) circles.back().push_back({x + offset.x, y + offset.y, r});
+  }
+  w.enemies.assign(targets.begin(), targets.end());
+  std::vector<std::pair<float, float>> spots;
+  for (int i = 0; i < 300; ++i) spots.emplace_back(uniform(-340, 340), uniform(-320, 320));
+  for (const auto& own : circles)  // on the right tip of each diamond, and just past it
+    for (const Circle& c : own) {
+      const float reach = std::fabs(10 + c.r);
+      spots.emplace_back(c.x + reach, c.y);
+      spots.emplace_back(std::nextafter(c.x + reach, 1.0e9f), c.y);
+      spots.emplace_back(c.x - reach * 0.5f, c.y + reach * 0.5f);
+    }
+  std::vector<BulletObject*> bullets;
+  for (const auto& [x, y] : spots) bullets.push_back(Create(13, x, y));
+  const std::uint64_t tests_before = game::BulletManager::Instance(*w)->PairTests();
+  w->RunFixedSteps(2);
+  std::vector<int> expected(targets.size(), 0), hits;
+  int touches = 0;
+  for (const auto& [x, y] : spots)
+    for (std::size_t t = 0; t < targets.size(); ++t)
+      for (const Circle& c : circles[t])
+        if (game::BulletHitShape::DiamondTouches(x, y, 10, c.x, c.y, c.r)) {
+          ++expected[t];
+          ++touches;
+          break;
+        }
+  for (TestFighter* t : targets) hits.push_back(t->hits);
+  EXPECT_EQ(hits, expected);
+  EXPECT_GT(touches, 200) << "the field is touched often enough to tell";
+  const std::uint64_t all_pairs = spots.size() * (40 + 14);  // every bullet against every circle
+  // The wide circle widens every bullet's window to half the field.
+  EXPECT_LT(game::BulletManager::Instance(*w)->PairTests() - tests_before, all_pairs * 3 / 4)
+      << "a bullet is tried against the circles near it only";
+  for (BulletObject* b : bullets) b->Dispose();
+  w->RunFixedSteps(1);
 }
 
 }  // namespace
