@@ -1,10 +1,11 @@
 #include "engine/bundle/Bundle.h"
 
-#include <dlfcn.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <type_traits>
+
+#include "engine/core/LateLibrary.h"
 
 namespace engine {
 
@@ -35,24 +36,8 @@ struct ZipApi {
 
 ZipApi LoadZip() {
   ZipApi api;
-  void* lib = nullptr;
-  for (const char* name : {"libzip.so.4", "libzip.so.5", "libzip.so"})
-    if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
-  if (lib == nullptr) {
-    const char* why = dlerror();
-    api.error =
-        std::string("the archive library libzip cannot be loaded (") + (why ? why : "not found") + ")";
-    return api;
-  }
-  // Kept loaded for the rest of the run.
-  bool all = true;
-  auto find = [&](auto& fn, const char* symbol) {
-    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, symbol));
-    if (fn == nullptr) {
-      all = false;
-      if (api.error.empty()) api.error = std::string("the archive library libzip has no ") + symbol;
-    }
-  };
+  LateLibrary lib({"libzip.so.4", "libzip.so.5", "libzip.so"}, "the archive library libzip");
+  auto find = [&](auto& fn, const char* symbol) { lib.Find(fn, symbol); };
   find(api.discard, "zip_discard");
   find(api.error_fini, "zip_error_fini");
   find(api.error_init, "zip_error_init");
@@ -68,7 +53,8 @@ ZipApi LoadZip() {
   find(api.stat_index, "zip_stat_index");
   find(api.stat_init, "zip_stat_init");
   find(api.strerror, "zip_strerror");
-  api.ok = all;
+  api.ok = lib.ok();
+  api.error = lib.error();
   return api;
 }
 

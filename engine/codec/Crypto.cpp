@@ -1,12 +1,13 @@
 #include "engine/codec/Crypto.h"
 
-#include <dlfcn.h>
 #include <openssl/evp.h>
 
 #include <climits>
 #include <cstring>
 #include <memory>
 #include <type_traits>
+
+#include "engine/core/LateLibrary.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -35,16 +36,8 @@ struct CryptoApi {
 
 CryptoApi LoadCrypto() {
   CryptoApi api;
-  void* lib = nullptr;
-  for (const char* name : {"libcrypto.so.3", "libcrypto.so"})
-    if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
-  if (lib == nullptr) return api;
-  // Kept loaded for the rest of the run.
-  bool all = true;
-  auto find = [&](auto& fn, const char* symbol) {
-    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, symbol));
-    all = all && fn != nullptr;
-  };
+  LateLibrary lib({"libcrypto.so.3", "libcrypto.so"}, "the cipher library libcrypto");
+  auto find = [&](auto& fn, const char* symbol) { lib.Find(fn, symbol); };
   find(api.ctx_new, "EVP_CIPHER_CTX_new");
   find(api.ctx_free, "EVP_CIPHER_CTX_free");
   find(api.aes_128_cbc, "EVP_aes_128_cbc");
@@ -52,7 +45,7 @@ CryptoApi LoadCrypto() {
   find(api.init, "EVP_CipherInit_ex");
   find(api.update, "EVP_CipherUpdate");
   find(api.final_ex, "EVP_CipherFinal_ex");
-  api.ok = all;
+  api.ok = lib.ok();
   return api;
 }
 

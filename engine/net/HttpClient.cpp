@@ -1,13 +1,13 @@
 #include "engine/net/HttpClient.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
 #include <string>
 #include <type_traits>
 
+#include "engine/core/LateLibrary.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 
@@ -40,24 +40,8 @@ struct CurlApi {
 
 CurlApi LoadCurl() {
   CurlApi api;
-  void* lib = nullptr;
-  for (const char* name : {"libcurl.so.4", "libcurl.so"})
-    if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
-  if (lib == nullptr) {
-    const char* why = dlerror();
-    api.error =
-        std::string("the network library libcurl cannot be loaded (") + (why ? why : "not found") + ")";
-    return api;
-  }
-  // Kept loaded for the rest of the run.
-  bool all = true;
-  auto find = [&](auto& fn, const char* symbol) {
-    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, symbol));
-    if (fn == nullptr) {
-      all = false;
-      if (api.error.empty()) api.error = std::string("the network library libcurl has no ") + symbol;
-    }
-  };
+  LateLibrary lib({"libcurl.so.4", "libcurl.so"}, "the network library libcurl");
+  auto find = [&](auto& fn, const char* symbol) { lib.Find(fn, symbol); };
   find(api.easy_cleanup, "curl_easy_cleanup");
   find(api.easy_getinfo, "curl_easy_getinfo");
   find(api.easy_init, "curl_easy_init");
@@ -73,9 +57,10 @@ CurlApi LoadCurl() {
   find(api.multi_remove_handle, "curl_multi_remove_handle");
   find(api.slist_append, "curl_slist_append");
   find(api.slist_free_all, "curl_slist_free_all");
+  api.error = lib.error();
   // curl_global_init is not thread-safe and must run once before any handle.
-  api.ok = all && api.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  if (all && !api.ok) api.error = "the network library libcurl does not start";
+  api.ok = lib.ok() && api.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  if (lib.ok() && !api.ok) api.error = "the network library libcurl does not start";
   return api;
 }
 
