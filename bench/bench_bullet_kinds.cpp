@@ -69,18 +69,28 @@ nlohmann::json ReadTemplate(int attack_id) {
   return j;
 }
 
+// The node of a template's tree that carries its picture (the root itself in
+// a one-node bullet), with its path from the root; null when none has one.
+nlohmann::json* PictureNode(nlohmann::json& node, std::string& path) {
+  for (const auto& c : node["components"])
+    if (c["type"] == "SpriteRenderer") return &node;
+  for (auto& child : node["children"]) {
+    std::string below = child["name"].get<std::string>();
+    if (nlohmann::json* found = PictureNode(child, below)) {
+      path = path == "." ? below : path + "/" + below;
+      return found;
+    }
+  }
+  return nullptr;
+}
+
 // A picture track of three cells on the built-in bullet atlas, on the
 // template's picture node.
 void AddTrack(nlohmann::json& tree) {
-  nlohmann::json* node = &tree;
-  for (const char* step : {"Global", "High", "Scale", "Rotate", "Sprite"}) {
-    nlohmann::json* next = nullptr;
-    for (auto& c : (*node)["children"])
-      if (c["name"] == step) next = &c;
-    if (next == nullptr) std::abort();
-    node = next;
-  }
-  tree["components"][0]["anime_controller"] = "Global/High/Scale/Rotate/Sprite";
+  std::string path = ".";
+  nlohmann::json* node = PictureNode(tree, path);
+  if (node == nullptr) std::abort();
+  tree["components"][0]["anime_controller"] = path;
   (*node)["components"].push_back(
       {{"type", "BulletAnimeController"}, {"sprite", "."}, {"animes", {"Track"}}, {"atlas_name", "bullet"}});
   (*node)["children"] = nlohmann::json::array(
