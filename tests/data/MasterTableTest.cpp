@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,22 @@ class MasterTableTest : public ::testing::Test {
     for (const auto& e : sink.Entries())
       if (e.level == engine::LogLevel::Error) lines.push_back(e.line);
     return lines;
+  }
+  // Loads text into t and reads it with the tree reader too: both must take
+  // or refuse it alike and log the same errors; the tree's rows, if any.
+  std::optional<std::vector<KindsRow>> LoadBesideTheTreeReader(const std::string& text,
+                                                               game::MstDataManager<KindsRow>& t) {
+    std::string error;
+    std::vector<std::string> expected_errors;
+    auto tree_rows =
+        engine::json::ReadList<KindsRow>(text, error, [&](std::size_t i, const std::string& why) {
+          expected_errors.push_back("KindsRow: row " + std::to_string(i) + " skipped: " + why);
+        });
+    if (!tree_rows) expected_errors.push_back("KindsRow: table text not loaded: " + error);
+    sink.Clear();
+    EXPECT_EQ(t.Initialize(text, log), tree_rows.has_value());
+    EXPECT_EQ(ErrorLines(), expected_errors);
+    return tree_rows;
   }
   engine::Log log;
   engine::MemoryLogSink sink;
@@ -228,18 +245,8 @@ TEST_F(MasterTableTest, RowsReadAsTheTreeReaderReadsThem) {
   };
   for (const std::string& text : kTexts) {
     SCOPED_TRACE(text.substr(0, 60));
-    std::string error;
-    std::vector<std::string> expected_errors;
-    const auto tree_rows =
-        engine::json::ReadList<KindsRow>(text, error, [&](std::size_t i, const std::string& why) {
-          expected_errors.push_back("KindsRow: row " + std::to_string(i) + " skipped: " + why);
-        });
-    if (!tree_rows) expected_errors.push_back("KindsRow: table text not loaded: " + error);
-
-    sink.Clear();
     game::MstDataManager<KindsRow> t;
-    EXPECT_EQ(t.Initialize(text, log), tree_rows.has_value());
-    EXPECT_EQ(ErrorLines(), expected_errors);
+    const auto tree_rows = LoadBesideTheTreeReader(text, t);
     if (!tree_rows) continue;
     EXPECT_EQ(engine::json::Write(t.DataList()), engine::json::Write(*tree_rows));
   }
@@ -326,18 +333,8 @@ TEST_F(MasterTableTest, TextGrammarAsTheTreeReaderTakesIt) {
   };
   for (const std::string& text : kTexts) {
     SCOPED_TRACE(text);
-    std::string error;
-    std::vector<std::string> expected_errors;
-    const auto tree_rows =
-        engine::json::ReadList<KindsRow>(text, error, [&](std::size_t i, const std::string& why) {
-          expected_errors.push_back("KindsRow: row " + std::to_string(i) + " skipped: " + why);
-        });
-    if (!tree_rows) expected_errors.push_back("KindsRow: table text not loaded: " + error);
-
-    sink.Clear();
     game::MstDataManager<KindsRow> t;
-    EXPECT_EQ(t.Initialize(text, log), tree_rows.has_value());
-    EXPECT_EQ(ErrorLines(), expected_errors);
+    const auto tree_rows = LoadBesideTheTreeReader(text, t);
     if (!tree_rows) continue;
     ASSERT_EQ(t.DataList().size(), tree_rows->size());
     for (std::size_t i = 0; i < tree_rows->size(); ++i) {
