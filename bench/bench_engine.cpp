@@ -169,8 +169,12 @@ BENCHMARK(BM_BusyBattleDrawList);
 // live bullet, and the draw list's per drawn item, should stay about level.
 void BM_BusyBattleScaledStep(benchmark::State& state) {
   BusyBattle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const std::uint64_t tests_before = battle.manager->PairTests();
   for (auto _ : state) battle.Step();
   const double live = static_cast<double>(battle.manager->BulletList().size());
+  // Bullet-circle tests the hit pass made, per live bullet and step.
+  state.counters["tests_per_bullet"] = static_cast<double>(battle.manager->PairTests() - tests_before) /
+                                       (live * static_cast<double>(state.iterations()));
   state.counters["live_bullets"] = live;
   state.counters["enemies"] = static_cast<double>(state.range(0));
   state.counters["objects"] = static_cast<double>(battle.world.ObjectCount());

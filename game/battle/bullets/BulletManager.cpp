@@ -17,33 +17,28 @@ namespace game {
 
 namespace {
 
-// The first circle from `from` on that the shape touches, or circles' size.
-// The kind is decided once, outside the loop over the circles, and the
+// Appends every circle from `from` on that the shape touches, in order. The
 // circles go in blocks of four with one branch per block: nearly every
 // circle misses, and a branch per circle costs more than its test.
 template <class Circle>
-std::size_t FirstTouchInOrder(const BulletHitShape& shape, const std::vector<Circle>& circles,
-                              std::size_t from) {
+void TouchesInOrder(const BulletHitShape& shape, const std::vector<Circle>& circles, std::size_t from,
+                    std::vector<std::uint32_t>& out) {
   const std::size_t n = circles.size();
-  switch (shape.kind) {
-    case BulletHitShape::Kind::Diamond: {
-      const Circle* c = circles.data();
-      const float x = shape.x, y = shape.y, reach = shape.reach;
-      auto touches = [&](std::size_t i) {
-        return BulletHitShape::DiamondTouches(x, y, reach, c[i].x, c[i].y, c[i].r);
-      };
-      for (; from + 4 <= n; from += 4) {
-        const bool t0 = touches(from), t1 = touches(from + 1), t2 = touches(from + 2), t3 = touches(from + 3);
-        if (t0 | t1 | t2 | t3) break;
-      }
-      for (; from < n; ++from)
-        if (touches(from)) return from;
-      return n;
-    }
-    case BulletHitShape::Kind::None:
-      break;
+  const Circle* c = circles.data();
+  const float x = shape.x, y = shape.y, reach = shape.reach;
+  auto touches = [&](std::size_t i) {
+    return BulletHitShape::DiamondTouches(x, y, reach, c[i].x, c[i].y, c[i].r);
+  };
+  for (; from + 4 <= n; from += 4) {
+    const bool t0 = touches(from), t1 = touches(from + 1), t2 = touches(from + 2), t3 = touches(from + 3);
+    if (!(t0 | t1 | t2 | t3)) continue;
+    if (t0) out.push_back(static_cast<std::uint32_t>(from));
+    if (t1) out.push_back(static_cast<std::uint32_t>(from + 1));
+    if (t2) out.push_back(static_cast<std::uint32_t>(from + 2));
+    if (t3) out.push_back(static_cast<std::uint32_t>(from + 3));
   }
-  return n;
+  for (; from < n; ++from)
+    if (touches(from)) out.push_back(static_cast<std::uint32_t>(from));
 }
 
 // Below this many circles a side is tried in order: the look-up by x costs
@@ -52,52 +47,153 @@ constexpr std::size_t kFewCircles = 12;
 
 }  // namespace
 
-void BulletManager::SortByX(TargetSide& side) {
-  side.by_x.clear();
-  float max_radius = 0;
-  for (std::size_t i = 0; i < side.circles.size(); ++i) {
-    const TargetCircle& c = side.circles[i];
-    // A circle whose x is not finite touches no shape of finite reach.
-    if (std::isfinite(c.x)) side.by_x.push_back({c.x, c.y, c.r, static_cast<std::uint32_t>(i)});
-    max_radius = std::fmax(max_radius, std::fabs(c.r));  // a NaN radius touches nothing
-  }
-  std::sort(side.by_x.begin(), side.by_x.end(),
-            [](const TargetCircle& a, const TargetCircle& b) { return a.x < b.x; });
-  side.max_radius = max_radius;
-  side.by_x_ready = true;
+namespace {
+
+// The column (or row) of a grid of `count` cells from `origin` on that the
+// value lies in, values beyond either end in the end cells. The same
+// operations for every value, so a larger value never gets a lower cell.
+int GridCell(float value, float origin, float per_cell, int count) {
+  // Truncating a positive value floors it (and costs no call to floor).
+  const float at = (value - origin) * per_cell;
+  if (!(at > 0)) return 0;
+  return at >= static_cast<float>(count - 1) ? count - 1 : static_cast<int>(at);
 }
 
-// A circle the shape touches has |dx| + |dy| <= |reach + r|, so its |dx| is
-// at most |reach| + the largest radius; the window is widened by more than
-// the rounding of its bounds, and every circle in it gets the same test as in
-// order. Of the touched ones the lowest index from `from` on is the answer.
-std::size_t BulletManager::FirstTouch(const BulletHitShape& shape, TargetSide& side, std::size_t from) {
+// Where most of the values lie: their tenth to ninetieth hundredth, widened
+// by a quarter of that span each way. Values reorders `values`.
+std::pair<float, float> MostOf(std::vector<float>& values) {
+  const auto at = [&](std::size_t k) {
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+    return values[k];
+  };
+  const std::size_t n = values.size();
+  const float low = at(n / 10), high = at(n - 1 - n / 10);
+  const float wide = (high - low) * 0.25f;
+  return {low - wide, high + wide};
+}
+
+}  // namespace
+
+void BulletManager::BuildGrid(TargetSide& side, float reach) {
+  side.grid_ready = true;
+  side.cells.clear();
+  side.columns = side.rows = 0;
+  float max_radius = 0;
+  float lx = INFINITY, hx = -INFINITY, ly = INFINITY, hy = -INFINITY;
+  std::size_t finite = 0;
+  for (const TargetCircle& c : side.circles) {
+    max_radius = std::fmax(max_radius, std::fabs(c.r));         // a NaN radius touches nothing
+    if (!(std::isfinite(c.x) && std::isfinite(c.y))) continue;  // touches no shape of finite reach
+    ++finite;
+    lx = std::fmin(lx, c.x);
+    hx = std::fmax(hx, c.x);
+    ly = std::fmin(ly, c.y);
+    hy = std::fmax(hy, c.y);
+  }
+  side.max_radius = max_radius;
+  float side_length = (std::fabs(reach) + max_radius) * 0.5f;
+  if (finite == 0 || !std::isfinite(side_length)) return;  // such shapes are tried in order
+  side.low_x = lx;
+  side.high_x = hx;
+  side.low_y = ly;
+  side.high_y = hy;
+  // At most about two cells per circle: a grid of more cells costs more to
+  // clear than its circles take to test.
+  const double budget = static_cast<double>(2 * finite + 16);
+  const auto cells_for = [&](float x0, float x1, float y0, float y1, float length) {
+    return (std::floor(static_cast<double>(x1 - x0) / length) + 1) *
+           (std::floor(static_cast<double>(y1 - y0) / length) + 1);
+  };
+  if (cells_for(lx, hx, ly, hy, side_length) > budget && finite >= 8) {
+    // A few circles far off would make every cell wide: the grid covers
+    // where most circles lie and the few far off join its edge cells.
+    const auto bounds = [&](float TargetCircle::*member) {
+      side.scratch.clear();
+      for (const TargetCircle& c : side.circles)
+        if (std::isfinite(c.x) && std::isfinite(c.y)) side.scratch.push_back(c.*member);
+      return MostOf(side.scratch);
+    };
+    const auto [x0, x1] = bounds(&TargetCircle::x);
+    const auto [y0, y1] = bounds(&TargetCircle::y);
+    lx = std::fmax(lx, x0);
+    hx = std::fmin(hx, x1);
+    ly = std::fmax(ly, y0);
+    hy = std::fmin(hy, y1);
+  }
+  // Circles as far apart as floats allow: such sides are tried in order.
+  if (!(std::isfinite(hx - lx) && std::isfinite(hy - ly))) return;
+  side_length = std::fmax(side_length, 1e-3f * std::fmax(hx - lx, hy - ly));
+  if (!(side_length > 0)) side_length = 1;  // one place: any cell holds it
+  while (cells_for(lx, hx, ly, hy, side_length) > budget) side_length *= 1.5f;
+  side.origin_x = lx;
+  side.origin_y = ly;
+  side.per_cell = 1.0f / side_length;
+  side.columns = static_cast<int>(std::floor((hx - lx) / side_length)) + 1;
+  side.rows = static_cast<int>(std::floor((hy - ly) / side_length)) + 1;
+  // Counted into the entry two past each cell, so that placing a circle at
+  // its cell's next place leaves each entry at its cell's first.
+  const std::size_t count = static_cast<std::size_t>(side.columns) * static_cast<std::size_t>(side.rows);
+  side.cell_start.assign(count + 2, 0);
+  const auto cell_of = [&](const TargetCircle& c) {
+    return static_cast<std::size_t>(GridCell(c.y, side.origin_y, side.per_cell, side.rows)) *
+               static_cast<std::size_t>(side.columns) +
+           static_cast<std::size_t>(GridCell(c.x, side.origin_x, side.per_cell, side.columns));
+  };
+  for (const TargetCircle& c : side.circles)
+    if (std::isfinite(c.x) && std::isfinite(c.y)) ++side.cell_start[cell_of(c) + 2];
+  for (std::size_t i = 2; i < side.cell_start.size(); ++i) side.cell_start[i] += side.cell_start[i - 1];
+  side.cells.resize(finite);
+  for (std::size_t i = 0; i < side.circles.size(); ++i) {
+    const TargetCircle& c = side.circles[i];
+    if (!(std::isfinite(c.x) && std::isfinite(c.y))) continue;
+    side.cells[side.cell_start[cell_of(c) + 1]++] = {c.x, c.y, c.r, static_cast<std::uint32_t>(i)};
+  }
+}
+
+// A circle the shape touches has |dx| + |dy| <= |reach + r|, so its |dx| and
+// |dy| are each at most |reach| + the largest radius; the box is widened by
+// more than the rounding of its bounds, and every circle in the cells it
+// covers gets the same test as in order.
+void BulletManager::Touched(const BulletHitShape& shape, TargetSide& side, std::size_t from,
+                            std::vector<std::uint32_t>& out) {
+  out.clear();
   const std::size_t n = side.circles.size();
-  if (shape.kind != BulletHitShape::Kind::Diamond || from >= n) return n;
+  if (shape.kind != BulletHitShape::Kind::Diamond || from >= n) return;
   if (n - from < kFewCircles) {
     pair_tests_ += n - from;
-    return FirstTouchInOrder(shape, side.circles, from);
+    return TouchesInOrder(shape, side.circles, from, out);
   }
-  if (!side.by_x_ready) SortByX(side);
+  if (!side.grid_ready) BuildGrid(side, shape.reach);
   const float window = std::fabs(shape.reach) + side.max_radius;
-  if (!(std::isfinite(window) && std::isfinite(shape.x) && std::isfinite(shape.y))) {
+  if (!(std::isfinite(window) && std::isfinite(shape.x) && std::isfinite(shape.y)) || side.columns == 0) {
     pair_tests_ += n - from;
-    return FirstTouchInOrder(shape, side.circles, from);
+    return TouchesInOrder(shape, side.circles, from, out);
   }
-  const float margin = 1.0f + (std::fabs(shape.x) + window) * 1e-5f;
-  const float low = shape.x - window - margin;
-  const float high = shape.x + window + margin;
-  const auto begin = std::lower_bound(side.by_x.begin(), side.by_x.end(), low,
-                                      [](const TargetCircle& c, float x) { return c.x < x; });
-  std::size_t best = n;
-  auto it = begin;
-  for (; it != side.by_x.end() && it->x <= high; ++it) {
-    const std::size_t index = it->target;
-    if (index < from || index >= best) continue;
-    if (BulletHitShape::DiamondTouches(shape.x, shape.y, shape.reach, it->x, it->y, it->r)) best = index;
+  const float margin_x = 1.0f + (std::fabs(shape.x) + window) * 1e-5f;
+  const float margin_y = 1.0f + (std::fabs(shape.y) + window) * 1e-5f;
+  const float low_x = shape.x - window - margin_x, high_x = shape.x + window + margin_x;
+  const float low_y = shape.y - window - margin_y, high_y = shape.y + window + margin_y;
+  // Beyond every finite circle: and the others touch nothing.
+  if (high_x < side.low_x || low_x > side.high_x || high_y < side.low_y || low_y > side.high_y) return;
+  const int c0 = GridCell(low_x, side.origin_x, side.per_cell, side.columns);
+  const int c1 = GridCell(high_x, side.origin_x, side.per_cell, side.columns);
+  const int r0 = GridCell(low_y, side.origin_y, side.per_cell, side.rows);
+  const int r1 = GridCell(high_y, side.origin_y, side.per_cell, side.rows);
+  const TargetCircle* cells = side.cells.data();
+  const std::uint32_t* start = side.cell_start.data();
+  for (int r = r0; r <= r1; ++r) {
+    const std::size_t row = static_cast<std::size_t>(r) * static_cast<std::size_t>(side.columns);
+    const std::uint32_t end = start[row + static_cast<std::size_t>(c1) + 1];
+    std::uint32_t i = start[row + static_cast<std::size_t>(c0)];
+    pair_tests_ += end - i;
+    for (; i < end; ++i) {
+      const TargetCircle& c = cells[i];
+      if (BulletHitShape::DiamondTouches(shape.x, shape.y, shape.reach, c.x, c.y, c.r) && c.target >= from)
+        out.push_back(c.target);
+    }
   }
-  pair_tests_ += static_cast<std::size_t>(it - begin);
-  return best;
+  // In the cells' order: the few touched go in the circles' order.
+  std::sort(out.begin(), out.end());
 }
 
 void BulletManager::Awake() {
@@ -109,9 +205,11 @@ void BulletManager::Awake() {
   familiars_.first.reserve(5);
   enemies_.targets.reserve(64);
   enemies_.circles.reserve(128);
-  familiars_.by_x.reserve(4);
-  enemies_.by_x.reserve(128);
+  familiars_.cells.reserve(4);
+  enemies_.cells.reserve(128);
+  enemies_.cell_start.reserve(2 * 128 + 18);
   enemies_.first.reserve(65);
+  touched_.reserve(64);
 }
 
 void BulletManager::FixedUpdate() {
@@ -255,8 +353,8 @@ void BulletManager::RebuildShapes() {
     }
   }
   enemies_.first.push_back(static_cast<std::uint32_t>(enemies_.circles.size()));
-  familiars_.by_x_ready = false;
-  enemies_.by_x_ready = false;
+  familiars_.grid_ready = false;
+  enemies_.grid_ready = false;
   shapes_dirty_ = false;
 }
 
@@ -267,16 +365,30 @@ void BulletManager::SidePass(BulletObject& bullet, const MstAttack& row, const B
   // questions, and most pairs miss. The scan calls nothing, so it runs over
   // the circles as they stand; only a hit can change them, and after one the
   // scan goes on over the rebuilt circles from the next target's first.
+  // Every circle the shape touches is found in one look; the look is made
+  // again only after a hit changed the circles.
+  std::vector<std::uint32_t>& touched = touched_;
   std::size_t c = 0;
+  std::size_t next = 0;
+  bool listed = false;
   for (;;) {
-    c = FirstTouch(shape, side, c);
-    if (c >= side.circles.size()) return;
+    if (!listed) {
+      Touched(shape, side, c, touched);
+      next = 0;
+      listed = true;
+    }
+    while (next < touched.size() && touched[next] < c) ++next;
+    if (next == touched.size()) return;
+    c = touched[next];
     const std::uint32_t k = side.circles[c].target;
     BattleCharObject& target = *side.targets[k];
     if (PassesFilters(bullet, row, bullet.Author(), target)) {
       if (ApplyEffect(bullet, row, target, familiar)) shapes_dirty_ = true;
       AfterHit(bullet, row);
-      if (shapes_dirty_) RebuildShapes();
+      if (shapes_dirty_) {
+        RebuildShapes();
+        listed = false;
+      }
     }
     c = side.first[k + 1];
   }

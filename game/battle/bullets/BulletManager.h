@@ -93,19 +93,30 @@ class BulletManager : public engine::WorldService<BulletManager> {
     std::vector<BattleCharObject*> targets;  // in the pass's order, reused each step
     std::vector<TargetCircle> circles;       // by target, then by circle
     std::vector<std::uint32_t> first;        // first circle of each target; one more entry: the end
-    // The circles at finite places by x, each with its index in circles, and
-    // the largest radius: a shape is tried only against the circles whose x
-    // lies within its reach and that radius. Made when first asked for after
-    // the circles were gathered.
-    std::vector<TargetCircle> by_x;  // target holds the circle's index here
+    // The circles at finite places in a grid of square cells, row by row
+    // (cell_start[i] is the first of cell i's circles in cells, one more
+    // entry: the end), and the largest radius: a shape is tried only against
+    // the circles of the cells its reach and that radius cover, so a row of
+    // cells is one run of cells. Made when first asked for after the circles
+    // were gathered, with cells about half the asking shape's window wide.
+    // Circles beyond the grid lie in its edge cells.
+    std::vector<TargetCircle> cells;  // target holds the circle's index here
+    std::vector<std::uint32_t> cell_start;
+    std::vector<float> scratch;  // for the grid's bounds when circles lie far apart
     float max_radius = 0;
-    bool by_x_ready = false;
+    float origin_x = 0, origin_y = 0;  // the first cell's low corner
+    float per_cell = 1;                // 1 / the cell's side
+    int columns = 0, rows = 0;
+    float low_x = 0, high_x = 0, low_y = 0, high_y = 0;  // where the finite circles lie
+    bool grid_ready = false;
   };
 
-  // The first circle of the side from `from` on that the shape touches, or
-  // the circles' count: the same answer as trying them all in order.
-  std::size_t FirstTouch(const BulletHitShape& shape, TargetSide& side, std::size_t from);
-  static void SortByX(TargetSide& side);
+  // Every circle of the side from `from` on that the shape touches, in order:
+  // the same circles as trying them all in order.
+  void Touched(const BulletHitShape& shape, TargetSide& side, std::size_t from,
+               std::vector<std::uint32_t>& out);
+  // Makes the side's grid for shapes of about that window.
+  static void BuildGrid(TargetSide& side, float window);
 
   // Tries the bullet's shape against every circle of one side: a target is
   // touched (once per pass) by its first circle that touches.
@@ -131,6 +142,7 @@ class BulletManager : public engine::WorldService<BulletManager> {
   TargetSide familiars_;
   TargetSide enemies_;
   bool shapes_dirty_ = true;
+  std::vector<std::uint32_t> touched_;  // reused by SidePass
   std::uint64_t pair_tests_ = 0;
 };
 
