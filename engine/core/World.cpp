@@ -36,7 +36,7 @@ void World::Register(Component* c) {
     HookPass& pass = passes_[h];
     c->hook_slot_[h] = static_cast<std::uint32_t>(pass.components.size());
     pass.components.push_back(c);
-    pass.runnable.push_back(0);
+    pass.runnable.push_back(nullptr);
   }
   RefreshRunnable(c);
 }
@@ -54,7 +54,7 @@ void World::Unregister(Component* c) {
     const std::uint32_t slot = c->hook_slot_[h];
     if (slot < pass.components.size() && pass.components[slot] == c) {
       pass.components[slot] = nullptr;
-      pass.runnable[slot] = 0;
+      pass.runnable[slot] = nullptr;
       pass.has_dead = true;
     }
   }
@@ -63,11 +63,11 @@ void World::Unregister(Component* c) {
   has_dead_entries_ = true;
 }
 
-// Brings the component's runnable bytes and its place in the start list up
+// Brings the component's runnable entries and its place in the start list up
 // to date; called wherever started, enabled, active or destroyed change.
 void World::RefreshRunnable(Component* c) {
   const bool live = c->enabled_ && !c->destroyed_ && c->object_->active_in_hierarchy_;
-  const std::uint8_t runnable = live && c->started_ ? 1 : 0;
+  Component* const runnable = live && c->started_ ? c : nullptr;
   for (int h = 0; h < 3; ++h) {
     if ((c->hooks_ & (1u << h)) == 0) continue;
     HookPass& pass = passes_[h];
@@ -382,10 +382,10 @@ void World::RunPendingStarts() {
 template <int Hook>
 void World::RunPass() {
   HookPass& pass = passes_[Hook];
-  const std::size_t n = pass.components.size();
+  const std::size_t n = pass.runnable.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (pass.runnable[i] == 0) continue;
-    Component* c = pass.components[i];
+    Component* c = pass.runnable[i];
+    if (c == nullptr) continue;
     if constexpr (Hook == 0)
       c->FixedUpdate();
     else if constexpr (Hook == 1)

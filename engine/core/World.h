@@ -264,12 +264,13 @@ class World {
   // order they became so; null once destroyed.
   std::vector<Component*> pending_starts_;
   // One pass list per per-frame hook (FixedUpdate, Update, LateUpdate): the
-  // components whose type overrides the hook, in creation order, each with a
-  // dense "runnable" byte (started, active and enabled, alive), so that a
-  // pass reads two dense arrays and touches only the components it calls.
+  // components whose type overrides the hook, in creation order, and beside
+  // it the same list with only the runnable ones (started, active and
+  // enabled, alive) left in, so that a pass reads one dense array and
+  // touches only the components it calls.
   struct HookPass {
     std::vector<Component*> components;  // null once destroyed
-    std::vector<std::uint8_t> runnable;
+    std::vector<Component*> runnable;    // components[i] when it runs, else null
     bool has_dead = false;
   };
   HookPass passes_[3];

@@ -158,7 +158,7 @@ TEST_F(BulletManagerTest, BulletListKeepsItsOrderAsBulletsEndAndReturn) {
 
 // A side of many circles, past the few that are simply tried in order, is
 // touched just as trying each circle in order touches it: fighters over the
-// field and far out of it (where floats are coarse), circles wide, negative
+// field and far out of it on either axis (where floats are coarse), circles wide, negative
 // or doubled, bullets all over the field and on the very edge of a reach.
 TEST_F(BulletManagerTest, ManyCirclesAreTouchedAsTryingEachInOrderWould) {
   std::mt19937 random(5);
@@ -172,8 +172,9 @@ TEST_F(BulletManagerTest, ManyCirclesAreTouchedAsTryingEachInOrderWould) {
   std::vector<std::vector<Circle>> circles;  // per target, where the pass puts them
   for (int i = 0; i < 40; ++i) {
     float x = uniform(-320, 320);
-    const float y = uniform(-300, 300);
+    float y = uniform(-300, 300);
     if (i % 13 == 5) x += 1.0e6f;
+    if (i % 11 == 4) y -= 3.0e5f;
     std::vector<std::pair<engine::Vec3, float>> own = {{{}, uniform(4, 30)}};
     if (i % 3 == 0) own.push_back({{uniform(-40, 40), uniform(-40, 40), 0}, uniform(4, 30)});
     if (i % 17 == 3) own[0].second = -uniform(20, 60);  // reaches |10 + r|
@@ -184,7 +185,7 @@ TEST_F(BulletManagerTest, ManyCirclesAreTouchedAsTryingEachInOrderWould) {
   }
   w.enemies.assign(targets.begin(), targets.end());
   std::vector<std::pair<float, float>> spots;
-  for (int i = 0; i < 300; ++i) spots.emplace_back(uniform(-340, 340), uniform(-320, 320));
+  for (int i = 0; i < 400; ++i) spots.emplace_back(uniform(-340, 340), uniform(-320, 320));
   for (const auto& own : circles)  // on the right tip of each diamond, and just past it
     for (const Circle& c : own) {
       const float reach = std::fabs(10 + c.r);
