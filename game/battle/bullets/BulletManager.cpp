@@ -41,13 +41,9 @@ void TouchesInOrder(const BulletHitShape& shape, const std::vector<Circle>& circ
     if (touches(from)) out.push_back(static_cast<std::uint32_t>(from));
 }
 
-// Below this many circles a side is tried in order: the look-up by x costs
-// more than it saves.
+// Below this many circles a side is tried in order: the look-up in the grid
+// costs more than it saves.
 constexpr std::size_t kFewCircles = 12;
-
-}  // namespace
-
-namespace {
 
 // The column (or row) of a grid of `count` cells from `origin` on that the
 // value lies in, values beyond either end in the end cells. The same
