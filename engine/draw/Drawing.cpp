@@ -24,7 +24,7 @@ Drawing::~Drawing() { world_.RemoveFrameWork(work_id_); }
 void Drawing::Show(SpriteRenderer* renderer) {
   if (renderer->shown_index_ >= 0) return;
   renderer->shown_index_ = static_cast<std::ptrdiff_t>(order_.size());
-  order_.push_back({0, renderer});
+  order_.push_back({0, renderer, &renderer->object()});
   ++shown_count_;
 }
 
@@ -45,11 +45,12 @@ constexpr std::size_t kPrefetchAhead = 16;
 // The renderer's line with its sorting fields and creation number.
 inline void PrefetchKeyOf(const SpriteRenderer* r) { __builtin_prefetch(&r->sorting_order); }
 
-// What the list copies of a renderer: its link to its object and its picture
-// (the start of the component), then its tint.
+// What the list copies of a renderer, from its keys to its tint (the fields
+// past the component's own; its link to its object is not read).
 inline void PrefetchItemOf(const SpriteRenderer* r) {
-  __builtin_prefetch(r);
-  __builtin_prefetch(&r->color);
+  __builtin_prefetch(&r->sorting_layer);
+  __builtin_prefetch(&r->sprite);
+  __builtin_prefetch(&r->flip_y);
 }
 
 // An object's world transform, in its first two cache lines.
@@ -205,11 +206,11 @@ void Drawing::BuildDrawList() {
     // Two stages ahead: the renderer a long way on (its link to its object
     // and its picture), then the object of the one nearer, read by then.
     if (i + 2 * kPrefetchAhead < count) PrefetchItemOf(order_[i + 2 * kPrefetchAhead].renderer);
-    if (i + kPrefetchAhead < count) PrefetchTransformOf(order_[i + kPrefetchAhead].renderer->object());
+    if (i + kPrefetchAhead < count) PrefetchTransformOf(*order_[i + kPrefetchAhead].object);
     SpriteRenderer* r = order_[i].renderer;
     if (moved) r->shown_index_ = static_cast<std::ptrdiff_t>(i);
     if (r->sprite.empty()) continue;
-    const SceneObject& o = r->object();
+    const SceneObject& o = *order_[i].object;
     DrawItem item;
     item.renderer = r;
     item.sprite = r->sprite;

@@ -13,6 +13,7 @@
 namespace engine {
 
 class ImageEffect;
+class SceneObject;
 class SpriteRenderer;
 struct Material;
 class World;
@@ -131,6 +132,9 @@ class Drawing {
   struct Shown {
     std::uint64_t key;
     SpriteRenderer* renderer;
+    // The renderer's object, kept here so that building the list reads the
+    // object's transform without first reading the renderer's link to it.
+    const SceneObject* object;
   };
   std::vector<Shown> order_;
   std::size_t sorted_prefix_ = 0;
