@@ -70,6 +70,9 @@ std::pair<float, float> MostOf(std::vector<float>& values) {
 
 }  // namespace
 
+// A circle at a finite place; any other touches no shape of finite reach.
+bool BulletManager::Placed(const TargetCircle& c) { return std::isfinite(c.x) && std::isfinite(c.y); }
+
 void BulletManager::BuildGrid(TargetSide& side, float reach) {
   side.grid_ready = true;
   side.cells.clear();
@@ -78,8 +81,8 @@ void BulletManager::BuildGrid(TargetSide& side, float reach) {
   float lx = INFINITY, hx = -INFINITY, ly = INFINITY, hy = -INFINITY;
   std::size_t finite = 0;
   for (const TargetCircle& c : side.circles) {
-    max_radius = std::fmax(max_radius, std::fabs(c.r));         // a NaN radius touches nothing
-    if (!(std::isfinite(c.x) && std::isfinite(c.y))) continue;  // touches no shape of finite reach
+    max_radius = std::fmax(max_radius, std::fabs(c.r));  // a NaN radius touches nothing
+    if (!Placed(c)) continue;
     ++finite;
     lx = std::fmin(lx, c.x);
     hx = std::fmax(hx, c.x);
@@ -106,7 +109,7 @@ void BulletManager::BuildGrid(TargetSide& side, float reach) {
     const auto bounds = [&](float TargetCircle::*member) {
       side.scratch.clear();
       for (const TargetCircle& c : side.circles)
-        if (std::isfinite(c.x) && std::isfinite(c.y)) side.scratch.push_back(c.*member);
+        if (Placed(c)) side.scratch.push_back(c.*member);
       return MostOf(side.scratch);
     };
     const auto [x0, x1] = bounds(&TargetCircle::x);
@@ -136,12 +139,12 @@ void BulletManager::BuildGrid(TargetSide& side, float reach) {
            static_cast<std::size_t>(GridCell(c.x, side.origin_x, side.per_cell, side.columns));
   };
   for (const TargetCircle& c : side.circles)
-    if (std::isfinite(c.x) && std::isfinite(c.y)) ++side.cell_start[cell_of(c) + 2];
+    if (Placed(c)) ++side.cell_start[cell_of(c) + 2];
   for (std::size_t i = 2; i < side.cell_start.size(); ++i) side.cell_start[i] += side.cell_start[i - 1];
   side.cells.resize(finite);
   for (std::size_t i = 0; i < side.circles.size(); ++i) {
     const TargetCircle& c = side.circles[i];
-    if (!(std::isfinite(c.x) && std::isfinite(c.y))) continue;
+    if (!Placed(c)) continue;
     side.cells[side.cell_start[cell_of(c) + 1]++] = {c.x, c.y, c.r, static_cast<std::uint32_t>(i)};
   }
 }
@@ -358,24 +361,22 @@ void BulletManager::SidePass(BulletObject& bullet, const MstAttack& row, const B
                              TargetSide& side, bool familiar) {
   if (shapes_dirty_) RebuildShapes();
   // The circle test first: it and the target filters are both plain
-  // questions, and most pairs miss. The scan calls nothing, so it runs over
-  // the circles as they stand; only a hit can change them, and after one the
-  // scan goes on over the rebuilt circles from the next target's first.
-  // Every circle the shape touches is found in one look; the look is made
-  // again only after a hit changed the circles.
-  std::vector<std::uint32_t>& touched = touched_;
+  // questions, and most pairs miss. Every circle the shape touches is found
+  // in one look over the circles as they stand (the look calls nothing); only
+  // a hit's effect can change them, and after one the look is made again over
+  // the rebuilt circles from the next target's first.
   std::size_t c = 0;
   std::size_t next = 0;
   bool listed = false;
   for (;;) {
     if (!listed) {
-      Touched(shape, side, c, touched);
+      Touched(shape, side, c, touched_);
       next = 0;
       listed = true;
     }
-    while (next < touched.size() && touched[next] < c) ++next;
-    if (next == touched.size()) return;
-    c = touched[next];
+    while (next < touched_.size() && touched_[next] < c) ++next;
+    if (next == touched_.size()) return;
+    c = touched_[next];
     const std::uint32_t k = side.circles[c].target;
     BattleCharObject& target = *side.targets[k];
     if (PassesFilters(bullet, row, bullet.Author(), target)) {

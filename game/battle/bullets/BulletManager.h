@@ -96,8 +96,8 @@ class BulletManager : public engine::WorldService<BulletManager> {
     // The circles at finite places in a grid of square cells, row by row
     // (cell_start[i] is the first of cell i's circles in cells, one more
     // entry: the end), and the largest radius: a shape is tried only against
-    // the circles of the cells its reach and that radius cover, so a row of
-    // cells is one run of cells. Made when first asked for after the circles
+    // the circles of the cells its reach and that radius cover, and the
+    // circles of a row's neighbouring cells lie in one run. Made when first asked for after the circles
     // were gathered, with cells about half the asking shape's window wide.
     // Circles beyond the grid lie in its edge cells.
     std::vector<TargetCircle> cells;  // target holds the circle's index here
@@ -115,8 +115,9 @@ class BulletManager : public engine::WorldService<BulletManager> {
   // the same circles as trying them all in order.
   void Touched(const BulletHitShape& shape, TargetSide& side, std::size_t from,
                std::vector<std::uint32_t>& out);
-  // Makes the side's grid for shapes of about that window.
-  static void BuildGrid(TargetSide& side, float window);
+  // Makes the side's grid for shapes of about that reach.
+  static void BuildGrid(TargetSide& side, float reach);
+  static bool Placed(const TargetCircle& c);
 
   // Tries the bullet's shape against every circle of one side: a target is
   // touched (once per pass) by its first circle that touches.

@@ -158,8 +158,9 @@ TEST_F(BulletManagerTest, BulletListKeepsItsOrderAsBulletsEndAndReturn) {
 
 // A side of many circles, past the few that are simply tried in order, is
 // touched just as trying each circle in order touches it: fighters over the
-// field and far out of it on either axis (where floats are coarse), circles wide, negative
-// or doubled, bullets all over the field and on the very edge of a reach.
+// field and far out of it on either axis (where floats are coarse), circles
+// wide, negative or doubled, bullets all over the field and on the very edge
+// of a reach.
 TEST_F(BulletManagerTest, ManyCirclesAreTouchedAsTryingEachInOrderWould) {
   std::mt19937 random(5);
   const auto uniform = [&](float lo, float hi) {
