@@ -21,7 +21,7 @@ const std::string& Component::TypeName() const {
 // and size class are read before the object is gone.
 void Component::operator delete(Component* c, std::destroying_delete_t) noexcept {
   void* block = dynamic_cast<void*>(c);
-  const std::uint16_t size_class = c->pool_class_;
+  const std::uint16_t size_class = c->kind_->pool_class;
   World* world = c->world_;
   c->~Component();
   if (size_class != 0)

@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/core/ComponentPool.h"
 #include "engine/core/Handle.h"
@@ -29,6 +30,32 @@ enum ComponentHook : std::uint8_t {
 };
 template <class T>
 constexpr std::uint8_t HooksOf();
+
+class Component;
+// Runs one hook on entries [begin, end) of a pass's list of runnable
+// components (null entries are skipped), all of one component type. The list
+// is passed whole, not as a pointer, because a hook may add components, and
+// the list may move while the run goes on.
+using PassRunner = void (*)(const std::vector<Component*>& runnable, std::size_t begin, std::size_t end);
+
+// What the World needs to know of a component's type: which hooks it
+// overrides, the size class of its storage, and for each hook it overrides a
+// runner that calls that type's own hook directly (not through the table of
+// virtual functions, so a small hook is inlined into the loop). A pass calls
+// one runner for each run of neighbouring entries of the same type.
+struct ComponentKind {
+  std::uint8_t hooks;
+  std::uint16_t pool_class;  // size class in the World's ComponentPool; 0 on the heap
+  PassRunner run[3];         // by hook: FixedUpdate, Update, LateUpdate
+};
+// The kind of a component made as exactly T (in the World's storage when
+// Pooled); defined below Component.
+template <class T, bool Pooled>
+constexpr const ComponentKind* KindOf();
+
+// The kind of a component made without Make or MakeIn (plain new): it takes
+// part in every pass and its hooks are called through the virtual table.
+extern const ComponentKind kPlainComponentKind;
 
 // Behaviour attached to one scene object. Every hook is empty by default.
 // Awake runs when the object is created active (or first activated), OnEnable
@@ -75,7 +102,7 @@ class Component {
   template <class T, class... Args>
   static std::unique_ptr<T> Make(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
-    static_cast<Component*>(c.get())->hooks_ = HooksOf<T>();
+    static_cast<Component*>(c.get())->kind_ = KindOf<T, false>();
     return c;
   }
   // As Make, in the World's component storage (ComponentPool), beside the
@@ -100,8 +127,7 @@ class Component {
         throw;
       }
       auto* base = static_cast<Component*>(made);
-      base->hooks_ = HooksOf<T>();
-      base->pool_class_ = size_class;
+      base->kind_ = KindOf<T, true>();
       base->world_ = &world;
       return std::unique_ptr<T>(made);
     }
@@ -126,23 +152,22 @@ class Component {
   static ComponentPool& PoolOf(World& world);
   // Laid out without holes in one 64-byte line, so that a pass over many
   // small components reads as few lines as it can: the type name is an
-  // index into the World's table of names, and the flags come last.
+  // index into the World's table of names, and the flags are bits of one byte.
   SceneObject* object_ = nullptr;
   World* world_ = nullptr;
+  const ComponentKind* kind_ = &kPlainComponentKind;
   HandleTable::Id handle_{};
   std::uint32_t hook_slot_[3] = {};   // place in each hook's pass list the type takes part in
   std::uint32_t registry_index_ = 0;  // place in the World's update list
   std::uint32_t type_name_ = 0;       // in the World's component type names; 0 is ""
-  std::uint8_t hooks_ = kAllHooks;
-  bool pending_start_ = false;    // in the World's list of components waiting for Start
-  std::uint16_t pool_class_ = 0;  // size class in the World's ComponentPool; 0 on the heap
-  bool enabled_ = true;
-  bool awoken_ = false;
-  bool started_ = false;
-  bool enable_called_ = false;  // OnEnable ran and OnDisable has not yet
-  bool destroyed_ = false;
-  bool pending_destroy_ = false;     // queued by World::Destroy for the end of the frame
-  std::uint16_t service_count_ = 0;  // World service entries that point at this component
+  std::uint16_t service_count_ = 0;   // World service entries that point at this component
+  bool pending_start_ : 1 = false;    // in the World's list of components waiting for Start
+  bool enabled_ : 1 = true;
+  bool awoken_ : 1 = false;
+  bool started_ : 1 = false;
+  bool enable_called_ : 1 = false;  // OnEnable ran and OnDisable has not yet
+  bool destroyed_ : 1 = false;
+  bool pending_destroy_ : 1 = false;  // queued by World::Destroy for the end of the frame
 };
 
 static_assert(sizeof(void*) != 8 || sizeof(Component) == 64, "a component's own part fills one 64-byte line");
@@ -176,6 +201,60 @@ constexpr std::uint8_t HooksOf() {
     hooks |= kHookLateUpdate;
   }
   return hooks;
+}
+
+namespace detail {
+template <class T, int Hook>
+void CallHook(T* c) {
+  // The type's own hook, called by name when it can be: the component was
+  // made as exactly T, so T's hook is the one the virtual call would find.
+  // A hook T keeps private is called through the table.
+  if constexpr (Hook == 0) {
+    if constexpr (requires(T * t) { t->T::FixedUpdate(); })
+      c->T::FixedUpdate();
+    else
+      static_cast<Component*>(c)->FixedUpdate();
+  } else if constexpr (Hook == 1) {
+    if constexpr (requires(T * t) { t->T::Update(); })
+      c->T::Update();
+    else
+      static_cast<Component*>(c)->Update();
+  } else {
+    if constexpr (requires(T * t) { t->T::LateUpdate(); })
+      c->T::LateUpdate();
+    else
+      static_cast<Component*>(c)->LateUpdate();
+  }
+}
+
+template <class T, int Hook>
+void RunHookOf(const std::vector<Component*>& runnable, std::size_t begin, std::size_t end) {
+  for (std::size_t i = begin; i < end; ++i) {
+    Component* c = runnable[i];
+    if (c == nullptr) continue;
+    CallHook<T, Hook>(static_cast<T*>(c));
+  }
+}
+
+template <class T, int Hook>
+constexpr PassRunner RunnerOf() {
+  if constexpr ((HooksOf<T>() & (1u << Hook)) != 0)
+    return &RunHookOf<T, Hook>;
+  else
+    return nullptr;  // not in that pass
+}
+}  // namespace detail
+
+template <class T, bool Pooled>
+inline constexpr ComponentKind kKindOf = {
+    HooksOf<T>(),
+    Pooled ? ComponentPool::ClassOf(sizeof(T)) : std::uint16_t{0},
+    {detail::RunnerOf<T, 0>(), detail::RunnerOf<T, 1>(), detail::RunnerOf<T, 2>()},
+};
+
+template <class T, bool Pooled>
+constexpr const ComponentKind* KindOf() {
+  return &kKindOf<T, Pooled>;
 }
 
 }  // namespace engine

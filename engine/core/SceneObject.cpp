@@ -197,7 +197,7 @@ void SceneObject::SetWorldRotation(float degrees) {
 // error): it dies here and its block goes back to the World it came from.
 Component* SceneObject::Attach(std::unique_ptr<Component> c, std::string type_name) {
   Component* raw = c.get();
-  if (!ENGINE_EXPECT(world_->log(), raw->pool_class_ == 0 || raw->world_ == world_,
+  if (!ENGINE_EXPECT(world_->log(), raw->kind_->pool_class == 0 || raw->world_ == world_,
                      "a component made in another World is not attached to '" + Path() + "'"))
     return nullptr;
   raw->object_ = this;

@@ -13,6 +13,27 @@
 
 namespace engine {
 
+// The plain runner: each hook through the table (built here, where the
+// passes are, without guessed targets).
+namespace {
+template <int Hook>
+void RunVirtualHook(const std::vector<Component*>& runnable, std::size_t begin, std::size_t end) {
+  for (std::size_t i = begin; i < end; ++i) {
+    Component* c = runnable[i];
+    if (c == nullptr) continue;
+    if constexpr (Hook == 0)
+      c->FixedUpdate();
+    else if constexpr (Hook == 1)
+      c->Update();
+    else
+      c->LateUpdate();
+  }
+}
+}  // namespace
+
+const ComponentKind kPlainComponentKind = {
+    kAllHooks, 0, {&RunVirtualHook<0>, &RunVirtualHook<1>, &RunVirtualHook<2>}};
+
 // ---- Objects -----------------------------------------------------------------
 
 void World::Register(SceneObject* o) { o->handle_ = handles_.Acquire(o); }
@@ -32,11 +53,13 @@ void World::Register(Component* c) {
   c->registry_index_ = static_cast<std::uint32_t>(components_.size());
   components_.push_back(c);
   for (int h = 0; h < 3; ++h) {
-    if ((c->hooks_ & (1u << h)) == 0) continue;
+    if ((c->kind_->hooks & (1u << h)) == 0) continue;
     HookPass& pass = passes_[h];
-    c->hook_slot_[h] = static_cast<std::uint32_t>(pass.components.size());
+    const auto slot = static_cast<std::uint32_t>(pass.components.size());
+    c->hook_slot_[h] = slot;
     pass.components.push_back(c);
     pass.runnable.push_back(nullptr);
+    pass.AddToRuns(slot, c->kind_->run[h], kPlainComponentKind.run[h]);
   }
   RefreshRunnable(c);
 }
@@ -49,7 +72,7 @@ void World::Unregister(Component* c) {
     c->pending_start_ = false;
   }
   for (int h = 0; h < 3; ++h) {
-    if ((c->hooks_ & (1u << h)) == 0) continue;
+    if ((c->kind_->hooks & (1u << h)) == 0) continue;
     HookPass& pass = passes_[h];
     const std::uint32_t slot = c->hook_slot_[h];
     if (slot < pass.components.size() && pass.components[slot] == c) {
@@ -69,7 +92,7 @@ void World::RefreshRunnable(Component* c) {
   const bool live = c->enabled_ && !c->destroyed_ && c->object_->active_in_hierarchy_;
   Component* const runnable = live && c->started_ ? c : nullptr;
   for (int h = 0; h < 3; ++h) {
-    if ((c->hooks_ & (1u << h)) == 0) continue;
+    if ((c->kind_->hooks & (1u << h)) == 0) continue;
     HookPass& pass = passes_[h];
     const std::uint32_t slot = c->hook_slot_[h];
     if (slot < pass.components.size() && pass.components[slot] == c) pass.runnable[slot] = runnable;
@@ -247,12 +270,15 @@ void World::CompactPasses() {
     HookPass& pass = passes_[h];
     if (!pass.has_dead) continue;
     std::size_t out = 0;
+    pass.runs.clear();
+    pass.stretch_runner = nullptr;
     for (std::size_t i = 0; i < pass.components.size(); ++i) {
       Component* c = pass.components[i];
       if (c == nullptr) continue;
       c->hook_slot_[h] = static_cast<std::uint32_t>(out);
       pass.components[out] = c;
       pass.runnable[out] = pass.runnable[i];
+      pass.AddToRuns(static_cast<std::uint32_t>(out), c->kind_->run[h], kPlainComponentKind.run[h]);
       ++out;
     }
     pass.components.resize(out);
@@ -379,19 +405,46 @@ void World::RunPendingStarts() {
 // One hook on every started, active and enabled component whose type
 // overrides it, in creation order. Components created during the pass join
 // the next one.
+// Each run goes to its runner: a long stretch of one type to that type's,
+// which calls its hook directly; the mixed entries between to the plain one.
+// Entries and runs are only added during a pass (compaction waits for the
+// frame's end), so an index stays the component it was; a run that grew past
+// the pass's end is cut back.
 template <int Hook>
 void World::RunPass() {
   HookPass& pass = passes_[Hook];
   const std::size_t n = pass.runnable.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = pass.runnable[i];
-    if (c == nullptr) continue;
-    if constexpr (Hook == 0)
-      c->FixedUpdate();
-    else if constexpr (Hook == 1)
-      c->Update();
-    else
-      c->LateUpdate();
+  for (std::size_t r = 0; r < pass.runs.size(); ++r) {
+    const HookPass::Run run = pass.runs[r];
+    if (run.begin >= n) break;
+    run.runner(pass.runnable, run.begin, std::min<std::size_t>(run.end, n));
+  }
+}
+
+// Appends an entry of the type whose runner is `runner`. The entry joins the
+// last run, unless it ends a stretch of kTypeRunLength entries of its type
+// at the end of a mixed run: then the stretch leaves it and becomes a run of
+// its own. A call per run costs about what calling one hook through its
+// table does, so only a long stretch gains by its own runner.
+void World::HookPass::AddToRuns(std::uint32_t slot, PassRunner runner, PassRunner plain) {
+  if (runner != stretch_runner) {
+    stretch_runner = runner;
+    stretch_begin = slot;
+  }
+  if (!runs.empty() && runs.back().runner == runner) {
+    runs.back().end = slot + 1;
+    return;
+  }
+  if (slot + 1 - stretch_begin >= kTypeRunLength) {
+    if (!runs.empty() && runs.back().begin == stretch_begin)
+      runs.pop_back();
+    else if (!runs.empty())
+      runs.back().end = stretch_begin;
+    runs.push_back({stretch_begin, slot + 1, runner});
+  } else if (!runs.empty() && runs.back().runner == plain) {
+    runs.back().end = slot + 1;
+  } else {
+    runs.push_back({slot, slot + 1, plain});
   }
 }
 

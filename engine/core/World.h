@@ -271,7 +271,20 @@ class World {
   struct HookPass {
     std::vector<Component*> components;  // null once destroyed
     std::vector<Component*> runnable;    // components[i] when it runs, else null
+    // The entries in runs, in order, covering them all: a stretch of at
+    // least kTypeRunLength entries of one type is a run with that type's
+    // runner, the entries between are runs with the plain runner.
+    struct Run {
+      std::uint32_t begin;
+      std::uint32_t end;
+      PassRunner runner;
+    };
+    static constexpr std::uint32_t kTypeRunLength = 8;
+    std::vector<Run> runs;
+    PassRunner stretch_runner = nullptr;  // the type of the last entries,
+    std::uint32_t stretch_begin = 0;      // from this entry on
     bool has_dead = false;
+    void AddToRuns(std::uint32_t slot, PassRunner runner, PassRunner plain);
   };
   HookPass passes_[3];
   // Queued by handle: an entry may die before its turn (a child of an object

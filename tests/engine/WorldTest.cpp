@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -555,6 +556,108 @@ TEST_F(WorldTest, ComponentsStartWhenFirstActiveAndPassesFollowEnableAndActive) 
   journal.lines.clear();
   world->RunFrames(1);
   EXPECT_EQ(journal.lines, (std::vector<std::string>{"late.FixedUpdate", "late.Update", "late.LateUpdate"}));
+}
+
+namespace {
+// Notes its Update and then switches another component on or off.
+class Switcher : public Component {
+ public:
+  Journal* journal = nullptr;
+  std::string tag;
+  Component* target = nullptr;
+  bool target_on = false;
+  void Update() override {
+    journal->lines.push_back(tag);
+    if (target) target->SetEnabled(target_on);
+  }
+};
+// Switcher's own hook on a type of its own: a run apart from Switchers.
+class TwinSwitcher : public Switcher {};
+// A hook of its own that goes on to its base's.
+class LoudSwitcher : public Switcher {
+ public:
+  void Update() override {
+    journal->lines.push_back("!");
+    Switcher::Update();
+  }
+};
+// Its hook out of the pass's reach by name.
+class HiddenSwitcher : public Switcher {
+  void Update() override {
+    journal->lines.push_back("?");
+    Switcher::Update();
+  }
+};
+}  // namespace
+
+// A pass calls each component's own hook in creation order whatever the mix
+// of types beside it (long stretches of one type run together), made in the
+// World's storage, on the heap or by plain new; a hook that switches a later
+// component of its own run off or on is heard in the same pass; after a
+// destroyed component's entry is dropped the order holds, and components
+// added then join the end.
+TEST_F(WorldTest, PassesCallEachComponentsOwnHookInOrderAcrossTypes) {
+  SceneObject* o = world->CreateObject("switchers");
+  std::vector<Switcher*> s;
+  auto add = [&](Component* c, const std::string& tag) {
+    auto* made = static_cast<Switcher*>(c);
+    made->journal = &journal;
+    made->tag = tag;
+    s.push_back(made);
+  };
+  auto lines = [&](const std::vector<std::size_t>& skipped) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      if (std::find(skipped.begin(), skipped.end(), i) != skipped.end()) continue;
+      if (dynamic_cast<LoudSwitcher*>(s[i])) out.push_back("!");
+      if (dynamic_cast<HiddenSwitcher*>(s[i])) out.push_back("?");
+      out.push_back(s[i]->tag);
+    }
+    return out;
+  };
+  // Stretches long and short of every way of making one.
+  for (int i = 0; i < 10; ++i) add(o->AddComponent<Switcher>(), "s" + std::to_string(i));
+  add(o->AddComponent<TwinSwitcher>(), "twin");
+  for (int i = 0; i < 9; ++i) add(o->AddComponent<LoudSwitcher>(), "loud" + std::to_string(i));
+  for (int i = 0; i < 8; ++i)
+    add(o->AddComponent(Component::Make<HiddenSwitcher>(), ""), "hid" + std::to_string(i));
+  add(o->AddComponent<Switcher>(), "lone");
+  for (int i = 0; i < 8; ++i)
+    add(o->AddComponent(std::unique_ptr<Component>(new Switcher), ""), "p" + std::to_string(i));
+  add(o->AddComponent<TwinSwitcher>(), "twin2");
+  world->RunFrames(1);
+  EXPECT_EQ(journal.lines, lines({}));
+
+  // s0 switches s2 off, then s1 switches it on again: s2 still runs.
+  s[0]->target = s[2];
+  s[1]->target = s[2];
+  s[1]->target_on = true;
+  // The same across stretches: loud0 switches hid3 off.
+  s[11]->target = s[23];
+  journal.lines.clear();
+  world->RunFrames(1);
+  EXPECT_EQ(journal.lines, lines({23}));
+  // Now only s0's: s2 misses this pass, and the next until switched on.
+  s[1]->target = nullptr;
+  journal.lines.clear();
+  world->RunFrames(1);
+  EXPECT_EQ(journal.lines, lines({2, 23}));
+  s[0]->target = s[11]->target = nullptr;
+  s[2]->SetEnabled(true);
+  s[23]->SetEnabled(true);
+
+  // Without the twin the Switchers and the Loud ones meet; the last ones
+  // added make a stretch of Switchers after the second twin.
+  world->Destroy(s[10]);
+  world->RunFrames(1);
+  s.erase(s.begin() + 10);
+  for (int i = 0; i < 9; ++i) add(o->AddComponent<Switcher>(), "late" + std::to_string(i));
+  journal.lines.clear();
+  world->RunFrames(2);
+  const std::vector<std::string> once = lines({});
+  std::vector<std::string> twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  EXPECT_EQ(journal.lines, twice);
 }
 
 namespace {
