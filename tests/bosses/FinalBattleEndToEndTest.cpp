@@ -45,7 +45,6 @@ TEST(FinalBattleEndToEnd, TheFinalBattleIsWonThroughItsThreeStagesToTheEnding) {
   std::int64_t seen[3] = {-1, -1, -1};
   std::int64_t moon_up = -1, moon_clock_fought = -1, portal = -1;
   std::size_t read_log = 0;
-  bool moon_before_clock = false;
   const int ids[3] = {kFirstForm, kSecondForm, kMoonClock};
   for (int frame = 0; frame < 480 * 60 && battle; ++frame) {
     const std::int64_t now = world->time().frame_count;
