@@ -211,14 +211,22 @@ void Drawing::BuildDrawList() {
     if (moved) r->shown_index_ = static_cast<std::ptrdiff_t>(i);
     if (r->sprite.empty()) continue;
     const SceneObject& o = *order_[i].object;
-    const Vec3 position = o.WorldPosition();
-    const Vec3 scale = o.WorldScale();
-    const float rotation = o.WorldRotation();
-    // Made in its place in the list: an item put together aside and copied
-    // in is read back in wider pieces than it was written in, which the
-    // processor cannot forward from its pending writes and waits for.
-    list_.emplace_back(r, std::string_view(r->sprite), r->color, r->flip_x, r->flip_y, r->sorting_layer,
-                       r->sorting_order, position, scale, rotation, &r->material, r->Sequence());
+    // Written in its place in the list: an item put together aside and
+    // copied in is read back in wider pieces than it was written in, which
+    // the processor cannot forward from its pending writes and waits for.
+    DrawItem& item = list_.emplace_back();
+    item.renderer = r;
+    item.sprite = r->sprite;
+    item.color = r->color;
+    item.flip_x = r->flip_x;
+    item.flip_y = r->flip_y;
+    item.sorting_layer = r->sorting_layer;
+    item.sorting_order = r->sorting_order;
+    item.position = o.WorldPosition();
+    item.scale = o.WorldScale();
+    item.rotation = o.WorldRotation();
+    item.material = &r->material;
+    item.sequence = r->Sequence();
   }
   effect_list_.clear();
   for (const ImageEffect* e : shown_effects_)
