@@ -33,16 +33,17 @@ constexpr std::uint8_t HooksOf();
 
 class Component;
 // Runs one hook on entries [begin, end) of a pass's list of runnable
-// components (null entries are skipped), all of one component type. The list
-// is passed whole, not as a pointer, because a hook may add components, and
-// the list may move while the run goes on.
+// components (null entries are skipped): a type's runner on entries all of
+// that type, the plain runner on any. The list is passed whole, not as a
+// pointer, because a hook may add components, and the list may move while
+// the run goes on.
 using PassRunner = void (*)(const std::vector<Component*>& runnable, std::size_t begin, std::size_t end);
 
 // What the World needs to know of a component's type: which hooks it
 // overrides, the size class of its storage, and for each hook it overrides a
 // runner that calls that type's own hook directly (not through the table of
-// virtual functions, so a small hook is inlined into the loop). A pass calls
-// one runner for each run of neighbouring entries of the same type.
+// virtual functions, so a small hook is inlined into the loop). A pass hands
+// each long stretch of neighbouring entries of one type to that type's runner.
 struct ComponentKind {
   std::uint8_t hooks;
   std::uint16_t pool_class;  // size class in the World's ComponentPool; 0 on the heap

@@ -404,12 +404,11 @@ void World::RunPendingStarts() {
 
 // One hook on every started, active and enabled component whose type
 // overrides it, in creation order. Components created during the pass join
-// the next one.
-// Each run goes to its runner: a long stretch of one type to that type's,
-// which calls its hook directly; the mixed entries between to the plain one.
-// Entries and runs are only added during a pass (compaction waits for the
-// frame's end), so an index stays the component it was; a run that grew past
-// the pass's end is cut back.
+// the next one. Each run goes to its runner: a long stretch of one type to
+// that type's, which calls its hook directly; the mixed entries between to
+// the plain one. Entries and runs are only added during a pass (compaction
+// waits for the frame's end), so an index stays the component it was; a run
+// that grew past the pass's end is cut back.
 template <int Hook>
 void World::RunPass() {
   HookPass& pass = passes_[Hook];
