@@ -97,9 +97,9 @@ class BulletManager : public engine::WorldService<BulletManager> {
     // (cell_start[i] is the first of cell i's circles in cells, one more
     // entry: the end), and the largest radius: a shape is tried only against
     // the circles of the cells its reach and that radius cover, and the
-    // circles of a row's neighbouring cells lie in one run. Made when first asked for after the circles
-    // were gathered, with cells about half the asking shape's window wide.
-    // Circles beyond the grid lie in its edge cells.
+    // circles of a row's neighbouring cells lie in one run. Made when first
+    // asked for after the circles were gathered, with cells about half the
+    // asking shape's window wide. Circles beyond the grid lie in its edge cells.
     std::vector<TargetCircle> cells;  // target holds the circle's index here
     std::vector<std::uint32_t> cell_start;
     std::vector<float> scratch;  // for the grid's bounds when circles lie far apart
